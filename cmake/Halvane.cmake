@@ -44,6 +44,9 @@ function(halvane_tests name)
     foreach(_order RANGE 1 ${ARG_ORDERS})
         add_test(NAME ${name}.order${_order} COMMAND ${name} --gtest_brief=1 --halvane_order=${_order}
                  WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
-        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT 1500 LABELS "${_whole}")
+        # The orders of one program run one after the other: its tests write fixed files (screenshots)
+        # that two runs at once would write over each other.
+        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT 1500 LABELS "${_whole}"
+                                                               RESOURCE_LOCK ${name})
     endforeach()
 endfunction()

@@ -35,6 +35,7 @@ class ISceneNode;
 class MWinEditFields;
 class StaticStringWin;
 class XRObject;
+struct Vec3;
 class classGalaxy;
 class classPlanet;
 class classStar;
@@ -77,8 +78,11 @@ public:
     virtual void LeaveRallyPointMode() {}
     virtual void LeaveAgentPlacementMode() {}
     virtual void LeaveLaunchPointMode() {}
-    // The launch-point mode's choice of the tile at a map point.
-    virtual void ChooseLaunchPoint(float, float) {}
+    // The rally point the rally-point mode moves (its id); -1 while the mode places a new one.
+    virtual int32_t RallyPointToMove() { return -1; }
+    // The rally-point mode placed a rally point: a moved one shows in the rally panel, a new one
+    // has its window opened for the player to set it up. The mode is over either way.
+    virtual void RallyPointPlaced(XRObject*, bool /*created*/) { LeaveRallyPointMode(); }
     // The context panel shows the object (null clears it).
     virtual void ShowContextFor(XRObject*) {}
     virtual void OpenAgentPlacement(classPlanet*, float, float) {}
@@ -87,6 +91,10 @@ public:
     // cleared, the click sound, the map scrolled to the ship); the default empties the galaxy's
     // other selection slots and sets the ship's.
     virtual void SelectShip(classStarShip* ship);
+    // A click's asteroid field or mining base selection: the main screen has the shell make it (the
+    // ship and the other slots cleared, the click sound); the default fills the object's own slot
+    // and empties the others.
+    virtual void SelectPlace(XRObject* object);
     // The windows a double click opens: ship details, the fleet manager, the report on a foreign
     // ship, the espionage prompt for a relation level not reached, the planet window.
     virtual void ShowShipPopup(classStarShip*) {}
@@ -275,6 +283,13 @@ public:
     // The map point (x, y) under a screen point; false when the pick misses the plane.
     bool ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY);
     void SetRallyPlacement(int32_t value, int32_t flag) { m_rallyPlacement = {value, flag}; }
+    // The placement modes' clicks: a rally point of the owner placed on the point's tile (the
+    // mode's rally point moved there, else a new one); the launch planet's launch direction
+    // turned towards the point when it lies next to the planet; the mining base (by index) made
+    // to supply the object when it is a colony of the player's. Each answers whether it acted.
+    bool PlaceRallyPoint(const Vec3& point, int32_t owner);
+    bool PlaceLaunchPoint(const Vec3& point);
+    bool SetMiningBaseTarget(int32_t miningBaseIndex, XRObject* object);
     void OnLeftClick(int32_t x, int32_t y);
     // A clicked ship becomes the selection and, when the player may move it now, the moving ship.
     void SelectClickedShip(classGalaxy& galaxy, classStarShip* ship);
@@ -319,6 +334,7 @@ public:
     ISceneNode* GetLaunchSubHighlight() const { return m_launchSubHighlight; }
     ISceneNode* GetLaunchPreview(bool diagonal) const { return diagonal ? m_launchPreviewSW : m_launchPreviewS; }
     MapObjectRef GetLaunchObject() const { return m_launchObject; }
+    int32_t GetPendingTarget() const { return m_pendingTarget; }
     bool IsHoverShown() const { return m_hoverShown; }
     // The text the hover shows for the object under the hover point (cached by id and kind).
     std::string HoverText();

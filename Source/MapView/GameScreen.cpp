@@ -647,6 +647,10 @@ bool CGameScreen::OnButton(uint32_t control) {
     if (control == GetObjId("Main_Rally_Normal_Button")) {
         shell.PlayClick(2);
         shell.EnterRallyPlacement(-1);
+        // A point placed from here starts with no order.
+        if (m_mapView != nullptr) {
+            m_mapView->SetRallyPlacement(0, 0);
+        }
         return true;
     }
     if (control == GetObjId("Main_Agent_Button")) {

@@ -166,9 +166,12 @@ private:
         void LeaveRallyPointMode() override;
         void LeaveAgentPlacementMode() override;
         void LeaveLaunchPointMode() override;
+        int32_t RallyPointToMove() override;
+        void RallyPointPlaced(XRObject* point, bool created) override;
         void ShowContextFor(XRObject* object) override { m_screen.ShowContextFor(object); }
         void UpdateLocationTitle() override { m_screen.UpdateLocationTitle(); }
         void SelectShip(classStarShip* ship) override;
+        void SelectPlace(XRObject* object) override;
         void ShowShipPopup(classStarShip* ship) override;
         void ShowFleetPopup(classStarShip* fleet) override;
         void ShowShipReport(classStarShip* ship) override;

@@ -167,8 +167,8 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
         return activate(kContextGraph);
     }
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
-        int32_t count = 0;
-        if (XRObject* point = mapper->FindRallyPointAt(object->GetPosition(), count, 0)) {
+        // The player's own rally point on the object's tile shows in the rally panel too.
+        if (XRObject* point = mapper->GetRallyPointAt(object->GetPosition(), g_currentPlayer)) {
             m_selectedRallyId = point->GetId();
             m_rallySelected = true;
             PlayContextClick();
@@ -247,9 +247,29 @@ void CGameScreen::ScreenModes::LeaveAgentPlacementMode() {
 void CGameScreen::ScreenModes::LeaveLaunchPointMode() {
     GameScreenShell().LeaveCursorMode(kCursorLaunchPoint);
 }
+int32_t CGameScreen::ScreenModes::RallyPointToMove() {
+    return GameScreenShell().RallyPointToMove();
+}
+void CGameScreen::ScreenModes::RallyPointPlaced(XRObject* point, bool created) {
+    IGameScreenShell& shell = GameScreenShell();
+    shell.LeaveCursorMode(kCursorRallyPoint);
+    if (created) {
+        shell.SetUpNewRallyPoint(point);
+    } else {
+        // The moved point shows in the rally panel at its new place.
+        m_screen.m_selectedRallyId = point->GetId();
+        m_screen.SelectRallyPoint(point);
+    }
+    shell.RefreshRallyPage();
+}
 void CGameScreen::ScreenModes::SelectShip(classStarShip* ship) {
     if (!GameScreenShell().SelectShip(ship)) {
         IMapViewModes::SelectShip(ship);
+    }
+}
+void CGameScreen::ScreenModes::SelectPlace(XRObject* object) {
+    if (!GameScreenShell().SelectPlace(object)) {
+        IMapViewModes::SelectPlace(object);
     }
 }
 void CGameScreen::ScreenModes::ShowShipPopup(classStarShip* ship) {

@@ -42,6 +42,10 @@ public:
     virtual void EnterRallyPlacement(int32_t /*rallyPointId*/) {}
     // The rally point window for a point.
     virtual void ShowRallyPointWindow(XRObject* /*point*/) {}
+    // The rally point window for a point just placed on the map, to name it and choose its order.
+    virtual void SetUpNewRallyPoint(XRObject* point) { ShowRallyPointWindow(point); }
+    // The rally point the rally placement moves (its id), -1 while it places a new one.
+    virtual int32_t RallyPointToMove() { return -1; }
     // The civilization manager's rally page, when it shows, lists the points again.
     virtual void RefreshRallyPage() {}
     // The map's cursor modes, as the shell keeps them; each leave ends one.
@@ -61,6 +65,9 @@ public:
     // A map click's ship selection (the other selections cleared, the click sound, the map
     // scrolled to the ship); false when the shell leaves it to the map view.
     virtual bool SelectShip(classStarShip* /*ship*/) { return false; }
+    // The same for an asteroid field or a mining base (the ship and the other slots cleared, the
+    // click sound).
+    virtual bool SelectPlace(XRObject* /*object*/) { return false; }
     // The windows a double click on the map opens: ship details (popup 32), the fleet manager
     // (45), the report on a foreign ship, the espionage prompt for a relation level, and the
     // planet window unless one is up.

@@ -3,10 +3,13 @@
 // presets; the view events other parts of the game send; the deferred queues on every timer tick.
 #include "MapView/3DWindow.h"
 
+#include "Civs/Civilization.h"
 #include "Core/Limits.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/XRObject.h"
 #include "Ships/StarShip.h"
@@ -262,6 +265,19 @@ void IMapViewModes::SelectShip(classStarShip* ship) {
     galaxy->SetSelectedShip(ship);
 }
 
+void IMapViewModes::SelectPlace(XRObject* object) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || object == nullptr) {
+        return;
+    }
+    // Each has its own slot: the asteroid field's and the mining base's.
+    galaxy->SetSelectedShip(nullptr);
+    galaxy->SetSelectedStar(nullptr);
+    galaxy->SetSelectedPlanet(nullptr);
+    galaxy->SetSelectedObjectA(object->GetKind() == kKindAsteroidField ? object : nullptr);
+    galaxy->SetSelectedObjectB(object->GetKind() == kKindMiningBase ? object : nullptr);
+}
+
 void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     if (g_bPreventMoveShip != 0) {
         return;
@@ -280,19 +296,27 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     XRObject* object = mapper->PickObjectAt(p);
     int32_t first = 1;
     XRObject* rally = mapper->FindRallyPointAt(p, first, 0);
+    // The placement modes take the click first.
     if (m_modes->IsAsteroidMoveMode() && object != nullptr) {
-        m_pendingTarget = -1;
-        m_modes->LeaveAsteroidMoveMode();
+        // Anything but a colony of the player's leaves the mode waiting for another click.
+        if (SetMiningBaseTarget(m_pendingTarget, object)) {
+            m_pendingTarget = -1;
+        }
+        return;
+    }
+    if (m_modes->IsRallyPointMode() && rally == nullptr) {
+        PlaceRallyPoint(p, g_currentPlayer);
+        m_rallyPlacement = {0, 1};
         return;
     }
     if (m_modes->IsLaunchPointMode() && m_launchObject.id >= 0) {
-        m_modes->ChooseLaunchPoint(mapX, mapY);
+        PlaceLaunchPoint(p);
         return;
     }
     if (object == nullptr || object->IsHiddenByFog() != 0) {
         // Empty space keeps the selected ship (a right click still sends it) and drops the rest.
         galaxy->ClearShipMarks();
-        m_modes->ShowContextFor(rally);
+        m_modes->ShowContextFor(mapper->GetRallyPointAt(p, g_currentPlayer));
         return;
     }
     switch (object->GetKind()) {
@@ -311,6 +335,10 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
             m_modes->LeaveAgentPlacementMode();
         }
         break;
+    case kKindRallyPoint:
+        // The rally panel shows the player's own points only.
+        m_modes->ShowContextFor(object->GetOwner() == g_currentPlayer ? object : nullptr);
+        break;
     case kKindAnomaly:
     case kKindResource:
     case kKindCrystal:
@@ -319,7 +347,7 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
         break;
     case kKindAsteroidField:
     case kKindMiningBase:
-        galaxy->SetSelectedObjectA(object);
+        m_modes->SelectPlace(object);
         m_modes->ShowContextFor(object);
         break;
     default:
@@ -391,7 +419,90 @@ bool C3DWindow::OnRightClick(int32_t x, int32_t y) {
     if (!ScreenToMap(x, y, mapX, mapY)) {
         return false;
     }
+    // With a mining base selected, a right click names the colony it supplies.
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy != nullptr && galaxy->selectedObjectB != nullptr &&
+        galaxy->selectedObjectB->GetKind() == kKindMiningBase) {
+        int32_t first = 1;
+        XRObject* object = mapper != nullptr ? mapper->FindObjectAt({mapX, mapY, 0.0f}, first, 0) : nullptr;
+        SetMiningBaseTarget(galaxy->selectedObjectB->GetId(), object);
+        return true;
+    }
     return MoveSelectedShipsTo(mapX, mapY);
+}
+
+bool C3DWindow::PlaceRallyPoint(const Vec3& point, int32_t owner) {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || (mapper != nullptr && !mapper->IsPositionInMap(point))) {
+        return false;
+    }
+    const int32_t moving = m_modes->RallyPointToMove();
+    XRObject* rally = moving >= 0 ? galaxy->FindObject(kKindRallyPoint, moving) : nullptr;
+    const bool created = rally == nullptr;
+    if (created) {
+        classRallyPoint* fresh = galaxy->CreateRallyPoint(owner);
+        fresh->SetMode(m_rallyPlacement.first);
+        rally = fresh;
+    }
+    // A rally point snaps to its tile's centre and is filed on its tile again.
+    rally->SetPosition(point);
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, rally);
+    // The owner's ships on their way to a moved point head for its new place.
+    classCivilization* civ = created ? nullptr : galaxy->GetCivilization(rally->GetOwner());
+    if (civ != nullptr) {
+        civ->ReassignRallyPoint(rally, rally);
+    }
+    m_modes->RallyPointPlaced(rally, created);
+    return true;
+}
+
+bool C3DWindow::PlaceLaunchPoint(const Vec3& point) {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    XRObject* object = galaxy != nullptr ? galaxy->FindObject(m_launchObject.kind, m_launchObject.id) : nullptr;
+    auto* planet = object != nullptr && object->GetKind() == kKindPlanet ? static_cast<classPlanet*>(object) : nullptr;
+    bool placed = false;
+    // Ships leave a planet for one of the eight tiles around it.
+    if (planet != nullptr && mapper != nullptr && mapper->IsPositionInMap(point) &&
+        planet->GetTileDistanceToPoint(point, kMetricChebyshev) == 1) {
+        const int32_t direction = planet->GetDirectionTo(point);
+        if (direction >= 0 && direction < 8) {
+            planet->SetOrbitExitValue(direction);
+            placed = true;
+        }
+    }
+    // The mode ends either way; a selected planet's marker shows its launch direction afresh.
+    ShowLaunchPoints(nullptr);
+    m_modes->LeaveLaunchPointMode();
+    if (planet != nullptr && galaxy->selectedPlanet == planet) {
+        UpdateSelectionMarker(planet, true);
+    }
+    return placed;
+}
+
+bool C3DWindow::SetMiningBaseTarget(int32_t miningBaseIndex, XRObject* object) {
+    classGalaxy* galaxy = GetGalaxy();
+    CAsteroidFieldMiningBase* base = galaxy != nullptr ? galaxy->GetMiningBase(miningBaseIndex) : nullptr;
+    if (base == nullptr || base->GetOwner() != g_currentPlayer || object == nullptr ||
+        object->GetKind() != kKindPlanet || object->GetOwner() != g_currentPlayer) {
+        return false;
+    }
+    auto* planet = static_cast<classPlanet*>(object);
+    // Only a colony takes what a mining base brings in.
+    if (planet->IsColonised() == 0 || planet->IsActive() == 0 || planet->IsDestroyed() != 0) {
+        return false;
+    }
+    base->SetTargetPlanet(planet);
+    if (base->IsHiddenByFog() == 0) {
+        MapViewHooks().UpdateMapBonusLines(base);
+    }
+    if (m_modes->IsAsteroidMoveMode()) {
+        m_modes->LeaveAsteroidMoveMode();
+    }
+    InterfaceHooks().RefreshMainScreenContext();
+    return true;
 }
 
 bool C3DWindow::MoveSelectedShipsTo(float mapX, float mapY) {

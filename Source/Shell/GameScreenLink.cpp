@@ -1,6 +1,8 @@
 // The shell's side of the main game screen.
 #include "Shell/GameScreenLink.h"
 
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/GameScreen.h"
@@ -41,6 +43,16 @@ void QueueMapShipPopup(int32_t kind, classStarShip* ship) {
     }
 }
 
+void QueueRallyPointPopup(XRObject* point, bool newPoint) {
+    PopupManager* popups = GetPopupManager();
+    if (popups != nullptr && point != nullptr) {
+        PopupRequest request;
+        request.RallyTarget = point;
+        request.Flag = newPoint ? 1 : 0;
+        popups->Add(kPopupRallyPoint, request);
+    }
+}
+
 class ShellGameScreenSide : public IGameScreenShell {
 public:
     void RegisterControlTypes(MWinEditFields& controls) override {
@@ -68,15 +80,11 @@ public:
         }
     }
     void EnterRallyPlacement(int32_t rallyPointId) override { SetTargetCrossMode(true, rallyPointId); }
-    // The rally point dialog sets the point's type and name (popup kind 17 without a planet or ship).
-    void ShowRallyPointWindow(XRObject* point) override {
-        PopupManager* popups = GetPopupManager();
-        if (popups != nullptr && point != nullptr) {
-            PopupRequest request;
-            request.RallyTarget = point;
-            popups->Add(kPopupRallyPoint, request);
-        }
-    }
+    // The rally point dialog sets the point's type and name (popup kind 17 without a planet or ship);
+    // a point just placed opens it in its new-point form.
+    void ShowRallyPointWindow(XRObject* point) override { QueueRallyPointPopup(point, false); }
+    void SetUpNewRallyPoint(XRObject* point) override { QueueRallyPointPopup(point, true); }
+    int32_t RallyPointToMove() override { return Shell().targetRallyPointId; }
     bool IsCursorMode(int32_t mode) override {
         const ShellState& shell = Shell();
         const bool modes[] = {shell.launchPointCursor, shell.targetCursor, shell.asteroidMoveCursor,
@@ -109,6 +117,17 @@ public:
     }
     bool SelectShip(classStarShip* ship) override {
         ::SelectShip(ship, true, true);
+        return true;
+    }
+    bool SelectPlace(XRObject* object) override {
+        if (object == nullptr || (object->GetKind() != kKindAsteroidField && object->GetKind() != kKindMiningBase)) {
+            return false;
+        }
+        if (object->GetKind() == kKindAsteroidField) {
+            SelectAsteroidField(static_cast<CAsteroidField*>(object));
+        } else {
+            SelectMiningBase(static_cast<CAsteroidFieldMiningBase*>(object));
+        }
         return true;
     }
     void ShowShipPopup(classStarShip* ship) override { QueueMapShipPopup(kPopupShipDetails, ship); }

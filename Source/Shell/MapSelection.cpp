@@ -7,6 +7,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "MapView/3DWindow.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/AnimatedCursor.h"
@@ -60,7 +61,12 @@ void SelectPlaceObject(XRObject* object, bool field) {
 
 void EndOtherPlacementModes(bool keepLaunch, bool keepTarget, bool keepAsteroid) {
     ShellState& shell = Shell();
+    C3DWindow* view = GetGalaxyMapView();
     if (!keepLaunch) {
+        // The map view drops the launch tiles it marked.
+        if (shell.launchPointCursor && view != nullptr) {
+            view->ShowLaunchPoints(nullptr);
+        }
         shell.launchPointCursor = false;
     }
     if (!keepTarget) {
@@ -68,7 +74,12 @@ void EndOtherPlacementModes(bool keepLaunch, bool keepTarget, bool keepAsteroid)
         shell.targetRallyPointId = -1;
     }
     if (!keepAsteroid) {
+        // ... and the mining base it waited with.
+        if (shell.asteroidMoveCursor && view != nullptr) {
+            view->SetPendingTarget(-1);
+        }
         shell.asteroidMoveCursor = false;
+        shell.movingMiningBaseId = -1;
     }
     shell.agentPlacementCursor = false;
 }
@@ -129,13 +140,17 @@ void SetAgentPlacementCursor(bool on) {
     SetPlacementCursor(!on ? "Arrow.png" : shell.agentRemovalMode ? "Remove_Agent.png" : "Place_Agent.png");
 }
 
-void SetLaunchPointMode(bool on, XRObject* /*object*/) {
-    // The map view puts its launch marker around the object once it lands.
+void SetLaunchPointMode(bool on, XRObject* object) {
     if (on) {
         EndOtherPlacementModes(true, false, false);
     }
     Shell().launchPointCursor = on;
     SetPlacementCursor(on ? "LaunchPt.png" : "Arrow.png");
+    // The map view marks the planet's launch tiles while the mode is on; the click picks one.
+    if (C3DWindow* view = GetGalaxyMapView()) {
+        auto* planet = on ? dynamic_cast<classPlanet*>(object) : nullptr;
+        view->ShowLaunchPoints(planet);
+    }
 }
 
 void SetTargetCrossMode(bool on, int32_t rallyPointId) {
@@ -148,14 +163,18 @@ void SetTargetCrossMode(bool on, int32_t rallyPointId) {
     SetPlacementCursor(on ? "Cross.png" : "Arrow.png");
 }
 
-void SetMoveAsteroidMode(bool on, int32_t asteroidFieldId) {
+void SetMoveAsteroidMode(bool on, int32_t miningBaseId) {
     ShellState& shell = Shell();
     if (on) {
         EndOtherPlacementModes(false, false, true);
     }
     shell.asteroidMoveCursor = on;
-    shell.movingAsteroidFieldId = asteroidFieldId;
+    shell.movingMiningBaseId = miningBaseId;
     SetPlacementCursor(on ? "Move_Asteroid.png" : "Arrow.png");
+    // The map view's next click on a colony makes it the mining base's target.
+    if (C3DWindow* view = GetGalaxyMapView()) {
+        view->SetPendingTarget(on ? miningBaseId : -1);
+    }
 }
 
 int32_t ScrollMapByKey(int32_t command) {

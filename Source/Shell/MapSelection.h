@@ -23,11 +23,13 @@ void SelectPlanet(classPlanet* planet);
 void SelectAsteroidField(CAsteroidField* field);
 void SelectMiningBase(CAsteroidFieldMiningBase* base);
 
-// The placement modes; switching one on switches the others off.
+// The placement modes; switching one on switches the others off. The launch point mode marks the
+// planet's launch tiles on the map; the asteroid move mode waits for the colony the mining base
+// (by id) is to supply.
 void SetAgentPlacementCursor(bool on);
 void SetLaunchPointMode(bool on, XRObject* object);
 void SetTargetCrossMode(bool on, int32_t rallyPointId);
-void SetMoveAsteroidMode(bool on, int32_t asteroidFieldId);
+void SetMoveAsteroidMode(bool on, int32_t miningBaseId);
 
 // The map view's scroll event for Shift and the arrow keys (commands 69-72); answers the command
 // minus 69.

@@ -11,6 +11,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/XRObject.h"
 #include "Shell/MessageBoxWnd.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupRecordWindow.h"
@@ -135,11 +136,19 @@ void HideMainGameScreen() {
     }
 }
 
+// Each mode left as its own switch leaves it, so that the map view drops its launch marker and
+// the mining base it waited with.
 void CancelPlacementCursors() {
-    ShellState& shell = Shell();
-    shell.targetCursor = false;
-    shell.asteroidMoveCursor = false;
-    shell.launchPointCursor = false;
+    const ShellState& shell = Shell();
+    if (shell.targetCursor) {
+        SetTargetCrossMode(false, -1);
+    }
+    if (shell.asteroidMoveCursor) {
+        SetMoveAsteroidMode(false, -1);
+    }
+    if (shell.launchPointCursor) {
+        SetLaunchPointMode(false, nullptr);
+    }
 }
 
 void PopupAndShow(MWin* window) {

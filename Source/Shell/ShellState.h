@@ -144,9 +144,10 @@ struct ShellState {
     // Agent placement (and its removal sub-mode, set by the agent placement window).
     bool agentPlacementCursor = false;
     bool agentRemovalMode = false;
-    // The rally point the target cross moves (-1: none) and the asteroid field being moved.
+    // The rally point the target cross moves (-1: none) and the mining base whose colony the
+    // asteroid move mode chooses.
     int32_t targetRallyPointId = -1;
-    int32_t movingAsteroidFieldId = -1;
+    int32_t movingMiningBaseId = -1;
     // The last ship selection came from a click rather than a command.
     bool selectionByClick = false;
     // Set once the turn driver scrolled the map to a computer player's move that involves the

@@ -1,7 +1,8 @@
 // The main game screen on its generated package over a seeded game, drawn off-screen: every named
 // control is laid out, the map view and the minimap are the screen's, End Turn goes to the shell,
 // the panel buttons switch and close the management screens, the console hides and shows, the
-// minimap's filters and zoom, its preferences, and the status displays' colours and texts.
+// minimap's filters and zoom, its preferences, and the status displays' colours and texts; a click
+// on the map on a planet sharing its tile with a rally point shows the rally panel too.
 #include "MapView/EdgeScroll.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
@@ -9,16 +10,22 @@
 #include "MapView/MiniMap.h"
 #include "MapView/MiniMapWnd.h"
 
+#include "MapViewMouse.h"
+
 #include "ContentTestSupport.h"
 #include "GraphicsPixelSupport.h"
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/Limits.h"
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
@@ -81,7 +88,21 @@ public:
     void EndTurn() override { ++endTurns; }
     void FindNextShip() override { ++finds; }
     void OpenGameMenu() override { ++menus; }
-    void EnterRallyPlacement(int32_t id) override { rallyPlacements.push_back(id); }
+    // The rally placement mode kept as the shell keeps it (cursor mode 1).
+    void EnterRallyPlacement(int32_t id) override {
+        rallyPlacements.push_back(id);
+        rallyMode = true;
+        rallyToMove = id;
+    }
+    bool IsCursorMode(int32_t mode) override { return mode == 1 && rallyMode; }
+    void LeaveCursorMode(int32_t mode) override {
+        if (mode == 1) {
+            rallyMode = false;
+            rallyToMove = -1;
+        }
+    }
+    int32_t RallyPointToMove() override { return rallyToMove; }
+    void SetUpNewRallyPoint(XRObject* point) override { newRallyPoints.push_back(point); }
     void ShowRallyPointWindow(XRObject* point) override { rallyWindows.push_back(point); }
     void LeaveCursorModes() override { ++modeLeaves; }
     void PlayClick(int32_t which) override { clicks.push_back(which); }
@@ -104,6 +125,9 @@ public:
     std::vector<int32_t> clicks;
     std::vector<int32_t> rallyPlacements;
     std::vector<XRObject*> rallyWindows;
+    std::vector<XRObject*> newRallyPoints;
+    bool rallyMode = false;
+    int32_t rallyToMove = -1;
     bool inGame = true;
     bool fullScreen = false;
     std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
@@ -400,6 +424,129 @@ TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDire
     CEdgeScroll::OnStripEvent(strips[2], EventCode(wevent::MouseMove, strips[2]->GetId()), 0, 0);
     screen->GetMapView()->Hide(0);
     EXPECT_FALSE(screen->PanByEdgeStrips(100));
+}
+
+TEST_F(GameScreenTest, AMapClickOnAPlanetWithARallyPointOnItsTileShowsTheRallyPanel) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    classGalaxy& galaxy = game->Galaxy();
+    // The player of a colonised planet: their own planets show through the fog.
+    classPlanet* planet = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && planet == nullptr; ++id) {
+        classPlanet* candidate = galaxy.planets[static_cast<size_t>(id)];
+        if (candidate != nullptr && candidate->IsActive() != 0 && candidate->GetOwner() >= 0 &&
+            candidate->GetOwner() < kMaxMajorCivs) {
+            planet = candidate;
+        }
+    }
+    ASSERT_NE(planet, nullptr);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = planet->GetOwner();
+    ASSERT_EQ(planet->IsHidden(g_currentPlayer), 0);
+    classRallyPoint* point = galaxy.CreateRallyPoint(g_currentPlayer);
+    point->SetPosition(planet->GetPosition());
+    ASSERT_FALSE(screen->IsRallySelected());
+    C3DWindow* view = screen->GetMapView();
+    ASSERT_NE(view, nullptr);
+    const Vec3& at = planet->GetPosition();
+    mapviewtest::LookAtMapPoint(*view->GetCamera(), at.x, at.y);
+    // The camera's viewport is the view's place on the screen: the point is a screen point.
+    const auto [x, y] = mapviewtest::ScreenPointOf(*view->GetCamera(), at.x, at.y);
+    const WindowRect& area = view->GetScreenRect();
+    ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << x << "," << y;
+    mapviewtest::MapViewMouse(GetDesktopWindow()).LeftClick(x, y);
+    EXPECT_EQ(galaxy.selectedPlanet, planet) << "the click picks the planet";
+    EXPECT_TRUE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Name_Title")), point->GetName());
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(GameScreenTest, TheRallyButtonsLetAClickOnTheMapPlaceANewPointAndThenMoveIt) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    // Two empty tiles two apart near the middle of the map.
+    const auto empty = [&](int32_t column, int32_t row) {
+        const Vec3 at{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f};
+        return mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
+    };
+    // A new ship of the player's at one of their planets, and two empty tiles two apart on its row
+    // near it.
+    classGalaxy& galaxy = game->Galaxy();
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(galaxy.shipTypes, nullptr);
+    classStarShip* traveller = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
+    ASSERT_NE(traveller, nullptr);
+    // Out of orbit, on the planet's tile.
+    traveller->SetPosition(home->GetPosition());
+    traveller->UpdateSector();
+    traveller->SetActive(1);
+    const int32_t row = traveller->GetTileY();
+    int32_t column = -1;
+    for (int32_t c = traveller->GetTileX() + 2; c > traveller->GetTileX() - 6 && column < 0; --c) {
+        if (empty(c, row) && empty(c + 2, row)) {
+            column = c;
+        }
+    }
+    ASSERT_GE(column, 0);
+    C3DWindow* view = screen->GetMapView();
+    ICamera& camera = *view->GetCamera();
+    mapviewtest::LookAtMapPoint(camera, column * 100.0f + 150.0f, row * 100.0f + 50.0f);
+    mapviewtest::MapViewMouse mouse(GetDesktopWindow());
+    const auto clickTile = [&](int32_t c) {
+        const auto [x, y] = mapviewtest::ScreenPointOf(camera, c * 100.0f + 50.0f, row * 100.0f + 50.0f);
+        const WindowRect& area = view->GetScreenRect();
+        ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << x << "," << y;
+        mouse.LeftClick(x, y);
+    };
+
+    // The new-point button, then a click on the map: a point of the player's there, with no order.
+    ASSERT_TRUE(mouse.LeftClickOn(*screen, "Main_Rally_Normal_Button"));
+    ASSERT_TRUE(shell.rallyMode);
+    ASSERT_NO_FATAL_FAILURE(clickTile(column));
+    ASSERT_EQ(shell.newRallyPoints.size(), 1u) << "the new point's window opens";
+    auto* point = dynamic_cast<classRallyPoint*>(shell.newRallyPoints[0]);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetOwner(), 0);
+    EXPECT_EQ(point->GetMode(), 0);
+    EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(column, row));
+    EXPECT_FALSE(shell.rallyMode) << "the mode is over";
+    // The ship is sent to the point.
+    traveller->pTargetRallyPoint = point;
+    ASSERT_TRUE(traveller->SetDestination(point->GetPosition(), false));
+    ASSERT_TRUE(traveller->HasOrders());
+    // This test game draws no borders: every tile is beyond the ship's range from its territory.
+    ASSERT_FALSE(traveller->IsTileInRange(column + 2, row, false));
+    const size_t messages = game->ModelHooksRecord().CallsNamed("QueueMessageBoxAt").size();
+
+    // A click on the point shows it in the rally panel; its move button and a click elsewhere move
+    // it. The ship on its way there is called off, and the player told it cannot reach the new place.
+    ASSERT_NO_FATAL_FAILURE(clickTile(column));
+    ASSERT_TRUE(screen->IsRallySelected());
+    ASSERT_TRUE(mouse.LeftClickOn(*screen, "Main_Rally_Move_Button"));
+    ASSERT_TRUE(shell.rallyMode);
+    ASSERT_NO_FATAL_FAILURE(clickTile(column + 2));
+    EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(column + 2, row));
+    EXPECT_EQ(shell.newRallyPoints.size(), 1u) << "no other point is made";
+    EXPECT_FALSE(traveller->HasOrders());
+    EXPECT_EQ(game->ModelHooksRecord().CallsNamed("QueueMessageBoxAt").size(), messages + 1);
+    EXPECT_FALSE(shell.rallyMode);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Location_Title")),
+              "(" + std::to_string(column + 2) + ", " + std::to_string(row) + ")");
+    g_currentPlayer = previousPlayer;
 }
 
 TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded) {

@@ -1,10 +1,15 @@
 // Clicks on the galaxy map through the real input path: a click on a ship selects it, alone or on
 // a planet, and makes it the ship to move; a double click opens the window of what lies on the
-// tile; resting the mouse on a ship names it.
+// tile; resting the mouse on a ship names it. In the placement modes a click places a rally point,
+// chooses a planet's launch tile or the colony a mining base supplies; a right click with a mining
+// base selected chooses its colony too.
 #include "MapViewMouse.h"
 #include "MapViewTestSupport.h"
 
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -33,6 +38,25 @@ public:
     std::vector<std::string> calls;
 };
 
+// Interface modes with the placement modes the test switches on, as the shell keeps them.
+class PlacementModes : public IMapViewModes {
+public:
+    bool IsAsteroidMoveMode() override { return asteroidMove; }
+    bool IsRallyPointMode() override { return rally; }
+    bool IsLaunchPointMode() override { return launch; }
+    void LeaveAsteroidMoveMode() override { asteroidMove = false; }
+    void LeaveRallyPointMode() override { rally = false; }
+    void LeaveLaunchPointMode() override { launch = false; }
+    int32_t RallyPointToMove() override { return rallyToMove; }
+    void RallyPointPlaced(XRObject* point, bool created) override {
+        placed.emplace_back(point, created);
+        IMapViewModes::RallyPointPlaced(point, created);
+    }
+    bool asteroidMove = false, rally = false, launch = false;
+    int32_t rallyToMove = -1;
+    std::vector<std::pair<XRObject*, bool>> placed;
+};
+
 class MapViewClickTest : public MapViewTest {
 protected:
     void SetUp() override {
@@ -47,6 +71,8 @@ protected:
         view->SetModes(nullptr);
         galaxy->SetSelectedShip(nullptr);
         galaxy->SetSelectedPlanet(nullptr);
+        galaxy->SetSelectedObjectA(nullptr);
+        galaxy->SetSelectedObjectB(nullptr);
         galaxy->movingShip = nullptr;
         for (classStarShip* ship : ships) {
             ship->SetNext(nullptr);
@@ -80,6 +106,41 @@ protected:
     std::pair<int32_t, int32_t> ScreenOfTile(int32_t column, int32_t row) {
         const Vec3 centre = TileCentre(column, row);
         return ScreenPointOf(*view->GetCamera(), centre.x, centre.y);
+    }
+    void LeftClickTile(int32_t column, int32_t row) {
+        const auto [x, y] = ScreenOfTile(column, row);
+        ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight) << x << "," << y;
+        mouse->LeftClick(x, y);
+    }
+    void RightClickTile(int32_t column, int32_t row) {
+        const auto [x, y] = ScreenOfTile(column, row);
+        ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight) << x << "," << y;
+        mouse->RightClick(x, y);
+    }
+    // A colony of the owner's (or a planet nobody settled) on the tile.
+    classPlanet* PlaceColony(int32_t id, int32_t owner, int32_t column, int32_t row, const char* name,
+                             bool colonised = true) {
+        classPlanet* planet = PlacePlanet(id, owner, column, row, name);
+        planet->SetColonised(colonised ? 1 : 0);
+        return planet;
+    }
+    // The player's mining base on a field of the tile; it supplies the nearest of the player's planets.
+    CAsteroidFieldMiningBase* PlaceMiningBase(int32_t column, int32_t row) {
+        auto* field = new CAsteroidField;
+        field->SetId(0);
+        field->SetName("Rubble");
+        field->SetSectorMapper(mapper);
+        field->SetPosition(TileCentre(column, row));
+        field->SetActive(1);
+        field->UpdateSector();
+        field->SetMiningKind(1);
+        galaxy->asteroidFields[0] = field;
+        galaxy->asteroidFieldCount = 1;
+        CAsteroidFieldMiningBase* base = field->BuildMiningBase(0);
+        if (base != nullptr) {
+            base->CheckOnScreen(0);
+        }
+        return base;
     }
 
     std::optional<MapViewMouse> mouse;
@@ -170,6 +231,103 @@ TEST_F(MapViewClickTest, TheMouseRestingOnAShipNamesIt) {
     TickWindows(0.15f);
     ASSERT_TRUE(view->IsHoverShown());
     EXPECT_EQ(view->HoverText(), "Wanderer");
+}
+
+TEST_F(MapViewClickTest, ALeftClickInRallyModePlacesANewRallyPointOrMovesTheOneChosen) {
+    PlacementModes modes;
+    view->SetModes(&modes);
+    // A new point: the player's, on the clicked tile, with the order the placement was started with.
+    modes.rally = true;
+    view->SetRallyPlacement(2, 0);
+    ASSERT_NO_FATAL_FAILURE(LeftClickTile(14, 15));
+    ASSERT_EQ(modes.placed.size(), 1u);
+    auto* point = dynamic_cast<classRallyPoint*>(modes.placed[0].first);
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(modes.placed[0].second) << "a new point";
+    EXPECT_EQ(point->GetOwner(), g_currentPlayer);
+    EXPECT_EQ(point->GetMode(), 2);
+    EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(14, 15));
+    int32_t first = 1;
+    EXPECT_EQ(mapper->FindRallyPointAt(TileCentre(14, 15), first, 0), point) << "filed on its tile";
+    EXPECT_FALSE(modes.rally) << "the mode is over";
+    // Moving it: the same point goes to the new tile, no other is made.
+    modes.rally = true;
+    modes.rallyToMove = point->GetId();
+    ASSERT_NO_FATAL_FAILURE(LeftClickTile(16, 14));
+    ASSERT_EQ(modes.placed.size(), 2u);
+    EXPECT_EQ(modes.placed[1], std::pair(static_cast<XRObject*>(point), false));
+    EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(16, 14));
+    EXPECT_EQ(galaxy->rallyPointCount, 1);
+    first = 1;
+    EXPECT_EQ(mapper->FindRallyPointAt(TileCentre(14, 15), first, 0), nullptr) << "gone from the old tile";
+}
+
+TEST_F(MapViewClickTest, ALeftClickInLaunchModeTurnsThePlanetsLaunchTileTowardsANeighbouringTile) {
+    PlacementModes modes;
+    view->SetModes(&modes);
+    classPlanet* planet = PlaceColony(0, 0, 15, 15, "Home");
+    struct Case {
+        const char* what;
+        int32_t column, row;
+        bool taken;
+    };
+    for (const Case& c : {Case{"the tile east of the planet", 16, 15, true},
+                          Case{"a tile to its south-west", 14, 16, true}, Case{"a tile two away", 17, 15, false}}) {
+        SCOPED_TRACE(c.what);
+        const int32_t towards = planet->GetDirectionTo(TileCentre(c.column, c.row));
+        const int32_t before = (towards + 4) % 8;
+        planet->SetOrbitExitValue(before);
+        // The launch point mode as the shell enters it: the planet's launch tiles marked.
+        view->ShowLaunchPoints(planet);
+        modes.launch = true;
+        ASSERT_NO_FATAL_FAILURE(LeftClickTile(c.column, c.row));
+        EXPECT_EQ(planet->GetOrbitExitValue(), c.taken ? towards : before);
+        EXPECT_FALSE(modes.launch) << "the mode is over";
+        EXPECT_EQ(view->GetLaunchObject().id, -1) << "the launch tiles are no longer marked";
+    }
+}
+
+TEST_F(MapViewClickTest, ALeftClickInAsteroidMoveModeGivesTheMiningBaseTheClickedColony) {
+    PlacementModes modes;
+    view->SetModes(&modes);
+    classPlanet* supplied = PlaceColony(0, 0, 14, 13, "Near");
+    classPlanet* other = PlaceColony(1, 0, 17, 13, "Far");
+    PlaceColony(2, 1, 16, 16, "Theirs");
+    PlaceColony(3, 0, 13, 16, "Unsettled", false);
+    CAsteroidFieldMiningBase* base = PlaceMiningBase(12, 13);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetTargetPlanet(), supplied) << "the nearest colony first";
+    // The mode as the mining base panel starts it: the view waits with the base.
+    view->SetPendingTarget(base->GetId());
+    modes.asteroidMove = true;
+    struct Case {
+        const char* what;
+        int32_t column, row;
+        classPlanet* target;
+    };
+    for (const Case& c : {Case{"another civilization's colony", 16, 16, supplied},
+                          Case{"a planet of the player's not settled", 13, 16, supplied},
+                          Case{"another colony of the player's", 17, 13, other}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(LeftClickTile(c.column, c.row));
+        EXPECT_EQ(base->GetTargetPlanet(), c.target);
+        EXPECT_EQ(modes.asteroidMove, c.target == supplied) << "the mode waits until a colony is taken";
+    }
+}
+
+TEST_F(MapViewClickTest, ARightClickWithAMiningBaseSelectedMakesTheColonyItsTargetInsteadOfAMoveOrder) {
+    classPlanet* supplied = PlaceColony(0, 0, 14, 13, "Near");
+    classPlanet* other = PlaceColony(1, 0, 17, 14, "Far");
+    CAsteroidFieldMiningBase* base = PlaceMiningBase(12, 13);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetTargetPlanet(), supplied);
+    classStarShip* scout = PlaceShip(0, 15, 16, "Scout");
+    scout->SetSelected(1);
+    ASSERT_NO_FATAL_FAILURE(LeftClickTile(12, 13));
+    ASSERT_EQ(galaxy->selectedObjectB, base) << "the click selects the mining base";
+    ASSERT_NO_FATAL_FAILURE(RightClickTile(17, 14));
+    EXPECT_EQ(base->GetTargetPlanet(), other);
+    EXPECT_FALSE(scout->HasOrders()) << "no ship is sent";
 }
 
 // The map view of a seeded game with a human player, on the recording device.

@@ -1,7 +1,9 @@
 // The mouse of the map view tests as a player uses it: the screen input gestures at map points,
-// through the input translator over the test's own root window (the view is not on the desktop).
+// through the input translator over the root window the test gives (its own, when the view is not
+// on the desktop), and on a panel's buttons.
 #pragma once
 
+#include "Window/EditFieldWin.h"
 #include "Window/MWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
@@ -21,6 +23,10 @@ public:
     void RightClick(int32_t x, int32_t y) { RightClickAt(x, y, m_root); }
     void DoubleClick(int32_t x, int32_t y) { DoubleClickAt(x, y, m_root); }
     void MoveTo(int32_t x, int32_t y) { MoveMouseTo(x, y, m_root); }
+    // A left click at the middle of a window on the desktop (a panel's button), or of a screen's
+    // control by name; false, with a test failure, when a player could not click it there.
+    bool LeftClickOn(MWin& window) { return ClickWindow(window); }
+    bool LeftClickOn(classEditFieldWin& screen, const char* control) { return ClickControl(screen, control); }
 
 private:
     MWin* m_root;

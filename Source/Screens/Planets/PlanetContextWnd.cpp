@@ -16,6 +16,7 @@
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/ScreenCreation.h"
@@ -420,6 +421,11 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     } else if (is("PlanetContext_Rename_Button")) {
         if (m_ownPlanet) {
             AskNamePlanet(m_planet, false, false);
+        }
+    } else if (is("Planet_Launch_Area_Button")) {
+        // The map waits for the tile next to the planet that its ships leave by.
+        if (m_ownPlanet) {
+            SetLaunchPointMode(true, m_planet);
         }
     } else if (is("Planet_Planet_Rally_Button")) {
         if (m_ownPlanet) {

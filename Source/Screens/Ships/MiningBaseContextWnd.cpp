@@ -14,6 +14,7 @@
 #include "Rules/MiningBaseModule.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PromptClasses.h"
 #include "Ships/StarShip.h"
@@ -204,9 +205,7 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
     }
     const bool own = base.GetOwner() == g_currentPlayer;
     SetFieldDisabled(GetObjId("Miningbase_Name_Decom_Button"), own ? 0 : 1, 1);
-    // Choosing another target colony needs the map's target mode, which is not built: the button
-    // stays disabled rather than offering a click that does nothing.
-    SetFieldDisabled(GetObjId("Miningbase_Colony_Change_Button"), 1, 1);
+    SetFieldDisabled(GetObjId("Miningbase_Colony_Change_Button"), own ? 0 : 1, 1);
     SetFieldToolTip(GetObjId("Miningbase_Name_Title"), MiningPanelText("RenameMiningBaseTip"));
     SetFieldHidden(GetObjId("Miningbase_Name_Rename_Button"), 0, 0);
     // A base outside its owner's zone of control shows the warning, red once it was warned.
@@ -302,7 +301,10 @@ int32_t CMiningBaseContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
         return 1;
     }
     if (is("Miningbase_Colony_Change_Button")) {
-        // Choosing the new target colony on the map comes with the map's target modes.
+        // The map waits for the click on the colony the base is to supply.
+        if (base != nullptr && base->GetOwner() == g_currentPlayer) {
+            SetMoveAsteroidMode(true, base->GetId());
+        }
         return 1;
     }
     return 0;

@@ -40,9 +40,10 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
     if (mapper == nullptr) {
         return ShipBuildOutcome::Done;
     }
-    int32_t n = 0;
+    // The lookups answer the n-th object on the tile, counting from 1.
+    int32_t n = 1;
     auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship.GetPosition(), n, 0));
-    n = 0;
+    n = 1;
     auto* base = static_cast<CAsteroidFieldMiningBase*>(mapper->FindMiningBaseAt(ship.GetPosition(), n, 0));
     classGalaxy* galaxy = GetGalaxy();
     if (ship.IsSpaceTruck()) {
@@ -70,9 +71,9 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
         ship.ClearOrders(0);
         return ShipBuildOutcome::Done;
     }
-    n = 0;
+    n = 1;
     classStarShip* starbase = mapper->FindStarbaseAt(ship.GetPosition(), n, 0);
-    n = 0;
+    n = 1;
     auto* resource = static_cast<classResource*>(mapper->FindResourceAt(ship.GetPosition(), n, 0));
     // The player chooses in the options whether to be asked first (asked unless switched off).
     const auto promptOn = [](const char* key) { return GameFolders().Preferences().GetInt("Prompts", key, 1) != 0; };

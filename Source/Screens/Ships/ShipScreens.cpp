@@ -108,8 +108,8 @@ void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
     if (ship == nullptr || mapper == nullptr) {
         return;
     }
-    int32_t n = 0;
-    auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship->GetPosition(), n, 0));
+    int32_t first = 1;
+    auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship->GetPosition(), first, 0));
     classGalaxy* galaxy = GetGalaxy();
     CAsteroidFieldMiningBase* base = field != nullptr && galaxy != nullptr && field->GetMiningBaseId() >= 0
                                          ? galaxy->GetMiningBase(field->GetMiningBaseId())

@@ -143,8 +143,8 @@ void CStarbaseWnd::SetConstructorAndStarbase(classStarShip* constructor, classSt
                    constructor->GetTileDistanceToPoint(constructor->pTargetCrystal->GetPosition(), 0) < 2) {
             m_crystal = static_cast<CAscensionCrystal*>(constructor->pTargetCrystal);
         } else if (CSectorMapper* mapper = constructor->GetSectorMapper()) {
-            int32_t n = 0;
-            m_resource = static_cast<classResource*>(mapper->FindResourceAt(constructor->GetPosition(), n, 0));
+            int32_t first = 1;
+            m_resource = static_cast<classResource*>(mapper->FindResourceAt(constructor->GetPosition(), first, 0));
             m_crystal = static_cast<CAscensionCrystal*>(mapper->GetCrystalAt(constructor->GetPosition()));
         }
     }

@@ -1,12 +1,14 @@
 // The map's selection slots and placement modes on a small galaxy: clicks against commands, the
-// slots each selection clears, the click sounds, the placement modes switching one another off,
-// and the scroll keys' events.
+// slots each selection clears, the click sounds, the placement modes switching one another off and
+// telling the map view of the launch planet and the mining base it waits with, and the scroll
+// keys' events.
 #include "TestSupport/CivTestSupport.h"
 
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Star.h"
+#include "MapView/3DWindow.h"
 #include "Shell/MapKeys.h"
 #include "Shell/MapSelection.h"
 #include "Shell/ShellState.h"
@@ -140,6 +142,29 @@ TEST_F(MapSelectionTest, PlacementModesSwitchOneAnotherOff) {
     // Switching a mode off leaves the others as they are.
     SetMoveAsteroidMode(false, -1);
     EXPECT_TRUE(shell.targetCursor);
+}
+
+TEST_F(MapSelectionTest, TheLaunchAndAsteroidMoveModesTellTheMapViewUntilTheyEnd) {
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    classPlanet& own = Colony(3, 0);
+    const MapObjectRef none;
+    // The launch point mode marks the planet's launch tiles; another mode drops them.
+    SetLaunchPointMode(true, &own);
+    EXPECT_EQ(view.GetLaunchObject(), (MapObjectRef{own.GetId(), own.GetKind()}));
+    SetMoveAsteroidMode(true, 5);
+    EXPECT_EQ(view.GetLaunchObject(), none);
+    EXPECT_EQ(view.GetPendingTarget(), 5) << "the view waits with mining base 5";
+    // Another mode, or the mode switched off, lets the mining base go.
+    SetTargetCrossMode(true, -1);
+    EXPECT_EQ(view.GetPendingTarget(), -1);
+    SetMoveAsteroidMode(true, 6);
+    SetMoveAsteroidMode(false, -1);
+    EXPECT_EQ(view.GetPendingTarget(), -1);
+    SetLaunchPointMode(true, &own);
+    SetLaunchPointMode(false, nullptr);
+    EXPECT_EQ(view.GetLaunchObject(), none);
+    SetGalaxyMapView(nullptr);
 }
 
 TEST_F(MapSelectionTest, ScrollKeysSendTheirOffsetsAndMapKeysReachTheModes) {

@@ -1,6 +1,7 @@
 // The planet side panel on its package over a small seeded galaxy: an own colony's figures and
 // shipyard states (no shipyard, idle), an alien colony the player knows nothing of ("??"), and the
-// ship view of an orbiting ship with its strength figures and the way back to the planet view.
+// ship view of an orbiting ship with its strength figures and the way back to the planet view; the
+// launch area button has the map choose the tile the colony's ships leave by.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
@@ -10,6 +11,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -166,6 +168,19 @@ TEST_F(PlanetContextWndTest, TheButtonsAskForTheirScreens) {
     Click(*panel, panel->GetObjId("Planet_Launch_Button"));
     EXPECT_EQ(planet->GetOrbitingShip(0), settler);
     Shell().popups.reset();
+}
+
+TEST_F(PlanetContextWndTest, TheLaunchAreaButtonHasTheMapMarkTheColonysLaunchTiles) {
+    // The map view the mode tells; off the desktop so that it takes no click itself.
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    classPlanet* planet = AddColony(3);
+    panel->SetPlanet(planet);
+    ASSERT_TRUE(ClickControl(*panel, "Planet_Launch_Area_Button"));
+    EXPECT_TRUE(Shell().launchPointCursor) << "the launch point mode is on";
+    EXPECT_EQ(view.GetLaunchObject(), (MapObjectRef{planet->GetId(), planet->GetKind()}))
+        << "the map marks the planet's launch tiles for the click";
+    SetGalaxyMapView(nullptr);
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 // The mining base side panel on its package over a small seeded galaxy: an own base's target
 // colony, bonus, level in its chain and next module; a free module hiding its cost; the top of the
-// chain; an alien base's buttons; a field a truck builds on; and the context page handing over a
-// constructing truck.
+// chain; an alien base's buttons; an own base's button that has the map choose its colony; a field
+// a truck builds on.
 #include "ShipScreensTestSupport.h"
 
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Rules/MiningBaseModule.h"
+#include "MapView/3DWindow.h"
 #include "Screens/Ships/MiningBaseContextWnd.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -23,21 +25,8 @@ protected:
                                 "Studies deeper.", "AsteroidFieldMiningBase0", "");
         galaxy->AddMiningModule("ResearchMiningBase02", "Core Institute", "", 10, 4, 90, "", "Studies it all.",
                                 "AsteroidFieldMiningBase0", "");
-        planet = new classPlanet;
-        planet->SetId(0);
-        planet->SetName("Haven");
-        planet->SetOwner(0);
-        planet->SetSectorMapper(mapper);
-        planet->SetPosition(TileCentre(2, 2));
-        galaxy->planets[0] = planet;
-        galaxy->planetCount = 1;
-        field = new CAsteroidField;
-        field->SetId(0);
-        field->SetName("Rubble");
-        field->SetSectorMapper(mapper);
-        field->SetPosition(TileCentre(5, 5));
-        galaxy->asteroidFields[0] = field;
-        galaxy->asteroidFieldCount = 1;
+        planet = AddPlanet(0, 0, 2, 2, "Haven");
+        field = AddAsteroidField(0, 5, 5, "Rubble");
         panel = std::make_unique<CMiningBaseContextWnd>(GetDesktopWindow());
         ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
         panel->Show();
@@ -108,6 +97,18 @@ TEST_F(MiningBaseContextWndTest, AnAlienBaseCannotBeDecommissionedOrRetargeted) 
     // Decommission is disabled: a player's click cannot reach it, and nothing is asked.
     EXPECT_NE(WhyNotClickable(*panel->GetField(panel->GetObjId("Miningbase_Name_Decom_Button"))), "");
     EXPECT_EQ(Shell().popups->Count(), 0u);
+}
+
+TEST_F(MiningBaseContextWndTest, AnOwnBasesChangeColonyButtonHasTheMapWaitForTheColonyToSupply) {
+    // The map view the mode tells; off the desktop so that it takes no click itself.
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    CAsteroidFieldMiningBase* base = Base(0, 1);
+    panel->SetMiningBase(base);
+    ASSERT_TRUE(ClickControl(*panel, "Miningbase_Colony_Change_Button"));
+    EXPECT_TRUE(Shell().asteroidMoveCursor) << "the asteroid move mode is on";
+    EXPECT_EQ(view.GetPendingTarget(), base->GetId()) << "the map's next click chooses this base's colony";
+    SetGalaxyMapView(nullptr);
 }
 
 TEST_F(MiningBaseContextWndTest, ATruckBuildingOnAFieldShowsTheFirstModuleAndItsProgress) {

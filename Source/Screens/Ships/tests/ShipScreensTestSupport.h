@@ -9,8 +9,10 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
@@ -29,6 +31,7 @@
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -120,6 +123,33 @@ protected:
             }
         }
         return design;
+    }
+
+    // A planet of the owner on the tile, in the galaxy's planet table (the galaxy frees it).
+    classPlanet* AddPlanet(int32_t id, int32_t owner, int32_t column, int32_t row, const char* name) {
+        auto* planet = new classPlanet;
+        planet->SetId(id);
+        planet->SetName(name);
+        planet->SetOwner(owner);
+        planet->SetSectorMapper(mapper);
+        planet->SetPosition(TileCentre(column, row));
+        galaxy->planets[static_cast<size_t>(id)] = planet;
+        galaxy->planetCount = std::max(galaxy->planetCount, id + 1);
+        return planet;
+    }
+
+    // An asteroid field on the tile, filed there and in the galaxy's table (the galaxy frees it).
+    CAsteroidField* AddAsteroidField(int32_t id, int32_t column, int32_t row, const char* name) {
+        auto* field = new CAsteroidField;
+        field->SetId(id);
+        field->SetName(name);
+        field->SetSectorMapper(mapper);
+        field->SetPosition(TileCentre(column, row));
+        field->SetActive(1);
+        field->UpdateSector();
+        galaxy->asteroidFields[static_cast<size_t>(id)] = field;
+        galaxy->asteroidFieldCount = std::max(galaxy->asteroidFieldCount, id + 1);
+        return field;
     }
 
     static constexpr int32_t kFirstFixtureShipId = 7000;

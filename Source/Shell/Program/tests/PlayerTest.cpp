@@ -34,6 +34,9 @@ namespace {
 // The race slots of the race page: a premade race, and the slot that opens a new custom race.
 constexpr const char* kPremadeRacePortrait = "Race_PictureFrame_3";
 constexpr const char* kCustomRacePortrait = "Race_PictureFrame_13";
+// The buttons the portraits lie in: a click on a portrait reaches its button.
+constexpr const char* kPremadeRaceButton = "Race_Picture_Back_3";
+constexpr const char* kCustomRaceButton = "Race_Picture_Back_13";
 // The name the player types for the custom race's empire.
 constexpr const char* kTypedEmpireName = "Scripted Folk";
 // Frames the title may take to load, a new galaxy to be made and a turn to be played.
@@ -255,7 +258,7 @@ private:
 // (HALVANE_PLAYER_TURNS sets another last turn for a quicker run by hand).
 TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
-    ASSERT_TRUE(player.ClickControl(kPremadeRacePortrait));
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
     // The race page names the race the portrait stands for; the designer opens on it.
     MWin* shownName = player.FindControl("Name_Value");
     ASSERT_NE(shownName, nullptr);
@@ -358,7 +361,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
 // with the keyboard, and Done takes the race into the new game.
 TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
-    ASSERT_TRUE(player.ClickControl(kCustomRacePortrait));
+    ASSERT_TRUE(player.ClickControl(kCustomRaceButton));
     player.Shot("race-page-custom");
     ASSERT_TRUE(player.ClickControl("Next"));
     MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
