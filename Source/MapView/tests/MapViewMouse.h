@@ -1,16 +1,13 @@
-// The mouse of the map view tests as a player uses it: SDL button events handed to the window
-// library's input translator over the test's root window, as the shell hands on SDL input, so the
-// presses, releases, clicks and double clicks reach the view (or a panel's button) through the
-// real dispatch.
+// The mouse of the map view tests as a player uses it: the screen input gestures at map points,
+// through the input translator over the root window the test gives (its own, when the view is not
+// on the desktop), and on a panel's buttons.
 #pragma once
 
 #include "Window/EditFieldWin.h"
-#include "Window/InputTranslator.h"
 #include "Window/MWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include "Rendra/Camera.h"
-
-#include <SDL.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,56 +17,19 @@ namespace mapviewtest {
 
 class MapViewMouse {
 public:
-    explicit MapViewMouse(MWin* root) : m_input(root) {}
+    explicit MapViewMouse(MWin* root) : m_root(root) {}
 
-    // A press and a release at one point; with double, a second press and release follow as SDL
-    // reports a double click (the second press counts two clicks).
-    void LeftClick(int32_t x, int32_t y) { Click(SDL_BUTTON_LEFT, x, y, 1); }
-    void RightClick(int32_t x, int32_t y) { Click(SDL_BUTTON_RIGHT, x, y, 1); }
-    // A left click at the middle of a window (a panel's button) where it shows on the screen.
-    void LeftClickOn(MWin& window) {
-        const WindowRect& at = window.GetScreenRect();
-        LeftClick((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    }
-    // The same on a screen's control by name; false when the screen has no such control or it is
-    // disabled (a click on it would do nothing).
-    bool LeftClickOn(classEditFieldWin& screen, const char* control) {
-        MWin* button = screen.GetField(screen.GetObjId(control));
-        if (button == nullptr || button->IsDisabled() != 0) {
-            return false;
-        }
-        LeftClickOn(*button);
-        return true;
-    }
-    void DoubleClick(int32_t x, int32_t y) {
-        Click(SDL_BUTTON_LEFT, x, y, 1);
-        Click(SDL_BUTTON_LEFT, x, y, 2);
-    }
-
-    void MoveTo(int32_t x, int32_t y) {
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.x = x;
-        move.motion.y = y;
-        m_input.HandleEvent(move);
-    }
+    void LeftClick(int32_t x, int32_t y) { ClickAt(x, y, m_root); }
+    void RightClick(int32_t x, int32_t y) { RightClickAt(x, y, m_root); }
+    void DoubleClick(int32_t x, int32_t y) { DoubleClickAt(x, y, m_root); }
+    void MoveTo(int32_t x, int32_t y) { MoveMouseTo(x, y, m_root); }
+    // A left click at the middle of a window on the desktop (a panel's button), or of a screen's
+    // control by name; false, with a test failure, when a player could not click it there.
+    bool LeftClickOn(MWin& window) { return ClickWindow(window); }
+    bool LeftClickOn(classEditFieldWin& screen, const char* control) { return ClickControl(screen, control); }
 
 private:
-    void Click(uint8_t button, int32_t x, int32_t y, uint8_t clicks) {
-        MoveTo(x, y);
-        for (uint32_t type : {static_cast<uint32_t>(SDL_MOUSEBUTTONDOWN), static_cast<uint32_t>(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = button;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = clicks;
-            e.button.x = x;
-            e.button.y = y;
-            m_input.HandleEvent(e);
-        }
-    }
-
-    InputTranslator m_input;
+    MWin* m_root;
 };
 
 // The camera over a map point (x, y), at once, from the distance the camera presets glide to

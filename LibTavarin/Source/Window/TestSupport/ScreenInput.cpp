@@ -35,8 +35,8 @@ SDL_Event MouseMotionEvent(int32_t x, int32_t y) {
 }
 
 // Moves to the point, then presses and releases the button `presses` times there.
-void PressAt(uint8_t button, int32_t x, int32_t y, uint8_t presses) {
-    InputTranslator input(GetDesktopWindow());
+void PressAt(uint8_t button, int32_t x, int32_t y, uint8_t presses, MWin* root = nullptr) {
+    InputTranslator input(root); // null: the desktop
     input.HandleEvent(MouseMotionEvent(x, y));
     for (uint8_t clicks = 1; clicks <= presses; ++clicks) {
         input.HandleEvent(MouseButtonEvent(true, button, x, y, clicks));
@@ -60,15 +60,48 @@ std::string Describe(const MWin* window) {
     return std::string("\"") + window->GetName() + "\" (id " + std::to_string(window->GetId()) + ")";
 }
 
-bool PressWindow(MWin& window, uint8_t button, uint8_t presses) {
-    const std::string why = WhyNotClickable(window);
+// Empty when a player can click the window at the point; else why not.
+std::string WhyNotClickableAt(MWin& window, ScreenPoint at) {
+    if (!IsInside(&window, GetDesktopWindow())) {
+        return "it is not on the desktop";
+    }
+    for (const MWin* w = &window; w != nullptr; w = w->GetParent()) {
+        if (w->GetFlags() & wflag::Hidden) {
+            return w == &window ? std::string("it is hidden") : "it is hidden with " + Describe(w);
+        }
+    }
+    if (window.IsDisabled() != 0) {
+        return "it is disabled";
+    }
+    const std::string where = "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+    MWin* hit = GetDesktopWindow()->WindowAtPoint(at.x, at.y);
+    // A custom list takes the mouse over its entries and hands each event to the entry it shows
+    // under the point.
+    if (auto* list = dynamic_cast<CCustomListBox*>(hit); list != nullptr && IsInside(&window, hit)) {
+        const MWin* entry = list->EntryAtPoint(at.x, at.y);
+        if (!IsInside(&window, entry)) {
+            return "the list " + Describe(hit) + " shows " + Describe(entry) + " at " + where;
+        }
+        return {};
+    }
+    if (hit != &window) {
+        return "at " + where + " the mouse reaches " + Describe(hit);
+    }
+    return {};
+}
+
+bool PressWindowAt(MWin& window, ScreenPoint at, uint8_t button, uint8_t presses) {
+    const std::string why = WhyNotClickableAt(window, at);
     if (!why.empty()) {
         ADD_FAILURE() << "cannot click " << Describe(&window) << ": " << why;
         return false;
     }
-    const ScreenPoint at = CentreOf(window);
     PressAt(button, at.x, at.y, presses);
     return true;
+}
+
+bool PressWindow(MWin& window, uint8_t button, uint8_t presses) {
+    return PressWindowAt(window, CentreOf(window), button, presses);
 }
 
 bool PressControl(MWin* control, uint8_t button, uint8_t presses) {
@@ -113,34 +146,7 @@ ScreenPoint CentreOf(MWin& window) {
 }
 
 std::string WhyNotClickable(MWin& window) {
-    if (!IsInside(&window, GetDesktopWindow())) {
-        return "it is not on the desktop";
-    }
-    for (const MWin* w = &window; w != nullptr; w = w->GetParent()) {
-        if (w->GetFlags() & wflag::Hidden) {
-            return w == &window ? std::string("it is hidden") : "it is hidden with " + Describe(w);
-        }
-    }
-    if (window.IsDisabled() != 0) {
-        return "it is disabled";
-    }
-    const ScreenPoint at = CentreOf(window);
-    MWin* hit = GetDesktopWindow()->WindowAtPoint(at.x, at.y);
-    // A custom list takes the mouse over its entries and hands each event to the entry it shows
-    // under the point.
-    if (auto* list = dynamic_cast<CCustomListBox*>(hit); list != nullptr && IsInside(&window, hit)) {
-        const MWin* entry = list->EntryAtPoint(at.x, at.y);
-        if (!IsInside(&window, entry)) {
-            return "the list " + Describe(hit) + " shows " + Describe(entry) + " at its centre (" +
-                   std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
-        }
-        return {};
-    }
-    if (hit != &window) {
-        return "at its centre (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") the mouse reaches " +
-               Describe(hit);
-    }
-    return {};
+    return WhyNotClickableAt(window, CentreOf(window));
 }
 
 bool ClickControl(const classEditFieldWin& screen, const char* name) {
@@ -179,21 +185,26 @@ bool DoubleClickWindow(MWin& window) {
     return PressWindow(window, SDL_BUTTON_LEFT, 2);
 }
 
-void ClickAt(int32_t x, int32_t y) {
-    PressAt(SDL_BUTTON_LEFT, x, y, 1);
+bool ClickWindowAt(MWin& window, int32_t dx, int32_t dy) {
+    const WindowRect& r = window.GetScreenRect();
+    return PressWindowAt(window, {r.left + dx, r.top + dy}, SDL_BUTTON_LEFT, 1);
 }
 
-void RightClickAt(int32_t x, int32_t y) {
-    PressAt(SDL_BUTTON_RIGHT, x, y, 1);
+void ClickAt(int32_t x, int32_t y, MWin* root) {
+    PressAt(SDL_BUTTON_LEFT, x, y, 1, root);
 }
 
-void DoubleClickAt(int32_t x, int32_t y) {
-    PressAt(SDL_BUTTON_LEFT, x, y, 2);
+void RightClickAt(int32_t x, int32_t y, MWin* root) {
+    PressAt(SDL_BUTTON_RIGHT, x, y, 1, root);
 }
 
-void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+void DoubleClickAt(int32_t x, int32_t y, MWin* root) {
+    PressAt(SDL_BUTTON_LEFT, x, y, 2, root);
+}
+
+void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, MWin* root) {
     constexpr int32_t kSteps = 4;
-    InputTranslator input(GetDesktopWindow());
+    InputTranslator input(root); // null: the desktop
     input.HandleEvent(MouseMotionEvent(fromX, fromY));
     input.HandleEvent(MouseButtonEvent(true, SDL_BUTTON_LEFT, fromX, fromY, 1));
     for (int32_t step = 1; step <= kSteps; ++step) {
@@ -203,8 +214,8 @@ void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
     input.HandleEvent(MouseButtonEvent(false, SDL_BUTTON_LEFT, toX, toY, 1));
 }
 
-void MoveMouseTo(int32_t x, int32_t y) {
-    InputTranslator input(GetDesktopWindow());
+void MoveMouseTo(int32_t x, int32_t y, MWin* root) {
+    InputTranslator input(root); // null: the desktop
     // A fresh translator starts at (0, 0) and ignores a move that stays there.
     input.HandleEvent(MouseMotionEvent(x == 0 && y == 0 ? 1 : 0, 0));
     input.HandleEvent(MouseMotionEvent(x, y));

@@ -37,15 +37,19 @@ bool DoubleClickControl(const classEditFieldWin& screen, uint32_t layoutId);
 bool ClickWindow(MWin& window);
 bool RightClickWindow(MWin& window);
 bool DoubleClickWindow(MWin& window);
+// A left click at a point of a window other than its centre, dx and dy from the top left corner
+// of its place on the screen (a row of a list box), with the same checks at that point.
+bool ClickWindowAt(MWin& window, int32_t dx, int32_t dy);
 
-// Gestures at a screen point (a map, a 3D view, a spot inside a control), without checks.
-void ClickAt(int32_t x, int32_t y);
-void RightClickAt(int32_t x, int32_t y);
-void DoubleClickAt(int32_t x, int32_t y);
+// Gestures at a screen point (a map, a 3D view, a spot inside a control), without checks. They go
+// to the desktop unless a test gives the root of its own window tree.
+void ClickAt(int32_t x, int32_t y, MWin* root = nullptr);
+void RightClickAt(int32_t x, int32_t y, MWin* root = nullptr);
+void DoubleClickAt(int32_t x, int32_t y, MWin* root = nullptr);
 // Left button down at one point, the mouse moved there in a few steps, released at the other.
-void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, MWin* root = nullptr);
 // The mouse moved to a point without a button (hover, tooltips).
-void MoveMouseTo(int32_t x, int32_t y);
+void MoveMouseTo(int32_t x, int32_t y, MWin* root = nullptr);
 
 // A key pressed and released (SDL key code, e.g. SDLK_RETURN or 'a', and SDL modifiers such as
 // KMOD_LCTRL), then text typed (UTF-8). Keys reach windows through the desktop root's handler,

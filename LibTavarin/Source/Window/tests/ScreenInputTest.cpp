@@ -9,7 +9,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,55 @@ TEST_F(ScreenInputTest, AControlAPlayerCannotClickFailsTheTestAndGetsNothing) {
     EXPECT_FALSE(SawFromOk(wevent::ButtonClicked));
     cover.reset();
     EXPECT_TRUE(WhyNotClickable(*ok).empty()) << WhyNotClickable(*ok);
+}
+
+TEST_F(ScreenInputTest, AClickAtAPointOfAControlIsCheckedAtThatPoint) {
+    // A window over the button's top left corner, clear of its centre.
+    const WindowRect& place = ok->GetScreenRect();
+    auto cover = std::make_unique<MWin>(GetDesktopWindow());
+    cover->SetName("Cover");
+    cover->SetPosition(static_cast<int16_t>(place.left), static_cast<int16_t>(place.top));
+    cover->SetSize(4, 4);
+    EXPECT_NONFATAL_FAILURE(ClickWindowAt(*ok, 1, 1), "the mouse reaches \"Cover\"");
+    EXPECT_FALSE(SawFromOk(wevent::ButtonClicked));
+    EXPECT_TRUE(ClickWindowAt(*ok, 6, 6));
+    EXPECT_TRUE(SawFromOk(wevent::ButtonClicked));
+    screen->seen.clear();
+    cover.reset();
+    EXPECT_TRUE(ClickWindowAt(*ok, 1, 1));
+    EXPECT_TRUE(SawFromOk(wevent::ButtonClicked));
+}
+
+int32_t RecordingWindow(MWin* window, uint32_t code, EventParam p1, EventParam p2) {
+    EventLog::Current().events.push_back({window->GetName(), EventKind(code), code & 0xFFFF, p1, p2});
+    return 0;
+}
+
+TEST_F(ScreenInputTest, PointGesturesReachTheWindowsOfTheRootATestGives) {
+    // A window tree of the test's own, off the desktop, as a view under test has.
+    MWin root(nullptr);
+    root.SetSize(200, 100);
+    root.Show();
+    auto view = std::make_unique<MWin>(&root);
+    view->SetName("View");
+    view->SetSize(200, 100);
+    view->SetEventCallback(&RecordingWindow);
+    view->Show();
+    struct Case {
+        void (*gesture)(int32_t, int32_t, MWin*);
+        uint32_t reported;
+    };
+    for (const Case& c : {Case{&ClickAt, wevent::LeftClick}, Case{&RightClickAt, wevent::RightClick},
+                          Case{&DoubleClickAt, wevent::LeftDoubleClick}, Case{&MoveMouseTo, wevent::MouseMove}}) {
+        EventLog::Current().Clear();
+        c.gesture(50, 40, nullptr);
+        EXPECT_TRUE(EventLog::Current().KindsOf("View").empty()) << "the desktop does not hold the view";
+        c.gesture(50, 40, &root);
+        const std::vector<uint32_t> kinds = EventLog::Current().KindsOf("View");
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), c.reported), kinds.end()) << std::hex << c.reported;
+    }
+    EventLog::Current().Clear();
+    view.reset();
 }
 
 int32_t RecordingDesktop(MWin*, uint32_t code, EventParam p1, EventParam p2) {

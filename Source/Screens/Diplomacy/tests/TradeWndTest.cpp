@@ -3,7 +3,6 @@
 // trade, a declaration of war that closes it, a tribute demand that Close refuses, the amount
 // popup's steps and digits, and the message window with and without a sender; a screenshot of each.
 #include "ContentTestSupport.h"
-#include "InputClickSupport.h"
 #include "LogCapture.h"
 
 #include "Civs/Civilization.h"
@@ -517,7 +516,7 @@ TEST_F(DiplomacyScreenTest, AFirstContactGreetingOpensTheMessageWindow) {
     EXPECT_EQ(messages->GetMessage()->mapX, 3);
     EXPECT_EQ(messages->GetMessage()->mapY, 4);
     ExpectCleanLog();
-    ClickThroughInput(*messages->GetField(messages->Id("AlienMsgWnd_DoneBtn")));
+    ASSERT_TRUE(ClickControl(*messages, "AlienMsgWnd_DoneBtn"));
     EXPECT_TRUE(messages->IsAnswered());
     EXPECT_NE(messages->IsHiddenInTree(), 0);
 }

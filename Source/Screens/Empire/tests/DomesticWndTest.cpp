@@ -2,7 +2,6 @@
 // rows against the model, its sliders and locks writing the civilization's budget, the story of a
 // balanced budget, the blocked espionage tab, and a screenshot.
 #include "EmpireTestSupport.h"
-#include "RealMouse.h"
 
 #include "Foundation/FormatString.h"
 
@@ -23,6 +22,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -163,7 +163,9 @@ TEST_F(DomesticWndTest, WithoutAResearchShareThePageSaysWhyUntilTheResearchSlide
     EXPECT_EQ(Text("Economic_Research_Hint"), GameString("EconomicWnd", "NoResearchHint"));
     WriteShot(*domestic, "DomesticWnd_NoResearch.png");
     // A click on the research slider's track, right of its thumb, gives research a share.
-    ASSERT_TRUE(realmouse::ClickWindow(economic->GetSlider(CEconomicWnd::kResearch)));
+    MWin* slider = economic->GetSlider(CEconomicWnd::kResearch);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(ClickWindow(*slider));
     EXPECT_GT(civ->researchShare, 0);
     EXPECT_NE(hint->IsHiddenInTree(), 0);
     WriteShot(*domestic, "DomesticWnd_ResearchShare.png");

@@ -2,7 +2,6 @@
 // the senate checked, a government vote applied only when it passed, a war vote whose target is
 // gone, and the party rows' scrolling.
 #include "EmpireTestSupport.h"
-#include "InputClickSupport.h"
 
 #include "Foundation/FormatString.h"
 
@@ -21,6 +20,7 @@
 #include "Shell/ShellTurnHooks.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <numeric>
 
@@ -181,12 +181,12 @@ TEST_F(ElectionWndTest, ThePlayersElectionOpensOnItsTurnAndShowsItsResult) {
     ASSERT_EQ(election->IsHiddenInTree(), 0) << "the election window opens";
     EXPECT_EQ(election->GetStep(), CElectionWnd::kElection);
     SeedRuntimeRandom(21);
-    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Vote_Btn")));
+    ASSERT_TRUE(ClickControl(*election, "ElectionWnd_Vote_Btn"));
     EXPECT_EQ(election->GetStep(), CElectionWnd::kElectionCounted) << "the senate was counted";
     EXPECT_EQ(civ->nextElectionTurn, galaxy.turn + 25);
     const char* key = election->IsPassed() ? "KeptControl" : "LostControl";
     EXPECT_EQ(election->GetPreamble().rfind(GameString("ElectionWnd", key), 0), 0u) << election->GetPreamble();
-    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    ASSERT_TRUE(ClickControl(*election, "ElectionWnd_Done_Btn"));
     EXPECT_NE(election->IsHiddenInTree(), 0);
     popups.Update();
     for (size_t i = 0; i < popups.Count(); ++i) {
@@ -317,7 +317,7 @@ TEST_F(ElectionWarVoteTest, AWarVotedOverAnInvasionGoesOnWithTheInvasion) {
     EXPECT_EQ(data.tactic, "ShockLanding");
     Shell().popups = std::make_unique<PopupManager>();
     ASSERT_TRUE(VoteUntilPassed(data));
-    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    ASSERT_TRUE(ClickControl(*election, "ElectionWnd_Done_Btn"));
     EXPECT_EQ(civ->GetRelation(1), kRelationWar);
     PopupManager& popups = *Shell().popups;
     ASSERT_EQ(popups.Count(), 1u) << "the invasion follows the vote";
@@ -358,7 +358,7 @@ TEST_F(ElectionWarVoteTest, TheSenateAllowsATerrorStarsStrikeAndItStrikes) {
     const std::string allowed = FormatText(GameString("ElectionWnd", "UseTerrorStar"), target->GetName().c_str());
     EXPECT_EQ(election->GetPreamble().rfind(allowed, 0), 0u) << election->GetPreamble();
     EXPECT_NE(civ->GetRelation(1), kRelationWar) << "nothing happens before Done";
-    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    ASSERT_TRUE(ClickControl(*election, "ElectionWnd_Done_Btn"));
     EXPECT_EQ(civ->GetRelation(1), kRelationWar) << "the strike started the war";
     ExpectCleanLog();
 }
@@ -388,7 +388,7 @@ TEST_F(ElectionWarVoteTest, AWarVotedOverAMiningBaseIsAWarOnItsOwner) {
     election->Show();
     EXPECT_NE(election->GetPreamble().find(other->displayName), std::string::npos) << election->GetPreamble();
     ASSERT_TRUE(VoteUntilPassed(data));
-    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    ASSERT_TRUE(ClickControl(*election, "ElectionWnd_Done_Btn"));
     EXPECT_EQ(civ->GetRelation(1), kRelationWar);
 }
 } // namespace

@@ -732,29 +732,30 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     };
     // First in the designer on another race: it too has the first party; the player picks the
     // third of the list there, and goes back.
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_Picture_Back_%lu", kVodo + 1).c_str()));
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, "Next"));
+    ASSERT_TRUE(ClickControl(page, page.FrameId(kVodo)));
+    ASSERT_TRUE(ClickControl(page, "Next"));
     ASSERT_EQ(designer->IsHiddenInTree(), 0);
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Tab_Political"));
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Tab_Political"));
     EXPECT_EQ(partyShown(), unity->displayName);
     auto* parties = dynamic_cast<ListBoxWin*>(designer->Political()->FindByName("CustomPolitical_Avalible_Listbox"));
     ASSERT_NE(parties, nullptr);
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer->Political(), "CustomPolitical_Avalible_Listbox",
-                                         parties->GetLineHeight() * 2 + parties->GetLineHeight() / 2));
+    const WindowRect& list = parties->GetScreenRect();
+    ASSERT_TRUE(ClickWindowAt(*parties, (list.right - list.left) / 2,
+                              parties->GetLineHeight() * 2 + parties->GetLineHeight() / 2));
     EXPECT_EQ(partyShown(), "Heritage Party");
     EXPECT_EQ(GetCustomRace()->politicalPartyID, galaxy->FindPoliticalPartyByName("HeritageParty")->id);
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Back_Button"));
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Back_Button"));
     page.Show();
 
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_Picture_Back_%lu", kZeriru + 1).c_str()));
+    ASSERT_TRUE(ClickControl(page, page.FrameId(kZeriru)));
     EXPECT_EQ(page.GetFieldText(page.Id("Race_Political_FText")).rfind(unity->displayName, 0), 0u)
         << page.GetFieldText(page.Id("Race_Political_FText"));
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, "Next"));
+    ASSERT_TRUE(ClickControl(page, "Next"));
     ASSERT_EQ(designer->IsHiddenInTree(), 0);
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Tab_Political"));
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Tab_Political"));
     EXPECT_EQ(partyShown(), unity->displayName);
     WriteShot(*designer, "CustomRace_Political_ShippedRace.png");
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Done_Button"));
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Done_Button"));
     // The new game gives the player that party.
     EXPECT_EQ(setup->humanParty, unity->id);
     EXPECT_EQ(page.GetPreviewCivilization(kZeriru)->politicalPartyID, unity->id);

@@ -5,7 +5,6 @@
 
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
-#include "RealMouse.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
@@ -21,11 +20,8 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/EditFieldWin.h"
-#include "Window/InputTranslator.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <memory>
@@ -118,42 +114,6 @@ protected:
     // A player's click on a control through the input path: 1 when a player could click it there,
     // else 0 and the test fails.
     static int32_t Click(classEditFieldWin& screen, uint32_t control) { return ClickControl(screen, control) ? 1 : 0; }
-    // A left click at a screen point as a player makes it: the pointer moves there, the button
-    // goes down and up, and the SDL events go through the input translator and the window
-    // library's dispatch from the desktop.
-    static void MouseClickAt(int32_t x, int32_t y) {
-        InputTranslator input(GetDesktopWindow());
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        input.HandleEvent(e);
-        e = SDL_Event{};
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            e.type = type;
-            input.HandleEvent(e);
-        }
-    }
-    // A click at a point of a control of the screen (its centre by default, else dy pixels below its
-    // top); fails when the control is missing, hidden, disabled or under another window.
-    static void ClickByMouse(classEditFieldWin& screen, const char* name, int32_t dy = -1) {
-        MWin* control = screen.FindByName(name);
-        ASSERT_NE(control, nullptr) << name;
-        ASSERT_EQ(control->IsHiddenInTree(), 0) << name << " is hidden";
-        ASSERT_EQ(control->IsDisabled(), 0) << name << " is disabled";
-        const WindowRect r = control->GetScreenRect();
-        const int32_t x = (r.left + r.right) / 2, y = dy < 0 ? (r.top + r.bottom) / 2 : r.top + dy;
-        MWin* under = GetDesktopWindow()->WindowAtPoint(x, y);
-        ASSERT_NE(under, nullptr) << name << " takes no mouse";
-        for (MWin* w = under; w != control; w = w->GetParent()) {
-            ASSERT_NE(w->GetParent(), nullptr) << name << " is under " << under->GetName();
-        }
-        MouseClickAt(x, y);
-    }
     static bool Visible(MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
     // The player opens the save screen from the game menu: the menu comes up through the popup
     // queue and a click on its Load button asks for the save screen.
@@ -161,7 +121,7 @@ protected:
         QueueOptions();
         Shell().popups->Update();
         ASSERT_TRUE(Visible(&menu));
-        ASSERT_TRUE(realmouse::ClickWindow(menu.GetField(menu.GetObjId("Options_Button_Load"))));
+        ASSERT_TRUE(ClickControl(menu, "Options_Button_Load"));
         for (int i = 0; i < 3 && !Visible(&saves); ++i) {
             Shell().popups->Update();
         }

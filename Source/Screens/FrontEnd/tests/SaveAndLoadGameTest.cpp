@@ -3,7 +3,6 @@
 // shows it; Load attaches the load process, which reads it back into the galaxy. After a load the
 // main screen's map keeps its sky.
 #include "FrontEndTestSupport.h"
-#include "RealMouse.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
@@ -20,6 +19,7 @@
 #include "Rendra/Camera.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Shell/GameScreenLink.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <cmath>
 #include <filesystem>
@@ -139,12 +139,12 @@ protected:
     void SaveAndLoad(const char* name) {
         ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *saves));
         saves->SetNameField(name);
-        ASSERT_TRUE(realmouse::ClickWindow(saves->GetField(saves->Id("SaveGames_Button_Save"))));
+        ASSERT_TRUE(ClickControl(*saves, "SaveGames_Button_Save"));
         RunProcesses();
         Shell().popups->Update();
         ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *saves));
         ASSERT_GE(saves->RowCount(), 1);
-        ASSERT_TRUE(realmouse::ClickWindow(saves->GetField(saves->Id("SaveGames_Button_Load"))));
+        ASSERT_TRUE(ClickControl(*saves, "SaveGames_Button_Load"));
         RunProcesses();
         // The game's opening messages are answered.
         Shell().popups->Clear(1);

@@ -3,7 +3,6 @@
 // deletes one file, nothing expands it), the overwrite question, the 260-character limit, load and
 // delete; the save item dialog's fields, template box and answers.
 #include "FrontEndTestSupport.h"
-#include "RealMouse.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
@@ -240,7 +239,7 @@ TEST_F(SaveGameWndTest, ANewPlayersFirstOpeningFromTheGameMenuShowsWhereTheNameG
     const uint32_t edge = SaveScreenPixelAt((r.left + r.right) / 2, r.top);
     EXPECT_GT(edge & 0xFF, 0x60u) << std::hex << edge;
     // The player types a name into it.
-    ASSERT_TRUE(realmouse::ClickWindow(name));
+    ASSERT_TRUE(ClickWindow(*name));
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
 
     Shell().popups->Clear(1);

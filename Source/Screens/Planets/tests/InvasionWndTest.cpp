@@ -3,7 +3,6 @@
 // icons on too few good tiles, the movie stages at their bounds, the replay's shots, and a whole
 // invasion played headless through the invasion process from Attack to Done.
 #include "CombatScreensTestSupport.h"
-#include "InputClickSupport.h"
 
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Foundation/FormatString.h"
@@ -26,6 +25,7 @@
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <cstdlib>
 #include <string>
@@ -467,7 +467,7 @@ TEST_F(ShellInvasionTest, ThePlayersInvasionOfAPlanetAtWarOpensTheTacticsDialogT
     popups.Update();
     ASSERT_EQ(options->IsHiddenInTree(), 0) << "the tactics dialog is up";
     EXPECT_NE(Text(*options, "Invasion_Title").find("Colony5"), std::string::npos);
-    ClickThroughInput(*options->GetField(options->Id("Invasion_Attack_Button")));
+    ASSERT_TRUE(ClickControl(*options, "Invasion_Attack_Button"));
     EXPECT_NE(options->IsHiddenInTree(), 0) << "Attack closes the dialog";
     popups.Update();
     popups.Update();
@@ -499,7 +499,7 @@ TEST_F(ShellInvasionTest, AttackAtPeaceAsksForWarOverTheInvasionAndYesInvades) {
     PopupManager& popups = *Shell().popups;
     popups.Update();
     ASSERT_EQ(options->IsHiddenInTree(), 0);
-    ClickThroughInput(*options->GetField(options->Id("Invasion_Attack_Button")));
+    ASSERT_TRUE(ClickControl(*options, "Invasion_Attack_Button"));
     popups.Update();
     popups.Update();
     ASSERT_EQ(box->IsHiddenInTree(), 0) << "the player is asked about the war";
@@ -508,7 +508,7 @@ TEST_F(ShellInvasionTest, AttackAtPeaceAsksForWarOverTheInvasionAndYesInvades) {
     FormatString(question, GameString("Dialog", "StartWarInvade"), defender->displayName, planet->GetName(),
                  civ->displayName);
     EXPECT_EQ(box->GetMessage()->text, question);
-    ClickThroughInput(*box->GetCancelButton());
+    ASSERT_TRUE(ClickWindow(*box->GetCancelButton()));
     EXPECT_EQ(civ->GetRelation(1), kRelationWar) << "yes declares the war";
     popups.Update();
     popups.Update();

@@ -6,12 +6,12 @@
 
 #include "Foundation/FormatString.h"
 #include "MapView/3DWindow.h"
-#include "MapView/tests/MapViewMouse.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -176,8 +176,7 @@ TEST_F(PlanetContextWndTest, TheLaunchAreaButtonHasTheMapMarkTheColonysLaunchTil
     SetGalaxyMapView(&view);
     classPlanet* planet = AddColony(3);
     panel->SetPlanet(planet);
-    mapviewtest::MapViewMouse mouse(GetDesktopWindow());
-    ASSERT_TRUE(mouse.LeftClickOn(*panel, "Planet_Launch_Area_Button"));
+    ASSERT_TRUE(ClickControl(*panel, "Planet_Launch_Area_Button"));
     EXPECT_TRUE(Shell().launchPointCursor) << "the launch point mode is on";
     EXPECT_EQ(view.GetLaunchObject(), (MapObjectRef{planet->GetId(), planet->GetKind()}))
         << "the map marks the planet's launch tiles for the click";

@@ -4,7 +4,6 @@
 // translator and the turns that follow.
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
-#include "PlayerInput.h"
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
@@ -29,6 +28,7 @@
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -139,13 +139,10 @@ protected:
         CComponentEntryWnd* row = RowOf(design);
         ASSERT_NE(row, nullptr) << design << " is not listed";
         starport->GetDesignList()->ScrollToEntry(row);
-        ASSERT_NO_FATAL_FAILURE(PlayerClick(row));
-    }
-    void ClickControl(classEditFieldWin& screen, const char* name) {
-        ASSERT_NO_FATAL_FAILURE(PlayerClick(screen.GetField(screen.GetObjId(name))));
+        ASSERT_TRUE(ClickWindow(*row));
     }
     void ClickTab(int32_t tab) {
-        ASSERT_NO_FATAL_FAILURE(ClickControl(*starport, ("SDesign_Button_Filter_" + std::to_string(tab + 1)).c_str()));
+        ASSERT_TRUE(ClickControl(*starport, ("SDesign_Button_Filter_" + std::to_string(tab + 1)).c_str()));
     }
     // The player's living ships of the design.
     int32_t ShipsOf(const std::string& design) const {
@@ -194,7 +191,7 @@ TEST_F(StarportNewGameTest, TheStandardDesignsAreListedUnderAllAndBuiltInAndStay
     EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
 
     // Saved and loaded, the game lists the same designs.
-    ClickControl(*starport, "StarPort_Button_Close");
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close"));
     ClearShipDesignEntryCache();
     const std::vector<uint8_t> image = [this] {
         MemBuffer buffer(4u << 20, 4u << 20, &GetMemPool(MemPool::UIGame));
@@ -217,15 +214,15 @@ TEST_F(StarportNewGameTest, TheCapitalBuysAColonyShipChosenWithTheMouse) {
     ASSERT_NO_FATAL_FAILURE(ClickRow("ColonyShip"));
     ASSERT_NE(starport->GetSelectedDesign(), nullptr);
     EXPECT_EQ(starport->GetSelectedDesign()->GetName(), "ColonyShip");
-    ASSERT_NO_FATAL_FAILURE(ClickControl(*starport, "StarPort_Button_Close2"));
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close2"));
     ASSERT_EQ(purchase->IsHiddenInTree(), 0) << "Purchase opens the purchase dialog";
     EXPECT_EQ(std::string(colony->shipDesignName), "ColonyShip") << "the dialog puts the design in the queue";
     const int32_t treasury = civ->treasury;
-    ASSERT_NO_FATAL_FAILURE(ClickControl(*purchase, "PurchaseWnd_Button_OK"));
+    ASSERT_TRUE(ClickControl(*purchase, "PurchaseWnd_Button_OK"));
     EXPECT_NE(colony->shipPurchased, 0);
     EXPECT_LT(civ->treasury, treasury);
     const int32_t colonyShips = ShipsOf("ColonyShip");
-    ASSERT_NO_FATAL_FAILURE(ClickControl(*starport, "StarPort_Button_Close"));
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close"));
     ASSERT_TRUE(game->EndTurn());
     EXPECT_EQ(ShipsOf("ColonyShip"), colonyShips + 1) << "the bought ship is launched as the turn ends";
 }
@@ -235,7 +232,7 @@ TEST_F(StarportNewGameTest, AWeaponTechnologyBringsAWarshipTheCapitalBuildsWhenC
     // automatic designs, which a weapon technology asks for.
     ASSERT_NO_FATAL_FAILURE(OpenStarport());
     EXPECT_EQ(ShownWarship(), "");
-    ASSERT_NO_FATAL_FAILURE(ClickControl(*starport, "StarPort_Button_Close"));
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close"));
     ASSERT_EQ(civ->CompleteResearchOnTechNamed("Missile Weapon Theory", true, false, false), 1);
     ASSERT_TRUE(game->EndTurn());
 
@@ -245,7 +242,7 @@ TEST_F(StarportNewGameTest, AWeaponTechnologyBringsAWarshipTheCapitalBuildsWhenC
     ASSERT_NE(warship, "") << "no armed design is offered";
     ASSERT_NO_FATAL_FAILURE(ClickRow(warship));
     EXPECT_EQ(starport->GetSelectedDesign()->GetName(), warship);
-    ASSERT_NO_FATAL_FAILURE(ClickControl(*starport, "StarPort_Button_Close"));
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close"));
     EXPECT_EQ(std::string(colony->shipDesignName), warship) << "Done orders the design";
     const int32_t turns = colony->GetShipBuildTurns(colony->FindBuildDesign(), colony->shipProgress);
     ASSERT_GT(turns, 0);

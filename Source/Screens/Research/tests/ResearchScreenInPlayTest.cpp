@@ -2,7 +2,6 @@
 // with the mouse: its button on the main screen puts the screen in place of the map; Done gives
 // the map and the minimap back, except on the first closing after a game begins, which opens the
 // capital's planet window instead.
-#include "RealMouse.h"
 #include "ResearchTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
@@ -15,6 +14,7 @@
 #include "Shell/PopupManager.h"
 
 #include "MapView/GameScreenShell.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <utility>
 #include <vector>
@@ -70,11 +70,10 @@ protected:
         ResearchScreenTest::TearDown();
     }
     static bool Visible(const MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
-    MWin* MainControl(const char* name) const { return main->GetField(main->Id(name)); }
     MWin* ResearchControl(const char* name) const { return research->GetField(research->Id(name)); }
     // The player opens the research screen with its button on the main screen.
     void OpenResearch() {
-        ASSERT_TRUE(realmouse::ClickWindow(MainControl("MainTechBtn")));
+        ASSERT_TRUE(ClickControl(*main, "MainTechBtn"));
         ASSERT_EQ(main->GetPanelMode(), panelmode::Research);
         ASSERT_TRUE(Visible(research.get()));
         EXPECT_FALSE(Visible(main->GetMapView())) << "the research screen takes the map's place";
@@ -94,7 +93,7 @@ TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTh
 
     ASSERT_NO_FATAL_FAILURE(OpenResearch());
     WriteShot(*GetDesktopWindow(), "ResearchWnd_InPlay_Open.png");
-    ASSERT_TRUE(realmouse::ClickWindow(ResearchControl("Research_Done_Button")));
+    ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));
     EXPECT_FALSE(Visible(research.get()));
     // The first closing of the game: the capital's planet window, which returns to the map.
     ASSERT_EQ(planets.opened.size(), 1u);
@@ -104,7 +103,7 @@ TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTh
     // Every later closing gives the map and the minimap back at once.
     main->SetPanelMode(panelmode::None, false);
     ASSERT_NO_FATAL_FAILURE(OpenResearch());
-    ASSERT_TRUE(realmouse::ClickWindow(ResearchControl("Research_Done_Button")));
+    ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));
     EXPECT_FALSE(Visible(research.get()));
     EXPECT_EQ(planets.opened.size(), 1u);
     EXPECT_EQ(main->GetPanelMode(), panelmode::None);
@@ -138,7 +137,7 @@ TEST_F(ResearchScreenInPlayTest, WithoutResearchMoneyTheScreenSaysWhyEveryTechno
     WriteShot(*GetDesktopWindow(), "ResearchWnd_NoResearchMoney.png");
 
     // With money for research the note goes.
-    ASSERT_TRUE(realmouse::ClickWindow(ResearchControl("Research_Done_Button")));
+    ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));
     main->SetPanelMode(panelmode::None, false);
     civ->researchPoints = 40;
     ASSERT_NO_FATAL_FAILURE(OpenResearch());

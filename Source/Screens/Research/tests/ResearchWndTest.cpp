@@ -1,7 +1,6 @@
 // The research screen from its package over a seeded game: the list of researchable technologies,
 // its sorting and the spinner, choosing from the list and from the chart (checked in the model),
 // the filters and the hidden selection, the enlarged chart, zoom levels and screenshots.
-#include "RealMouse.h"
 #include "ResearchTestSupport.h"
 
 #include "Core/ModelHooks.h"
@@ -404,7 +403,8 @@ TEST_F(ResearchWndTest, EachTechnologyClickedInTheListShowsItsOwnDescription) {
     WriteShot(*screen, "ResearchWnd_Description_First.png");
     for (int32_t index : {1, 2, 0}) {
         CResearchTechItemEntry* entry = screen->GetListEntry(index);
-        ASSERT_TRUE(realmouse::ClickWindow(entry)) << index;
+        ASSERT_NE(entry, nullptr) << index;
+        ASSERT_TRUE(ClickWindow(*entry)) << index;
         ASSERT_EQ(civ->currentResearch, entry->GetTechId()) << index;
         // What the player reads is the clicked technology's text, as the next frame draws it.
         WriteShot(*screen, "ResearchWnd_Description_" + std::to_string(index) + ".png");

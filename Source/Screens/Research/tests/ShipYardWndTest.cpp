@@ -1,9 +1,7 @@
 // The shipyard and the component entries over a seeded game: the entries' texts, the standard
 // designs and templates under the tabs and filters a player clicks, a user design opened in the
 // shipyard under the player's filter, obsoleted and deleted through the buttons.
-#include "PlayerInput.h"
 #include "ResearchTestSupport.h"
-#include "InputClickSupport.h"
 
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -65,9 +63,7 @@ protected:
         return os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\" + design.name + ".xml");
     }
     // A player's click on the control, through the input path at its place on the screen.
-    void Click(const char* control) { ClickControl(*yard, control); }
-    // A control of the shipyard clicked with the mouse.
-    void ClickYardControl(const char* control) { PlayerClick(yard->GetField(yard->Id(control))); }
+    bool Click(const char* control) { return ClickControl(*yard, control); }
     // The names of the designs the parts list shows now.
     std::vector<std::string> ShownParts() const {
         std::vector<std::string> names;
@@ -140,7 +136,7 @@ TEST_F(ShipYardWndTest, ANewGameListsTheStandardDesignsAndTemplatesUnderTheirTab
     UIBeginGame();
     yard->SetCivilization(0);
     yard->Show();
-    ASSERT_NO_FATAL_FAILURE(ClickYardControl("ShipYard_Tab_Ships"));
+    ASSERT_TRUE(Click("ShipYard_Tab_Ships"));
     EXPECT_EQ(yard->GetKind(), 0);
     struct FilterCase {
         const char* button;
@@ -151,20 +147,20 @@ TEST_F(ShipYardWndTest, ANewGameListsTheStandardDesignsAndTemplatesUnderTheirTab
                                        {"SDesign_Button_Filter_3", false}}; // the player's own
     for (const FilterCase& filter : kShipFilters) {
         SCOPED_TRACE(filter.button);
-        ASSERT_NO_FATAL_FAILURE(ClickYardControl(filter.button));
+        ASSERT_TRUE(Click(filter.button));
         const std::vector<std::string> shown = ShownParts();
         for (const char* name : {"ColonyShip", "Constructor", "Scout", "SpaceMiner", "SurveyShip"}) {
             EXPECT_EQ(std::find(shown.begin(), shown.end(), name) != shown.end(), filter.standard) << name;
         }
     }
-    ASSERT_NO_FATAL_FAILURE(ClickYardControl("SDesign_Button_Filter_1"));
+    ASSERT_TRUE(Click("SDesign_Button_Filter_1"));
     ASSERT_NE(yard->GetShownDesign(), nullptr) << "the first design is shown";
     EXPECT_GT(yard->GetStatsList()->GetItemCount(), 0);
 
     // The templates a player starts new designs from.
-    ASSERT_NO_FATAL_FAILURE(ClickYardControl("ShipYard_Tab_Templates"));
+    ASSERT_TRUE(Click("ShipYard_Tab_Templates"));
     EXPECT_EQ(yard->GetKind(), 1);
-    ASSERT_NO_FATAL_FAILURE(ClickYardControl("SDesign_Button_Filter_1"));
+    ASSERT_TRUE(Click("SDesign_Button_Filter_1"));
     const std::vector<std::string> templates = ShownParts();
     EXPECT_NE(std::find(templates.begin(), templates.end(), "ColonyShipTemplate1_t"), templates.end());
     EXPECT_NE(std::find(templates.begin(), templates.end(), "FighterTemplate1_t"), templates.end());
@@ -218,10 +214,10 @@ TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDelet
     ASSERT_EQ(yard->GetShownDesign(), spare);
     const int32_t spareId = spare->designId;
     OpenMessageBox();
-    ClickThroughInput(*yard->GetField(yard->Id("ShipYard_Delete_Button")));
+    ASSERT_TRUE(Click("ShipYard_Delete_Button"));
     ASSERT_EQ(box->IsHiddenInTree(), 0) << "the player is asked first";
     EXPECT_NE(galaxy->FindShipTypeById(spareId, true), nullptr) << "nothing is deleted before the answer";
-    ClickThroughInput(*box->GetCancelButton());
+    ASSERT_TRUE(ClickWindow(*box->GetCancelButton()));
     EXPECT_FALSE(os::FileExists(DesignFile(*lancer) + "x")) << "nothing else touched";
     EXPECT_EQ(galaxy->FindShipTypeById(spareId, true), nullptr) << "no ship of it: removed";
     EXPECT_EQ(yard->GetShownDesign(), nullptr);
@@ -243,9 +239,9 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     yard->Show();
     yard->OpenForDesign(lancer);
     OpenMessageBox();
-    ClickThroughInput(*yard->GetField(yard->Id("ShipYard_Delete_Button")));
+    ASSERT_TRUE(Click("ShipYard_Delete_Button"));
     ASSERT_EQ(box->IsHiddenInTree(), 0);
-    ClickThroughInput(*box->GetCancelButton());
+    ASSERT_TRUE(ClickWindow(*box->GetCancelButton()));
     EXPECT_NE(galaxy->FindShipTypeById(lancerId, true), nullptr) << "the ships' question comes first";
     PopupManager& popups = *Shell().popups;
     ASSERT_EQ(popups.Count(), 1u);
@@ -253,7 +249,7 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     popups.Update();
     ASSERT_EQ(box->IsHiddenInTree(), 0);
     WriteShot(*box, "MessageBox_DecommissionDeletedDesign.png");
-    ClickThroughInput(*box->GetCancelButton());
+    ASSERT_TRUE(ClickWindow(*box->GetCancelButton()));
     EXPECT_NE(serving->IsDestroyed(), 0) << "yes decommissions the ship";
     EXPECT_EQ(civ->treasury, treasury + refund);
     EXPECT_EQ(yard->GetShownDesign(), nullptr) << "and the design is deleted";
@@ -267,7 +263,7 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     yard->OpenForDesign(core);
     ASSERT_EQ(yard->GetShownDesign(), core);
     core->userDefined = 0;
-    ClickThroughInput(*yard->GetField(yard->Id("ShipYard_Delete_Button")));
+    ASSERT_TRUE(Click("ShipYard_Delete_Button"));
     ASSERT_EQ(box->IsHiddenInTree(), 0);
     EXPECT_EQ(box->GetMessage()->text, GameString("Dialog", "CannotDeleteCoreShipType"));
     EXPECT_EQ(yard->GetShownDesign(), core);

@@ -5,8 +5,6 @@
 // library's input path at the button's place on screen.
 #include "ShipScreensTestSupport.h"
 
-#include "MapView/tests/MapViewMouse.h"
-
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -16,9 +14,9 @@
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Shell/ContextPages.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -40,7 +38,6 @@ protected:
         resource->SetPosition(TileCentre(8, 3));
         resource->SetActive(1);
         resource->UpdateSector();
-        mouse.emplace(GetDesktopWindow());
     }
     void TearDown() override {
         resource.reset();
@@ -63,7 +60,6 @@ protected:
     classShipTypes* builder = nullptr;
     CAsteroidField* field = nullptr;
     std::unique_ptr<classResource> resource;
-    std::optional<mapviewtest::MapViewMouse> mouse;
 };
 
 TEST_F(ConstructorTileTest, TheShipPanelsBuildButtonActsOnWhatTheShipStandsOn) {
@@ -74,7 +70,7 @@ TEST_F(ConstructorTileTest, TheShipPanelsBuildButtonActsOnWhatTheShipStandsOn) {
         SCOPED_TRACE("a truck on an asteroid field");
         classStarShip* truck = Truck(5, 5);
         panel->SetShip(truck);
-        ASSERT_TRUE(mouse->LeftClickOn(*panel, "ShipContext_Construct"));
+        ASSERT_TRUE(ClickControl(*panel, "ShipContext_Construct"));
         EXPECT_EQ(truck->bAutoImprove, 0) << "the truck builds on the field rather than flipping its automation";
         EXPECT_EQ(field->GetMiningKind(), truck->GetDefaultTruckImprovement()) << "the field is being mined";
     }
@@ -82,7 +78,7 @@ TEST_F(ConstructorTileTest, TheShipPanelsBuildButtonActsOnWhatTheShipStandsOn) {
         SCOPED_TRACE("a constructor on a resource");
         classStarShip* mason = Constructor(8, 3);
         panel->SetShip(mason);
-        ASSERT_TRUE(mouse->LeftClickOn(*panel, "ShipContext_Construct"));
+        ASSERT_TRUE(ClickControl(*panel, "ShipContext_Construct"));
         // The player is asked whether to harvest the resource, not shown the starbase kinds.
         PopupManager* popups = Shell().popups.get();
         ASSERT_EQ(popups->Count(), 1u);

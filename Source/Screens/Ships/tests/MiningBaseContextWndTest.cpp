@@ -9,8 +9,8 @@
 #include "Galaxy/Planet.h"
 #include "Rules/MiningBaseModule.h"
 #include "MapView/3DWindow.h"
-#include "MapView/tests/MapViewMouse.h"
 #include "Screens/Ships/MiningBaseContextWnd.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST_F(MiningBaseContextWndTest, AnOwnBasesChangeColonyButtonHasTheMapWaitForThe
     SetGalaxyMapView(&view);
     CAsteroidFieldMiningBase* base = Base(0, 1);
     panel->SetMiningBase(base);
-    mapviewtest::MapViewMouse mouse(GetDesktopWindow());
-    ASSERT_TRUE(mouse.LeftClickOn(*panel, "Miningbase_Colony_Change_Button"));
+    ASSERT_TRUE(ClickControl(*panel, "Miningbase_Colony_Change_Button"));
     EXPECT_TRUE(Shell().asteroidMoveCursor) << "the asteroid move mode is on";
     EXPECT_EQ(view.GetPendingTarget(), base->GetId()) << "the map's next click chooses this base's colony";
     SetGalaxyMapView(nullptr);

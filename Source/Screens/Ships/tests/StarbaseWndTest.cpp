@@ -3,7 +3,6 @@
 // a module, the constructors used up; a paid module costing the whole treasury goes through the
 // payment prompt; general modules skip a terror star; a repair module only for a damaged base.
 #include "ShipScreensTestSupport.h"
-#include "InputClickSupport.h"
 
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -14,6 +13,7 @@
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 
@@ -314,7 +314,7 @@ TEST_F(StarbaseQuestionTest, AConstructorOnItsStarbaseIsAskedAndYesOpensTheModul
     Shell().popups->Update();
     ASSERT_EQ(box->IsHiddenInTree(), 0);
     WriteShot(*box, "MessageBox_UpgradeStarbase.png");
-    ClickThroughInput(*box->GetCancelButton());
+    ASSERT_TRUE(ClickWindow(*box->GetCancelButton()));
     EXPECT_NE(box->IsHiddenInTree(), 0) << "Yes answers the question";
     ASSERT_TRUE(StarbaseWindowOpens()) << "Yes opens the module choice";
     EXPECT_EQ(screen->GetStarbase(), base);
