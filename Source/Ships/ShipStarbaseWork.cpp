@@ -274,7 +274,7 @@ void classStarShip::AddModuleToStarbase(const classStarbaseModule* module, class
         return;
     }
     if (classCivilization* owner = OwnerCivilization()) {
-        owner->treasury -= module->nCost;
+        owner->treasury -= module->GetModuleCost(owner);
     }
     if (module->nAbility == kStarbaseAbilityRepairQV) {
         nDamage = std::max(nDamage - module->nAbilityValue, 0);

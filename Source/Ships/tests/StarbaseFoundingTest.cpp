@@ -158,6 +158,30 @@ TEST_F(StarbaseFoundingTest, ARepairModuleOfThirtyClearsTwentyDamageAndUsesUpThe
     EXPECT_EQ(computer->treasury, 960);
 }
 
+TEST_F(StarbaseFoundingTest, AnEvilOwnerFitsModulesWithoutTheFee) {
+    struct Case {
+        int32_t alignment;
+        int32_t score;
+        int32_t fee;
+    };
+    // An undecided alignment is not read from the score, however low it is.
+    const Case cases[] = {{kAlignmentEvil, 10, 0}, {kAlignmentUndecided, 10, 40}, {kAlignmentGood, 90, 40}};
+    int32_t column = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        computer->alignmentKind = c.alignment;
+        computer->SetAlignmentScore(static_cast<uint32_t>(c.score));
+        const classStarbaseModule* guns = Module("Guns", kStarbaseAbilityAttack, 5, 40);
+        EXPECT_EQ(guns->GetModuleCost(computer), c.fee);
+        classStarShip* base = Starbase(1, column, 5, kStarbaseMilitary);
+        computer->treasury = 1000;
+        base->AddModuleToStarbase(guns, Constructor(1, column, 5));
+        ASSERT_TRUE(base->GetStarbase()->HasModule(guns->nID));
+        EXPECT_EQ(computer->treasury, 1000 - c.fee);
+        column += 3;
+    }
+}
+
 TEST(StarbaseModuleWeights, ByStarbaseTypeAbilityAndWhatTheOwnerFindsThere) {
     struct Case {
         int32_t type;
