@@ -125,6 +125,16 @@ protected:
         return planet;
     }
 
+    // A colony of the owner on a new planet of the quality, with the people given and its first
+    // structures placed.
+    classColony* SettledColony(int32_t id, int32_t quality, int32_t owner, uint32_t population = 5000) {
+        classPlanet* planet = AddSurfacePlanet(id, quality, owner);
+        classColony* colony = planet->GetColony();
+        colony->population = population;
+        planet->BuildInitialImprovements(0);
+        return colony;
+    }
+
     // A surface of the standard grid whose tiles are all usable and plain.
     CoreRef<CPlanetSurface> FlatSurface(classPlanet* planet = nullptr) {
         CoreRef<CPlanetSurface> surface(new CPlanetSurface());

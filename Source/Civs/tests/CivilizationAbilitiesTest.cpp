@@ -198,10 +198,8 @@ TEST_F(PlanetTest, MightCountsMobileStarbasesAndTheSpinControlCentresOrbit) {
     classCivilization* civ = AddCiv(1);
     civ->techTree = galaxy->FindOrAddGameTechTree("Tree_Test");
     civ->planetCount = 1;
-    classPlanet* home = AddSurfacePlanet(11, 9, 1);
-    classColony* colony = home->GetColony();
-    colony->population = 5000;
-    home->BuildInitialImprovements(0);
+    classColony* colony = SettledColony(11, 9, 1);
+    classPlanet* home = colony->planet;
 
     // A warship in orbit of the colony: 10 hit points / 4 + attack 10 (13 in orbit) = 15.
     classStarShip* warship = AddShip(1, home->GetTileX(), home->GetTileY(), 10);

@@ -29,10 +29,7 @@ protected:
         civ->techTree = galaxy->FindOrAddGameTechTree("Tree_Test");
         civ->planetCount = 1;
         AddCiv(kRival);
-        classPlanet* planet = AddSurfacePlanet(11, 9, kOwner);
-        colony = planet->GetColony();
-        colony->population = 5000;
-        planet->BuildInitialImprovements(0);
+        colony = SettledColony(11, 9, kOwner);
     }
     void TearDown() override {
         galaxy->shipList = nullptr;
