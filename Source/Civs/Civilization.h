@@ -60,12 +60,6 @@ constexpr int32_t kRelationFirstContact = 5;
 constexpr int32_t kRelationAllied = 9;
 constexpr int32_t kRelationHighest = 10;
 
-// Alignment kinds.
-constexpr int32_t kAlignmentGood = 0;
-constexpr int32_t kAlignmentNeutral = 1;
-constexpr int32_t kAlignmentEvil = 2;
-constexpr int32_t kAlignmentUndecided = 3;
-
 // Ability indexes the civilization code names.
 enum CivAbility : int32_t {
     kAbilityEconomics = 0,
@@ -297,9 +291,11 @@ public:
     void LoseNamedImprovement(const std::string& improvementName, int32_t planetId, int32_t tileX, int32_t tileY,
                               int32_t abilityIndex, int32_t amount, bool working);
     // Own working improvements: the super project of that internal name among the named ones, and
-    // the galaxy's built galactic achievement of that name when this civilization owns it.
+    // the galaxy's built galactic achievement or trade good of that name when this civilization
+    // owns it (null for a null name).
     IPlanetImprovement* FindOwnImprovementNamed(const char* name) const;
     IPlanetImprovement* FindOwnedObjectByName(const char* name) const;
+    IPlanetImprovement* FindOwnedTradeGoodByName(const char* name) const;
     // A finished super project or galactic achievement of an own planet grants its bonus.
     void ApplyImprovementEffects(IPlanetImprovement* improvement);
     // A planet changed hands: the new owner gains what its special improvements give, the old one
@@ -603,7 +599,7 @@ public:
     int32_t GetPartyBonus(int32_t abilityIndex) const;
     void AddAlignmentScore(int32_t delta);
     void SetAlignmentScore(uint32_t score) { alignmentScore = score > 100 ? 100 : static_cast<int32_t>(score); }
-    int32_t GetAlignment(bool resolve) const;
+    int32_t GetAlignment(bool resolve) const override;
     bool SetAlignment(int32_t kind, bool pay);
     int32_t GetAlignmentChangeCost(int32_t kind) const;
     void GetEthicsIcon(std::string& path, bool large) const;

@@ -225,6 +225,12 @@ IPlanetImprovement* classCivilization::FindOwnedObjectByName(const char* name) c
     return wonder != nullptr && wonder->GetOwner() == slotIndex ? wonder : nullptr;
 }
 
+IPlanetImprovement* classCivilization::FindOwnedTradeGoodByName(const char* name) const {
+    classGalaxy* galaxy = GetGalaxy();
+    IPlanetImprovement* good = galaxy && name ? galaxy->FindTradeGood(name) : nullptr;
+    return good != nullptr && good->GetOwner() == slotIndex ? good : nullptr;
+}
+
 void classCivilization::ApplyImprovementEffects(IPlanetImprovement* improvement) {
     if (improvement == nullptr) {
         return;
@@ -360,7 +366,21 @@ int32_t classCivilization::GetNumStarbases(int32_t type) const {
 
 int32_t classCivilization::CalcMilitaryMight() {
     constexpr int32_t kRatingIntelligence = 65;
+    constexpr int32_t kMobileStarbaseMight = 25;
     classGalaxy* galaxy = GetGalaxy();
+    // A working spin control centre on a usable tile multiplies the might of the ships orbiting
+    // its planet.
+    double multiplier = 1.0;
+    const classPlanet* spinPlanet = nullptr;
+    if (IPlanetImprovement* centre = FindOwnImprovementNamed("SpinControlCenter")) {
+        IPlanetSurface* surface = centre->GetSurface();
+        const SurfacePos pos = centre->GetPosition();
+        if (surface != nullptr && surface->GetTileLevel(pos) == 0) {
+            const float none = 0.0f;
+            multiplier = std::max(1.0, static_cast<double>(centre->GetFloat("F_MightMultiplier", &none)));
+            spinPlanet = surface->GetPlanet();
+        }
+    }
     int64_t sum = 0;
     int32_t counted = 0;
     for (classStarShip* ship = galaxy ? galaxy->GetFirstShip() : nullptr; ship != nullptr;
@@ -371,7 +391,9 @@ int32_t classCivilization::CalcMilitaryMight() {
         const int32_t attack = ship->GetAttack(-1);
         const int32_t defense = ship->GetDefense(-1);
         int32_t value = 0;
-        if (ship->nAbilities & kShipAbilityMissile) {
+        if (ship->IsMobileStarbase(false)) {
+            value = kMobileStarbaseMight;
+        } else if (ship->nAbilities & kShipAbilityMissile) {
             value = defense / 10 + attack / 8;
         } else if ((ship->nAbilities & kShipAbilityAttack) && !ship->IsStarbase()) {
             // Capable computer players rate ships by their total ratings, which the record keeps
@@ -379,6 +401,9 @@ int32_t classCivilization::CalcMilitaryMight() {
             (void)kRatingIntelligence;
             value = ship->nHitPoints / 4 + defense + attack;
             ++counted;
+        }
+        if (spinPlanet != nullptr && ship->pOrbitPlanet == spinPlanet) {
+            value = static_cast<int32_t>(value * multiplier);
         }
         sum += value;
     }

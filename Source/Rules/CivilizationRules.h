@@ -76,6 +76,12 @@ struct CivilizationRace {
     int32_t politicalPartyID = 0;
 };
 
+// Alignment kinds.
+constexpr int32_t kAlignmentGood = 0;
+constexpr int32_t kAlignmentNeutral = 1;
+constexpr int32_t kAlignmentEvil = 2;
+constexpr int32_t kAlignmentUndecided = 3;
+
 class ICivilizationRules {
 public:
     virtual ~ICivilizationRules() = default;
@@ -129,6 +135,8 @@ public:
     // --- the rest
     virtual int32_t GetDefaultPoliticalParty() = 0;
     virtual void AddEspionageAgents(int32_t count) = 0;
+    // The alignment kind; with resolve, an undecided one is read from the alignment score.
+    virtual int32_t GetAlignment(bool resolve) const = 0;
     // Whether the civilization owns the galaxy-unique improvement, or the trade good, of that name.
     virtual bool OwnsGalacticAchievement(const char* name) = 0;
     virtual bool OwnsTradeGood(const char* name) = 0;

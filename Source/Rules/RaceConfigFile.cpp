@@ -66,6 +66,7 @@ public:
     void SetTreasury(int32_t) override {}
     int32_t GetDefaultPoliticalParty() override { return 0; }
     void AddEspionageAgents(int32_t) override {}
+    int32_t GetAlignment(bool) const override { return kAlignmentUndecided; }
     bool OwnsGalacticAchievement(const char*) override { return false; }
     bool OwnsAgentFreeAchievement(const char*) override { return false; }
     bool OwnsTradeGood(const char*) override { return false; }

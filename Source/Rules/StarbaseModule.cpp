@@ -211,6 +211,14 @@ bool classStarbaseModule::IsAvailableTo(ICivilizationRules& civ) const {
     return true;
 }
 
+int32_t classStarbaseModule::GetModuleCost(const ICivilizationRules* civ) const {
+    if (civ != nullptr && civ->GetAlignment(false) == kAlignmentEvil) {
+        DebugMessage("EVIL ETHICAL ALIGNMENT BONUS APPLIED - STARBASE MODULE FEE WAIVED - in GetModuleCost");
+        return 0;
+    }
+    return nCost;
+}
+
 uint32_t classStarbaseModule::Save(MemBuffer& buffer) const {
     ImageWriter out(buffer);
     const uint32_t start = out.BeginBlock();

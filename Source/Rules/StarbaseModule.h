@@ -47,6 +47,9 @@ public:
     // Whether the civilization knows and may use every technology the module requires (false
     // without a tech tree).
     bool IsAvailableTo(ICivilizationRules& civ) const;
+    // What fitting the module costs the civilization: nothing for an evil one (its alignment as
+    // set, an undecided one is not read from its score), else `nCost`.
+    int32_t GetModuleCost(const ICivilizationRules* civ) const;
 
     std::string szName;         // at most 100 characters from the rule file
     std::string szInternalName; // at most 999 characters

@@ -144,6 +144,10 @@ void classStarShip::EngagePlanetDefenders(classPlanet* planet) {
     if (!IsHumanPlayers() && nMovesLeft > 0) {
         ClearOrders(1);
         ExecuteAICommand(kCommandAttack);
+        // The owner's troop ships in the sector follow up on the opened defences.
+        if (classCivilization* owner = OwnerCivilization()) {
+            owner->SendTroopShipsInSector(GetSectorKey());
+        }
         Stop();
     }
 }

@@ -31,6 +31,19 @@ constexpr int32_t kExtraStarbaseCost = 150;
 constexpr int32_t kMobileValue = 100;
 // Story events of a founded starbase by type.
 constexpr int32_t kStoryByType[4] = {38, 37, 36, 39};
+// The galaxy's first-time flags of the starbase event screens.
+constexpr int32_t kFirstTimeStarbase = 11;
+constexpr int32_t kFirstTimeTerrorStar = 12;
+
+// Shows the human player a first-time event screen once per game.
+void ShowFirstTimeEvent(int32_t flag, const char* movie, const char* textKey) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->firstTimeEvents[static_cast<size_t>(flag)] != 0) {
+        return;
+    }
+    galaxy->firstTimeEvents[static_cast<size_t>(flag)] = 1;
+    PopupHooks().QueueMiniEventMessage(movie, GameText("EventScreen", textKey));
+}
 
 // Living starbases of the owner in a sector that hold neither a resource nor a crystal.
 int32_t CountOrdinaryStarbasesInSector(int32_t owner, int32_t sectorKey) {
@@ -210,6 +223,10 @@ classStarShip* classStarShip::BuildStarbase(int32_t kind, classResource* resourc
     UpdateSector();
     if (IsHumanPlayers()) {
         InterfaceHooks().UpdateShipInPlanetShipList(this, false);
+        // Not during a campaign, whose missions bring their own messages.
+        if (kind != kStarbaseTerrorStar && GetGalaxy()->campaign == nullptr) {
+            ShowFirstTimeEvent(kFirstTimeStarbase, "mini_starbase", "FirstStarbase");
+        }
     }
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, this);
     ClearAutomation();
@@ -274,11 +291,14 @@ void classStarShip::AddModuleToStarbase(const classStarbaseModule* module, class
         return;
     }
     if (classCivilization* owner = OwnerCivilization()) {
-        owner->treasury -= module->nCost;
+        owner->treasury -= module->GetModuleCost(owner);
     }
     if (module->nAbility == kStarbaseAbilityRepairQV) {
         nDamage = std::max(nDamage - module->nAbilityValue, 0);
         UpdateHitPoints();
+    }
+    if (pStarbase->GetModuleAbilityValue(kStarbaseAbilityTerrorStar) == kMobileValue && IsHumanPlayers()) {
+        ShowFirstTimeEvent(kFirstTimeTerrorStar, "FirstTime_TerrorStarBuilt", "FirstTerrorStarBuilt");
     }
     if (constructor != nullptr) {
         constructor->Destroy(0);

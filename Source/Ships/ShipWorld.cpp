@@ -6,37 +6,70 @@
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
 #include "Turn/StoryGenerator.h"
+
+namespace {
+// The improvement's "F_AbilityFactor", 0 when it has none.
+float AbilityFactorOf(IPlanetImprovement& improvement) {
+    const float none = 0.0f;
+    return improvement.GetFloat("F_AbilityFactor", &none);
+}
+
+// An improvement that stands on a planet surface with no espionage agent on its tile.
+bool IsUndisturbed(IPlanetImprovement& improvement) {
+    IPlanetSurface* surface = improvement.GetSurface();
+    if (surface == nullptr) {
+        return false;
+    }
+    const SurfacePos pos = improvement.GetPosition();
+    return !surface->HasAgent(pos.x, pos.y);
+}
+} // namespace
 
 bool FindPlanetImprovementFactor(classPlanet* planet, const char* name, float& factor) {
     factor = 0.0f;
-    // Placed improvements and their records come with the planet surfaces; a surface holds none
-    // until then, so no planet answers an improvement.
-    (void)planet;
-    (void)name;
-    return false;
+    CPlanetSurface* surface = planet != nullptr ? planet->GetSurface() : nullptr;
+    IPlanetImprovement* improvement = surface != nullptr ? surface->FindImprovement(name, kImprovementBuilt) : nullptr;
+    if (improvement == nullptr) {
+        return false;
+    }
+    factor = AbilityFactorOf(*improvement);
+    return true;
 }
 
 bool FindUndisturbedOwnedImprovement(const classCivilization& civ, const char* name, float& factor) {
     factor = 0.0f;
-    (void)civ;
-    (void)name;
-    return false;
+    IPlanetImprovement* improvement = civ.FindOwnedObjectByName(name);
+    if (improvement == nullptr || !IsUndisturbed(*improvement)) {
+        return false;
+    }
+    factor = AbilityFactorOf(*improvement);
+    return true;
 }
 
 bool FindOwnedTradeGoodValue(const classCivilization& civ, const char* name, int32_t& value) {
     value = 0;
-    (void)civ;
-    (void)name;
-    return false;
+    IPlanetImprovement* good = civ.FindOwnedTradeGoodByName(name);
+    if (good == nullptr) {
+        return false;
+    }
+    value = good->GetAbilityAmount(0);
+    return true;
 }
 
 bool OwnsUndisturbedWonder(const char* name, int32_t owner, float& factor) {
     factor = 0.0f;
-    (void)name;
-    (void)owner;
-    return false;
+    const classGalaxy* galaxy = GetGalaxy();
+    IPlanetImprovement* wonder = galaxy != nullptr && name != nullptr ? galaxy->FindGalacticWonder(name) : nullptr;
+    if (wonder == nullptr || wonder->GetOwner() != owner || !IsUndisturbed(*wonder)) {
+        return false;
+    }
+    factor = AbilityFactorOf(*wonder);
+    return true;
 }
 
 int32_t ZoneOwnerAt(int32_t column, int32_t row) {

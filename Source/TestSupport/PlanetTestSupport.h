@@ -88,6 +88,17 @@ protected:
         return CoreRef<IPlanetImprovement>::Adopt(made);
     }
 
+    // The colony builds the improvement of the record as a player buys it: queued on its best tile
+    // and paid for at once.
+    void BuyImprovement(classColony* colony, const char* name) {
+        CPlanetSurface* surface = colony->GetSurface();
+        CoreRef<IPlanetImprovement> improvement = Make(name);
+        ASSERT_NE(improvement.Get(), nullptr);
+        surface->QueueImprovement(surface->FindBestTile(Record(name)), improvement.Get());
+        colony->PurchaseImprovement(100000);
+        ASSERT_EQ(improvement->GetState(), kImprovementBuilt) << name;
+    }
+
     // A civilization in the slot (owned by the galaxy).
     classCivilization* AddCiv(int32_t slot) {
         classCivilization* civ = &PlaceCivilization(*galaxy, slot);
@@ -112,6 +123,16 @@ protected:
         }
         planet->BuildSurface();
         return planet;
+    }
+
+    // A colony of the owner on a new planet of the quality, with the people given and its first
+    // structures placed.
+    classColony* SettledColony(int32_t id, int32_t quality, int32_t owner, uint32_t population = 5000) {
+        classPlanet* planet = AddSurfacePlanet(id, quality, owner);
+        classColony* colony = planet->GetColony();
+        colony->population = population;
+        planet->BuildInitialImprovements(0);
+        return colony;
     }
 
     // A surface of the standard grid whose tiles are all usable and plain.

@@ -97,6 +97,7 @@ public:
     void SetTreasury(int32_t value) override { treasury = value; }
     int32_t GetDefaultPoliticalParty() override { return 7; }
     void AddEspionageAgents(int32_t count) override { agents += count; }
+    int32_t GetAlignment(bool) const override { return alignment; }
     bool OwnsGalacticAchievement(const char* name) override { return ownedWonders.count(name) != 0; }
     bool OwnsAgentFreeAchievement(const char* name) override {
         return ownedWonders.count(name) != 0 && spiedWonders.count(name) == 0;
@@ -105,6 +106,7 @@ public:
     void SetRelation(int32_t other, int32_t level) override { relations[other] = level; }
     void SetRelationScore(int32_t other, float score) override { relationScores[other] = score; }
 
+    int32_t alignment = kAlignmentUndecided;
     std::set<std::string> ownedWonders;
     // Owned wonders with an espionage agent on their tile.
     std::set<std::string> spiedWonders;

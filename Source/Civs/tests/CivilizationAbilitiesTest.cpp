@@ -3,8 +3,11 @@
 #include "TestSupport/PlanetTestSupport.h"
 
 #include "Rules/PoliticalParty.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <cmath>
+#include <memory>
 
 TEST_F(CivTest, AbilityTotalSumsEveryPart) {
     classPoliticalPartyType* party = galaxy->FindOrCreatePoliticalParty("Guild");
@@ -188,4 +191,41 @@ TEST_F(CivTest, SummaryPlanetsAndThePowerfulShip) {
     civ.OfferPowerfulShip(Ship(1, 10, 10));
     EXPECT_EQ(civ.summaryRecords.mostPowerfulShipRating, 35);
     EXPECT_EQ(civ.summaryRecords.mostPowerfulShipName, strong.GetName());
+}
+
+TEST_F(PlanetTest, MightCountsMobileStarbasesAndTheSpinControlCentresOrbit) {
+    LoadContentImprovements();
+    classCivilization* civ = AddCiv(1);
+    civ->techTree = galaxy->FindOrAddGameTechTree("Tree_Test");
+    civ->planetCount = 1;
+    classColony* colony = SettledColony(11, 9, 1);
+    classPlanet* home = colony->planet;
+
+    // A warship in orbit of the colony: 10 hit points / 4 + attack 10 (13 in orbit) = 15.
+    classStarShip* warship = AddShip(1, home->GetTileX(), home->GetTileY(), 10);
+    home->AddOrbitingShip(warship, -1);
+    // A starbase made mobile by its modules counts 25 and is no warship.
+    classStarShip* mobile = AddShip(1, 20, 20);
+    mobile->nAbilities |= kShipAbilityStarbase;
+    mobile->pStarbase = std::make_unique<classStarbase>(1);
+    mobile->pStarbase->SetOwner(1);
+    mobile->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+    for (classStarShip* ship : ships) {
+        ship->bCommissioned = 1;
+        ship->AddToList(galaxy->shipList);
+    }
+    const auto might = [](double sum) { return static_cast<int32_t>(sum / std::pow(2.0, 0.25) * 2.5); };
+    EXPECT_EQ(civ->CalcMilitaryMight(), might(15 + 25));
+    // The centre multiplies the might of the ships orbiting its planet by its factor 1.5, truncated.
+    ASSERT_NO_FATAL_FAILURE(BuyImprovement(colony, "SpinControlCenter"));
+    EXPECT_EQ(civ->CalcMilitaryMight(), might(22 + 25));
+    // Away from the planet the warship counts as before.
+    home->RemoveOrbitingShip(warship);
+    warship->pOrbitPlanet = nullptr;
+    EXPECT_EQ(civ->CalcMilitaryMight(), might(12 + 25));
+
+    galaxy->shipList = nullptr;
+    for (classStarShip* ship : ships) {
+        ship->SetNext(nullptr);
+    }
 }

@@ -16,10 +16,8 @@ protected:
         LoadContentImprovements();
         civ = AddCiv(1);
         civ->planetCount = 1;
-        planet = AddSurfacePlanet(0, 9, 1);
-        colony = planet->GetColony();
-        colony->population = 3000;
-        planet->BuildInitialImprovements(0);
+        colony = SettledColony(0, 9, 1, 3000);
+        planet = colony->planet;
     }
 
     classCivilization* civ = nullptr;

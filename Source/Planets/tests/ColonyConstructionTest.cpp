@@ -38,13 +38,7 @@ protected:
     }
 
     // A colonised planet of the quality whose first structures are placed.
-    classColony* Colonise(int32_t id, int32_t quality, int32_t owner = 1) {
-        classPlanet* planet = AddSurfacePlanet(id, quality, owner);
-        classColony* colony = planet->GetColony();
-        colony->population = 5000;
-        planet->BuildInitialImprovements(0);
-        return colony;
-    }
+    classColony* Colonise(int32_t id, int32_t quality, int32_t owner = 1) { return SettledColony(id, quality, owner); }
 
     // The civilization's posted messages in use of the type.
     int32_t PostedOfType(int32_t type) const {

@@ -34,16 +34,6 @@ int32_t RoundedValue(float value) {
 }
 } // namespace
 
-int32_t GetStarbaseModuleCost(const classStarbaseModule* module, const classCivilization* civ) {
-    if (module == nullptr) {
-        return 0;
-    }
-    if (civ != nullptr && civ->GetAlignment(true) == kAlignmentEvil) {
-        return 0;
-    }
-    return module->nCost;
-}
-
 std::string DescribeThreeValues(const std::array<float, 3>& values, const char* overall,
                                 const std::array<const char*, 3>& keys) {
     const std::array<int32_t, 3> rounded = {RoundedValue(values[0]), RoundedValue(values[1]), RoundedValue(values[2])};
@@ -134,7 +124,7 @@ void CStarbaseEntryWnd::SetModule(const classStarbaseModule* module, classCivili
     SetFieldDisabled(GetObjId("Starbase_Entry_Mass"), attack[2] > 0.0f || defence[2] > 0.0f ? 0 : 1, 1);
     SetFieldText(GetObjId("Starbase_Entry_Name_Title"), module->szName.c_str());
     SetPictureFrame(GetObjId("Starbase_Entry_Image"), ModuleTypePicture(module->nModuleType));
-    const int32_t cost = GetStarbaseModuleCost(module, civ);
+    const int32_t cost = module->GetModuleCost(civ);
     if (cost > 0) {
         text = FormatText("%s  |  %s %d %s", text.c_str(), GameString(kAbilityTexts, "ExtraCost"), cost,
                           GameString("Units", "Money"));

@@ -30,8 +30,6 @@ private:
     classCivilization* m_civ = nullptr;
 };
 
-// What fitting the module costs the civilization: nothing for an evil one.
-int32_t GetStarbaseModuleCost(const classStarbaseModule* module, const classCivilization* civ);
 // The text of three values (first, second, third) from the starbase ability texts: the overall
 // key when all three are positive, else the last positive one's key, else empty.
 std::string DescribeThreeValues(const std::array<float, 3>& values, const char* overall,

@@ -272,7 +272,7 @@ void CStarbaseWnd::InstallSelectedModule() {
     const classStarbaseModule* module = row->GetModule();
     classStarShip* constructor = m_constructors.back();
     classCivilization* civ = CivilizationInSlot(constructor->GetOwner());
-    const int32_t cost = GetStarbaseModuleCost(module, civ);
+    const int32_t cost = module->GetModuleCost(civ);
     const int32_t treasury = civ != nullptr ? civ->treasury : 0;
     const bool promptToPay = GameFolders().Preferences().GetInt("Prompts", "PromptToPayForUpgrade", 0) != 0;
     if (cost == 0 || (!promptToPay && cost < treasury)) {

@@ -238,3 +238,33 @@ TEST_F(BattleTest, TacticalValueWithoutDefenceOrHitPointsIsNoRatio) {
 }
 
 } // namespace
+
+TEST_F(BattleTest, AComputerShipThatBeatsAPlanetsDefenderCallsItsTroopShipsInTheSector) {
+    g_currentPlayer = 0;
+    classCivilization* red = AddCiv(1);
+    classCivilization* blue = AddCiv(2);
+    red->relations[2] = 5;
+    blue->relations[1] = 5;
+    classPlanet* planet = AddPlanet(3, 4, 4);
+    planet->SetOwner(2);
+    planet->SetColonised(1);
+    planet->SetActive(1);
+    planet->SetExploredBy(1, 1);
+    classStarShip* defender = Warship(2, 4, 4, {}, 10);
+    planet->AddOrbitingShip(defender, -1);
+    ASSERT_EQ(planet->HasDefenses(), 1);
+    classStarShip* attacker = Warship(1, 3, 4, {Weapon(0, 300)}, 30);
+    attacker->nTotalMoves = 2;
+    attacker->nMovesLeft = 2;
+    classStarShip* troops = AddMovingShip(1, 4, 5, 3);
+    troops->nAbilities |= kShipAbilityTroops;
+    troops->nMovesLeft = 3;
+    galaxy->disableRangeRules = 1; // no territory here: every tile is within range
+    ASSERT_EQ(troops->GetSectorKey(), attacker->GetSectorKey());
+
+    attacker->EngagePlanetDefenders(planet);
+    EXPECT_TRUE(defender->IsDestroyed());
+    EXPECT_EQ(planet->HasDefenses(), 0);
+    EXPECT_EQ(troops->pTargetPlanet, planet) << "the troop ship heads for the opened planet";
+    EXPECT_EQ(planet->troopShipsHeading[1], 1);
+}

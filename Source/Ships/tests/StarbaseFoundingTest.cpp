@@ -1,5 +1,6 @@
 // Constructors founding starbases and fitting modules, the extra cost of many starbases, and the
 // searches for the site a constructor heads for.
+#include "Core/GameTexts.h"
 #include "Galaxy/Resource.h"
 #include "Rules/StarbaseModule.h"
 #include "Rules/Tech.h"
@@ -9,6 +10,8 @@
 #include "Ships/Starbase.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +159,55 @@ TEST_F(StarbaseFoundingTest, ARepairModuleOfThirtyClearsTwentyDamageAndUsesUpThe
     base->AddModuleToStarbase(later, second);
     EXPECT_FALSE(second->IsDestroyed());
     EXPECT_EQ(computer->treasury, 960);
+}
+
+TEST_F(StarbaseFoundingTest, AnEvilOwnerFitsModulesWithoutTheFee) {
+    struct Case {
+        int32_t alignment;
+        int32_t score;
+        int32_t fee;
+    };
+    // An undecided alignment is not read from the score, however low it is.
+    const Case cases[] = {{kAlignmentEvil, 10, 0}, {kAlignmentUndecided, 10, 40}, {kAlignmentGood, 90, 40}};
+    int32_t column = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        computer->alignmentKind = c.alignment;
+        computer->SetAlignmentScore(static_cast<uint32_t>(c.score));
+        const classStarbaseModule* guns = Module("Guns", kStarbaseAbilityAttack, 5, 40);
+        EXPECT_EQ(guns->GetModuleCost(computer), c.fee);
+        classStarShip* base = Starbase(1, column, 5, kStarbaseMilitary);
+        computer->treasury = 1000;
+        base->AddModuleToStarbase(guns, Constructor(1, column, 5));
+        ASSERT_TRUE(base->GetStarbase()->HasModule(guns->nID));
+        EXPECT_EQ(computer->treasury, 1000 - c.fee);
+        column += 3;
+    }
+}
+
+TEST_F(StarbaseFoundingTest, ThePlayersFirstStarbaseAndFirstTerrorStarAreEachShownOnce) {
+    g_currentPlayer = 0;
+    const auto shown = [&] {
+        std::vector<std::string> movies;
+        for (const auto& call : hooks.CallsNamed("QueueMiniEventMessage")) {
+            movies.push_back(call.text.substr(0, call.text.find('|')));
+        }
+        return movies;
+    };
+    // Defined before the starbases, whose records then have room for it.
+    const classStarbaseModule* drive = Module("TerrorDrive", kStarbaseAbilityTerrorStar, 100, 0);
+    Starbase(1, 2, 2, kStarbaseMilitary);
+    EXPECT_TRUE(shown().empty()) << "a computer player's starbase";
+    classStarShip* terror = Starbase(0, 5, 2, kStarbaseTerrorStar);
+    EXPECT_TRUE(shown().empty()) << "a terror star is no first starbase";
+    terror->AddModuleToStarbase(drive, Constructor(0, 5, 2));
+    ASSERT_TRUE(terror->IsMobileStarbase(false));
+    EXPECT_EQ(shown(), std::vector<std::string>{"FirstTime_TerrorStarBuilt"});
+    Starbase(0, 8, 2, kStarbaseEconomic);
+    Starbase(0, 8, 5, kStarbaseMilitary);
+    ASSERT_EQ(shown(), (std::vector<std::string>{"FirstTime_TerrorStarBuilt", "mini_starbase"}));
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").back().text,
+              std::string("mini_starbase|") + GameString("EventScreen", "FirstStarbase"));
 }
 
 TEST(StarbaseModuleWeights, ByStarbaseTypeAbilityAndWhatTheOwnerFindsThere) {
