@@ -13,9 +13,11 @@
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/TextureIO.h"
 #include "Platform/Os/Paths.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/EditFieldWin.h"
 #include "Window/EventRouting.h"
 #include "Window/KeyMapManager.h"
 #include "Window/MWin.h"
@@ -26,6 +28,7 @@
 
 namespace {
 constexpr uint32_t kSwallowedFirst = 0x0402, kSwallowedLast = 0x0403;
+constexpr uint32_t kMainScreenFirst = 0x0404, kMainScreenLast = 0x041D;
 
 int32_t GiveToFocus(uint32_t code, EventParam p1, EventParam p2) {
     MWin* focus = GetFocusWindow();
@@ -128,7 +131,12 @@ int32_t DesktopEventHandler(MWin* /*window*/, uint32_t code, EventParam p1, Even
     default:
         break;
     }
-    // Kinds 0x0404-0x041D belong to the main game screen, which is not built yet.
+    // Kinds 0x0404-0x041D that no window took belong to the main game screen; they stay unconsumed.
+    if (kind >= kMainScreenFirst && kind <= kMainScreenLast) {
+        if (classEditFieldWin* mainScreen = FindCreatedScreen("CGameScreen")) {
+            mainScreen->FireEvent(code, p1, p2);
+        }
+    }
     return 0;
 }
 

@@ -209,4 +209,5 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
     RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
     RegisterScreenFactory("CStarportWnd", &MakeStarport);
+    RegisterPlanetScreenKeys();
 }

@@ -6,13 +6,16 @@
 #include "Battles/TurnProcesses.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/EditFieldWin.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/InputTranslator.h"
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +162,45 @@ TEST_F(DesktopEventsTest, AMovieThatCannotPlayNeverHoldsUpTheStartUp) {
     GetDesktopWindow()->RemoveChild(movie);
     delete movie;
     ResetGameProcessManager();
+}
+
+// The events of kinds 0x0404-0x041D that a window sends up and no window takes reach the main game
+// screen, left unconsumed; other kinds do not, and without a main screen they are simply dropped.
+TEST_F(DesktopEventsTest, MainScreenEventsThatNoWindowTookReachTheMainScreen) {
+    struct RecordingScreen : classEditFieldWin {
+        using classEditFieldWin::classEditFieldWin;
+        int32_t OnEvent(MWin*, uint32_t code, EventParam p1, EventParam p2) override {
+            kinds.push_back(EventKind(code));
+            params.push_back({p1, p2});
+            return 1;
+        }
+        std::vector<uint32_t> kinds;
+        std::vector<std::pair<EventParam, EventParam>> params;
+    };
+    auto* sender = new classEditFieldWin(GetDesktopWindow());
+    sender->SetEventCallback(nullptr);
+    EXPECT_EQ(sender->NotifyParent(EventCode(0x0410, sender->GetId()), 7, 8), 0) << "dropped without a main screen";
+    auto* mainScreen = new RecordingScreen(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CGameScreen", mainScreen));
+    const struct {
+        uint32_t kind;
+        bool reaches;
+    } cases[] = {{0x0403, false}, {0x0404, true}, {0x0410, true}, {0x041D, true}, {0x041E, false}};
+    for (const auto& c : cases) {
+        mainScreen->kinds.clear();
+        mainScreen->params.clear();
+        EXPECT_EQ(sender->NotifyParent(EventCode(c.kind, sender->GetId()), 7, 8), c.kind == 0x0403 ? 1 : 0) << c.kind;
+        ASSERT_EQ(mainScreen->kinds.size(), c.reaches ? 1u : 0u) << c.kind;
+        if (c.reaches) {
+            EXPECT_EQ(mainScreen->kinds[0], c.kind);
+            EXPECT_EQ(mainScreen->params[0], (std::pair<EventParam, EventParam>{7, 8}));
+        }
+    }
+    SetCreatedScreen("CGameScreen", nullptr);
+    GetDesktopWindow()->RemoveChild(mainScreen);
+    delete mainScreen;
+    GetDesktopWindow()->RemoveChild(sender);
+    delete sender;
 }
 
 TEST(ScreenshotNames, AreUniqueAndCarryOnlyValidCivilizationNames) {
