@@ -11,6 +11,8 @@
 #include "Window/EditFieldWin.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/InputTranslator.h"
+#include "Window/KeyMapManager.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
 
@@ -162,6 +164,52 @@ TEST_F(DesktopEventsTest, AMovieThatCannotPlayNeverHoldsUpTheStartUp) {
     GetDesktopWindow()->RemoveChild(movie);
     delete movie;
     ResetGameProcessManager();
+}
+
+// The start-up gives the planet window the default key map with the others, then its own: the
+// player's X reaches the planet keys' callback as command 256, Escape no longer closes it.
+std::vector<std::pair<MWin*, int32_t>> g_planetKeys;
+classEditFieldWin* g_planetWindow = nullptr;
+TEST_F(DesktopEventsTest, TheScreensOwnKeyMapsReplaceTheDefaultOnesAtStartUp) {
+    KeyMapManager keys;
+    SetKeyMapManager(&keys);
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+    // Other tests of this program register the main screen; this one makes the planet window only.
+    RegisterScreenFactory("CGameScreen", nullptr);
+    RegisterScreenFactory("CMiniMapWnd", nullptr);
+    ASSERT_TRUE(RegisterScreenFactory("CPlanetWnd", [](MWin* parent) {
+        g_planetWindow = new classEditFieldWin(parent);
+        return g_planetWindow;
+    }));
+    ASSERT_TRUE(RegisterScreenKeyCallback("CPlanetWnd", [](MWin* window, int32_t command, intptr_t pressed) {
+        if (pressed == 1) {
+            g_planetKeys.push_back({window, command});
+        }
+    }));
+    EXPECT_FALSE(RegisterScreenKeyCallback("CAlertWnd", nullptr)) << "a screen without a key map of its own";
+    EXPECT_EQ(CreateMainWindows(), 0);
+    ASSERT_NE(g_planetWindow, nullptr);
+    EXPECT_EQ(g_planetWindow->GetKeyMapName(), "PlanetManagerKeyCallback");
+    g_planetWindow->Show();
+    KeyPress('x');
+    KeyPress(SDLK_DELETE);
+    KeyPress(SDLK_ESCAPE);
+    EXPECT_EQ(g_planetKeys, (std::vector<std::pair<MWin*, int32_t>>{{g_planetWindow, 256}, {g_planetWindow, 258}}));
+    EXPECT_FALSE(g_planetWindow->IsHiddenInTree()) << "Escape belongs to the default key map";
+    RegisterScreenFactory("CPlanetWnd", nullptr);
+    RegisterScreenKeyCallback("CPlanetWnd", nullptr);
+    int32_t rows = 0;
+    ScreenCreationTable(&rows);
+    for (int32_t row = 0; row < rows; ++row) {
+        if (classEditFieldWin* screen = GetCreatedScreen(row)) {
+            GetDesktopWindow()->RemoveChild(screen);
+            delete screen;
+        }
+    }
+    ResetScreenCreation();
+    g_planetWindow = nullptr;
+    g_planetKeys.clear();
+    SetKeyMapManager(nullptr);
 }
 
 // The events of kinds 0x0404-0x041D that a window sends up and no window takes reach the main game
