@@ -27,6 +27,8 @@
 #include <ctime>
 
 namespace {
+// The key maps take keys by the bindings whose flags have this bit (every binding of the tables).
+constexpr int32_t kKeyBindingFlagMask = 1;
 constexpr uint32_t kSwallowedFirst = 0x0402, kSwallowedLast = 0x0403;
 constexpr uint32_t kMainScreenFirst = 0x0404, kMainScreenLast = 0x041D;
 
@@ -49,7 +51,9 @@ int32_t HandleKeyDown(uint32_t code, EventParam p1, EventParam p2) {
         mods |= wkey::ShiftBit;
     }
     KeyMapManager* keys = GetKeyMapManager();
-    return keys != nullptr && keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(mods), 0, 1) == 0 ? 1 : 0;
+    const bool used = keys != nullptr && keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(mods),
+                                                         kKeyBindingFlagMask, 1) == 0;
+    return used ? 1 : 0;
 }
 
 int32_t HandleKeyUp(uint32_t code, EventParam p1, EventParam p2) {
@@ -63,7 +67,9 @@ int32_t HandleKeyUp(uint32_t code, EventParam p1, EventParam p2) {
         return 1;
     }
     KeyMapManager* keys = GetKeyMapManager();
-    return keys != nullptr && keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(p2), 0, 0) == 0 ? 1 : 0;
+    const bool used = keys != nullptr &&
+                      keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(p2), kKeyBindingFlagMask, 0) == 0;
+    return used ? 1 : 0;
 }
 
 void AttachGameInitialize() {
