@@ -216,8 +216,8 @@ TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
     EXPECT_EQ(std::string(planet->GetColony()->shipDesignName), "");
 }
 
-// The ship view keys, attached at start-up, turn the starport's ship view: 3 looks from above, 4
-// turns it back to its start, Ctrl+Up raises it; a released or unbound key does nothing.
+// The ship view keys, attached at start-up, turn and zoom the starport's ship view: 3 looks from
+// above, 4 turns it back to its start, Ctrl+Up turns it, - and = zoom; an unbound key does nothing.
 TEST_F(StarportWndTest, TheShipViewKeysTurnTheStarportsShipView) {
     classPlanet* planet = Port(2);
     GiveShipStyle();
@@ -249,6 +249,15 @@ TEST_F(StarportWndTest, TheShipViewKeysTurnTheStarportsShipView) {
     KeyPress('4');
     KeyPress('9');
     EXPECT_NEAR(settledPitch(), start, 1e-3f) << "an unbound key leaves the view";
+    // The minus key brings the camera nearer, the equals key takes it farther.
+    const float distance = camera->GetDistance();
+    KeyPress(SDLK_MINUS);
+    settledPitch();
+    const float nearer = camera->GetDistance();
+    EXPECT_LT(nearer, distance - 1.0f) << "- zooms in";
+    KeyPress(SDLK_EQUALS);
+    settledPitch();
+    EXPECT_GT(camera->GetDistance(), nearer + 1.0f) << "= zooms out";
     starport->Hide(1);
 }
 
