@@ -13,9 +13,11 @@
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/TextureIO.h"
 #include "Platform/Os/Paths.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/EditFieldWin.h"
 #include "Window/EventRouting.h"
 #include "Window/KeyMapManager.h"
 #include "Window/MWin.h"
@@ -25,7 +27,10 @@
 #include <ctime>
 
 namespace {
+// The key maps take keys by the bindings whose flags have this bit (every binding of the tables).
+constexpr int32_t kKeyBindingFlagMask = 1;
 constexpr uint32_t kSwallowedFirst = 0x0402, kSwallowedLast = 0x0403;
+constexpr uint32_t kMainScreenFirst = 0x0404, kMainScreenLast = 0x041D;
 
 int32_t GiveToFocus(uint32_t code, EventParam p1, EventParam p2) {
     MWin* focus = GetFocusWindow();
@@ -46,7 +51,9 @@ int32_t HandleKeyDown(uint32_t code, EventParam p1, EventParam p2) {
         mods |= wkey::ShiftBit;
     }
     KeyMapManager* keys = GetKeyMapManager();
-    return keys != nullptr && keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(mods), 0, 1) == 0 ? 1 : 0;
+    const bool used = keys != nullptr && keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(mods),
+                                                         kKeyBindingFlagMask, 1) == 0;
+    return used ? 1 : 0;
 }
 
 int32_t HandleKeyUp(uint32_t code, EventParam p1, EventParam p2) {
@@ -60,7 +67,9 @@ int32_t HandleKeyUp(uint32_t code, EventParam p1, EventParam p2) {
         return 1;
     }
     KeyMapManager* keys = GetKeyMapManager();
-    return keys != nullptr && keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(p2), 0, 0) == 0 ? 1 : 0;
+    const bool used = keys != nullptr &&
+                      keys->HandleKey(static_cast<int32_t>(key), static_cast<int32_t>(p2), kKeyBindingFlagMask, 0) == 0;
+    return used ? 1 : 0;
 }
 
 void AttachGameInitialize() {
@@ -128,7 +137,12 @@ int32_t DesktopEventHandler(MWin* /*window*/, uint32_t code, EventParam p1, Even
     default:
         break;
     }
-    // Kinds 0x0404-0x041D belong to the main game screen, which is not built yet.
+    // Kinds 0x0404-0x041D that no window took belong to the main game screen; they stay unconsumed.
+    if (kind >= kMainScreenFirst && kind <= kMainScreenLast) {
+        if (classEditFieldWin* mainScreen = FindCreatedScreen("CGameScreen")) {
+            mainScreen->FireEvent(code, p1, p2);
+        }
+    }
     return 0;
 }
 

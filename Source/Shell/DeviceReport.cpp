@@ -4,6 +4,7 @@
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GlDevice.h"
 #include "Shell/ShellState.h"
+#include "Shell/StartupChecks.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>
@@ -53,6 +54,10 @@ void LogDeviceDetails(gfx::Device* device) {
                                       : "Device needs textures with sides of powers of two.");
     DebugMessage(caps.pointSprites ? "Device draws point sprites." : "Device cannot draw point sprites.");
 }
+// A desktop pixel's size in bits: a format of 24 colour bits in four bytes is a 32-bit desktop.
+int32_t DesktopColourDepth(uint32_t format) {
+    return static_cast<int32_t>(SDL_BYTESPERPIXEL(format)) * 8;
+}
 } // namespace
 
 gfx::Result CheckDeviceCaps() {
@@ -94,7 +99,8 @@ void LogSystemReport() {
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         RawDebugMessage("Current Display Mode: %d x %d (%d bit) (%dHz)", mode.w, mode.h,
-                        static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate);
+                        DesktopColourDepth(mode.format), mode.refresh_rate);
+        WarnAboutDesktopMode(mode.w, mode.h, DesktopColourDepth(mode.format));
     }
     const char* audio = SDL_GetCurrentAudioDriver();
     RawDebugMessage("Sound Driver: %s", audio != nullptr ? audio : "none");

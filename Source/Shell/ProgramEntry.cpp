@@ -14,6 +14,7 @@
 #include "Shell/ShellCommandLine.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Shell/StartupChecks.h"
 #include "Shell/TavarinAppHooks.h"
 
 #include <SDL.h>
@@ -64,6 +65,7 @@ bool EnterShell(int argc, char** argv) {
     }
     OpenDebugLog(userFolder);
     LogVersionBanner();
+    CheckPrerequisiteGames();
     GetStartupLocaleName();
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");

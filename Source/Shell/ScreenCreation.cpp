@@ -118,6 +118,25 @@ const KeyBindingEntry kResearchBindings[] = {
     {0, 0, 0, -1, 0},
 };
 
+// The screens' own key maps, attached in this order after the default ones; a name shared by
+// several screens is one map, bound to the screen that set it last.
+struct OwnKeyMapRow {
+    const char* className;
+    const char* keyMap;
+    const KeyBindingEntry* table;
+};
+const OwnKeyMapRow kOwnKeyMaps[] = {
+    {"CShipDesignScreen", "ShipDesignKeyCallback", kShipDesignBindings},
+    {"CShipYardWnd", "ShipDesignKeyCallback", kShipDesignBindings},
+    {"CStarportWnd", "ShipDesignKeyCallback", kShipDesignBindings},
+    {"CPlanetWnd", "PlanetManagerKeyCallback", kPlanetManagerBindings},
+    {"CPlanetDetailsWnd", "PlanetManagerKeyCallback", kPlanetManagerBindings},
+    {"CCivManagerWnd", "CivManagerKeyCallback", kCivManagerBindings},
+    {"CResearchWnd", "ResearchKeyCallback", kResearchBindings},
+};
+constexpr size_t kOwnKeyMapCount = sizeof kOwnKeyMaps / sizeof kOwnKeyMaps[0];
+std::array<KeyCallback, kOwnKeyMapCount> g_ownKeyCallbacks{};
+
 std::array<classEditFieldWin*, kScreenRows> g_screens{};
 // Factories registered by the program for rows whose table entry has none.
 std::array<classEditFieldWin* (*)(MWin*), kScreenRows> g_registeredFactories{};
@@ -170,6 +189,16 @@ bool SetCreatedScreen(const char* className, classEditFieldWin* screen) {
     return true;
 }
 
+bool RegisterScreenKeyCallback(const char* className, KeyCallback callback) {
+    for (size_t i = 0; i < kOwnKeyMapCount; ++i) {
+        if (className != nullptr && std::strcmp(kOwnKeyMaps[i].className, className) == 0) {
+            g_ownKeyCallbacks[i] = callback;
+            return true;
+        }
+    }
+    return false;
+}
+
 const KeyBindingEntry* ShipDesignKeyBindings() {
     return kShipDesignBindings;
 }
@@ -218,8 +247,13 @@ int32_t CreateMainWindows() {
     for (classEditFieldWin* screen : defaultKeyMapList) {
         screen->UseDefaultKeyMap(1);
     }
-    // The screens' own key maps join their screens as those land (ship design, planet, civilization
-    // manager and research screens).
+    // The screens' own key maps take the place of the default one on their screens.
+    for (size_t i = 0; i < kOwnKeyMapCount; ++i) {
+        classEditFieldWin* screen = FindCreatedScreen(kOwnKeyMaps[i].className);
+        if (screen != nullptr && g_ownKeyCallbacks[i] != nullptr) {
+            screen->SetKeyMap(kOwnKeyMaps[i].keyMap, kOwnKeyMaps[i].table, g_ownKeyCallbacks[i]);
+        }
+    }
     NamedEventTable& events = ShellEvents();
     events.SignalUntilSeen(kGameWindowsCreatedEvent);
     if (!g_confirmedOnce && !events.IsSignalled(kGameWindowsCreatedEvent)) {

@@ -41,6 +41,13 @@ const KeyBindingEntry* PlanetManagerKeyBindings();
 const KeyBindingEntry* CivManagerKeyBindings();
 const KeyBindingEntry* ResearchKeyBindings();
 
+// Gives a screen's own key map its callback (the program registers those of its libraries before
+// it starts): once every screen has its default key map, the ship design screen, the shipyard and
+// the starport take "ShipDesignKeyCallback", the planet window and the planet details
+// "PlanetManagerKeyCallback", the civilization manager "CivManagerKeyCallback" and the research
+// screen "ResearchKeyCallback", each with its callback; false for a screen without an own key map.
+bool RegisterScreenKeyCallback(const char* className, KeyCallback callback);
+
 // 0; a second call does nothing.
 int32_t CreateMainWindows();
 // Forgets the screens and the run-once flag (shutdown, tests).

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint32_t kVirtualKeyEquals = 187, kVirtualKeyMinus = 189, kVirtualKeyAdd = 107, kVirtualKeySubtract = 109;
+
 uint32_t ModifierBits() {
     SDL_Keymod mod = SDL_GetModState();
     return ((mod & KMOD_CTRL) ? wkey::CtrlBit : 0u) | ((mod & KMOD_SHIFT) ? wkey::ShiftBit : 0u);
@@ -89,6 +91,16 @@ uint32_t InputTranslator::TranslateKey(int32_t sdlKey) {
         return wkey::Shift;
     case SDLK_SPACE:
         return wkey::Space;
+    // The zoom keys arrive as the virtual-key codes the key maps bind: '=' and '-' of the main
+    // keyboard, + and - of the keypad.
+    case SDLK_EQUALS:
+        return kVirtualKeyEquals;
+    case SDLK_MINUS:
+        return kVirtualKeyMinus;
+    case SDLK_KP_PLUS:
+        return kVirtualKeyAdd;
+    case SDLK_KP_MINUS:
+        return kVirtualKeySubtract;
     default:
         break;
     }

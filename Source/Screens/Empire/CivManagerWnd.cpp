@@ -60,6 +60,10 @@ void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed)
 }
 } // namespace
 
+void RegisterCivManagerKeys() {
+    RegisterScreenKeyCallback("CCivManagerWnd", &CivManagerRallyKeyCallback);
+}
+
 CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
     g_civManager = this;
     if (MWinEditFields* controls = GetControlSet()) {

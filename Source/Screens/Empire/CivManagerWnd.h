@@ -60,3 +60,5 @@ private:
 
 // The manager made for the shell, or null.
 CCivManagerWnd* GetCivManagerScreen();
+// Gives the manager's own key map its callback for the start-up's screen creation.
+void RegisterCivManagerKeys();

@@ -17,8 +17,8 @@ classEditFieldWin* MakeCivManagerScreen(MWin* parent) {
 // A turn's statistics were recorded: the manager's graphs page, once made, grows its timeline.
 void ExtendEmpireGraphs() {
     CCivManagerWnd* manager = GetCivManagerScreen();
-    auto* graphs = manager != nullptr ? dynamic_cast<CCivManagerGraphsWnd*>(manager->GetPage(CCivManagerWnd::kGraphs))
-                                      : nullptr;
+    auto* graphs =
+        manager != nullptr ? dynamic_cast<CCivManagerGraphsWnd*>(manager->GetPage(CCivManagerWnd::kGraphs)) : nullptr;
     if (graphs != nullptr && graphs->IsCreated() != 0) {
         graphs->OnNewTurn();
     }
@@ -33,6 +33,7 @@ CCivManagerListWnd* ShownColonyList() {
 
 void RegisterEmpireScreens() {
     RegisterScreenFactory("CCivManagerWnd", &MakeCivManagerScreen);
+    RegisterCivManagerKeys();
     SetEmpireGraphsHandler(&ExtendEmpireGraphs);
     RegisterDomesticScreens();
     RegisterReportScreens();

@@ -215,4 +215,5 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
     RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
     RegisterScreenFactory("CStarportWnd", &MakeStarport);
+    RegisterPlanetScreenKeys();
 }

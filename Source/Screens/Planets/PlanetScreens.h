@@ -23,3 +23,7 @@ public:
 // Installs the planet screens in the shell and registers their factories; the program calls it
 // once before it starts.
 void RegisterPlanetScreens();
+
+// Gives the ship view screens (ship design screen, shipyard, starport) and the planet screens
+// (planet window, planet details) their key callbacks; part of RegisterPlanetScreens.
+void RegisterPlanetScreenKeys();

@@ -75,6 +75,7 @@ void OpenUpgradeScreenForShip(classStarShip* ship) {
 
 void RegisterResearchScreens() {
     RegisterScreenFactory("CResearchWnd", &MakeResearchScreen);
+    RegisterResearchKeys();
     RegisterScreenFactory("CTechDetailsWnd", &MakeTechDetailsPopup);
     RegisterScreenFactory("CShipDesignFocusWnd", &MakeShipDesignFocusPanel);
     RegisterScreenFactory("CUpgradeShipWnd", &MakeShipUpgradeScreen);

@@ -116,6 +116,10 @@ int32_t CompareTechs(int32_t kind, int32_t a, int32_t b) {
 }
 } // namespace
 
+void RegisterResearchKeys() {
+    RegisterScreenKeyCallback("CResearchWnd", &ResearchKeyCallback);
+}
+
 CResearchWnd* GetResearchScreen() {
     return g_researchScreen;
 }

@@ -114,3 +114,5 @@ private:
 void ResearchScreenAddTechnology(int32_t techId);
 // The research screen made for the shell, or null.
 CResearchWnd* GetResearchScreen();
+// Gives the research screen's own key map its callback for the start-up's screen creation.
+void RegisterResearchKeys();

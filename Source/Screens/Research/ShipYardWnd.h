@@ -42,6 +42,7 @@ public:
 
     classShipTypes* GetShownDesign() const { return m_design; }
     CCustomListBox* GetPartsList() const { return m_partsList; }
+    CModelViewWindow* GetModelView() const { return m_modelView; }
     ListBoxWin* GetStatsList() const { return m_statsList; }
     int32_t GetKind() const { return m_templates; }
     int32_t GetFilter() const { return m_filter; }

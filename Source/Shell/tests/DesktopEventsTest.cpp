@@ -6,13 +6,18 @@
 #include "Battles/TurnProcesses.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/EditFieldWin.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/InputTranslator.h"
+#include "Window/KeyMapManager.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +164,91 @@ TEST_F(DesktopEventsTest, AMovieThatCannotPlayNeverHoldsUpTheStartUp) {
     GetDesktopWindow()->RemoveChild(movie);
     delete movie;
     ResetGameProcessManager();
+}
+
+// The start-up gives the planet window the default key map with the others, then its own: the
+// player's X reaches the planet keys' callback as command 256, Escape no longer closes it.
+std::vector<std::pair<MWin*, int32_t>> g_planetKeys;
+classEditFieldWin* g_planetWindow = nullptr;
+TEST_F(DesktopEventsTest, TheScreensOwnKeyMapsReplaceTheDefaultOnesAtStartUp) {
+    KeyMapManager keys;
+    SetKeyMapManager(&keys);
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+    // Other tests of this program register the main screen; this one makes the planet window only.
+    RegisterScreenFactory("CGameScreen", nullptr);
+    RegisterScreenFactory("CMiniMapWnd", nullptr);
+    ASSERT_TRUE(RegisterScreenFactory("CPlanetWnd", [](MWin* parent) {
+        g_planetWindow = new classEditFieldWin(parent);
+        return g_planetWindow;
+    }));
+    ASSERT_TRUE(RegisterScreenKeyCallback("CPlanetWnd", [](MWin* window, int32_t command, intptr_t pressed) {
+        if (pressed == 1) {
+            g_planetKeys.push_back({window, command});
+        }
+    }));
+    EXPECT_FALSE(RegisterScreenKeyCallback("CAlertWnd", nullptr)) << "a screen without a key map of its own";
+    EXPECT_EQ(CreateMainWindows(), 0);
+    ASSERT_NE(g_planetWindow, nullptr);
+    EXPECT_EQ(g_planetWindow->GetKeyMapName(), "PlanetManagerKeyCallback");
+    g_planetWindow->Show();
+    KeyPress('x');
+    KeyPress(SDLK_DELETE);
+    KeyPress(SDLK_ESCAPE);
+    EXPECT_EQ(g_planetKeys, (std::vector<std::pair<MWin*, int32_t>>{{g_planetWindow, 256}, {g_planetWindow, 258}}));
+    EXPECT_FALSE(g_planetWindow->IsHiddenInTree()) << "Escape belongs to the default key map";
+    RegisterScreenFactory("CPlanetWnd", nullptr);
+    RegisterScreenKeyCallback("CPlanetWnd", nullptr);
+    int32_t rows = 0;
+    ScreenCreationTable(&rows);
+    for (int32_t row = 0; row < rows; ++row) {
+        if (classEditFieldWin* screen = GetCreatedScreen(row)) {
+            GetDesktopWindow()->RemoveChild(screen);
+            delete screen;
+        }
+    }
+    ResetScreenCreation();
+    g_planetWindow = nullptr;
+    g_planetKeys.clear();
+    SetKeyMapManager(nullptr);
+}
+
+// The events of kinds 0x0404-0x041D that a window sends up and no window takes reach the main game
+// screen, left unconsumed; other kinds do not, and without a main screen they are simply dropped.
+TEST_F(DesktopEventsTest, MainScreenEventsThatNoWindowTookReachTheMainScreen) {
+    struct RecordingScreen : classEditFieldWin {
+        using classEditFieldWin::classEditFieldWin;
+        int32_t OnEvent(MWin*, uint32_t code, EventParam p1, EventParam p2) override {
+            kinds.push_back(EventKind(code));
+            params.push_back({p1, p2});
+            return 1;
+        }
+        std::vector<uint32_t> kinds;
+        std::vector<std::pair<EventParam, EventParam>> params;
+    };
+    auto* sender = new classEditFieldWin(GetDesktopWindow());
+    sender->SetEventCallback(nullptr);
+    EXPECT_EQ(sender->NotifyParent(EventCode(0x0410, sender->GetId()), 7, 8), 0) << "dropped without a main screen";
+    auto* mainScreen = new RecordingScreen(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CGameScreen", mainScreen));
+    const struct {
+        uint32_t kind;
+        bool reaches;
+    } cases[] = {{0x0403, false}, {0x0404, true}, {0x0410, true}, {0x041D, true}, {0x041E, false}};
+    for (const auto& c : cases) {
+        mainScreen->kinds.clear();
+        mainScreen->params.clear();
+        EXPECT_EQ(sender->NotifyParent(EventCode(c.kind, sender->GetId()), 7, 8), c.kind == 0x0403 ? 1 : 0) << c.kind;
+        ASSERT_EQ(mainScreen->kinds.size(), c.reaches ? 1u : 0u) << c.kind;
+        if (c.reaches) {
+            EXPECT_EQ(mainScreen->kinds[0], c.kind);
+            EXPECT_EQ(mainScreen->params[0], (std::pair<EventParam, EventParam>{7, 8}));
+        }
+    }
+    SetCreatedScreen("CGameScreen", nullptr);
+    GetDesktopWindow()->RemoveChild(mainScreen);
+    delete mainScreen;
+    GetDesktopWindow()->RemoveChild(sender);
+    delete sender;
 }
 
 TEST(ScreenshotNames, AreUniqueAndCarryOnlyValidCivilizationNames) {

@@ -144,4 +144,23 @@ TEST_F(ScreenInputTest, KeysGoThroughTheDesktopsHandler) {
     EXPECT_EQ(SDL_GetModState(), KMOD_NONE) << "the modifiers are let go";
 }
 
+// The keys without a code of their own that the key maps bind arrive as their virtual-key codes.
+TEST_F(ScreenInputTest, TheZoomKeysArriveAsTheirVirtualKeyCodes) {
+    const WindowEventCallback previous = GetDesktopWindow()->GetEventCallback();
+    GetDesktopWindow()->SetEventCallback(&RecordingDesktop);
+    const struct {
+        int32_t sdlKey;
+        EventParam code;
+    } cases[] = {{SDLK_EQUALS, 187}, {SDLK_MINUS, 189}, {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109}, {'1', '1'}};
+    for (const auto& c : cases) {
+        EventLog::Current().Clear();
+        EXPECT_TRUE(KeyPress(c.sdlKey));
+        const std::vector<RecordedEvent>& seen = EventLog::Current().events;
+        ASSERT_EQ(seen.size(), 2u) << c.sdlKey;
+        EXPECT_EQ(seen[0].kind, wevent::KeyDown);
+        EXPECT_EQ(seen[0].p1 & 0xFFFF, c.code) << c.sdlKey;
+    }
+    GetDesktopWindow()->SetEventCallback(previous);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
+#include "MapView/GameScreenShell.h"
 #include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -151,13 +152,49 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     Click(wnd, wnd.Id("Planet_Icons_Rec_Focus_Button"));
     EXPECT_EQ(colony->focus, kFocusResearch);
     EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Planet_Icons_Res_Back")), 1);
-    EXPECT_EQ(Text(wnd, "Planet_Reserch_Value"),
-              std::to_string(colony->researchSpending + colony->CalcResearch(0, 0)));
+    EXPECT_EQ(Text(wnd, "Planet_Reserch_Value"), std::to_string(colony->researchSpending + colony->CalcResearch(0, 0)));
     Click(wnd, wnd.Id("Planet_Icons_Rec_Focus_Button"));
     EXPECT_EQ(colony->focus, kFocusNone);
     EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Planet_Icons_Res_Back")), 0);
     EXPECT_EQ(Text(wnd, "Planet_Approval_Value"), std::to_string(colony->GetApproval()) + "%");
     WriteShot(wnd, "PlanetWnd_Queue.png");
+}
+
+// The planet window's keys, attached at start-up: X and Z step through the owner's colonies, T
+// opens the rally point window of the player's planet; not while the improvement summary is up.
+TEST_F(PlanetScreenTest, ThePlanetKeysStepThroughTheColoniesAndOpenTheRallyPoint) {
+    struct RallyShell : IGameScreenShell {
+        void ShowRallyPointWindow(XRObject* shown) override { windows.push_back(shown); }
+        std::vector<XRObject*> windows;
+    } shell;
+    InstallGameScreenShell(&shell);
+    g_currentPlayer = 0;
+    classPlanet* first = AddColony(3);
+    classPlanet* second = AddColony(4);
+    CPlanetWnd& wnd = Screen();
+    wnd.Hide(1);
+    SetCreatedScreen("CPlanetWnd", &wnd);
+    {
+        ScreenKeysAtStartUp keys;
+        EXPECT_EQ(wnd.GetKeyMapName(), "PlanetManagerKeyCallback");
+        wnd.SetPlanet(first);
+        wnd.Show();
+        ASSERT_TRUE(KeyPress('x'));
+        EXPECT_EQ(wnd.GetPlanet(), second);
+        KeyPress('z');
+        EXPECT_EQ(wnd.GetPlanet(), first);
+        KeyPress('t');
+        EXPECT_EQ(shell.windows, (std::vector<XRObject*>{first}));
+        // With the improvement summary up the keys do nothing.
+        classEditFieldWin summary(GetDesktopWindow());
+        SetCreatedScreen("CImprovementSummaryWnd", &summary);
+        summary.Show();
+        KeyPress('x');
+        EXPECT_EQ(wnd.GetPlanet(), first);
+        GetDesktopWindow()->RemoveChild(&summary);
+        wnd.Hide(1);
+    }
+    InstallGameScreenShell(nullptr);
 }
 
 TEST_F(PlanetScreenTest, AnotherEmpiresPlanetIsViewOnly) {

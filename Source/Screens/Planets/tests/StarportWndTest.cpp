@@ -7,6 +7,8 @@
 
 #include "Foundation/FormatString.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
 #include "MapView/3DWindow.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
@@ -24,6 +26,9 @@
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -209,6 +214,51 @@ TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
     EXPECT_EQ(galaxy->buildListTab, 0);
     Click(*starport, starport->Id("StarPort_Button_Close"));
     EXPECT_EQ(std::string(planet->GetColony()->shipDesignName), "");
+}
+
+// The ship view keys, attached at start-up, turn and zoom the starport's ship view: 3 looks from
+// above, 4 turns it back to its start, Ctrl+Up turns it, - and = zoom; an unbound key does nothing.
+TEST_F(StarportWndTest, TheShipViewKeysTurnTheStarportsShipView) {
+    classPlanet* planet = Port(2);
+    GiveShipStyle();
+    classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
+    ScreenKeysAtStartUp keys;
+    EXPECT_EQ(starport->GetKeyMapName(), "ShipDesignKeyCallback");
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(scout);
+    starport->Show();
+    CModelViewWindow* view = starport->GetModelView();
+    ASSERT_NE(view, nullptr);
+    ICamera* camera = view->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    auto settledPitch = [&] {
+        for (int32_t step = 0; step < 60; ++step) {
+            camera->Update(0.1f);
+        }
+        return camera->GetPitch();
+    };
+    const float start = settledPitch();
+    ASSERT_TRUE(KeyPress('3'));
+    const float above = settledPitch();
+    EXPECT_LT(above, start - 0.5f) << "3 looks down from above";
+    KeyPress('4');
+    EXPECT_NEAR(settledPitch(), start, 1e-3f) << "4 turns the view back";
+    KeyPress(SDLK_UP, KMOD_LCTRL);
+    EXPECT_GT(std::abs(settledPitch() - start), 0.1f) << "Ctrl+Up turns the view";
+    KeyPress('4');
+    KeyPress('9');
+    EXPECT_NEAR(settledPitch(), start, 1e-3f) << "an unbound key leaves the view";
+    // The minus key brings the camera nearer, the equals key takes it farther.
+    const float distance = camera->GetDistance();
+    KeyPress(SDLK_MINUS);
+    settledPitch();
+    const float nearer = camera->GetDistance();
+    EXPECT_LT(nearer, distance - 1.0f) << "- zooms in";
+    KeyPress(SDLK_EQUALS);
+    settledPitch();
+    EXPECT_GT(camera->GetDistance(), nearer + 1.0f) << "= zooms out";
+    starport->Hide(1);
 }
 
 // The starport shows its planet as the galaxy map draws it, drawn again for the next planet.
