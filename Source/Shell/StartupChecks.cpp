@@ -12,7 +12,9 @@
 
 namespace {
 constexpr const char* kWarningCaption = "Vekran2";
-constexpr const char* kDownloadAddress = " ( https://central.quillon.net/downloads )";
+// The maker's download service has no address of its own yet: a name under the reserved ".example"
+// domain, which no one can register, stands where the real one will go.
+constexpr const char* kDownloadAddress = " ( https://central.quillon.example/downloads )";
 constexpr const char* kBaseGameVersion = "1.50.128";
 constexpr const char* kExpansionVersion = "1.80c.096";
 constexpr uint32_t kVersionTextSize = 64;

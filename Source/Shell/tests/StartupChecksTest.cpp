@@ -45,7 +45,7 @@ TEST_F(StartupChecksTest, BothEarlierGamesMissingGiveTwoWarningsThatAreAlsoLogge
     EXPECT_TRUE(CheckPrerequisiteGames());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "Vekranis 2: Kesh Varins was not detected and may need to be re-installed. Please download the "
-                        "latest version from Quillon Central. ( https://central.quillon.net/downloads )");
+                        "latest version from Quillon Central. ( https://central.quillon.example/downloads )");
     EXPECT_EQ(shown[1].rfind("Vekranis 2: Vorn Oriel was not detected", 0), 0u) << shown[1];
     EXPECT_TRUE(log.Contains(shown[0]));
     EXPECT_TRUE(log.Contains(shown[1]));
