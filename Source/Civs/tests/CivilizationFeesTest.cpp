@@ -121,6 +121,29 @@ TEST_F(CivFeesTest, StarbaseFeesFollowLawTwentyEight) {
     EXPECT_EQ(host.CalcStarbaseFeeIncome(), 0);
 }
 
+// Payments made and the council's charges are both costs: neither cancels the other.
+TEST_F(CivFeesTest, OtherExpensesAddPaymentsMadeToTheCouncilsCharges) {
+    ColonyOnTile(1, 2, 10, 11);
+    classCivilization& guest = *galaxy->civs[2];
+    auto* tribute = new classPayment;
+    tribute->amount = -6;
+    tribute->turnsLeft = 10;
+    guest.AddPayment(tribute);
+    auto* received = new classPayment;
+    received->amount = 9;
+    received->turnsLeft = 10;
+    guest.AddPayment(received);
+    struct Case {
+        int32_t feesInForce;
+        int32_t expense;
+    } cases[] = {{0, 6}, {1, 6 + 7}};
+    for (const Case& c : cases) {
+        Law(kLawTerritoryFees, c.feesInForce, 7);
+        EXPECT_EQ(guest.CalcOtherExpenses(), c.expense) << c.feesInForce;
+        EXPECT_EQ(guest.otherExpensesNegated, -c.expense) << c.feesInForce;
+    }
+}
+
 TEST_F(CivFeesTest, ProtectionMoneyOnlyForEvil) {
     FreighterOnTile(2, 10, 11);
     FreighterOnTile(2, 11, 10);
