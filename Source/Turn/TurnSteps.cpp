@@ -20,6 +20,8 @@
 namespace {
 constexpr int32_t kIntegrityAbilityLimit = 40;
 constexpr int32_t kLawExpiredStoryId = 7;
+// Every civilization's figures go into the story every this many turns.
+constexpr int32_t kRaceStatusTurns = 24;
 
 // Ranks 1 + the number of strictly higher scores (equal scores share a rank).
 template <class Scores, class Ranks> void RankByScore(const Scores& scores, Ranks& ranks) {
@@ -92,6 +94,9 @@ void classGalaxy::BeginPlayerTurnChecks() {
         }
     }
     RefreshSectors();
+    if (storyGenerator != nullptr && turn % kRaceStatusTurns == 0) {
+        storyGenerator->LogRaceStatus();
+    }
 
     if (g_firstTurnPending != 0) {
         for (int32_t slot = 0; slot < kMaxCivs; ++slot) {

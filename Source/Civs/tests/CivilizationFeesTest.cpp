@@ -125,14 +125,8 @@ TEST_F(CivFeesTest, StarbaseFeesFollowLawTwentyEight) {
 TEST_F(CivFeesTest, OtherExpensesAddPaymentsMadeToTheCouncilsCharges) {
     ColonyOnTile(1, 2, 10, 11);
     classCivilization& guest = *galaxy->civs[2];
-    auto* tribute = new classPayment;
-    tribute->amount = -6;
-    tribute->turnsLeft = 10;
-    guest.AddPayment(tribute);
-    auto* received = new classPayment;
-    received->amount = 9;
-    received->turnsLeft = 10;
-    guest.AddPayment(received);
+    AddPayment(guest, -6, 10);
+    AddPayment(guest, 9, 10);
     struct Case {
         int32_t feesInForce;
         int32_t expense;
