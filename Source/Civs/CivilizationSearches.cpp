@@ -418,8 +418,6 @@ const classShipTypes* classCivilization::FindOwnShipType(const char* name) const
     return nullptr;
 }
 
-void classCivilization::ForgetPlanet(classPlanet*) {}
-
 classColony* classCivilization::PickColonyOutsideZone(int32_t options) const {
     const classGalaxy* galaxy = GetGalaxy();
     classColony* chosen = nullptr;

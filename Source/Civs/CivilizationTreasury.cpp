@@ -460,10 +460,12 @@ int32_t classCivilization::CalcStarbaseUpkeep() const {
 }
 
 int32_t classCivilization::CalcOtherExpenses() {
+    // Every term is a cost counted positive: payments made are kept as negative amounts, so they
+    // are subtracted, or each would cancel as much of the council's charges below.
     int32_t s = 0;
     for (QVLinkedList* node = payments; node != nullptr; node = node->GetNext()) {
         const int32_t amount = static_cast<classPayment*>(node)->amount;
-        s += amount < 0 ? amount : 0;
+        s -= amount < 0 ? amount : 0;
     }
     if (IsLawInForce(kLawReparations) && GetLawFlag(kLawReparations, slotIndex) == 1) {
         const int32_t gross = CalcGrossIncome(0);

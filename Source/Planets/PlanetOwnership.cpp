@@ -35,6 +35,41 @@ constexpr int32_t kEventTransfer = 4;
 constexpr int32_t kEventDefection = 7;
 constexpr int32_t kEventConquest = 2;
 constexpr const char* kConqueredPicture = "Gfx\\Conquered.png";
+
+// Ships of other civilizations bound for a planet that changed hands give up, unless their owner is
+// at war with the new owner (or, at peace, runs a trade route there).
+void CallOffForeignShips(classGalaxy* galaxy, const classPlanet& planet, int32_t newOwner) {
+    for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipList : nullptr; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (ship->pTargetPlanet != &planet || ship->GetOwner() == newOwner) {
+            continue;
+        }
+        const classCivilization* civ = galaxy->GetCivilization(ship->GetOwner());
+        const bool atWar = civ != nullptr && civ->GetRelation(newOwner) == kRelationWar;
+        if (!atWar && !ship->IsOnTradeRoute()) {
+            ship->ClearOrders(1);
+        }
+    }
+}
+
+void ReportDefectionVictory(classCivilization* oldCiv, classCivilization* newCiv, const std::string& planetName) {
+    // Only a defection that took the old civilization's last world is news.
+    if (oldCiv == nullptr || newCiv == nullptr || oldCiv->IsDead() || oldCiv->CountColonies() != 0) {
+        return;
+    }
+    const std::string oldName = oldCiv->displayName;
+    const std::string newName = newCiv->displayName;
+    std::string text;
+    std::string picture;
+    if (newCiv->slotIndex == g_currentPlayer) {
+        FormatString(text, GameString("SocialNews", "Defection_Victory"), oldName, planetName);
+        picture = GetPlayerMessagePortrait();
+    } else {
+        FormatString(text, GameString("SocialNews", "Defection_Victory_AI"), oldName, newName, newName);
+    }
+    PopupHooks().QueueTitledMessageBox(picture, text, GameString("SocialNews", "Defection_Victory_Header"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -170,7 +205,7 @@ classColony* classPlanet::HandOver(int32_t newOwner) {
     return colony;
 }
 
-void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t, int32_t eventType) {
+void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recount, int32_t eventType) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
     classCivilization* oldCiv = CivilizationInSlot(oldOwner);
@@ -194,10 +229,27 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t, int3
             }
         }
     }
+    CallOffForeignShips(galaxy, *this, newOwner);
     UpdateSensorStamp(0);
     Notify(kNoticeInfoChanged);
+    if (recount != 0) {
+        if (oldCiv != nullptr) {
+            oldCiv->CountColonies();
+        }
+        if (newCiv != nullptr) {
+            newCiv->CountColonies();
+        }
+    }
     if (eventType != -1 && colony != nullptr && galaxy != nullptr) {
         colony->SetAcquisition(galaxy->turn, eventType, oldOwner);
+    }
+    for (int32_t slot = 0; galaxy != nullptr && slot < kMaxCivs; ++slot) {
+        if (classCivilization* civ = galaxy->GetCivilization(slot)) {
+            civ->ForgetPlanet(this);
+        }
+    }
+    if (eventType == kEventDefection) {
+        ReportDefectionVictory(oldCiv, newCiv, m_name);
     }
     if (m_surface) {
         AdjustUsableTiles(GetEffectiveQuality() - m_surface->CountUsableTiles());

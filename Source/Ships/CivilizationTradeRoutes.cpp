@@ -309,6 +309,10 @@ void classCivilization::CancelTradeRoutesFromPlanet(classPlanet* planet) {
     CancelRoutesAt(*this, planet, [](const classTradeRoute& route) { return route.source; });
 }
 
+void classCivilization::ForgetPlanet(classPlanet* planet) {
+    CancelTradeRoutesToPlanet(planet);
+}
+
 void classCivilization::CancelRoutesFromPlanet(classPlanet* planet) {
     CancelTradeRoutesFromPlanet(planet);
 }

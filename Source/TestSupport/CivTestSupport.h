@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Civs/Civilization.h"
+#include "Civs/Lease.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -43,6 +44,16 @@ protected:
         galaxy->storyGenerator = nullptr;
         DestroySmallGalaxy(galaxy);
         EndModelTest();
+    }
+
+    // A payment agreement of the civilization: positive amounts received, negative paid.
+    static classPayment* AddPayment(classCivilization& civ, int32_t amount, int32_t turnsLeft, int32_t partner = -1) {
+        auto* payment = new classPayment;
+        payment->amount = amount;
+        payment->turnsLeft = turnsLeft;
+        payment->partner = partner;
+        civ.AddPayment(payment);
+        return payment;
     }
 
     // Ships the galaxy made during a test (fleets, squadrons) are not among the fixture's ships:

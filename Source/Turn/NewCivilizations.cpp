@@ -30,24 +30,10 @@ constexpr std::array<const char*, 11> kOffshootPortraits = {
     "Minor_Vodo_Offshoot.png",    "Minor_Vorev_Offshoot.png",   "Minor_Redivo_Offshoot.png",
     "Minor_Ravavuz_Offshoot.png", "Minor_Dividez_Offshoot.png"};
 
-void LogCivilizationStatus(classGalaxy& galaxy, const classCivilization& civ, int32_t storyId) {
-    if (galaxy.storyGenerator == nullptr) {
-        return;
+void LogNewCivilizationStatus(classGalaxy& galaxy, const classCivilization& civ, int32_t storyId) {
+    if (galaxy.storyGenerator != nullptr) {
+        galaxy.storyGenerator->LogCivilizationStatus(civ.slotIndex, storyId);
     }
-    const classPlanet* home = civ.capitalPlanet;
-    auto* event = new CStoryEvent(storyId, galaxy.turn, home ? home->GetTileX() : 0, home ? home->GetTileY() : 0);
-    event->AddPlayer(civ.slotIndex, -1);
-    event->AddText(civ.raceLeader, -1);
-    event->AddText(civ.displayName, -1);
-    event->AddText(civ.displayName, -1);
-    event->AddText(home ? home->GetName() : std::string(), -1);
-    event->AddText("", -1);
-    for (int32_t value :
-         {civ.militaryMight, civ.numAttackers, civ.GetAverageApproval(), civ.alignmentScore, civ.treasury,
-          civ.grossIncome - civ.totalExpenses, civ.planetCount, civ.territoryShare, civ.dead, 0, civ.GetPopulation()}) {
-        event->AddNumber(value, -1);
-    }
-    galaxy.storyGenerator->AddEvent(event);
 }
 
 // The common setup of a civilization born from a parent: name, leader, category, tree, reset,
@@ -123,7 +109,7 @@ int32_t classGalaxy::RunRebellionEvent() {
         PopupHooks().QueueEventMessage("", "gfx\\a_strike_force.png",
                                        FormatText(GameString("MilitaryNews", "RevolutionNews"), parentName.c_str(),
                                                   parentName.c_str(), name.c_str()));
-        LogCivilizationStatus(*this, *civ, 122);
+        LogNewCivilizationStatus(*this, *civ, 122);
         return 1;
     }
     return 0;
@@ -166,7 +152,7 @@ int32_t classGalaxy::RunMoralUprisingEvent() {
         civ->treasury = 5000;
         parent->treasury += 500;
         civ->GetCapitalPlanet(0);
-        LogCivilizationStatus(*this, *civ, 124);
+        LogNewCivilizationStatus(*this, *civ, 124);
         const char* key = slot == g_currentPlayer ? "Event_MoralUprising_Human" : "Event_MoralUprising_Foreign";
         PopupHooks().QueueEventMessage(
             "", "gfx\\a_strike_force.png",
@@ -322,7 +308,7 @@ int32_t classGalaxy::RunIndependentLeagueEvent() {
         return 0;
     }
     SettleHome(*civ, *home, 25);
-    LogCivilizationStatus(*this, *civ, 123);
+    LogNewCivilizationStatus(*this, *civ, 123);
     if (home->GetOwner() != civ->slotIndex) {
         return 0;
     }

@@ -66,6 +66,11 @@ class CStoryGenerator {
 public:
     // Keeps the event and owns it from then on; null is ignored.
     void AddEvent(CStoryEvent* event);
+    // The status of the civilization in the slot under the story id (0, 122-124); nothing for an
+    // empty slot.
+    void LogCivilizationStatus(int32_t slot, int32_t storyId);
+    // Story 0 for every civilization (the extra civilization of slot 26 only on the first turn).
+    void LogRaceStatus();
     void Clear();
     int32_t GetEventCount() const { return static_cast<int32_t>(m_events.size()); }
     // The event at an index, or null.

@@ -20,6 +20,8 @@
 namespace {
 constexpr int32_t kIntegrityAbilityLimit = 40;
 constexpr int32_t kLawExpiredStoryId = 7;
+// Every civilization's figures go into the story every this many turns.
+constexpr int32_t kRaceStatusTurns = 24;
 
 // Ranks 1 + the number of strictly higher scores (equal scores share a rank).
 template <class Scores, class Ranks> void RankByScore(const Scores& scores, Ranks& ranks) {
@@ -92,6 +94,9 @@ void classGalaxy::BeginPlayerTurnChecks() {
         }
     }
     RefreshSectors();
+    if (storyGenerator != nullptr && turn % kRaceStatusTurns == 0) {
+        storyGenerator->LogRaceStatus();
+    }
 
     if (g_firstTurnPending != 0) {
         for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
@@ -158,7 +163,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         if (slot != g_currentPlayer) {
             civ->PlaceRallyPoints();
         }
-        civ->UpdateCultureShare(zocTiles);
+        civ->CalcTerritoryShare(zocTiles);
         // The colony sums: the population is summed from the colonies whenever it is read, so the
         // count of colonies and their industry are what is kept.
         civ->CountColonies();

@@ -121,6 +121,23 @@ TEST_F(CivFeesTest, StarbaseFeesFollowLawTwentyEight) {
     EXPECT_EQ(host.CalcStarbaseFeeIncome(), 0);
 }
 
+// Payments made and the council's charges are both costs: neither cancels the other.
+TEST_F(CivFeesTest, OtherExpensesAddPaymentsMadeToTheCouncilsCharges) {
+    ColonyOnTile(1, 2, 10, 11);
+    classCivilization& guest = *galaxy->civs[2];
+    AddPayment(guest, -6, 10);
+    AddPayment(guest, 9, 10);
+    struct Case {
+        int32_t feesInForce;
+        int32_t expense;
+    } cases[] = {{0, 6}, {1, 6 + 7}};
+    for (const Case& c : cases) {
+        Law(kLawTerritoryFees, c.feesInForce, 7);
+        EXPECT_EQ(guest.CalcOtherExpenses(), c.expense) << c.feesInForce;
+        EXPECT_EQ(guest.otherExpensesNegated, -c.expense) << c.feesInForce;
+    }
+}
+
 TEST_F(CivFeesTest, ProtectionMoneyOnlyForEvil) {
     FreighterOnTile(2, 10, 11);
     FreighterOnTile(2, 11, 10);

@@ -67,10 +67,7 @@ TEST_F(CivTest, AgentCostsGrowWithTheAgentsTrained) {
 
 TEST_F(CivTest, AgentTrainedOncePerTurnWithTheRestPaidBack) {
     classCivilization& civ = Civ(0);
-    auto* payment = new classPayment;
-    payment->amount = 1000;
-    payment->turnsLeft = 5;
-    civ.AddPayment(payment);
+    AddPayment(civ, 1000, 5);
     civ.espionageSpending = 25;
     civ.agentBudget = 90;
     civ.UpdateTreasury();
@@ -138,15 +135,8 @@ TEST_F(CivTest, PaymentPlansRunOutAndPayOff) {
 TEST_F(CivTest, AgreementsWithADeadPartnerEnd) {
     classCivilization& civ = Civ(1);
     classCivilization& partner = Civ(4);
-    auto* tribute = new classPayment;
-    tribute->amount = -20;
-    tribute->turnsLeft = 10;
-    tribute->partner = 4;
-    civ.AddPayment(tribute);
-    auto* unknown = new classPayment;
-    unknown->amount = 5;
-    unknown->turnsLeft = 10;
-    civ.AddPayment(unknown);
+    classPayment* tribute = AddPayment(civ, -20, 10, 4);
+    classPayment* unknown = AddPayment(civ, 5, 10);
     civ.UpdatePayments();
     EXPECT_EQ(civ.paymentSum, -15);
     EXPECT_EQ(tribute->turnsLeft, 9);

@@ -4,6 +4,7 @@
 // galaxy's indexes of wonders and trade goods run on real improvements.
 #include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
+#include "Core/GameTexts.h"
 #include "Turn/StoryGenerator.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@ protected:
         civ->planetCount = 1;
         colony = SettledColony(0, 9, 1, 3000);
         planet = colony->planet;
+    }
+    // The test's ships put on the galaxy's list are the test's own: the list lets them go first.
+    void TearDown() override {
+        galaxy->shipList = nullptr;
+        for (classStarShip* ship : ships) {
+            ship->SetNext(nullptr);
+        }
+        PlanetTest::TearDown();
     }
 
     classCivilization* civ = nullptr;
@@ -198,6 +207,86 @@ TEST_F(PlanetOperations, ChangeOfOwnerAndConquest) {
     EXPECT_EQ(colony->population, 0u) << "spores leave nobody alive";
     EXPECT_EQ(colony->acquiredHow, kAcquiredAttack);
     EXPECT_EQ(guard->GetOwner(), 1) << "ships in orbit change hands with the planet";
+}
+
+TEST_F(PlanetOperations, AChangeOfOwnerCallsOffShipsOfCivilizationsNoLongerAtWarWithIt) {
+    AddCiv(2);
+    classCivilization* enemy = AddCiv(3);
+    classCivilization* bystander = AddCiv(4);
+    enemy->relations[2] = 1;
+    bystander->relations[2] = 5;
+    bystander->relations[1] = 1;
+    auto bound = [&](int32_t owner) {
+        classStarShip* ship = AddShip(owner, planet->GetTileX() + 1, planet->GetTileY());
+        ship->AddToList(galaxy->shipList);
+        ship->pTargetPlanet = planet;
+        return ship;
+    };
+    classStarShip* own = bound(2);
+    classStarShip* atWar = bound(3);
+    classStarShip* atPeace = bound(4);
+    planet->ChangeOwner(2, 1, 0, -1);
+    EXPECT_EQ(own->pTargetPlanet, planet) << "the new owner's ships keep their orders";
+    EXPECT_EQ(atWar->pTargetPlanet, planet) << "a civilization at war with the new owner goes on";
+    EXPECT_EQ(atPeace->pTargetPlanet, nullptr) << "a civilization at peace with the new owner gives up";
+}
+
+TEST_F(PlanetOperations, AChangeOfOwnerRecountsColoniesOnlyWhenAsked) {
+    classCivilization* rival = AddCiv(2);
+    for (const int32_t recount : {0, 1}) {
+        civ->colonyCount = 7;
+        rival->colonyCount = 7;
+        const int32_t to = planet->GetOwner() == 1 ? 2 : 1;
+        planet->ChangeOwner(to, 1, recount, -1);
+        const int32_t expectedOld = recount != 0 ? 0 : 7;
+        const int32_t expectedNew = recount != 0 ? 1 : 7;
+        EXPECT_EQ(galaxy->GetCivilization(to == 1 ? 2 : 1)->colonyCount, expectedOld) << recount;
+        EXPECT_EQ(galaxy->GetCivilization(to)->colonyCount, expectedNew) << recount;
+    }
+}
+
+TEST_F(PlanetOperations, ADefectionThatTakesTheLastWorldIsNews) {
+    GameStrings().SetString("SocialNews", "Defection_Victory_Header", "Header");
+    GameStrings().SetString("SocialNews", "Defection_Victory", "human:%s/%s");
+    GameStrings().SetString("SocialNews", "Defection_Victory_AI", "ai:%s/%s/%s");
+    AddCiv(2)->displayName = "New";
+    struct Case {
+        int32_t player;
+        int32_t eventType;
+        bool otherWorld;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, 7, false, "human:Old/World"},
+        {0, 7, false, "ai:Old/New/New"},
+        {2, 4, false, ""}, // a transfer is no defection
+        {2, 7, true, ""},  // the old civilization lives on elsewhere
+    };
+    const int32_t savedPlayer = g_currentPlayer;
+    int32_t slot = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        g_currentPlayer = c.player;
+        AddCiv(slot)->displayName = "Old";
+        classPlanet* world = AddSurfacePlanet(20 + slot, 5, slot);
+        world->SetNameAndBase("World");
+        if (c.otherWorld) {
+            AddSurfacePlanet(40 + slot, 5, slot);
+        }
+        hooks.calls.clear();
+        world->ChangeOwner(2, 0, 1, c.eventType);
+        ++slot;
+        const auto news = hooks.CallsNamed("QueueTitledMessageBox");
+        if (c.expected.empty()) {
+            EXPECT_TRUE(news.empty());
+            continue;
+        }
+        ASSERT_EQ(news.size(), 1u);
+        const std::string picture = c.player == 2 ? GetPlayerMessagePortrait() : std::string();
+        EXPECT_EQ(news[0].text, picture + "|" + c.expected + "|Header")
+            << "the player's portrait only for the player's own victory";
+    }
+    g_currentPlayer = savedPlayer;
 }
 
 TEST_F(PlanetOperations, WonderAndTradeGoodIndexesOnRealImprovements) {

@@ -355,6 +355,29 @@ TEST_F(TradeRouteTest, TheStartOfTheTurnEndsRoutesWhosePlanetsChangedOwner) {
     }
 }
 
+// A route whose destination is lost ends at once, not at the next turn's start: the colony
+// removed, or the planet passed to another civilization.
+TEST_F(TradeRouteTest, RoutesToALostDestinationEndAtOnce) {
+    Civ(3);
+    const std::function<void()> losses[] = {
+        [&] { galaxy->RemoveColony(destination->GetId()); },
+        [&] { destination->ChangeOwner(3, 1, 1, -1); },
+    };
+    int32_t id = 4;
+    for (const auto& lose : losses) {
+        if (id != 4) {
+            destination = ColonyAt(id, 12, 4, 2, 5000);
+        }
+        ++id;
+        classTradeRoute* route = Founded();
+        ASSERT_NE(route, nullptr);
+        lose();
+        EXPECT_FALSE(route->IsEstablished());
+        EXPECT_TRUE(route->freighter == nullptr || route->freighter->IsDestroyed());
+        EXPECT_EQ(home->GetActiveTradeRouteCount(), 0);
+    }
+}
+
 // A freighter blocked on its route plans the route's one path again, and the planned path leads
 // onto the same tile. The turn's playback moves a ship frame after frame while it has moves left,
 // planning again when it has no path; a freighter's plans were never counted toward the turn's limit

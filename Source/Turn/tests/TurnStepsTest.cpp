@@ -5,8 +5,10 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/CouncilLaws.h"
 #include "TestSupport/TurnTestFixture.h"
+#include "Turn/StoryGenerator.h"
 
 #include <tuple>
+#include <vector>
 
 TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
     for (int32_t slot : {0, 1, 2}) {
@@ -53,6 +55,54 @@ TEST_F(TurnTest, RankingACivilizationsColoniesGivesThemTheirColonyGroups) {
     EXPECT_EQ(civ->FindPlanetInColonyGroup(3), galaxy->planets[2]) << "none in the group: the most industrious";
     galaxy->RankCivColonies(1);
     EXPECT_EQ(other->colonyGroups[3], 1);
+}
+
+// The start of the turn measures each civilization's territory, which its tourism income reads.
+TEST_F(TurnTest, TheStartOfTheTurnMeasuresTheTerritoryThatTourismReads) {
+    classCivilization* civ = AddCiv(0);
+    AddCiv(1);
+    g_firstTurnPending = 0;
+    GetGlobalSectorMapper()->GetZocMap().AddSource(10, 10, 0, 16.0f, 4.0f);
+    const ZocTileCounts counts = CountZocTiles();
+    ASSERT_GT(counts.owned[0] * 100 / counts.all, 0);
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->territoryShare, counts.owned[0] * 100 / counts.all);
+    EXPECT_EQ(galaxy->civs[1]->territoryShare, 0);
+    EXPECT_GE(civ->CalcTourismIncome(), 2 * civ->territoryShare);
+}
+
+// Every 24 turns the start of the turn writes each civilization's status into the story; the
+// civilization of slot 26 is told of only on the first turn.
+TEST_F(TurnTest, TheStartOfTheTurnLogsTheCivilizationsStatusEvery24Turns) {
+    AddCiv(0);
+    AddCiv(3)->treasury = 321;
+    AddCiv(26);
+    g_firstTurnPending = 0;
+    galaxy->storyGenerator = new CStoryGenerator();
+    struct Case {
+        int32_t turn;
+        std::vector<int32_t> slots;
+    };
+    const Case cases[] = {{0, {0, 3, 26}}, {23, {}}, {24, {0, 3}}, {47, {}}, {48, {0, 3}}};
+    for (const Case& c : cases) {
+        galaxy->storyGenerator->Clear();
+        galaxy->turn = c.turn;
+        galaxy->BeginPlayerTurnChecks();
+        std::vector<int32_t> slots;
+        for (int32_t i = 0; i < galaxy->storyGenerator->GetEventCount(); ++i) {
+            const CStoryEvent* event = galaxy->storyGenerator->GetEvent(i);
+            if (event->GetStoryId() == 0) {
+                slots.push_back(event->GetPlayer(0));
+                EXPECT_EQ(event->GetTurn(), c.turn);
+                if (c.turn == 0 && event->GetPlayer(0) == 3) {
+                    EXPECT_EQ(event->GetNumber(4), 321) << "the treasury before the turn's steps";
+                }
+            }
+        }
+        EXPECT_EQ(slots, c.slots) << c.turn;
+    }
+    delete galaxy->storyGenerator;
+    galaxy->storyGenerator = nullptr;
 }
 
 TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
