@@ -75,8 +75,11 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, RefreshResearchDisplay),
         NOT_YET_ANSWERED(
             HOOKS_INTERFACE, ResetGameInterface,
-            "the interface is not reset before a new game: the reset (UIResetForNewGame) deletes every process, and "
-            "the galaxy-creation thread asks for it through the worker queue while the create-galaxy process waits"),
+            "not safe where it is asked: the reset (UIResetForNewGame) deletes every process, and the galaxy-creation "
+            "thread asks for it through the worker queue while the create-galaxy process, one of those processes, "
+            "waits on that thread; it has to run on the main thread before the new game's processes start (the "
+            "new-game "
+            "and load starters), which is not built yet"),
         ANSWERED(HOOKS_INTERFACE, UpdatePlanetInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, UpdateShipInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, RefreshVisiblePlanetScreens),
@@ -101,8 +104,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, StopPlanetSurfaceThread),
         ANSWERED(HOOKS_INTERFACE, StartPlanetSurfaceThread),
         ANSWERED(HOOKS_INTERFACE, WaitForCivilizationCreation),
-        NOT_YET_ANSWERED(HOOKS_INTERFACE, ReleaseCustomRaceAbilities,
-                         "the custom race screen keeps its ability records over a galaxy reset"),
+        ANSWERED(HOOKS_INTERFACE, ReleaseCustomRaceAbilities),
         ANSWERED(HOOKS_INTERFACE, RefreshSelectedShipPanel),
         ANSWERED(HOOKS_INTERFACE, RefreshShipInfoPanel),
         ANSWERED(HOOKS_INTERFACE, ShowPlanetScreen),
@@ -115,7 +117,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, ChooseMusic),
         ANSWERED(HOOKS_INTERFACE, ForgetObjectInPanels),
         ANSWERED(HOOKS_INTERFACE, ReleaseDesignGraphics),
-        NOT_YET_ANSWERED(HOOKS_INTERFACE, RefreshDesignListWindow, "the open design list keeps a retired design"),
+        ANSWERED(HOOKS_INTERFACE, RefreshDesignListWindow),
         ANSWERED(HOOKS_INTERFACE, AddNewDesignIcon),
         ANSWERED(HOOKS_INTERFACE, GetInterfaceColorRGB),
         // IGameFolders, answered by ShellGameFolders
@@ -146,8 +148,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         DEFAULT_ON_PURPOSE(HOOKS_FOLDERS, ModsEnabled, "read from the preferences the shell's folders keep"),
         ANSWERED(HOOKS_FOLDERS, ProgramVersionText),
         ANSWERED(HOOKS_FOLDERS, GetGameMode),
-        NOT_YET_ANSWERED(HOOKS_FOLDERS, GetMissionName,
-                         "a campaign mission's name does not reach its rule data and music"),
+        ANSWERED(HOOKS_FOLDERS, GetMissionName),
         DEFAULT_ON_PURPOSE(HOOKS_FOLDERS, GetCustomRaceFilePath, "made from the user folder the shell answers"),
         DEFAULT_ON_PURPOSE(HOOKS_FOLDERS, BuildRaceConfigPath,
                            "made from the user folder and the running campaign folder the shell answers"),
@@ -197,15 +198,15 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_TURN, IsPopupShowing),
         ANSWERED(HOOKS_TURN, IsFleetCombatWindowVisible),
         ANSWERED(HOOKS_TURN, IsLoadingScreenShown),
-        NOT_YET_ANSWERED(HOOKS_TURN, IsDriverSelection,
-                         "the shell does not tell the driver's selection from the player's"),
+        ANSWERED(HOOKS_TURN, IsDriverSelection),
         ANSWERED(HOOKS_TURN, SetTurnControls),
         ANSWERED(HOOKS_TURN, SetNextShipIndicator),
         ANSWERED(HOOKS_TURN, SetMovesPendingIndicator),
         ANSWERED(HOOKS_TURN, UpdateTurnDisplay),
         ANSWERED(HOOKS_TURN, RefreshMainScreenScoreBar),
-        NOT_YET_ANSWERED(HOOKS_TURN, ShowNoShipSelected, "the main screen is not told that no ship is selected"),
+        ANSWERED(HOOKS_TURN, ShowNoShipSelected),
         ANSWERED(HOOKS_TURN, SelectNearestIdleShip),
+        ANSWERED(HOOKS_TURN, SelectShipOnMap),
         ANSWERED(HOOKS_TURN, ScrollMapToPoint),
         ANSWERED(HOOKS_TURN, HideMainScreen),
         ANSWERED(HOOKS_TURN, ClearPopupQueue),

@@ -86,6 +86,7 @@ void RegisterResearchScreens() {
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
+    SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -127,6 +128,12 @@ void ShowShipDesignFocusPanel() {
     panel->SetTintPending(1);
     panel->SetPopup(1);
     panel->Show();
+}
+
+void ForgetRetiredDesignInShipYard(const classShipTypes* design) {
+    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
+        yard->ForgetDesign(design);
+    }
 }
 
 void DeleteDesignThroughShipYard(classShipTypes* design) {
