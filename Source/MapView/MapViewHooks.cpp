@@ -365,9 +365,13 @@ bool MapViewBattleHooks::ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, cl
         return false;
     }
     SmartPtr<CProcess> attack(new (std::nothrow) CTerrorStarAttackProcess(std::move(setup)));
-    if (!attack) {
+    // As before every battle on the map, the sides face each other first (a terror star, being a
+    // starbase, does not turn, nor does the star).
+    ProcessPtr opening = CreateFaceEachOtherProcess(terrorStar, star, kFaceEachOtherSeconds);
+    if (!attack || !opening) {
         return false;
     }
-    GameProcesses().Manager().Attach(attack);
+    opening->AppendToChain(attack);
+    GameProcesses().Manager().Attach(opening);
     return true;
 }
