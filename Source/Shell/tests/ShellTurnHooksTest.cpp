@@ -83,6 +83,17 @@ protected:
         }
     }
 
+    // A ship of the player on the map that awaits orders.
+    static void ReadyToMove(classStarShip& ship) {
+        ship.SetId(1);
+        ship.SetOwner(0);
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.MoveToTile(2, 2);
+        ship.SetActive(1);
+        ship.nHitPoints = 10;
+        ship.nMovesLeft = 3;
+    }
+
     TurnTestLoadingScreen loading;
     std::unique_ptr<classGalaxy> galaxy;
     CGameModeInfo mode;
@@ -161,13 +172,7 @@ TEST_F(ShellGameHooksTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
 // orders; the turn's gates see the loading screen while it shows.
 TEST_F(ShellGameHooksTest, TheTurnSelectsTheNearestIdleShipAndSeesTheLoadingScreen) {
     classStarShip ship;
-    ship.SetId(1);
-    ship.SetOwner(0);
-    ship.SetSectorMapper(GetGlobalSectorMapper());
-    ship.MoveToTile(2, 2);
-    ship.SetActive(1);
-    ship.nHitPoints = 10;
-    ship.nMovesLeft = 3;
+    ReadyToMove(ship);
     galaxy->moveQueue.push_back(&ship);
     galaxy->activeShip = nullptr;
     TurnHooks().SelectNearestIdleShip();
@@ -187,13 +192,7 @@ TEST_F(ShellGameHooksTest, TheTurnSelectsTheNearestIdleShipAndSeesTheLoadingScre
 // player's stays.
 TEST_F(ShellGameHooksTest, TheDriversSelectionIsToldFromThePlayersAndGoesWhenNoShipIsLeft) {
     classStarShip ship;
-    ship.SetId(1);
-    ship.SetOwner(0);
-    ship.SetSectorMapper(GetGlobalSectorMapper());
-    ship.MoveToTile(2, 2);
-    ship.SetActive(1);
-    ship.nHitPoints = 10;
-    ship.nMovesLeft = 3;
+    ReadyToMove(ship);
     EXPECT_EQ(galaxy->SelectShip(&ship), 1);
     EXPECT_EQ(galaxy->selectedShip, &ship);
     EXPECT_TRUE(TurnHooks().IsDriverSelection());
