@@ -77,9 +77,8 @@ const std::vector<HookOperation>& ShellHookOperations() {
             HOOKS_INTERFACE, ResetGameInterface,
             "not safe where it is asked: the reset (UIResetForNewGame) deletes every process, and the galaxy-creation "
             "thread asks for it through the worker queue while the create-galaxy process, one of those processes, "
-            "waits on that thread; it has to run on the main thread before the new game's processes start (the "
-            "new-game "
-            "and load starters), which is not built yet"),
+            "waits on that thread; it has to run on the main thread before the new game's processes start (in the "
+            "new-game and load starters), which is not built yet"),
         ANSWERED(HOOKS_INTERFACE, UpdatePlanetInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, UpdateShipInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, RefreshVisiblePlanetScreens),
