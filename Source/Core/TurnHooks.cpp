@@ -22,6 +22,7 @@ void ITurnHooks::UpdateTurnDisplay() {}
 void ITurnHooks::RefreshMainScreenScoreBar() {}
 void ITurnHooks::ShowNoShipSelected() {}
 void ITurnHooks::SelectNearestIdleShip() {}
+void ITurnHooks::SelectShipOnMap(classStarShip*) {}
 void ITurnHooks::ScrollMapToPoint(float, float, float) {}
 void ITurnHooks::HideMainScreen() {}
 void ITurnHooks::ClearPopupQueue() {}

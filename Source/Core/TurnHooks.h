@@ -8,6 +8,7 @@
 
 class classPlanet;
 class classRandomEvent;
+class classStarShip;
 
 class ITurnHooks {
 public:
@@ -31,8 +32,12 @@ public:
     virtual void SetMovesPendingIndicator(int32_t state);
     virtual void UpdateTurnDisplay();
     virtual void RefreshMainScreenScoreBar();
+    // No ship is left for the driver to move.
     virtual void ShowNoShipSelected();
     virtual void SelectNearestIdleShip();
+    // The driver selects on the map a ship it has just marked (the map view's SelectMapObject); the
+    // selection counts as the driver's (IsDriverSelection).
+    virtual void SelectShipOnMap(classStarShip* ship);
     virtual void ScrollMapToPoint(float x, float y, float z);
     // Hides the main game screen ahead of an end-of-game movie.
     virtual void HideMainScreen();

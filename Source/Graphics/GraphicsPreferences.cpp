@@ -8,6 +8,7 @@
 #include "Graphics/RallyPointGraphic.h"
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
 
@@ -33,6 +34,18 @@ void ApplyMapGraphicsPreferences(const MapGraphicsPreferences& p) {
     SetClassSwitches(CAsteroidGraphic::Switches(), p.forceTnL, p.noTexAsteroidFields);
     CAsteroidGraphic::SetForceNoBump(p.noBump);
     CAsteroidGraphic::SetSpecularIntensity(p.specularIntensity);
+    ShipGraphicSwitches& ships = CShipGraphic::Switches();
+    ships.forceTnL = p.forceTnL;
+    ships.forceNoTex = false;
+    ships.SetForceNoTex(p.noTexShips);
+    ships.forceNoBump = p.noBump;
+    ships.useEnhancedRendering = p.shipEnhancedRendering;
+    ships.animatedComponents = p.shipAnimatedComponents;
+    ships.specularIntensity = p.specularIntensity;
     CStarbox::SetForceNoPointSprites(p.noPointSprites);
     LevelOfDetailDistance() = p.levelOfDetailDistance;
+}
+
+bool IsShipTnLForced() {
+    return CShipGraphic::Switches().forceTnL;
 }

@@ -7,6 +7,7 @@
 
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/ExplosionEffects.h"
+#include "Battles/Scenes/RotateShipProcess.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
 #include "Core/GameProcesses.h"
@@ -27,6 +28,9 @@
 #include <utility>
 
 namespace {
+
+// The wait before two ships on the map turn to face each other for a battle.
+constexpr float kFaceEachOtherSeconds = 0.1f;
 
 // The view while it exists and has its scene; null otherwise.
 C3DWindow* LiveMapView() {
@@ -285,10 +289,13 @@ bool MapViewBattleHooks::ShowSimpleBattleOnMap(classStarShip* attacker, classSta
     }
     SmartPtr<CProcess> battle(new (std::nothrow) CSimpleShipBattleProcess(
         graphics, view->GetScene(), attacker, attackerModel, defender, defenderModel, result, planetNode));
-    if (!battle) {
+    // The two ships first turn to face each other, a tenth of a second after the battle begins.
+    ProcessPtr opening = CreateFaceEachOtherProcess(attacker, defender, kFaceEachOtherSeconds);
+    if (!battle || !opening) {
         return false;
     }
-    GameProcesses().Manager().Attach(battle);
+    opening->AppendToChain(battle);
+    GameProcesses().Manager().Attach(opening);
     return true;
 }
 
@@ -358,9 +365,13 @@ bool MapViewBattleHooks::ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, cl
         return false;
     }
     SmartPtr<CProcess> attack(new (std::nothrow) CTerrorStarAttackProcess(std::move(setup)));
-    if (!attack) {
+    // As before every battle on the map, the sides face each other first (a terror star, being a
+    // starbase, does not turn, nor does the star).
+    ProcessPtr opening = CreateFaceEachOtherProcess(terrorStar, star, kFaceEachOtherSeconds);
+    if (!attack || !opening) {
         return false;
     }
-    GameProcesses().Manager().Attach(attack);
+    opening->AppendToChain(attack);
+    GameProcesses().Manager().Attach(opening);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Foundation/TickCounter.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Graphics/GraphicsPreferences.h"
 #include "Platform/Gfx/Sprite.h"
 #include "Platform/Os/Clock.h"
 #include "Rendra/ResourceManager.h"
@@ -173,7 +174,12 @@ void DrawFrameRate() {
         shell.lastFrameRateCounter = now;
         float rate = static_cast<float>(shell.frameRateFrames) / seconds;
         char text[64];
-        std::snprintf(text, sizeof text, "%3.1f (%s)", rate, "Shader");
+        const char* path = IsShipTnLForced() ? "TnL" : "Shader";
+        if (const CGameModeInfo* mode = GetGameModeInfo(); mode != nullptr && mode->IsPaused()) {
+            std::snprintf(text, sizeof text, "Game Paused: %3.1f (%s)", rate, path);
+        } else {
+            std::snprintf(text, sizeof text, "%3.1f (%s)", rate, path);
+        }
         shell.frameRateText = text;
         shell.frameRateFrames = 0;
     }

@@ -233,6 +233,9 @@ void ReadGameOptions() {
     graphics.noTexRallyPoints = s.gfxForceNoTexRallyPoints != 0;
     graphics.noTexResources = s.gfxForceNoTexResources != 0;
     graphics.noTexAsteroidFields = s.gfxForceNoTexAsteroidFields != 0;
+    graphics.noTexShips = s.gfxForceNoTexShips != 0;
+    graphics.shipEnhancedRendering = s.gfxUseEnhancedRendering == 1;
+    graphics.shipAnimatedComponents = s.enableAnimatedComponents != 0;
     graphics.noBump = s.gfxForceNoBump != 0;
     graphics.noCityLights = s.gfxForceNoCityLights != 0;
     graphics.noPointSprites = s.gfxForceNoPointSprites == 1;

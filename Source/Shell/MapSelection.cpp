@@ -90,7 +90,7 @@ void SelectShip(classStarShip* ship, bool playSound, bool byCommand) {
     if (galaxy == nullptr || (!byCommand && SelectionGameOption("AutoSelectShip", 1) == 0)) {
         return;
     }
-    Shell().selectionByClick = !byCommand;
+    Shell().selectionByDriver = !byCommand;
     ClearPlaceSlots(*galaxy, true);
     if (ship != nullptr && playSound) {
         InterfaceHooks().PlaySound(ship->GetOwner() == g_currentPlayer ? "XR2_ClickPlayerShip" : "XR2_ClickAlienShip");

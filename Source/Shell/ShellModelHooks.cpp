@@ -16,8 +16,10 @@
 #include "MapView/3DWindow.h"
 #include "MapView/MapViewHooks.h"
 #include "Rendra/ResourceManager.h"
+#include "Rules/AbilityOptions.h"
 #include "Saves/Campaign.h"
 #include "Saves/SaveGameManager.h"
+#include "Saves/Scenario.h"
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
@@ -77,6 +79,7 @@ void PreloadShipDesignEntries() {
     }
 }
 void (*g_empireGraphsHandler)() = nullptr;
+void (*g_designListRefresher)(const classShipTypes*) = nullptr;
 void (*g_empireGameBegunHandler)() = nullptr;
 
 void ForgetShipDesignEntries() {
@@ -85,6 +88,10 @@ void ForgetShipDesignEntries() {
     }
 }
 } // namespace
+
+void SetDesignListRefresher(void (*handler)(const classShipTypes* design)) {
+    g_designListRefresher = handler;
+}
 
 void SetShipDesignGameChangeHandler(void (*handler)()) {
     g_shipDesignGameChangeHandler = handler;
@@ -364,6 +371,20 @@ std::string ShellGameFolders::GetRunningCampaignFolder() {
     return setup != nullptr && setup->campaign != nullptr ? CampaignFolderName(*setup->campaign) : std::string();
 }
 
+std::string ShellGameFolders::GetMissionName() {
+    NewGameSetup* setup = GameFlowHooks().SetupRecord();
+    if (setup == nullptr || setup->campaign == nullptr) {
+        return {};
+    }
+    if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && galaxy->scenario != nullptr && ::IsGameInProgress()) {
+        return galaxy->scenario->GetTitle();
+    }
+    if (setup->scenario != nullptr) {
+        return setup->scenario->GetTitle();
+    }
+    return setup->scenarioPath.empty() ? std::string() : ReadScenarioTitle(setup->scenarioPath);
+}
+
 void ShellInterfaceHooks::PassHighScoreRecord(const CPropertyBucket& record) {
     FrontEndScreens().AddHighScoreRecord(record);
 }
@@ -384,6 +405,16 @@ void ShellInterfaceHooks::StopPlanetSurfaceThread() {
 void ShellInterfaceHooks::StartPlanetSurfaceThread() {
     StartHiddenSurfaceThread(GetGalaxy());
 }
+void ShellInterfaceHooks::RefreshDesignListWindow(const classShipTypes* design) {
+    if (g_designListRefresher != nullptr && design != nullptr) {
+        g_designListRefresher(design);
+    }
+}
+
+void ShellInterfaceHooks::ReleaseCustomRaceAbilities() {
+    ResetAbilityOptions();
+}
+
 void ShellInterfaceHooks::WaitForCivilizationCreation() {
     ShellEvents().WaitOrCancel(kBeginCreateCivEvent, GalaxyCreationCancelled());
 }

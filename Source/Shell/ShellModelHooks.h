@@ -75,6 +75,9 @@ public:
     bool AutoBuildShips() override;
     // The folder of the setup record's campaign (CampaignFolderName); empty without one.
     std::string GetRunningCampaignFolder() override;
+    // In a campaign, the title of the running scenario: the game's while one is in progress, else
+    // the one the setup record starts (its scenario, or the file the campaign chose).
+    std::string GetMissionName() override;
 };
 
 class ShellInterfaceHooks : public IInterfaceHooks {
@@ -93,6 +96,8 @@ public:
     void StartPlanetSurfaceThread() override;
     // Waits for "XRBeginCreateCiv"; a stop of the creation wakes it.
     void WaitForCivilizationCreation() override;
+    // The ability options the custom race screen offers are let go (the galaxy module's shutdown).
+    void ReleaseCustomRaceAbilities() override;
     bool PlaySound(const std::string& name) override;
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
@@ -147,6 +152,9 @@ public:
     // The main screen's information icon of a new automatic design, through the handler the main
     // screen's windows set.
     void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
+    // The open design list lets go of a retired design, through the handler the research screens
+    // set.
+    void RefreshDesignListWindow(const classShipTypes* design) override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
@@ -163,6 +171,9 @@ void RunShipDesignShutdownHandler();
 // The ship upgrade screen for a ship (the ship panel's Upgrade button); the research screens set it.
 void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship));
 void OpenShipUpgradeFor(classStarShip* ship);
+// What the design list windows do with a design the galaxy retires, before it is deleted (the
+// research screens' library sets it; none: nothing).
+void SetDesignListRefresher(void (*handler)(const classShipTypes* design));
 // What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
 void SetEmpireGraphsHandler(void (*handler)());
 // What the shell calls when a game begins or is loaded, once the main screen's map is built (the

@@ -148,8 +148,9 @@ struct ShellState {
     // asteroid move mode chooses.
     int32_t targetRallyPointId = -1;
     int32_t movingMiningBaseId = -1;
-    // The last ship selection came from a click rather than a command.
-    bool selectionByClick = false;
+    // The last ship selection on the map was the turn driver's (SelectShip without the command
+    // flag), not the player's.
+    bool selectionByDriver = false;
     // Set once the turn driver scrolled the map to a computer player's move that involves the
     // human player; every battle starter that reads "BattleType" clears it.
     int32_t followedComputerMove = 0;

@@ -171,6 +171,22 @@ void ShellTurnHooks::SelectNearestIdleShip() {
     }
 }
 
+void ShellTurnHooks::SelectShipOnMap(classStarShip* ship) {
+    SelectShip(ship, false, false);
+}
+
+bool ShellTurnHooks::IsDriverSelection() {
+    return Shell().selectionByDriver;
+}
+
+void ShellTurnHooks::ShowNoShipSelected() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && galaxy->selectedShip != nullptr && Shell().selectionByDriver) {
+        galaxy->SetSelectedShip(nullptr);
+        InterfaceHooks().RefreshMainScreenContext();
+    }
+}
+
 void ShellTurnHooks::ScrollMapToPoint(float x, float y, float z) {
     MapViewHooks().ScrollMapToPoint(x, y, z, false);
 }

@@ -21,6 +21,13 @@ public:
     void SetNextShipIndicator(bool on) override;
     // The driver selects the player's nearest ship that still awaits orders.
     void SelectNearestIdleShip() override;
+    // The shell's map selection without the command flag: the driver's, which IsDriverSelection
+    // tells from the player's clicks.
+    void SelectShipOnMap(classStarShip* ship) override;
+    bool IsDriverSelection() override;
+    // The ship the driver left selected goes when no ship is left to move; a selection the player
+    // made stays.
+    void ShowNoShipSelected() override;
     void ScrollMapToPoint(float x, float y, float z) override;
     void HideMainScreen() override;
     // Empties the queue and leaves the window that shows; the start-of-turn update drops the

@@ -12,6 +12,7 @@
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/Fleet.h"
@@ -197,6 +198,11 @@ void RetireDesigns(classGalaxy& galaxy, const std::vector<int32_t>& uses) {
             continue;
         }
         design->RemoveFromList(galaxy.shipTypes);
+        // The design's component definition stays with the rules; the lists that read designs
+        // through it must not find the deleted one.
+        if (design->designComponent != nullptr && design->designComponent->linkedDesign == design) {
+            design->designComponent->linkedDesign = nullptr;
+        }
         InterfaceHooks().RefreshDesignListWindow(design);
         delete design;
     }

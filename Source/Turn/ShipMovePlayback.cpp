@@ -67,8 +67,10 @@ const XRObject* AttackTarget(const classStarShip& ship, bool countTargetShip) {
     return CanReachForeignTarget(ship, object) ? object : nullptr;
 }
 
+// Marked on the map, then the interface's selection as the driver's.
 void SelectOnMap(classStarShip* ship) {
     MapViewHooks().SelectMapObject(ship);
+    TurnHooks().SelectShipOnMap(ship);
 }
 
 void ScrollMapTo(const XRObject& target) {

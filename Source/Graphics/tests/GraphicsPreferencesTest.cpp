@@ -1,4 +1,5 @@
-// The preferences reach every map graphics class's switches, and the defaults put them back.
+// The preferences reach every map graphics class's switches, the ships' among them, and the
+// defaults put them back.
 #include "Graphics/AnomalyGraphic.h"
 #include "Graphics/AsteroidGraphic.h"
 #include "Graphics/GraphicsPreferences.h"
@@ -8,6 +9,7 @@
 #include "Graphics/RallyPointGraphic.h"
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
 
@@ -52,8 +54,41 @@ TEST(GraphicsPreferences, EachClassTakesItsOwnSwitchAndTheFixedPathFromAll) {
 
     ApplyMapGraphicsPreferences(MapGraphicsPreferences());
     CStarbox::ResetSwitches();
+    CShipGraphic::Switches() = ShipGraphicSwitches();
     EXPECT_FALSE(CPlanetoidGraphic::Switches().forceTnL);
     EXPECT_EQ(LevelOfDetailDistance(), 800.0f);
+}
+
+// The ships take the fixed path, the untextured switch (which forces the fixed path), no bump maps,
+// the specular factor, merged rendering (on unless switched off) and animated components.
+TEST(GraphicsPreferences, TheShipGraphicsTakeTheirSwitches) {
+    MapGraphicsPreferences p;
+    ApplyMapGraphicsPreferences(p);
+    EXPECT_FALSE(IsShipTnLForced());
+    EXPECT_TRUE(CShipGraphic::Switches().useEnhancedRendering);
+    EXPECT_TRUE(CShipGraphic::Switches().animatedComponents);
+    p.noTexShips = true;
+    p.noBump = true;
+    p.specularIntensity = 0.25f;
+    p.shipEnhancedRendering = false;
+    p.shipAnimatedComponents = false;
+    ApplyMapGraphicsPreferences(p);
+    const ShipGraphicSwitches& ships = CShipGraphic::Switches();
+    EXPECT_TRUE(ships.forceNoTex);
+    EXPECT_TRUE(IsShipTnLForced());
+    EXPECT_TRUE(ships.forceNoBump);
+    EXPECT_EQ(ships.specularIntensity, 0.25f);
+    EXPECT_FALSE(ships.useEnhancedRendering);
+    EXPECT_FALSE(ships.animatedComponents);
+    p = MapGraphicsPreferences();
+    p.forceTnL = true;
+    ApplyMapGraphicsPreferences(p);
+    EXPECT_TRUE(IsShipTnLForced());
+    EXPECT_FALSE(ships.forceNoTex);
+
+    ApplyMapGraphicsPreferences(MapGraphicsPreferences());
+    CStarbox::ResetSwitches();
+    CShipGraphic::Switches() = ShipGraphicSwitches();
 }
 
 } // namespace

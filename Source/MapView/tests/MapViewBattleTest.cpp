@@ -76,6 +76,39 @@ TEST_F(MapViewBattleTest, ABattleShownOnTheMapEndsAsTheSameBattleSettledAtOnce) 
     }
 }
 
+// The two ships turn to face each other a tenth of a second after a battle shown on the map begins,
+// and the battle follows.
+TEST_F(MapViewBattleTest, TheShipsTurnToFaceEachOtherBeforeTheBattleShownOnTheMap) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    PlaceCivilization(*galaxy, 1).raceColor = 0xFFFF0000u;
+    classStarShip* attacker = AddShip(0, 4, 2, 3);
+    classStarShip* defender = AddShip(1, 6, 3, 2);
+    const int32_t attackerGoal = attacker->GetDirectionTo(defender->GetPosition());
+    const int32_t defenderGoal = defender->GetDirectionTo(attacker->GetPosition());
+    // Both look away from the other.
+    attacker->SetFacing((attackerGoal + 4) % 8);
+    defender->SetFacing((defenderGoal + 4) % 8);
+    for (classStarShip* ship : {attacker, defender}) {
+        ship->nBattleStartMaxHitPoints = 10;
+    }
+    g_bPreventMoveShip = 1;
+    MapViewBattleHooks hooks;
+    ASSERT_TRUE(hooks.ShowSimpleBattleOnMap(attacker, defender, SimpleBattleResult{0, 0, 3, 3}, nullptr));
+    CProcessManager& manager = GameProcesses().Manager();
+    std::vector<ProcessPtr> waits;
+    manager.GetProcessesOfType(CDelayProcess::kType, waits, false, 0);
+    EXPECT_EQ(waits.size(), 1u) << "the battle begins with the wait";
+    for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 20) {
+        manager.UpdateProcesses(20);
+        view->Update(0.02f);
+    }
+    EXPECT_FALSE(manager.HasProcesses()) << "the battle ended";
+    EXPECT_EQ(attacker->GetFacing(), attackerGoal);
+    EXPECT_EQ(defender->GetFacing(), defenderGoal);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
 TEST_F(MapViewBattleTest, WithoutAMapViewOrAModelTheBattleIsNotShown) {
     MapViewBattleHooks hooks;
     classStarShip* attacker = AddShip(0, 4, 4, 3);

@@ -87,6 +87,7 @@ void RegisterResearchScreens() {
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
+    SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -128,6 +129,12 @@ void ShowShipDesignFocusPanel() {
     panel->SetTintPending(1);
     panel->SetPopup(1);
     panel->Show();
+}
+
+void ForgetRetiredDesignInShipYard(const classShipTypes* design) {
+    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
+        yard->ForgetDesign(design);
+    }
 }
 
 void DeleteDesignThroughShipYard(classShipTypes* design) {

@@ -22,3 +22,5 @@ void ShowShipDesignFocusPanel();
 // A design the player confirmed for deletion: the shipyard made for the shell deletes it (its lists
 // hold entries of it); without one the galaxy deletes it.
 void DeleteDesignThroughShipYard(classShipTypes* design);
+// A design the galaxy retires: the shipyard made for the shell lets go of it.
+void ForgetRetiredDesignInShipYard(const classShipTypes* design);

@@ -375,6 +375,23 @@ void CShipYardWnd::DeleteDesign(classShipTypes* design) {
     ListDesigns();
 }
 
+void CShipYardWnd::ForgetDesign(const classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    ReleaseLists();
+    if (design->designComponent != nullptr) {
+        ShipDesignEntryCache().Remove(design->designComponent);
+    }
+    if (m_design == design) {
+        m_design = nullptr;
+        m_definition = nullptr;
+    }
+    if (IsCreated() != 0 && IsHiddenInTree() == 0) {
+        ListDesigns();
+    }
+}
+
 int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;

@@ -35,6 +35,9 @@ public:
     void MarkObsolete(classShipTypes* design);
     // Deletes a user design (the galaxy frees it once no ship of it lives); the list is refilled.
     void DeleteDesign(classShipTypes* design);
+    // A design the galaxy retires (no longer in its list, deleted next): its entries go, and a
+    // shown list is filled again without it.
+    void ForgetDesign(const classShipTypes* design);
     void ReleaseLists();
     void SetKind(int32_t templates);
     // Filter button 0 (all), 1 (built-in) or 2 (the player's own).

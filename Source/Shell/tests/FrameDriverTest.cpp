@@ -4,6 +4,7 @@
 
 #include "Foundation/TickCounter.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Graphics/ShipGraphic.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Shell/Shutdown.h"
 #include "Window/EventRouting.h"
@@ -238,6 +239,36 @@ TEST_F(FrameDriverTest, TheFrameRateTextIsComputedEveryTwoSeconds) {
     EXPECT_EQ(Shell().frameRateFrames, 0u);
     ToggleFrameRateDisplay();
     EXPECT_EQ(Shell().switches.frameRateDisplay, 0);
+}
+
+// The text says when the game is paused and names the ships' fixed-function path.
+TEST_F(FrameDriverTest, TheFrameRateTextTellsAPauseAndTheShipsFixedPath) {
+    struct Case {
+        bool paused;
+        bool tnl;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, false, "Game Paused: 40.0 (Shader)"},
+        {false, true, "40.0 (TnL)"},
+        {true, true, "Game Paused: 40.0 (TnL)"},
+    };
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    Shell().switches.frameRateDisplay = 1;
+    Shell().frameRateInterval = 2 * os::PerformanceFrequency();
+    for (const Case& c : cases) {
+        mode.SetPaused(c.paused);
+        CShipGraphic::Switches().forceTnL = c.tnl;
+        Shell().lastFrameRateCounter = m_now;
+        Shell().frameRateFrames = 0;
+        for (int i = 0; i < 81; ++i) {
+            Frame(25);
+        }
+        EXPECT_EQ(Shell().frameRateText, c.text);
+    }
+    CShipGraphic::Switches() = ShipGraphicSwitches();
+    SetGameModeInfo(nullptr);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(MapSelectionTest, ClicksSelectOnlyWithAutoSelectWhileCommandsAlwaysDo) {
     SelectShip(&foreign, true, true);
     EXPECT_EQ(galaxy->selectedShip, &foreign);
     EXPECT_EQ(galaxy->selectedPlanet, nullptr);
-    EXPECT_FALSE(Shell().selectionByClick);
+    EXPECT_FALSE(Shell().selectionByDriver);
     // A command scrolls to the ship when it lies outside the view.
     EXPECT_EQ(recorder.scrolls, (std::vector<bool>{true}));
 
@@ -89,7 +89,7 @@ TEST_F(MapSelectionTest, ClicksSelectOnlyWithAutoSelectWhileCommandsAlwaysDo) {
     hooks.Preferences().SetInt("GameOptions", "AutoFocus", 0);
     SelectShip(&own, true, false);
     EXPECT_EQ(galaxy->selectedShip, &own);
-    EXPECT_TRUE(Shell().selectionByClick);
+    EXPECT_TRUE(Shell().selectionByDriver);
     // A click scrolls only with AutoFocus on.
     EXPECT_EQ(recorder.scrolls.size(), 1u);
     hooks.Preferences().SetInt("GameOptions", "AutoFocus", 1);

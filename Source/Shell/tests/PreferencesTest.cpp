@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 
 #include "Foundation/IniSettings.h"
+#include "Graphics/ShipGraphic.h"
 #include "Shell/GameInitialize.h"
 #include "Shell/Preferences.h"
 
@@ -137,6 +138,38 @@ TEST_F(ShellTest, TheFrameThrottleChoiceOfTheOptionsSurvivesAStart) {
         ReadGameOptions();
         EXPECT_EQ(Shell().switches.throttleFrameRate, c.throttle) << c.file;
     }
+}
+
+// The ships' graphics take the video preferences read at start-up: merged rendering on unless the
+// file switches it off, the fixed path, untextured ships (which also force the fixed path), no bump
+// maps and the specular factor.
+TEST_F(ShellTest, TheVideoPreferencesReachTheShipGraphics) {
+    struct Case {
+        const char* file;
+        bool enhanced, tnl, noTex, noBump;
+        float specular;
+    };
+    const Case cases[] = {
+        {"[Video]\n", true, false, false, false, 1.0f},
+        {"[Video]\nGfxUseEnhancedRendering=0\nGfxForceTnL=1\nSpecularIntensity=40\n", false, true, false, false, 0.4f},
+        {"[Video]\nGfxForceNoTexShips=1\nGfxForceNoBump=1\n", true, true, true, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        CShipGraphic::Switches() = ShipGraphicSwitches();
+        RemoveShellServices();
+        ResetShellState();
+        InstallShellServices();
+        m_user.Write("Prefs.ini", c.file);
+        LoadPreferences();
+        ReadGameOptions();
+        const ShipGraphicSwitches& ships = CShipGraphic::Switches();
+        EXPECT_EQ(ships.useEnhancedRendering, c.enhanced) << c.file;
+        EXPECT_EQ(ships.forceTnL, c.tnl) << c.file;
+        EXPECT_EQ(ships.forceNoTex, c.noTex) << c.file;
+        EXPECT_EQ(ships.forceNoBump, c.noBump) << c.file;
+        EXPECT_FLOAT_EQ(ships.specularIntensity, c.specular) << c.file;
+    }
+    CShipGraphic::Switches() = ShipGraphicSwitches();
 }
 
 } // namespace

@@ -7,15 +7,19 @@
 #include "Battles/TurnProcesses.h"
 #include "Civs/GalaxyMusic.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/NewGameSetup.h"
 #include "Galaxy/SectorMapper.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/AbilityOptions.h"
 #include "Saves/Campaign.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/MapSelection.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/SmallGalaxy.h"
 
@@ -77,6 +81,17 @@ protected:
         for (int32_t frame = 0; frame < 6; ++frame) {
             GameProcessManager().UpdateProcesses(16);
         }
+    }
+
+    // A ship of the player on the map that awaits orders.
+    static void ReadyToMove(classStarShip& ship) {
+        ship.SetId(1);
+        ship.SetOwner(0);
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.MoveToTile(2, 2);
+        ship.SetActive(1);
+        ship.nHitPoints = 10;
+        ship.nMovesLeft = 3;
     }
 
     TurnTestLoadingScreen loading;
@@ -157,13 +172,7 @@ TEST_F(ShellGameHooksTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
 // orders; the turn's gates see the loading screen while it shows.
 TEST_F(ShellGameHooksTest, TheTurnSelectsTheNearestIdleShipAndSeesTheLoadingScreen) {
     classStarShip ship;
-    ship.SetId(1);
-    ship.SetOwner(0);
-    ship.SetSectorMapper(GetGlobalSectorMapper());
-    ship.MoveToTile(2, 2);
-    ship.SetActive(1);
-    ship.nHitPoints = 10;
-    ship.nMovesLeft = 3;
+    ReadyToMove(ship);
     galaxy->moveQueue.push_back(&ship);
     galaxy->activeShip = nullptr;
     TurnHooks().SelectNearestIdleShip();
@@ -176,6 +185,49 @@ TEST_F(ShellGameHooksTest, TheTurnSelectsTheNearestIdleShipAndSeesTheLoadingScre
     EXPECT_TRUE(TurnHooks().IsLoadingScreenShown());
     GameFlowHooks().CloseLoadingScreen();
     EXPECT_FALSE(TurnHooks().IsLoadingScreenShown());
+}
+
+// The ship the turn moves next becomes the map's selection as the driver's; a selection the player
+// makes is told apart from it. When no ship is left to move, the driver's selection goes and the
+// player's stays.
+TEST_F(ShellGameHooksTest, TheDriversSelectionIsToldFromThePlayersAndGoesWhenNoShipIsLeft) {
+    classStarShip ship;
+    ReadyToMove(ship);
+    EXPECT_EQ(galaxy->SelectShip(&ship), 1);
+    EXPECT_EQ(galaxy->selectedShip, &ship);
+    EXPECT_TRUE(TurnHooks().IsDriverSelection());
+    galaxy->SelectShip(nullptr);
+    EXPECT_EQ(galaxy->selectedShip, nullptr) << "the driver's selection goes with no ship left";
+
+    // The player's pick, as the game screen hands a click on the ship to the shell.
+    SelectShip(&ship, true, true);
+    EXPECT_FALSE(TurnHooks().IsDriverSelection());
+    galaxy->SelectShip(nullptr);
+    EXPECT_EQ(galaxy->selectedShip, &ship) << "the player's selection stays";
+    galaxy->SetSelectedShip(nullptr);
+}
+
+// A campaign mission is named by its scenario's title (its rule data and music follow the name);
+// outside a campaign there is none.
+TEST_F(ShellGameHooksTest, ACampaignMissionIsNamedByItsScenariosTitle) {
+    NewGameSetup* setup = GameFlowHooks().SetupRecord();
+    ASSERT_NE(setup, nullptr);
+    const std::string path = (std::filesystem::path(UserFolder()) / "Mission.xr2scenario").string();
+    std::ofstream(path) << "[INFO]\nVersion=2\nTitle=Proving Grounds\n";
+    setup->scenarioPath = path;
+    EXPECT_EQ(GameFolders().GetMissionName(), "");
+    CCampaign campaign;
+    setup->campaign = &campaign;
+    EXPECT_EQ(GameFolders().GetMissionName(), "Proving Grounds");
+    setup->campaign = nullptr;
+    setup->scenarioPath.clear();
+}
+
+// The galaxy module's shutdown lets go of the custom race screen's ability options.
+TEST_F(ShellGameHooksTest, TheCustomRaceAbilityOptionsAreReleased) {
+    AbilityOptions()[0] = std::make_unique<AbilityOptionSet>();
+    InterfaceHooks().ReleaseCustomRaceAbilities();
+    EXPECT_EQ(AbilityOptions()[0], nullptr);
 }
 
 // A game loaded from a campaign's folder goes on as that campaign, its progress kept.

@@ -1,7 +1,10 @@
 // A ship turning on the map to face its opponent: the shown heading moves a little each frame,
-// the facing is set when the turn ends, and the path it had is given up for the turn.
+// the facing is set when the turn ends, and the path it had is given up for the turn. Before a
+// battle both sides turn after a short wait.
 #include "Battles/Scenes/RotateShipProcess.h"
 
+#include "Galaxy/Planet.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +62,63 @@ TEST_F(RotateShipTest, ADestroyedShipOrAShipAlreadyFacingEndsAtOnce) {
     EXPECT_TRUE(doomed->IsDead());
     EXPECT_EQ(ship->GetFacing(), 0) << "a destroyed ship turns no further";
     ship->ClearPath(true);
+}
+
+// Before a battle both sides turn toward each other once a short wait is over; a starbase turns on
+// neither side, and a target that is no ship stays as it is.
+TEST_F(RotateShipTest, TwoShipsFaceEachOtherAfterTheWaitAndAStarbaseOrAPlanetDoesNotTurn) {
+    struct Case {
+        bool attackerIsStarbase;
+        bool targetIsPlanet;
+        bool targetIsStarbase;
+        bool attackerTurns;
+        bool targetTurns;
+    };
+    const Case cases[] = {
+        {false, false, false, true, true},
+        {true, false, false, false, true},
+        {false, false, true, true, false},
+        {true, true, false, false, false},
+    };
+    int32_t row = 2;
+    for (const Case& c : cases) {
+        classStarShip* ship = AddShip(1, 4, row);
+        classStarShip* otherShip = AddShip(2, 2, row);
+        classPlanet* planet = AddPlanet(100 + row, 2, row + 1);
+        XRObject* target = c.targetIsPlanet ? static_cast<XRObject*>(planet) : otherShip;
+        if (c.attackerIsStarbase) {
+            ship->nAbilities |= kShipAbilityStarbase;
+        }
+        if (c.targetIsStarbase) {
+            otherShip->nAbilities |= kShipAbilityStarbase;
+        }
+        const int32_t shipGoal = ship->GetDirectionTo(target->GetPosition());
+        const int32_t otherGoal = otherShip->GetDirectionTo(ship->GetPosition());
+        ASSERT_LT(shipGoal, 8);
+        ASSERT_LT(otherGoal, 8);
+        // Both look away from where they would turn.
+        const int32_t shipStart = (shipGoal + 4) % 8;
+        const int32_t otherStart = (otherGoal + 4) % 8;
+        ship->SetFacing(shipStart);
+        otherShip->SetFacing(otherStart);
+
+        ProcessPtr opening = CreateFaceEachOtherProcess(ship, target, 0.1f);
+        ASSERT_TRUE(opening);
+        EXPECT_EQ(opening->GetType(), CDelayProcess::kType);
+        ASSERT_TRUE(opening->GetNext());
+        EXPECT_EQ(opening->GetNext()->GetType(), kFaceEachOtherProcessType);
+        CProcessManager manager;
+        manager.Attach(opening);
+        manager.UpdateProcesses(50);
+        EXPECT_EQ(ship->GetRotation().y, XRObject::FacingRotation(shipStart).y) << "no turn during the wait";
+        for (int32_t frame = 0; manager.GetProcessCount() != 0 && frame < 40; ++frame) {
+            manager.UpdateProcesses(100);
+        }
+        EXPECT_EQ(manager.GetProcessCount(), 0u);
+        EXPECT_EQ(ship->GetFacing(), c.attackerTurns ? shipGoal : shipStart) << "row " << row;
+        EXPECT_EQ(otherShip->GetFacing(), c.targetTurns ? otherGoal : otherStart) << "row " << row;
+        ship->ClearPath(true);
+        otherShip->ClearPath(true);
+        row += 3;
+    }
 }

@@ -18,6 +18,7 @@
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
@@ -223,6 +224,37 @@ TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDelet
     EXPECT_EQ(yard->GetShownDesign(), nullptr);
     EXPECT_FALSE(os::FileExists(os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\YardSpare.xml")));
     EXPECT_TRUE(os::FileExists(DesignFile(*lancer)));
+}
+
+// A design of an event that no ship uses any more is retired by the galaxy; the open shipyard lets
+// go of it and lists the rest.
+TEST_F(ShipYardWndTest, ARetiredDesignLeavesTheOpenShipyard) {
+    classShipTypes* keeper = MakeUserDesign("YardKeeper");
+    classShipTypes* gift = MakeUserDesign("YardGift");
+    ASSERT_NE(keeper, nullptr);
+    ASSERT_NE(gift, nullptr);
+    gift->eventFlag = 1;
+    // It already sat one pass unused.
+    gift->idlePasses = 1;
+    SetCreatedScreen("CShipYardWnd", yard.get());
+    SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
+    yard->Show();
+    yard->OpenForDesign(gift);
+    ASSERT_EQ(yard->GetShownDesign(), gift);
+    std::vector<std::string> shown = ShownParts();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), "YardGift"), shown.end());
+
+    galaxy->RetireIdleShipTypes();
+    SetDesignListRefresher(nullptr);
+    EXPECT_EQ(galaxy->FindShipTypeById(keeper->designId, true), keeper);
+    EXPECT_EQ(yard->GetShownDesign(), nullptr);
+    shown = ShownParts();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "YardGift"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "YardKeeper"), shown.end());
+    // Filled again later, the list still leaves it out.
+    yard->Refresh();
+    shown = ShownParts();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "YardGift"), shown.end());
 }
 
 // Deleting a design whose ships are in service asks next whether they are decommissioned; yes
