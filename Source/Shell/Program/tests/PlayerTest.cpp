@@ -69,8 +69,10 @@ constexpr float kTileSize = 100.0f;
 // End Turns a ship may take to reach its target, and a colony ship to settle its planet.
 constexpr int32_t kArrivalTurns = 6;
 constexpr int32_t kColonisingTurns = 12;
-// End Turns after the colony is settled by which the chosen research and improvement are done.
-constexpr int32_t kResearchAndBuildTurns = 40;
+// End Turns after the colony is settled by which the improvement queued on the capital is built,
+// and turns past the research's due turn by which the technology is known.
+constexpr int32_t kBuildTurns = 20;
+constexpr int32_t kResearchSlackTurns = 3;
 // Wheel notches the player may zoom the map out by to see a ship's target.
 constexpr int32_t kMostZoomNotches = 10;
 
@@ -538,8 +540,9 @@ protected:
     // The research screen opened from the main screen; of its list, the technology the research
     // money reaches soonest is clicked and becomes the current research; Done gives the map back
     // (the first closing of a game shows the capital's colony screen on the way, which the player
-    // closes). Answers the technology.
-    void ChooseResearch(int32_t* techId) {
+    // closes). Answers the technology and the turns the screen's research money needs for it, which
+    // fit before turn 100.
+    void ChooseResearch(int32_t* techId, int32_t* turns) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.ClickControl("MainTechBtn"));
         ASSERT_NE(player.WaitForControl("Research_Done_Button"), nullptr) << "the research screen did not open";
@@ -562,10 +565,12 @@ protected:
         ASSERT_GE(row, 0) << "the research list shows no technology the research money reaches";
         const CResearchTechItemEntry* chosen = research->GetListEntry(row);
         *techId = chosen->GetTechId();
+        *turns = fewest;
+        EXPECT_LT(GetGalaxy()->turn + fewest + kResearchSlackTurns, 100) << "the research would not end by turn 100";
         ASSERT_TRUE(player.ClickListEntry("Research_List_Back", row));
         EXPECT_EQ(civ->currentResearch, *techId) << "the click did not make it the current research";
         EXPECT_EQ(research->GetShownTech(), *techId) << "the screen describes another technology";
-        std::printf("[ player ] researching %s (%d turns)\n", chosen->GetTitle().c_str(), fewest);
+        std::printf("[ player ] researching %s: %d turns\n", chosen->GetInternalName().c_str(), fewest);
         player.Shot("research-chosen");
         ASSERT_TRUE(player.ClickControl("Research_Done_Button"));
         player.StepFrames(2);
@@ -668,26 +673,21 @@ protected:
         ExpectTheMapBack("the colony screen's Done");
     }
 
-    // End Turns until the technology is known and the improvement on the capital's tile built, at
-    // most maxTurns.
-    void PlayUntilResearchedAndBuilt(int32_t techId, SurfacePos tile, int32_t maxTurns) {
-        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
-        IPlanetSurface* surface = civ->GetCapitalPlanet(0)->GetSurfaceInterface();
+    // End Turns until the improvement on the capital's tile is built, at most maxTurns.
+    void PlayUntilBuilt(SurfacePos tile, int32_t maxTurns) {
+        IPlanetSurface* surface = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0)->GetSurfaceInterface();
         const auto built = [&] {
             IPlanetImprovement* improvement = surface->GetImprovement(tile.x, tile.y);
             return improvement != nullptr && improvement->GetState() == kImprovementBuilt;
         };
-        int32_t researchedOn = civ->HasTech(techId) ? GetGalaxy()->turn : -1;
-        int32_t builtOn = built() ? GetGalaxy()->turn : -1;
-        for (int32_t turns = 0; turns < maxTurns && (researchedOn < 0 || builtOn < 0); ++turns) {
+        for (int32_t turns = 0; turns < maxTurns && !built(); ++turns) {
             ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
-            researchedOn = researchedOn < 0 && civ->HasTech(techId) ? GetGalaxy()->turn : researchedOn;
-            builtOn = builtOn < 0 && built() ? GetGalaxy()->turn : builtOn;
         }
-        std::printf("[ player ] technology known on turn %d, improvement built on turn %d\n", researchedOn, builtOn);
-        EXPECT_GE(researchedOn, 0) << "the technology was not researched by turn " << GetGalaxy()->turn;
-        EXPECT_GE(builtOn, 0) << "the improvement was not built by turn " << GetGalaxy()->turn;
-        player.Shot("researched-and-built");
+        ASSERT_TRUE(built()) << "the improvement on tile " << tile.x << "," << tile.y << " was not built by turn "
+                             << GetGalaxy()->turn;
+        std::printf("[ player ] %s built on the capital by turn %d\n",
+                    surface->GetImprovement(tile.x, tile.y)->GetDisplayName().c_str(), GetGalaxy()->turn);
+        player.Shot("improvement-built");
     }
 
     // The autosave in the user's folder, written while the turn's first frames pass.
@@ -763,6 +763,14 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
     ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 0.5f));
     EXPECT_GT(civ->GetResearchShare(), researchShare) << "the research slider gave research nothing";
+    // Military down to nothing and social up to the middle: the colonies' social spending builds
+    // their improvements.
+    ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", 0.0f));
+    ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.5f));
+    EXPECT_GT(civ->socialShare, 0) << "the social slider gave the colonies nothing to build with";
+    EXPECT_GT(civ->GetResearchShare(), 0) << "the social slider took research's share";
+    std::printf("[ player ] budget: military %d, social %d, research %d\n", civ->militaryShare, civ->socialShare,
+                civ->researchShare);
     player.Shot("budget");
     ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
 
@@ -813,8 +821,9 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
     const double screensCpu = ProcessCpuSeconds();
-    int32_t techId = -1;
-    ASSERT_NO_FATAL_FAILURE(ChooseResearch(&techId));
+    int32_t techId = -1, researchTurns = 0;
+    ASSERT_NO_FATAL_FAILURE(ChooseResearch(&techId, &researchTurns));
+    const int32_t researchDue = GetGalaxy()->turn + researchTurns;
     SurfacePos improvementTile;
     ASSERT_NO_FATAL_FAILURE(QueueAnImprovementOnTheCapital(&improvementTile));
     std::printf("[ player ] research and colony screens: %.1f CPU seconds\n", ProcessCpuSeconds() - screensCpu);
@@ -823,7 +832,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     classStarShip* colonyShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAColonyShipAtTheStarport(&colonyShip));
     ASSERT_NO_FATAL_FAILURE(ColoniseAPlanet(colonyShip));
-    ASSERT_NO_FATAL_FAILURE(PlayUntilResearchedAndBuilt(techId, improvementTile, kResearchAndBuildTurns));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilBuilt(improvementTile, kBuildTurns));
 
     // On with End Turn, the popups answered as they come.
     int32_t lastTurn = 100;
@@ -855,8 +864,13 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     const int32_t autosaveTurn = GetGalaxy()->turn + GetGalaxy()->autosaveCountdown + 1;
     std::printf("[ player ] autosave every %d turns, expected by turn %d\n", GetGalaxy()->autosaveInterval,
                 autosaveTurn);
+    int32_t researchedOn = -1;
     while (GetGalaxy()->turn < lastTurn) {
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        if (researchedOn < 0 && loaded->HasTech(techId)) {
+            researchedOn = GetGalaxy()->turn;
+            player.Shot("researched");
+        }
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
         }
@@ -865,6 +879,15 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         }
     }
     player.SetPopupAnswerer(nullptr);
+    // The chosen technology is known by the turn its research money made it due (and the news
+    // announced it).
+    std::printf("[ player ] technology due on turn %d, known on turn %d\n", researchDue, researchedOn);
+    if (GetGalaxy()->turn >= researchDue + kResearchSlackTurns) {
+        EXPECT_GE(researchedOn, 0) << "the technology was not researched by turn " << GetGalaxy()->turn;
+        EXPECT_LE(researchedOn, researchDue + kResearchSlackTurns);
+        EXPECT_NE(std::find(answered.begin(), answered.end(), "HeadlineWnd"), answered.end())
+            << "no research headline announced it";
+    }
     std::printf("[ player ] met slot %d on the way; speaking to it brought %s\n", metSlot, afterSpeaking.c_str());
     if (metSlot >= 0) {
         EXPECT_NE(loaded->GetRelation(metSlot), kRelationNotMet);
