@@ -399,21 +399,27 @@ protected:
         player.Shot("ship-arrived");
     }
 
+    // The capital clicked on the map, then the planet panel's Planet button: the colony screen.
+    void OpenTheCapitalsColonyScreen() {
+        classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
+        ASSERT_NE(capital, nullptr);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
+        ASSERT_TRUE(player.ClickMap(x, y));
+        ASSERT_EQ(GetGalaxy()->selectedPlanet, capital);
+        ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
+        ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
+    }
+
     // The capital's colony screen opened from the planet panel, its starport from the ship under
     // construction, a colony ship chosen in the design list and bought; it flies after End Turn.
     void BuyAColonyShipAtTheStarport(classStarShip** bought) {
-        classGalaxy* galaxy = GetGalaxy();
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classPlanet* capital = civ->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
         classColony* colony = capital->GetColony();
         ASSERT_NE(colony, nullptr);
-        int32_t x = 0, y = 0;
-        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
-        ASSERT_TRUE(player.ClickMap(x, y));
-        ASSERT_EQ(galaxy->selectedPlanet, capital);
-        ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
-        ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
+        ASSERT_NO_FATAL_FAILURE(OpenTheCapitalsColonyScreen());
         player.Shot("colony-screen");
         ASSERT_TRUE(player.ClickControl("Planet_Ship_Details_Button"));
         ASSERT_NE(player.WaitForControl("StarPort_Parts_ListBox_Field"), nullptr) << "the starport did not open";
@@ -588,17 +594,11 @@ protected:
     // planet view: the Projects list fills, under Now, Later and All; the cheapest project under
     // Now is chosen in the list and queued with Build on that tile. Answers the tile.
     void QueueAnImprovementOnTheCapital(SurfacePos* tile) {
-        classGalaxy* galaxy = GetGalaxy();
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
         IPlanetSurface* surface = capital->GetSurfaceInterface();
         ASSERT_NE(surface, nullptr);
-        int32_t x = 0, y = 0;
-        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
-        ASSERT_TRUE(player.ClickMap(x, y));
-        ASSERT_EQ(galaxy->selectedPlanet, capital);
-        ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
-        ASSERT_NE(player.WaitForControl("Planet_Done_Button"), nullptr) << "the colony screen did not open";
+        ASSERT_NO_FATAL_FAILURE(OpenTheCapitalsColonyScreen());
         auto* screen = dynamic_cast<CPlanetWnd*>(FindCreatedScreen("CPlanetWnd"));
         ASSERT_NE(screen, nullptr);
         CPlanet3DWindow* view = screen->GetSurfaceWindow();
