@@ -15,7 +15,11 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
+#include "MapView/Planet3DWindow.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/ShipTypes.h"
 #include "Saves/SaveGameManager.h"
@@ -23,8 +27,12 @@
 #include "Shell/Program/ProgramScreens.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
+#include "Screens/Planets/PlanetImprovementEntryWnd.h"
+#include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ResearchTechItemEntry.h"
+#include "Screens/Research/ResearchWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/SpinnerWin.h"
@@ -61,6 +69,10 @@ constexpr float kTileSize = 100.0f;
 // End Turns a ship may take to reach its target, and a colony ship to settle its planet.
 constexpr int32_t kArrivalTurns = 6;
 constexpr int32_t kColonisingTurns = 12;
+// End Turns after the colony is settled by which the improvement queued on the capital is built,
+// and turns past the research's due turn by which the technology is known.
+constexpr int32_t kBuildTurns = 20;
+constexpr int32_t kResearchSlackTurns = 3;
 // Wheel notches the player may zoom the map out by to see a ship's target.
 constexpr int32_t kMostZoomNotches = 10;
 
@@ -109,6 +121,19 @@ double ProcessCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Whether a list's entry shows where a click on it reaches it (not filtered out, scrolled away or
+// covered).
+bool EntryShown(const CCustomListBox& list, int32_t index) {
+    MWin* entry = list.GetEntry(index);
+    if (entry == nullptr || entry->IsHiddenInTree() != 0) {
+        return false;
+    }
+    const WindowRect& rect = entry->GetScreenRect();
+    const int32_t x = (rect.left + rect.right) / 2;
+    const int32_t y = (rect.top + rect.bottom) / 2;
+    return list.EntryAtPoint(x, y) == entry;
 }
 
 // What the model says of the player at one moment: the date, the treasury and the population.
@@ -374,21 +399,27 @@ protected:
         player.Shot("ship-arrived");
     }
 
+    // The capital clicked on the map, then the planet panel's Planet button: the colony screen.
+    void OpenTheCapitalsColonyScreen() {
+        classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
+        ASSERT_NE(capital, nullptr);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
+        ASSERT_TRUE(player.ClickMap(x, y));
+        ASSERT_EQ(GetGalaxy()->selectedPlanet, capital);
+        ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
+        ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
+    }
+
     // The capital's colony screen opened from the planet panel, its starport from the ship under
     // construction, a colony ship chosen in the design list and bought; it flies after End Turn.
     void BuyAColonyShipAtTheStarport(classStarShip** bought) {
-        classGalaxy* galaxy = GetGalaxy();
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classPlanet* capital = civ->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
         classColony* colony = capital->GetColony();
         ASSERT_NE(colony, nullptr);
-        int32_t x = 0, y = 0;
-        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
-        ASSERT_TRUE(player.ClickMap(x, y));
-        ASSERT_EQ(galaxy->selectedPlanet, capital);
-        ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
-        ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
+        ASSERT_NO_FATAL_FAILURE(OpenTheCapitalsColonyScreen());
         player.Shot("colony-screen");
         ASSERT_TRUE(player.ClickControl("Planet_Ship_Details_Button"));
         ASSERT_NE(player.WaitForControl("StarPort_Parts_ListBox_Field"), nullptr) << "the starport did not open";
@@ -504,6 +535,161 @@ protected:
         player.Shot("planet-colonised");
     }
 
+    // The map given back after a screen closes: the map view shown and End Turn on it.
+    void ExpectTheMapBack(const std::string& after) {
+        C3DWindow* map = GetGameScreen()->GetMapView();
+        EXPECT_TRUE(player.StepUntil([map] { return map->IsHiddenInTree() == 0; }, ScriptedPlayer::kControlWaitFrames))
+            << after << " did not give the map back";
+        EXPECT_NE(player.WaitForControl("MainTurnBtn"), nullptr) << after << " left no End Turn";
+    }
+
+    // The research screen opened from the main screen; of its list, the technology the research
+    // money reaches soonest is clicked and becomes the current research; Done gives the map back
+    // (the first closing of a game shows the capital's colony screen on the way, which the player
+    // closes). Answers the technology and the turns the screen's research money needs for it, which
+    // fit before turn 100.
+    void ChooseResearch(int32_t* techId, int32_t* turns) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.ClickControl("MainTechBtn"));
+        ASSERT_NE(player.WaitForControl("Research_Done_Button"), nullptr) << "the research screen did not open";
+        auto* research = dynamic_cast<CResearchWnd*>(FindCreatedScreen("CResearchWnd"));
+        ASSERT_NE(research, nullptr);
+        CCustomListBox* list = research->GetTechList();
+        ASSERT_NE(list, nullptr);
+        player.Shot("research-screen");
+        int32_t row = -1, fewest = 0;
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            const CResearchTechItemEntry* entry = research->GetListEntry(i);
+            const int32_t tech = entry != nullptr ? entry->GetTechId() : -1;
+            const int32_t turns = tech >= 0 ? civ->GetTurnsToResearch(tech) : -1;
+            if (turns > 0 && tech != civ->currentResearch && !civ->HasTech(tech) && EntryShown(*list, i) &&
+                (row < 0 || turns < fewest)) {
+                row = i;
+                fewest = turns;
+            }
+        }
+        ASSERT_GE(row, 0) << "the research list shows no technology the research money reaches";
+        const CResearchTechItemEntry* chosen = research->GetListEntry(row);
+        *techId = chosen->GetTechId();
+        *turns = fewest;
+        EXPECT_LT(GetGalaxy()->turn + fewest + kResearchSlackTurns, 100) << "the research would not end by turn 100";
+        ASSERT_TRUE(player.ClickListEntry("Research_List_Back", row));
+        EXPECT_EQ(civ->currentResearch, *techId) << "the click did not make it the current research";
+        EXPECT_EQ(research->GetShownTech(), *techId) << "the screen describes another technology";
+        std::printf("[ player ] researching %s: %d turns\n", chosen->GetInternalName().c_str(), fewest);
+        player.Shot("research-chosen");
+        ASSERT_TRUE(player.ClickControl("Research_Done_Button"));
+        player.StepFrames(2);
+        EXPECT_FALSE(player.IsShown("Research_Done_Button")) << "Done left the research screen open";
+        if (player.IsShown("Planet_Done_Button")) {
+            player.Shot("research-done-capital");
+            ASSERT_TRUE(player.ClickControl("Planet_Done_Button"));
+        }
+        ExpectTheMapBack("the research screen's Done");
+        EXPECT_EQ(civ->currentResearch, *techId);
+        player.Shot("research-done");
+    }
+
+    // The capital's colony screen opened from the planet panel, a free district tile clicked on its
+    // planet view: the Projects list fills, under Now, Later and All; the cheapest project under
+    // Now is chosen in the list and queued with Build on that tile. Answers the tile.
+    void QueueAnImprovementOnTheCapital(SurfacePos* tile) {
+        classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
+        ASSERT_NE(capital, nullptr);
+        IPlanetSurface* surface = capital->GetSurfaceInterface();
+        ASSERT_NE(surface, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenTheCapitalsColonyScreen());
+        auto* screen = dynamic_cast<CPlanetWnd*>(FindCreatedScreen("CPlanetWnd"));
+        ASSERT_NE(screen, nullptr);
+        CPlanet3DWindow* view = screen->GetSurfaceWindow();
+        ASSERT_NE(view, nullptr);
+        player.Shot("capital-colony-screen");
+        // A free district tile the planet view shows, where a click reaches the view.
+        int32_t width = 0, height = 0;
+        surface->GetSize(width, height);
+        int16_t tileX = 0, tileY = 0;
+        bool found = false;
+        for (int32_t row = 0; row < height && !found; ++row) {
+            for (int32_t column = 0; column < width && !found; ++column) {
+                found = surface->GetImprovement(column, row) == nullptr && surface->GetTileLevel(column, row) >= 0 &&
+                        surface->FindQueuedAt({column, row}) == nullptr &&
+                        view->TileScreenPoint({column, row}, tileX, tileY) &&
+                        GetDesktopWindow()->WindowAtPoint(tileX, tileY) == view;
+                *tile = {column, row};
+            }
+        }
+        ASSERT_TRUE(found) << "the planet view shows no free district tile a click reaches";
+        player.ClickAt(tileX, tileY);
+        ASSERT_EQ(screen->GetSelectedTile(), *tile)
+            << "the click at (" << tileX << ", " << tileY << ") did not select tile " << tile->x << "," << tile->y;
+        CCustomListBox* projects = screen->GetProjectList();
+        ASSERT_NE(projects, nullptr);
+        const auto shownEntries = [projects] {
+            int32_t shown = 0;
+            for (int32_t i = 0; i < projects->GetEntryCount(); ++i) {
+                shown += EntryShown(*projects, i) ? 1 : 0;
+            }
+            return shown;
+        };
+        // The tabs: Later, All, then Now to choose from.
+        int32_t counts[3] = {};
+        for (const int32_t tab : {2, 3, 1}) {
+            ASSERT_TRUE(player.ClickControl("Projects_Filter_Button_" + std::to_string(tab)));
+            counts[tab - 1] = shownEntries();
+            player.Shot("projects-tab-" + std::to_string(tab));
+        }
+        std::printf("[ player ] tile %d,%d: %d projects shown now, %d later, %d under all\n", tile->x, tile->y,
+                    counts[0], counts[1], counts[2]);
+        ASSERT_GT(counts[0], 0) << "the Projects list offers nothing to build now";
+        EXPECT_GT(counts[2], 0) << "the Projects list shows nothing under All";
+        int32_t row = -1, cheapest = 0;
+        for (int32_t i = 0; i < projects->GetEntryCount(); ++i) {
+            auto* entry = dynamic_cast<CPlanetImprovementEntryWnd*>(projects->GetEntry(i));
+            const int32_t cost = entry != nullptr && entry->GetItem() != nullptr ? entry->GetItem()->GetInt("Cost") : 0;
+            if (entry != nullptr && entry->IsAvailable() && cost > 0 && EntryShown(*projects, i) &&
+                (row < 0 || cost < cheapest)) {
+                row = i;
+                cheapest = cost;
+            }
+        }
+        ASSERT_GE(row, 0) << "no project under Now can be built";
+        auto* chosen = static_cast<CPlanetImprovementEntryWnd*>(projects->GetEntry(row));
+        ASSERT_TRUE(player.ClickListEntry("Planet_Parts_ListBox", row));
+        EXPECT_EQ(screen->GetSelectedProject(), chosen) << "the click did not choose " << chosen->GetEntryName();
+        player.Shot("project-chosen");
+        ASSERT_TRUE(player.ClickControl("Planet_Build_Button"));
+        IPlanetImprovement* queued = surface->FindQueuedAt(*tile);
+        ASSERT_NE(queued, nullptr) << "Build queued nothing on tile " << tile->x << "," << tile->y;
+        EXPECT_EQ(queued->GetRecord(), chosen->GetItem());
+        std::vector<IPlanetImprovement*> queue;
+        surface->GetQueue(queue);
+        const auto place = std::find(queue.begin(), queue.end(), queued);
+        EXPECT_NE(place, queue.end()) << "the project is not in the colony's build queue";
+        std::printf("[ player ] queued %s (cost %d) on the capital, %d of %zu in its queue, %d weeks\n",
+                    queued->GetDisplayName().c_str(), cheapest, static_cast<int32_t>(place - queue.begin()) + 1,
+                    queue.size(), capital->GetColony()->GetImprovementTurns(queued->GetCost(), queued->GetProgress()));
+        player.Shot("project-queued");
+        ASSERT_TRUE(player.ClickControl("Planet_Done_Button"));
+        ExpectTheMapBack("the colony screen's Done");
+    }
+
+    // End Turns until the improvement on the capital's tile is built, at most maxTurns.
+    void PlayUntilBuilt(SurfacePos tile, int32_t maxTurns) {
+        IPlanetSurface* surface = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0)->GetSurfaceInterface();
+        const auto built = [&] {
+            IPlanetImprovement* improvement = surface->GetImprovement(tile.x, tile.y);
+            return improvement != nullptr && improvement->GetState() == kImprovementBuilt;
+        };
+        for (int32_t turns = 0; turns < maxTurns && !built(); ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        ASSERT_TRUE(built()) << "the improvement on tile " << tile.x << "," << tile.y << " was not built by turn "
+                             << GetGalaxy()->turn;
+        std::printf("[ player ] %s built on the capital by turn %d\n",
+                    surface->GetImprovement(tile.x, tile.y)->GetDisplayName().c_str(), GetGalaxy()->turn);
+        player.Shot("improvement-built");
+    }
+
     // The autosave in the user's folder, written while the turn's first frames pass.
     void ExpectAutosave() {
         std::string path;
@@ -577,6 +763,14 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
     ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 0.5f));
     EXPECT_GT(civ->GetResearchShare(), researchShare) << "the research slider gave research nothing";
+    // Military down to nothing and social up to the middle: the colonies' social spending builds
+    // their improvements.
+    ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", 0.0f));
+    ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.5f));
+    EXPECT_GT(civ->socialShare, 0) << "the social slider gave the colonies nothing to build with";
+    EXPECT_GT(civ->GetResearchShare(), 0) << "the social slider took research's share";
+    std::printf("[ player ] budget: military %d, social %d, research %d\n", civ->militaryShare, civ->socialShare,
+                civ->researchShare);
     player.Shot("budget");
     ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
 
@@ -624,10 +818,21 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
 
+    // Research chosen and an improvement queued on the capital; both finish over the End Turns of
+    // the steps that follow.
+    const double screensCpu = ProcessCpuSeconds();
+    int32_t techId = -1, researchTurns = 0;
+    ASSERT_NO_FATAL_FAILURE(ChooseResearch(&techId, &researchTurns));
+    const int32_t researchDue = GetGalaxy()->turn + researchTurns;
+    SurfacePos improvementTile;
+    ASSERT_NO_FATAL_FAILURE(QueueAnImprovementOnTheCapital(&improvementTile));
+    std::printf("[ player ] research and colony screens: %.1f CPU seconds\n", ProcessCpuSeconds() - screensCpu);
+
     ASSERT_NO_FATAL_FAILURE(SendAShipAndSeeItArrive());
     classStarShip* colonyShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAColonyShipAtTheStarport(&colonyShip));
     ASSERT_NO_FATAL_FAILURE(ColoniseAPlanet(colonyShip));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilBuilt(improvementTile, kBuildTurns));
 
     // On with End Turn, the popups answered as they come.
     int32_t lastTurn = 100;
@@ -659,8 +864,13 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     const int32_t autosaveTurn = GetGalaxy()->turn + GetGalaxy()->autosaveCountdown + 1;
     std::printf("[ player ] autosave every %d turns, expected by turn %d\n", GetGalaxy()->autosaveInterval,
                 autosaveTurn);
+    int32_t researchedOn = -1;
     while (GetGalaxy()->turn < lastTurn) {
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        if (researchedOn < 0 && loaded->HasTech(techId)) {
+            researchedOn = GetGalaxy()->turn;
+            player.Shot("researched");
+        }
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
         }
@@ -669,6 +879,15 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         }
     }
     player.SetPopupAnswerer(nullptr);
+    // The chosen technology is known by the turn its research money made it due (and the news
+    // announced it).
+    std::printf("[ player ] technology due on turn %d, known on turn %d\n", researchDue, researchedOn);
+    if (GetGalaxy()->turn >= researchDue + kResearchSlackTurns) {
+        EXPECT_GE(researchedOn, 0) << "the technology was not researched by turn " << GetGalaxy()->turn;
+        EXPECT_LE(researchedOn, researchDue + kResearchSlackTurns);
+        EXPECT_NE(std::find(answered.begin(), answered.end(), "HeadlineWnd"), answered.end())
+            << "no research headline announced it";
+    }
     std::printf("[ player ] met slot %d on the way; speaking to it brought %s\n", metSlot, afterSpeaking.c_str());
     if (metSlot >= 0) {
         EXPECT_NE(loaded->GetRelation(metSlot), kRelationNotMet);

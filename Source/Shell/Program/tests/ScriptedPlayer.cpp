@@ -58,7 +58,8 @@ bool ReachesControl(MWin* control) {
     return IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), control);
 }
 
-// The names a popup's answering button carries, in the order a player looks for them. A popup
+// The names a popup's answering button carries (or its label reads), in the order a player looks
+// for them. A popup
 // whose only way out is named Cancel (a random event's Done) is left by it last.
 constexpr const char* kAnswerWords[] = {"_OK", "Done", "Close", "Accept", "Continue", "Vote", "Cancel"};
 // The name part of a choice a popup wants made before it can be answered (a random event's options).
@@ -84,8 +85,10 @@ void CollectAnswerButtons(MWin* window, const char* word, std::vector<MWin*>& fo
     if (window == nullptr || window->IsHiddenInTree() != 0) {
         return;
     }
+    // The button named with the word, or one that reads it (the research headline's Done).
+    const std::string label = word[0] == '_' ? word + 1 : word;
     if (dynamic_cast<PushButtonWin*>(window) != nullptr && window->IsDisabled() == 0 &&
-        std::string(window->GetName()).find(word) != std::string::npos) {
+        (std::string(window->GetName()).find(word) != std::string::npos || window->GetText() == label)) {
         found.push_back(window);
     }
     for (int i = 0; i < window->ChildCount(); ++i) {
