@@ -254,10 +254,10 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Turn engine's reads (CivilizationFromTurn.cpp; the crystal count is with the planning services)
-    // Territory share: the tiles whose zone of control is this civilization's x 100 / all tiles.
-    void CalcTerritoryShare();
+    // Culture share: the tiles whose zone of control is this civilization's x 100 / all tiles.
+    void UpdateCultureShare();
     // The same from the map's tiles counted once per owner for every civilization (ZocTileCounts).
-    void CalcTerritoryShare(const ZocTileCounts& counts);
+    void UpdateCultureShare(const ZocTileCounts& counts);
 
     // ------------------------------------------------------------------------------------------
     // Saved image (CivilizationImage.cpp)
@@ -516,8 +516,6 @@ public:
     // that enhancement keeps it), a computer player's alignment is chosen when it knows the
     // alignment technology and has none, then the flag is cleared.
     void ApplyPendingTechEffects();
-    // The upgrades its known technologies bring, on the colony or, for null, on every own colony.
-    void ApplyTechUpgrades(classColony* colony);
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);
     // The research cost of a technology in this game (-1 without a human player's civilization).
@@ -918,8 +916,6 @@ public:
     int32_t espionageCost = 0;
     int32_t totalForeignAid = 0;
     int32_t debtTurns = 0;
-    // Percent of the map's tiles in its zone of control (tourism, the temples, alliances, the
-    // culture victory).
     int32_t territoryShare = 0;
     int32_t mayTrade = 1;
     // Kept for the turn engine's territory wars and the council.
@@ -955,7 +951,9 @@ public:
     int32_t industrySum = 0;
     int32_t ownedCrystals = 0;
     int32_t ascensionPoints = 0;
-    // Whether it is at war with a living major civilization (the culture victory's test).
+    // Percent of the map's tiles in its zone of control, and whether it is at war with a living
+    // major civilization (the culture victory's test).
+    int32_t cultureShare = 0;
     int32_t atWarWithMajor = 0;
     int32_t accumulatedInfluence = 0;
     int32_t influenceTotal = 0;

@@ -109,6 +109,7 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     industrySum = other.industrySum;
     ownedCrystals = other.ownedCrystals;
     ascensionPoints = other.ascensionPoints;
+    cultureShare = other.cultureShare;
     atWarWithMajor = other.atWarWithMajor;
     accumulatedInfluence = other.accumulatedInfluence;
     influenceTotal = other.influenceTotal;

@@ -486,7 +486,7 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // carry in the civilization's image: counted again from the zones read back.
     for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr) {
-            civ->CalcTerritoryShare();
+            civ->UpdateCultureShare();
         }
     }
     // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the

@@ -190,8 +190,8 @@ TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
     std::vector<int32_t> shares;
     for (classCivilization* civ : galaxy->civs) {
         if (civ != nullptr) {
-            civ->CalcTerritoryShare();
-            shares.push_back(civ->territoryShare);
+            civ->UpdateCultureShare();
+            shares.push_back(civ->cultureShare);
         }
     }
     ASSERT_TRUE(std::any_of(shares.begin(), shares.end(), [](int32_t share) { return share > 0; }))
@@ -201,7 +201,7 @@ TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
     std::vector<int32_t> loaded;
     for (const classCivilization* civ : galaxy->civs) {
         if (civ != nullptr) {
-            loaded.push_back(civ->territoryShare);
+            loaded.push_back(civ->cultureShare);
         }
     }
     EXPECT_EQ(loaded, shares) << "the shares are not in the civilizations' images: counted again after loading";

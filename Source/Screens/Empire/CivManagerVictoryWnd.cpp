@@ -162,7 +162,7 @@ std::string CCivManagerVictoryWnd::DescribeCultural() const {
     if (wars > 1) {
         return FormatPlanetText(kVictoryTexts, "CulturalVictoryReqPeacePlural", wars);
     }
-    const int32_t share = player->territoryShare;
+    const int32_t share = player->cultureShare;
     if (share <= 75) {
         return FormatPlanetText(kVictoryTexts, "CulturalVictoryReqControl", share);
     }

@@ -81,7 +81,7 @@ TEST_F(VictoryProgressTest, CultureShares) {
         {"switched off", 80, 0, 2230, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        human->territoryShare = c.share;
+        human->cultureShare = c.share;
         galaxy->cultureWinCountdown = c.countdown;
         galaxy->year = c.year;
         galaxy->victorySwitches[0] = c.switchValue;
