@@ -363,6 +363,12 @@ void CShipYardWnd::DeleteDesign(classShipTypes* design) {
         return;
     }
     // The entries of the design go first: the galaxy may free it.
+    DropDesignEntries(design);
+    galaxy->DeleteUserDesign(design);
+    ListDesigns();
+}
+
+void CShipYardWnd::DropDesignEntries(const classShipTypes* design) {
     ReleaseLists();
     if (design->designComponent != nullptr) {
         ShipDesignEntryCache().Remove(design->designComponent);
@@ -371,22 +377,13 @@ void CShipYardWnd::DeleteDesign(classShipTypes* design) {
         m_design = nullptr;
         m_definition = nullptr;
     }
-    galaxy->DeleteUserDesign(design);
-    ListDesigns();
 }
 
 void CShipYardWnd::ForgetDesign(const classShipTypes* design) {
     if (design == nullptr) {
         return;
     }
-    ReleaseLists();
-    if (design->designComponent != nullptr) {
-        ShipDesignEntryCache().Remove(design->designComponent);
-    }
-    if (m_design == design) {
-        m_design = nullptr;
-        m_definition = nullptr;
-    }
+    DropDesignEntries(design);
     if (IsCreated() != 0 && IsHiddenInTree() == 0) {
         ListDesigns();
     }

@@ -39,6 +39,8 @@ public:
     // shown list is filled again without it.
     void ForgetDesign(const classShipTypes* design);
     void ReleaseLists();
+    // Lets go of the lists' entries and the cached entry of a design, and of the design if shown.
+    void DropDesignEntries(const classShipTypes* design);
     void SetKind(int32_t templates);
     // Filter button 0 (all), 1 (built-in) or 2 (the player's own).
     void SelectFilter(int32_t index, bool remember);
