@@ -233,7 +233,6 @@ void CAreYouYouSureYouWantWar::OnResult(const std::string& /*entryText*/, int32_
     if (civ == nullptr) {
         return;
     }
-    auto* objectShip = dynamic_cast<classStarShip*>(m_object);
     if (civ->government != 0) {
         // A government's senate votes on the war first.
         if (!m_ship->IsMobileStarbase(false) || m_voteFlag != 0) {

@@ -301,7 +301,7 @@ TEST_F(ShipGraphicTest, AWeaponWithoutAFreeWHardpointTakesTheFirstFreeLeafFrame)
     const CComponentDef* laser = FindComponentDef("LumenBeam");
     ASSERT_NE(laser, nullptr);
     for (int i = 1; i <= 16; ++i) {
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof(expected), "W%02d", i);
         EXPECT_EQ(ship.AttachAtWeaponHardpoint("S0_LumenBeam.x", laser), expected);
     }

@@ -337,7 +337,7 @@ protected:
                 continue;
             }
             for (const int32_t reach : {2 * moves + 1, 2 * moves, moves + 1}) {
-                for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
                                             std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
                     *column = ship->GetTileX() + dx * reach;
                     *row = ship->GetTileY() + dy * reach;
