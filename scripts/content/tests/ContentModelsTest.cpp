@@ -27,6 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where a screenshot of this file's tests goes; the folder is made here, since these tests may be the
+// first of the build to write one.
+std::string ContentModelShotPath(const std::string& name) {
+    fs::create_directories(HALVANE_SHOTS_DIR);
+    return std::string(HALVANE_SHOTS_DIR) + "/" + name;
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -462,8 +469,8 @@ TEST_F(ContentEffects, ASphereDrawnWithThePlanetAndStarEffectsShowsLitPixels) {
             device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
             gfx::kOk);
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        EXPECT_EQ(gfx::SaveSurfaceToFile(std::string(HALVANE_SHOTS_DIR) + "/Sphere_" + file + ".png",
-                                         gfx::ImageFileFormat::Png, copy.Get(), nullptr),
+        EXPECT_EQ(gfx::SaveSurfaceToFile(ContentModelShotPath("Sphere_" + file + ".png"), gfx::ImageFileFormat::Png,
+                                         copy.Get(), nullptr),
                   gfx::kOk);
         auto brightness = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
         for (auto [x, y] : {std::pair{64, 64}, std::pair{54, 60}, std::pair{72, 70}}) {
@@ -553,8 +560,8 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
             device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
             gfx::kOk);
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        EXPECT_EQ(gfx::SaveSurfaceToFile(std::string(HALVANE_SHOTS_DIR) + "/Ship_" + config + ".png",
-                                         gfx::ImageFileFormat::Png, copy.Get(), nullptr),
+        EXPECT_EQ(gfx::SaveSurfaceToFile(ContentModelShotPath("Ship_" + config + ".png"), gfx::ImageFileFormat::Png,
+                                         copy.Get(), nullptr),
                   gfx::kOk);
         uint32_t lit = 0;
         for (int y = 40; y < 88; ++y) {
@@ -622,9 +629,9 @@ TEST_F(ContentEffects, MapModelsDrawLitThroughTheResourceEffect) {
     ASSERT_EQ(device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
               gfx::kOk);
     ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-    EXPECT_EQ(gfx::SaveSurfaceToFile(std::string(HALVANE_SHOTS_DIR) + "/MapModels.png", gfx::ImageFileFormat::Png,
-                                     copy.Get(), nullptr),
-              gfx::kOk);
+    EXPECT_EQ(
+        gfx::SaveSurfaceToFile(ContentModelShotPath("MapModels.png"), gfx::ImageFileFormat::Png, copy.Get(), nullptr),
+        gfx::kOk);
     for (int i = 0; i < 8; ++i) {
         // The model's cell: 32 pixels wide, the upper or the lower half of the picture.
         int x0 = 32 * (i % 4), y0 = i < 4 ? 16 : 70;
