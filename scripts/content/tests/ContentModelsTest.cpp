@@ -469,8 +469,8 @@ TEST_F(ContentEffects, ASphereDrawnWithThePlanetAndStarEffectsShowsLitPixels) {
             device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
             gfx::kOk);
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        EXPECT_EQ(gfx::SaveSurfaceToFile(ContentModelShotPath("Sphere_" + file + ".png"), gfx::ImageFileFormat::Png,
-                                         copy.Get(), nullptr),
+        EXPECT_EQ(gfx::SaveSurfaceToFile(ContentModelShotPath(std::string("Sphere_") + file + ".png"),
+                                         gfx::ImageFileFormat::Png, copy.Get(), nullptr),
                   gfx::kOk);
         auto brightness = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
         for (auto [x, y] : {std::pair{64, 64}, std::pair{54, 60}, std::pair{72, 70}}) {
@@ -560,8 +560,8 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
             device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
             gfx::kOk);
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        EXPECT_EQ(gfx::SaveSurfaceToFile(ContentModelShotPath("Ship_" + config + ".png"), gfx::ImageFileFormat::Png,
-                                         copy.Get(), nullptr),
+        EXPECT_EQ(gfx::SaveSurfaceToFile(ContentModelShotPath(std::string("Ship_") + config + ".png"),
+                                         gfx::ImageFileFormat::Png, copy.Get(), nullptr),
                   gfx::kOk);
         uint32_t lit = 0;
         for (int y = 40; y < 88; ++y) {
