@@ -40,8 +40,12 @@ void IGameFlowHooks::BeginGame() {}
 void IGameFlowHooks::UpdateSoundFades() {}
 void IGameFlowHooks::SetEventMusicMode(int32_t) {}
 void IGameFlowHooks::FadeOutMusic() {}
-void IGameFlowHooks::LoadGame(const std::string&) {}
-void IGameFlowHooks::LoadGameFromFolder(const std::string&, const std::string&) {}
+bool IGameFlowHooks::LoadGame(const std::string&) {
+    return false;
+}
+bool IGameFlowHooks::LoadGameFromFolder(const std::string&, const std::string&) {
+    return false;
+}
 void IGameFlowHooks::LoadStoryEvents(const std::string&) {}
 void IGameFlowHooks::SaveGame(const std::string&) {}
 void IGameFlowHooks::SaveGameInFolder(const std::string&, const std::string&) {}

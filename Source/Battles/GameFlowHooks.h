@@ -49,8 +49,9 @@ public:
     virtual void FadeOutMusic();
 
     // --- saved games
-    virtual void LoadGame(const std::string& name);
-    virtual void LoadGameFromFolder(const std::string& folder, const std::string& name);
+    // True when the game was loaded; false when the file was refused (the player is told why).
+    virtual bool LoadGame(const std::string& name);
+    virtual bool LoadGameFromFolder(const std::string& folder, const std::string& name);
     virtual void LoadStoryEvents(const std::string& name);
     virtual void SaveGame(const std::string& name);
     virtual void SaveGameInFolder(const std::string& folder, const std::string& name);

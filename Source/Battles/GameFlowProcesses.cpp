@@ -286,10 +286,11 @@ void CLoadGameProcess::OnUpdate(int32_t elapsedMs) {
         if (classGalaxy* galaxy = GetGalaxy()) {
             galaxy->scenarioName[0] = '\0';
         }
-        flow.LoadGameFromFolder(m_folder, m_name);
-        flow.AdoptLoadedCampaign();
-    } else {
-        flow.LoadGame(m_name);
+        if (flow.LoadGameFromFolder(m_folder, m_name)) {
+            flow.AdoptLoadedCampaign();
+        }
+    } else if (flow.LoadGame(m_name)) {
+        // A refused file's story is not read into the game that stays in play.
         flow.LoadStoryEvents(m_name);
     }
     Kill();

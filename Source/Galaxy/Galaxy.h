@@ -838,15 +838,24 @@ public:
     // Writes the running game to the file (created or truncated); false when the image or the
     // file could not be had, or the file was not written whole.
     bool SaveGame(const char* path);
+    // The running game's saved image, built once the computer players' workers are idle; null
+    // when it could not be had (why says which).
+    enum class SaveImageFailure { kNoMemory, kWorkersBusy, kUnwritten };
+    std::unique_ptr<MemBuffer> TakeSaveImage(SaveImageFailure* why = nullptr);
     // The whole saved-game image, checksum included, appended to the buffer; false when a
     // section's object could not give its image.
     bool BuildSaveImage(MemBuffer& buffer);
     // The definition chunk (its checksum out) and the Galaxy chunk; each answers its length.
     int32_t SaveDataDefs(MemBuffer& buffer, uint32_t& checksumOut);
     int32_t SaveGalaxySection(MemBuffer& buffer);
-    // Reads a saved game; 1 when read, 0 when the file could not be opened or read whole (the
-    // running game is then untouched).
+    // Reads a saved game; 1 when read, 0 when it was refused. A file that cannot be opened or is
+    // not whole (cut short, or longer than its end) is refused before the running game is touched;
+    // one refused half-way leaves an empty galaxy. loadFailure says why, in the player's words.
     int32_t LoadGame(const char* path);
+    // After a refused load: the key of the player's text that says why ("SaveGame" table), and
+    // whether the file was refused before the running game was let go of. Not saved.
+    std::string loadFailure;
+    bool loadKeptGame = false;
     // Reads a saved game from its bytes. lateVersion66: a file of version 66 written on or after
     // the day version 67 came out, which holds the newer layout.
     int32_t LoadGameImage(const uint8_t* bytes, uint32_t size, bool lateVersion66);

@@ -6,6 +6,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
+#include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/FileIo.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,7 +50,8 @@ bool Replace(const std::string& from, const std::string& to) {
 // The save under `path` becomes the previous one too, while `path` keeps it: a second name for the
 // same file (a copy where the disk has no links), put in place by one rename.
 void KeepAsPrevious(const std::string& path, const std::string& previous) {
-    const std::string staged = previous.substr(0, previous.size() - std::string(kSaveExtension).size()) + kTempExtension;
+    const std::string staged =
+        previous.substr(0, previous.size() - std::string(kSaveExtension).size()) + kTempExtension;
     os::DeleteFile(staged);
     bool stagedWhole = ::link(os::ResolvePath(path).c_str(), os::ResolvePath(staged).c_str()) == 0;
     if (!stagedWhole) {
@@ -156,10 +159,31 @@ int32_t CSaveGameManager::LoadGameFromFolder(const std::string& subfolder, const
     }
     CGameModeInfo* mode = GetGameModeInfo();
     const bool wasInGame = mode != nullptr && mode->IsInGame();
+    // The game in play is kept as an image, its story aside, while the file is read: a file refused
+    // half-way gives it back as it was. A file that is not whole is refused before anything is read.
+    std::unique_ptr<MemBuffer> kept = wasInGame ? galaxy->TakeSaveImage() : nullptr;
+    std::unique_ptr<CStoryGenerator> keptStory;
+    if (kept != nullptr) {
+        keptStory.reset(galaxy->storyGenerator);
+        galaxy->storyGenerator = nullptr;
+    }
     if (mode != nullptr) {
         mode->SetInGame(false);
     }
     const int32_t result = galaxy->LoadGame(BuildSavePath(subfolder, name).c_str());
+    m_loadFailure = result != 0 ? std::string() : galaxy->loadFailure;
+    m_restoredGameInPlay = false;
+    if (result == 0 && kept != nullptr && !galaxy->loadKeptGame) {
+        // Refused half-way: the running game comes back from its image.
+        m_restoredGameInPlay = galaxy->LoadGameImage(kept->GetDataPointer(), kept->GetPosition(), false) != 0;
+        DebugMessage("Load game: the game in play %s.",
+                     m_restoredGameInPlay ? "was given back" : "could not be given back");
+    }
+    if (keptStory != nullptr && (result == 0 && (galaxy->loadKeptGame || m_restoredGameInPlay))) {
+        // The game in play goes on with its own story.
+        delete galaxy->storyGenerator;
+        galaxy->storyGenerator = keptStory.release();
+    }
     if (mode != nullptr) {
         mode->SetInGame(result != 0 || wasInGame);
     }

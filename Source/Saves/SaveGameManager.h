@@ -42,9 +42,14 @@ public:
     // 0 when autosaving is off, else the save's result.
     int32_t AutoSave();
     int32_t AutoSaveInFolder(const std::string& subfolder);
-    // 1 loaded, 0 failed.
+    // 1 loaded, 0 failed. A game in play stays in play when the file is refused: one that is not
+    // whole is refused before it is read, and one refused half-way gives the game in play back.
     int32_t LoadGame(const std::string& name);
     int32_t LoadGameFromFolder(const std::string& subfolder, const std::string& name);
+    // After a refused load: the key of the player's text that says why (the "SaveGame" table), and
+    // whether the game in play was given back from its image (its interface is then made again).
+    const std::string& LoadFailure() const { return m_loadFailure; }
+    bool RestoredGameInPlay() const { return m_restoredGameInPlay; }
     // Writes the galaxy's story events as the story event file of a save; 1 written, 0 without a
     // story generator or when the file could not be written (an older file is then kept whole).
     int32_t SaveStoryEvents(const std::string& name);
@@ -70,6 +75,8 @@ public:
 private:
     int32_t SaveAt(const std::string& subfolder, const std::string& name, const std::string& secondName);
     std::string m_folder;
+    std::string m_loadFailure;
+    bool m_restoredGameInPlay = false;
 };
 
 // The saves of the running campaign go in a subfolder named after it.

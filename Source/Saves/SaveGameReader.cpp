@@ -5,6 +5,7 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
+#include "Core/FileVersions.h"
 #include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -518,6 +519,32 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     }
 }
 
+// Why the bytes cannot be a whole saved game this reader knows, as the key of the player's text,
+// judged from their first and last bytes only; null when they may be read. A saved game ends with
+// its end name and the checksum after it: a file cut short (or run on past its end) does not.
+const char* WholeImageProblem(const uint8_t* bytes, uint32_t size, bool lateVersion66) {
+    if (bytes == nullptr || size < 8 + kNameBytes + 4) {
+        DebugError("Load game: the file is too short to be a saved game.");
+        return "LoadFailedShort";
+    }
+    int32_t version = 0;
+    std::memcpy(&version, bytes, sizeof version);
+    if (version == 66 && lateVersion66) {
+        version = 67;
+    }
+    if (version < kOldestSupportedVersion || version > GetSaveVersion()) {
+        DebugError("Load game: the saved game is version %d; versions %d to %d are read.", version,
+                   kOldestSupportedVersion, GetSaveVersion());
+        return "LoadFailedVersion";
+    }
+    const char* endName = reinterpret_cast<const char*>(bytes + size - 4 - kNameBytes);
+    if (std::strncmp(endName, kEnd, kNameBytes) != 0) {
+        DebugError("Load game: the file does not end where a saved game ends (cut short?).");
+        return "LoadFailedCut";
+    }
+    return nullptr;
+}
+
 bool IsLateVersion66(const char* path) {
     struct stat info {};
     if (::stat(os::ResolvePath(path).c_str(), &info) != 0) {
@@ -538,15 +565,21 @@ int32_t classGalaxy::LoadGame(const char* path) {
     SaveFileBytes bytes;
     if (path == nullptr || !ReadSaveFile(path, bytes)) {
         DebugError("Load game: %s could not be read.", path != nullptr ? path : "(no file)");
+        loadFailure = "LoadFailedUnread";
+        loadKeptGame = true;
         return 0;
     }
     return LoadGameImage(bytes.data.get(), bytes.length, IsLateVersion66(path));
 }
 
 int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lateVersion66) {
-    // A file too short for its version and end mode is no saved game: the running game stays.
-    if (bytes == nullptr || size < 8) {
-        DebugError("Load game: the file is too short to be a saved game.");
+    loadFailure.clear();
+    loadKeptGame = false;
+    // A file that is not a whole saved game of a version this reader knows is refused before
+    // anything is let go of: the running game stays.
+    if (const char* problem = WholeImageProblem(bytes, size, lateVersion66)) {
+        loadFailure = problem;
+        loadKeptGame = true;
         return 0;
     }
     ReleaseHeldObjects(*this);
@@ -560,11 +593,6 @@ int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lat
         state.version = 67;
     }
     DebugMessage("Saved game version %d", state.version);
-    if (state.version < kOldestSupportedVersion) {
-        DebugError("ERROR: The saved game is version %d.  Only versions 52 and above are supported.  The saved game "
-                   "was saved in Kesh Varins or Vorn Oriel.",
-                   state.version);
-    }
     in.ReadInt();
     endMode = 0;
 
@@ -590,6 +618,7 @@ int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lat
     if (!read || !ended || !HasEverySection(state)) {
         // What was read is dropped whole: a clean empty galaxy, not half of the file's game.
         DebugError("Load game: the saved game is damaged and was not loaded.");
+        loadFailure = "LoadFailedDamaged";
         ReleaseHeldObjects(*this);
         KillGame();
         return 0;

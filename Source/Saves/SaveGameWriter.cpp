@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -298,37 +299,54 @@ bool classGalaxy::BuildSaveImage(MemBuffer& buffer) {
     return buffer.GetStatus() == kStatusOk;
 }
 
-bool classGalaxy::SaveGame(const char* path) {
+std::unique_ptr<MemBuffer> classGalaxy::TakeSaveImage(SaveImageFailure* why) {
+    const auto fail = [why](SaveImageFailure failure) {
+        if (why != nullptr) {
+            *why = failure;
+        }
+        return std::unique_ptr<MemBuffer>();
+    };
     // A buffer short of the save grows by half its size at a time, never byte by byte through
     // many copies of a large image.
     const uint32_t capacity = std::max(savegame::SaveCapacity(), EstimateSaveBytes(*this));
-    MemBuffer buffer(capacity, std::max(kSaveGrowthStep, capacity / 2), &GetMemPool(MemPool::UIGame),
-                     kDirectWriteBlock);
-    if (buffer.GetStatus() != kStatusOk) {
-        PopupHooks().QueueTitledMessageBox("",
-                                           "Save aborting due to lack of memory. You may be able to try again "
-                                           "after increasing your virtual memory.",
-                                           "Error");
-        DebugError("Aborting save game due to lack of memory.");
-        return false;
+    auto buffer = std::make_unique<MemBuffer>(capacity, std::max(kSaveGrowthStep, capacity / 2),
+                                              &GetMemPool(MemPool::UIGame), kDirectWriteBlock);
+    if (buffer->GetStatus() != kStatusOk) {
+        return fail(SaveImageFailure::kNoMemory);
     }
-    DebugMessage("Saving game %s", path);
     if (!WaitForIdleWorkers(*this)) {
         DebugError("Save game aborted: the computer players' turn did not end.");
-        return false;
+        return fail(SaveImageFailure::kWorkersBusy);
     }
     InterfaceHooks().StopPlanetSurfaceThread();
-    const bool built = BuildSaveImage(buffer);
+    const bool built = BuildSaveImage(*buffer);
     InterfaceHooks().StartPlanetSurfaceThread();
     if (!built) {
         DebugError("Save game aborted: a part of the game could not be written.");
-        return false;
+        return fail(SaveImageFailure::kUnwritten);
     }
-    const uint32_t length = buffer.GetPosition();
+    const uint32_t length = buffer->GetPosition();
     if (length > g_saveCapacity) {
         g_saveCapacity = length;
     }
-    const bool written = WriteWholeFile(path, buffer.GetDataPointer(), length);
+    return buffer;
+}
+
+bool classGalaxy::SaveGame(const char* path) {
+    DebugMessage("Saving game %s", path);
+    SaveImageFailure why = SaveImageFailure::kUnwritten;
+    const std::unique_ptr<MemBuffer> image = TakeSaveImage(&why);
+    if (image == nullptr) {
+        if (why == SaveImageFailure::kNoMemory) {
+            PopupHooks().QueueTitledMessageBox("",
+                                               "Save aborting due to lack of memory. You may be able to try again "
+                                               "after increasing your virtual memory.",
+                                               "Error");
+            DebugError("Aborting save game due to lack of memory.");
+        }
+        return false;
+    }
+    const bool written = WriteWholeFile(path, image->GetDataPointer(), image->GetPosition());
     DebugMessage("Save game finished.");
     return written;
 }

@@ -43,7 +43,9 @@
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipModelCache.h"
+#include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "MapView/GameScreen.h"
@@ -291,18 +293,38 @@ CSaveGameManager& ShellSaves() {
 
 // A loaded game's interface begins as a new game's does. The reset of the interface is not run here:
 // the load process calls this from its own update, and the reset deletes every process.
-void ShellGameFlowHooks::LoadGame(const std::string& name) {
-    LoadGameFromFolder({}, name);
+bool ShellGameFlowHooks::LoadGame(const std::string& name) {
+    return LoadGameFromFolder({}, name);
 }
-void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
+bool ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
+    const CGameModeInfo* mode = GetGameModeInfo();
+    const bool gameInPlay = mode != nullptr && mode->IsInGame();
     // The loaded game's ships are made again; the hardpoint assignments stay cached.
     FlushShipModelCachesAtGameLoad();
     // The load replaces the component definitions the cached entries name.
     ForgetShipDesignEntries();
-    if (ShellSaves().LoadGameFromFolder(folder, name) != 0) {
+    CSaveGameManager& saves = ShellSaves();
+    const bool loaded = saves.LoadGameFromFolder(folder, name) != 0;
+    if (loaded || gameInPlay) {
+        // A refused file leaves the game in play (or gives it back): its interface begins again
+        // as after a load.
         UIBeginGame();
         PreloadShipDesignEntries();
     }
+    if (!loaded) {
+        // The player is told which file and why; without a game in play the title screen comes
+        // back under the message instead of an empty black screen.
+        const std::string why = saves.LoadFailure().empty() ? "LoadFailedDamaged" : saves.LoadFailure();
+        std::string text =
+            FormatText(GameString("SaveGame", "LoadFailed"), name.c_str(), GameString("SaveGame", why.c_str()));
+        if (gameInPlay) {
+            text += std::string(" ") + GameString("SaveGame", "LoadFailedGameGoesOn");
+        } else {
+            QueueTitleScreen();
+        }
+        QueueTitledMessageBox("", text.c_str(), GameString("SaveGame", "LoadFailedTitle"), "");
+    }
+    return loaded;
 }
 void ShellGameFlowHooks::SaveGame(const std::string& name) {
     ShellSaves().SaveGame(name);

@@ -42,8 +42,8 @@ public:
     // The load-game and save-game processes hide the options screen when they start.
     void HideOptionsScreen() override;
     // The saves go through the shell's saved-game manager.
-    void LoadGame(const std::string& name) override;
-    void LoadGameFromFolder(const std::string& folder, const std::string& name) override;
+    bool LoadGame(const std::string& name) override;
+    bool LoadGameFromFolder(const std::string& folder, const std::string& name) override;
     void SaveGame(const std::string& name) override;
     void SaveGameInFolder(const std::string& folder, const std::string& name) override;
     void AutoSave() override;

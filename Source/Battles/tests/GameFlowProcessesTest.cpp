@@ -44,10 +44,14 @@ public:
     bool WaitForNamedEvent(const std::string& name, uint32_t) override { return IsNamedEventSignalled(name); }
     NewGameSetup* SetupRecord() override { return &setup; }
     void BeginGame() override { calls.push_back("BeginGame"); }
-    void LoadGame(const std::string& name) override { calls.push_back("LoadGame " + name); }
+    bool LoadGame(const std::string& name) override {
+        calls.push_back("LoadGame " + name);
+        return true;
+    }
     void LoadStoryEvents(const std::string& name) override { calls.push_back("LoadStoryEvents " + name); }
-    void LoadGameFromFolder(const std::string& folder, const std::string& name) override {
+    bool LoadGameFromFolder(const std::string& folder, const std::string& name) override {
         calls.push_back("LoadGameFromFolder " + folder + "|" + name);
+        return true;
     }
     void SaveGame(const std::string& name) override { calls.push_back("SaveGame " + name); }
     void AutoSave() override { calls.push_back("AutoSave"); }

@@ -400,8 +400,8 @@ TEST_F(SaveGameTest, Version66IsDecidedByTheFilesTime) {
         EXPECT_TRUE(capture.Contains(c.read)) << c.second;
     }
     SetVersion(image, 51);
-    Load(image);
-    EXPECT_TRUE(log.Contains("ERROR: The saved game is version 51."));
+    EXPECT_EQ(Load(image), 0);
+    EXPECT_TRUE(log.Contains("the saved game is version 51"));
 }
 
 TEST_F(SaveGameTest, ARankedGameRecordThatSaysOtherwiseIsRepaired) {

@@ -192,6 +192,45 @@ TEST_F(SaveGameManagerTest, AnAutosaveKilledPartWayKeepsBothSavesWhole) {
 }
 
 // A campaign's saved game, once loaded, writes the campaign's progress file from the game.
+// A load the file refuses leaves the game in play as it was, its story included: a file cut short
+// or missing is refused before it is read, and one refused half-way (a count in it that lies, its
+// end and checksum as written) gives the game back from the image kept while it was read.
+TEST_F(SaveGameManagerTest, ARefusedLoadLeavesTheGameInPlayAsItWas) {
+    CSaveGameManager manager(folder.Path());
+    ASSERT_EQ(manager.SaveGame("Good"), 1);
+    const std::vector<uint8_t> good = FileBytes(SavePath("Good"));
+    std::vector<uint8_t> lying = good;
+    const int32_t count = 0x7FFFFFFF;
+    std::memcpy(lying.data() + FindName(lying, savegame::kStars) + savegame::kNameBytes, &count, sizeof count);
+    folder.Write("Lying.sav", std::string(lying.begin(), lying.end()));
+    folder.Write("Cut.sav", std::string(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+
+    mode.SetInGame(true);
+    galaxy->turn = 77;
+    galaxy->storyGenerator = new CStoryGenerator;
+    CStoryGenerator* story = galaxy->storyGenerator;
+    const std::vector<uint8_t> inPlay = SaveImageOf(*galaxy);
+    struct Case {
+        const char* name;
+        const char* failure;
+        bool restored;
+    };
+    for (const Case& c : {Case{"Cut", "LoadFailedCut", false}, Case{"Lying", "LoadFailedDamaged", true},
+                          Case{"Missing", "LoadFailedUnread", false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(manager.LoadGame(c.name), 0);
+        EXPECT_EQ(manager.LoadFailure(), c.failure);
+        EXPECT_EQ(manager.RestoredGameInPlay(), c.restored);
+        EXPECT_TRUE(mode.IsInGame());
+        EXPECT_EQ(galaxy->storyGenerator, story);
+        EXPECT_EQ(SaveImageOf(*galaxy), inPlay);
+    }
+    // A whole file still loads, over the game in play.
+    ASSERT_EQ(manager.LoadGame("Good"), 1);
+    EXPECT_NE(galaxy->turn, 77);
+    EXPECT_TRUE(manager.LoadFailure().empty());
+}
+
 TEST_F(SaveGameManagerTest, LoadingACampaignGameWritesTheCampaignsProgress) {
     CSaveGameManager manager(folder.Path());
     galaxy->campaign = new CCampaign;

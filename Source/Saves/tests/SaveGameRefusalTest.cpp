@@ -4,6 +4,7 @@
 // colonised without a colony saves to a file that loads whole.
 #include "SaveGameTestSupport.h"
 
+#include "Core/FileVersions.h"
 #include "Rules/Tech.h"
 
 #include <string>
@@ -259,10 +260,47 @@ TEST_F(SaveGameRefusalTest, ADamagedSectionFailsTheLoadNamingIt) {
         EXPECT_TRUE(log.Contains(std::string("the section \"") + c.section + "\" could not be read"));
         ExpectCleanEmptyGalaxy();
     }
-    // A file cut short of its end name is not loaded either.
-    std::vector<uint8_t> cut(image.begin(),
-                             image.begin() + static_cast<std::ptrdiff_t>(FindName(image, savegame::kShips)));
-    EXPECT_EQ(Load(cut), 0);
-    EXPECT_TRUE(log.Contains("the file ends before its last section"));
-    ExpectCleanEmptyGalaxy();
+    EXPECT_EQ(galaxy->loadFailure, "LoadFailedDamaged");
+    EXPECT_FALSE(galaxy->loadKeptGame);
+}
+
+// A file that is not a whole saved game of a version the reader knows is refused before anything of
+// the running game is let go of: cut short, run on past its end, too short for a header, or saved
+// by a version before or after those read.
+TEST_F(SaveGameRefusalTest, AFileThatIsNotWholeIsRefusedBeforeTheRunningGameIsTouched) {
+    MakeGame();
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const int32_t planets = galaxy->planetCount;
+    ASSERT_GT(planets, 0);
+    const auto withVersion = [&image](int32_t version) {
+        std::vector<uint8_t> changed = image;
+        std::memcpy(changed.data(), &version, 4);
+        return changed;
+    };
+    std::vector<uint8_t> longer = image;
+    longer.push_back(0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"cut before the ships",
+         {image.begin(), image.begin() + static_cast<std::ptrdiff_t>(FindName(image, savegame::kShips))},
+         "LoadFailedCut"},
+        {"cut by one byte", {image.begin(), image.end() - 1}, "LoadFailedCut"},
+        {"one byte more", longer, "LoadFailedCut"},
+        {"a header only", {image.begin(), image.begin() + 8}, "LoadFailedShort"},
+        {"version 51", withVersion(51), "LoadFailedVersion"},
+        {"a later version", withVersion(GetSaveVersion() + 1), "LoadFailedVersion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Load(c.bytes), 0);
+        EXPECT_EQ(galaxy->loadFailure, c.failure);
+        EXPECT_TRUE(galaxy->loadKeptGame);
+        EXPECT_EQ(galaxy->planetCount, planets);
+    }
+    // The running game, untouched, still saves to the same bytes.
+    EXPECT_EQ(SaveImageOf(*galaxy), image);
 }

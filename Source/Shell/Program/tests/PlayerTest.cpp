@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "Battles/GameFlowHooks.h"
+#include "Core/FileVersions.h"
 #include "Civs/Civilization.h"
 #include "Core/Limits.h"
 #include "Galaxy/Galaxy.h"
@@ -27,6 +28,7 @@
 #include "Shell/Program/ProgramScreens.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
@@ -45,7 +47,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -338,7 +342,7 @@ protected:
             }
             for (const int32_t reach : {2 * moves + 1, 2 * moves, moves + 1}) {
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
-                                            std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+                                             std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
                     *column = ship->GetTileX() + dx * reach;
                     *row = ship->GetTileY() + dy * reach;
                     const Vec3 at = TileCentre(*column, *row);
@@ -924,6 +928,36 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-custom-race-next-turn");
     ReportTurns();
+}
+
+// A damaged saved game chosen on the title screen's Save / Load: the player is told which file and
+// why, and the title screen comes back under the message, never an empty black screen.
+TEST_F(PlayerTest, ADamagedSavedGameChosenOnTheTitleScreenIsRefusedWithAMessage) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
+    // A file that begins as a saved game of this version and stops part-way.
+    std::string bytes(4096, '\0');
+    const int32_t version = GetSaveVersion();
+    std::memcpy(bytes.data(), &version, sizeof version);
+    {
+        std::ofstream out(os::ResolvePath(ShellSaves().GetFolder() + "\\Damaged.sav"), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_TRUE(player.ClickControl("SaveGame_Btn"));
+    ASSERT_NE(player.WaitForControl("SaveGames_Button_Load"), nullptr) << "Save / Load opened no save list";
+    ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
+    ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    ASSERT_TRUE(player.WaitForPopup(kTurnFrames)) << "the refused load told the player nothing";
+    EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupMessageBox);
+    MWin* text = player.FindControl("MessageBox_FText_Container");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetText().find("\"Damaged\""), std::string::npos) << text->GetText();
+    EXPECT_NE(text->GetText().find("cut short"), std::string::npos) << text->GetText();
+    player.Shot("title-load-refused");
+    ASSERT_TRUE(player.AnswerPopup());
+    EXPECT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title screen did not come back";
+    EXPECT_FALSE(IsGameInProgress());
+    player.Shot("title-after-refused-load");
 }
 
 } // namespace
