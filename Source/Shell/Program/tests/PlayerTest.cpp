@@ -927,6 +927,37 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     player.Shot("map-custom-race");
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-custom-race-next-turn");
+
+    // A saved game cut short, chosen from the game menu's Load: the player is told why, and the game
+    // in play goes on as it was, End Turn and all.
+    ASSERT_EQ(ShellSaves().SaveGame("Whole"), 1);
+    std::string whole = TempFolder::ReadFile(os::ResolvePath(ShellSaves().GetFolder() + "\\Whole.sav"));
+    ASSERT_GT(whole.size(), 1000u);
+    {
+        std::ofstream out(os::ResolvePath(ShellSaves().GetFolder() + "\\Cut.sav"), std::ios::binary);
+        out.write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
+    }
+    const PlayerStanding inPlay = ReadStanding();
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Load"));
+    ASSERT_NE(player.WaitForControl("SaveGames_Button_Load"), nullptr) << "the menu's Load opened no save list";
+    // The newest file heads the list.
+    ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
+    ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    ASSERT_TRUE(player.StepUntil(
+        [] { return GetPopupManager()->IsShowing() && GetPopupManager()->GetCurrentKind() == kPopupMessageBox; },
+        kTurnFrames))
+        << "the refused load told the player nothing";
+    MWin* text = player.FindControl("MessageBox_FText_Container");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetText().find("\"Cut\""), std::string::npos) << text->GetText();
+    player.Shot("game-load-refused");
+    ASSERT_TRUE(player.AnswerPopup());
+    player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_EQ(ReadStanding(), inPlay);
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    player.Shot("map-after-refused-load");
     ReportTurns();
 }
 
