@@ -381,6 +381,11 @@ int32_t ReleaseDevice() {
     return 0;
 }
 
+void ShowStartupError(const char* text) {
+    DebugError("%s", text);
+    ShowDisplayMessage("Halvane", text, SDL_MESSAGEBOX_ERROR);
+}
+
 void ShowFatalError(gfx::Result result) {
     char text[64];
     std::snprintf(text, sizeof text, "%s (0x%08X)", gfx::ResultName(result), static_cast<uint32_t>(result));

@@ -47,3 +47,6 @@ gfx::Result ValidateDevice();
 int32_t ReleaseDevice();
 // Logs a fatal device result and shows it to the user.
 void ShowFatalError(gfx::Result result);
+// Tells the user why the program cannot go on (a message box, and the error output and the debug
+// log).
+void ShowStartupError(const char* text);

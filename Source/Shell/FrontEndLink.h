@@ -23,6 +23,9 @@ public:
 
     // The title screen under the desktop root (start-up), or null.
     virtual MWin* CreateTitleScreen(MWin* /*parent*/) { return nullptr; }
+    // False when the title screen made could not read its layout (a damaged or missing file): it
+    // offers nothing to press.
+    virtual bool TitleScreenHasLayout() { return true; }
     // Stops the title movie and hides the title screen.
     virtual void CloseTitleScreen() {}
     // The loading screen's holder (game initialisation) and its use by the game-flow processes.

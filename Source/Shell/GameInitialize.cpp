@@ -9,6 +9,7 @@
 #include "Core/ModelServices.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FileRegistry.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Foundation/StringTable.h"
@@ -23,7 +24,9 @@
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/DisplayDevice.h"
 #include "Shell/EndOfGameReport.h"
+#include "Shell/FrameDriver.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
@@ -352,6 +355,16 @@ int32_t CreateInitialScreens() {
     }
     shell.galaxy = GetGalaxy();
     shell.titleScreen = FrontEndScreens().CreateTitleScreen(GetDesktopWindow());
+    if (!FrontEndScreens().TitleScreenHasLayout()) {
+        // A damaged install: the user is told, the program ends rather than stand at a black screen.
+        ShowStartupError(FormatText("The title screen could not be made: a layout file of the game is damaged or "
+                                    "missing (%s names it). Installing the game again mends it.",
+                                    os::ResolvePath(GetDebugFile()).c_str())
+                             .c_str());
+        shell.closeExitCode = 1;
+        RequestQuit();
+        return -1;
+    }
     ShellEvents().Signal(kInitialWindowsCreatedEvent);
     shell.initialWindows = 1;
     return 0;
@@ -359,7 +372,9 @@ int32_t CreateInitialScreens() {
 
 void CreateScreens() {
     ShellState& shell = Shell();
-    CreateInitialScreens();
+    if (CreateInitialScreens() != 0) {
+        return;
+    }
     if (shell.switches.quickStart != 0) {
         GameProcessManager().Attach(ProcessPtr(new CGameInitializeProcess));
         GameProcessManager().Attach(ProcessPtr(new CQuickCreateNewGameProcess));

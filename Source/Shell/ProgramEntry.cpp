@@ -65,6 +65,7 @@ bool EnterShell(int argc, char** argv) {
     }
     OpenDebugLog(userFolder);
     LogVersionBanner();
+    RecordBundledGames();
     CheckPrerequisiteGames();
     GetStartupLocaleName();
     std::setlocale(LC_ALL, "");

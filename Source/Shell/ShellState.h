@@ -99,6 +99,9 @@ struct ShellState {
     int64_t frameRateInterval = 0;
     int32_t flushResourceManager = 1;
     int32_t quitCode = 0;
+    // The exit code the close of the window ends the program with (1 after a start-up that could
+    // not go on).
+    int32_t closeExitCode = 0;
     bool quitPosted = false;
     std::recursive_mutex renderLock;
     std::unique_ptr<TickCounter> shellTick;

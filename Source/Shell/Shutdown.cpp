@@ -38,7 +38,7 @@ void OnCloseWindow() {
         ReleaseShellResources();
     }
     DebugMessage("Destroying Window.");
-    PostQuit(0);
+    PostQuit(shell.closeExitCode);
 }
 
 void DestroyShellObjects() {

@@ -4,10 +4,12 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/RegistryValues.h"
 #include "Platform/Os/DebugOutput.h"
+#include "Platform/Os/RegistryStore.h"
 #include "Rules/RegistryGameFolders.h"
 #include "Shell/DeviceReport.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +60,20 @@ bool CheckEarlierGame(const std::string& key, const char* name, const char* requ
     return false;
 }
 } // namespace
+
+bool RecordBundledGames() {
+    const std::string key = RegistryGameFolders::GetRegistryKey();
+    bool written = false;
+    for (const auto& [game, version] : {std::pair<std::string, const char*>{key, kBaseGameVersion},
+                                        std::pair<std::string, const char*>{key + "\\VornOriel", kExpansionVersion}}) {
+        if (InstalledVersion(game).empty() && os::RegistryCreateKey(os::RegistryRoot::LocalMachine, game) &&
+            os::RegistryWriteString(os::RegistryRoot::LocalMachine, game, "Version", version)) {
+            DebugMessage("Recorded the bundled game %s at version %s.", game.c_str(), version);
+            written = true;
+        }
+    }
+    return written;
+}
 
 bool CheckPrerequisiteGames() {
     const std::string key = RegistryGameFolders::GetRegistryKey();

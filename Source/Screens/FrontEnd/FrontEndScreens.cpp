@@ -101,6 +101,11 @@ MWin* FrontEndScreensLink::CreateTitleScreen(MWin* parent) {
     return new CTitleWnd(parent);
 }
 
+bool FrontEndScreensLink::TitleScreenHasLayout() {
+    const CTitleWnd* title = GetTitleScreen();
+    return title == nullptr || title->HasLayout();
+}
+
 void FrontEndScreensLink::CloseTitleScreen() {
     if (CTitleWnd* title = GetTitleScreen()) {
         title->Dismiss();

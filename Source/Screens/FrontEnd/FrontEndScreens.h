@@ -11,6 +11,7 @@ class LoadingScreen;
 class FrontEndScreensLink : public IFrontEndScreens {
 public:
     MWin* CreateTitleScreen(MWin* parent) override;
+    bool TitleScreenHasLayout() override;
     void CloseTitleScreen() override;
     void CreateLoadingScreen() override;
     void DestroyLoadingScreen() override;

@@ -74,9 +74,14 @@ CTitleWnd::CTitleWnd(MWin* parent) : classEditFieldWin(parent) {
     const bool english = GameFolders().GetLanguage() == "English";
     const char* layout = english ? "screens\\TitleWnd.dxpack" : "screens\\QJ_TitleWnd_Foreign.dxpack";
     if (LoadLayout(layout, 1) != 0) {
-        DebugMessage("TitleWnd: cannot load %s", layout);
+        DebugError("TitleWnd: cannot load %s", layout);
+        m_layoutMissing = true;
     }
     SetName("TitleWnd");
+    if (m_layoutMissing) {
+        // Nothing to look up: the screen is never shown.
+        return;
+    }
     m_movie = dynamic_cast<BinkMovieWin*>(FindByName("TitleWnd_Bink_Window"));
     m_backId = GetObjId("TitleWnd_Back");
     m_logoId = GetObjId("TitleWnd_Logo");

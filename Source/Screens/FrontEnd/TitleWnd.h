@@ -40,6 +40,9 @@ public:
     uint32_t ScoresId() const { return m_scoresId; }
     uint32_t QuitId() const { return m_quitId; }
     uint32_t MaskId() const { return m_maskId; }
+    // False when the layout package could not be read (a damaged or missing file): the screen has
+    // no buttons and the program cannot go on.
+    bool HasLayout() const { return !m_layoutMissing; }
 
 private:
     void ShowProgress();
@@ -55,6 +58,7 @@ private:
     uint32_t m_newGameId = 0xFFFF, m_continueId = 0xFFFF, m_saveId = 0xFFFF, m_campaignId = 0xFFFF;
     uint32_t m_onlineId = 0xFFFF, m_tournamentId = 0xFFFF, m_optionsId = 0xFFFF, m_tutorialsId = 0xFFFF;
     uint32_t m_creditsId = 0xFFFF, m_scoresId = 0xFFFF, m_quitId = 0xFFFF;
+    bool m_layoutMissing = false;
 };
 
 // The one title screen, once made.

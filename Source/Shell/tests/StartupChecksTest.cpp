@@ -51,6 +51,20 @@ TEST_F(StartupChecksTest, BothEarlierGamesMissingGiveTwoWarningsThatAreAlsoLogge
     EXPECT_TRUE(log.Contains(shown[1]));
 }
 
+// A whole install records the games it ships where nothing is recorded, and then starts without a
+// warning; a version already recorded stays, so an older one still warns.
+TEST_F(StartupChecksTest, TheBundledGamesAreRecordedOnceAndAnOlderRecordStillWarns) {
+    EXPECT_TRUE(RecordBundledGames());
+    EXPECT_FALSE(RecordBundledGames());
+    EXPECT_FALSE(CheckPrerequisiteGames());
+    EXPECT_TRUE(shown.empty());
+    Install(false, "1.49.900");
+    EXPECT_FALSE(RecordBundledGames());
+    EXPECT_TRUE(CheckPrerequisiteGames());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Vekranis 2: Kesh Varins needs to be updated", 0), 0u) << shown[0];
+}
+
 TEST_F(StartupChecksTest, InstalledVersionsAreComparedPartByPart) {
     const struct {
         const char* base;

@@ -183,6 +183,8 @@ protected:
         const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
         EXPECT_EQ(log.find("Cannot find OBJID"), std::string::npos) << LogLinesWith(log, "Cannot find OBJID");
         EXPECT_EQ(log.find("String Not Found"), std::string::npos) << LogLinesWith(log, "String Not Found");
+        // A whole install starts without warnings about the earlier games.
+        EXPECT_EQ(log.find("was not detected"), std::string::npos) << LogLinesWith(log, "was not detected");
         std::filesystem::current_path(m_previousFolder);
         ShellTest::TearDown();
     }
@@ -719,6 +721,18 @@ protected:
     int64_t turnFrames = 0;
     int32_t turnsPlayed = 0;
 
+    // Steps the program's loop until it ends by itself (at most the frames given); answers its exit
+    // code, or -1 when it was still running.
+    int32_t RunUntilTheProgramEnds(int32_t maxFrames) {
+        for (int32_t frame = 0; frame < maxFrames; ++frame) {
+            if (!RunLoopPass()) {
+                m_started = false;
+                return LeaveShell();
+            }
+        }
+        return -1;
+    }
+
 private:
     std::filesystem::path m_previousFolder;
     double m_cpuStart = 0;
@@ -959,6 +973,36 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-after-refused-load");
     ReportTurns();
+}
+
+// An install whose title layout file is damaged: the program says so and ends with an error code,
+// never standing at a black screen. The game's content is mirrored by links, the one file cut short.
+TEST_F(PlayerTest, ADamagedTitleLayoutEndsTheProgramWithAMessage) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::current_path();
+    const fs::path mirror = fs::path(UserFile("install"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content)) {
+        const fs::path to = mirror / fs::relative(entry.path(), content);
+        if (entry.is_directory()) {
+            fs::create_directories(to);
+        } else {
+            fs::create_symlink(entry.path(), to);
+        }
+    }
+    const fs::path layout = mirror / "Screens" / "TitleWnd.dxpack";
+    const std::string bytes = TempFolder::ReadFile(layout.string());
+    ASSERT_GT(bytes.size(), 300u);
+    fs::remove(layout);
+    {
+        std::ofstream out(layout, std::ios::binary);
+        out.write(bytes.data(), 300);
+    }
+    fs::current_path(mirror);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(RunUntilTheProgramEnds(kTitleFrames), 1) << "the program went on without its title screen";
+    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+    EXPECT_NE(log.find("TitleWnd.dxpack"), std::string::npos);
+    EXPECT_NE(log.find("The title screen could not be made"), std::string::npos);
 }
 
 // A damaged saved game chosen on the title screen's Save / Load: the player is told which file and
