@@ -292,7 +292,11 @@ bool RunLoopPass() {
         return true;
     }
     if (shell.closing != 0) {
-        DebugMessage("Game over.");
+        // Logged once: the passes until the quit message arrives would fill the log.
+        if (!shell.closingLogged) {
+            shell.closingLogged = true;
+            DebugMessage("Game over.");
+        }
         return true;
     }
     if (IsGameWindowsCreated() && shell.shellTick) {

@@ -102,6 +102,8 @@ struct ShellState {
     // The exit code the close of the window ends the program with (1 after a start-up that could
     // not go on).
     int32_t closeExitCode = 0;
+    // The loop's passes after the close have been logged.
+    bool closingLogged = false;
     bool quitPosted = false;
     std::recursive_mutex renderLock;
     std::unique_ptr<TickCounter> shellTick;
