@@ -690,6 +690,10 @@ void ShellBattleHooks::ShowInstantBattleResult(classStarShip* attacker, classSta
 
 void ShellBattleHooks::BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
                                                                       CAsteroidFieldMiningBase* base) {
+    // Shown on the map when the map view can draw the ship and the base; otherwise settled at once.
+    if (ShowMiningBaseBattleOnMap(attacker, base)) {
+        return;
+    }
     UIBeginSimpleShipBattleVsAsteroidFieldMiningBase(attacker, base);
 }
 
