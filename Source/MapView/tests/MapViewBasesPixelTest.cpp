@@ -99,6 +99,15 @@ protected:
         }
     }
 
+    // How many pixels of two pictures of the same size differ.
+    static int CountDiffering(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int differing = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            differing += a[i] != b[i] ? 1 : 0;
+        }
+        return differing;
+    }
+
     std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*glDevice.Get(), *view, kWidth, kHeight); }
 
     // The brightest pixel within the radius of the map point's projection.
@@ -330,11 +339,7 @@ TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBo
     // Without the mining base's model on the field the picture differs where it stands.
     baseGroup->SetHidden(true);
     std::vector<uint32_t> without = Draw();
-    int differing = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        differing += px[i] != without[i] ? 1 : 0;
-    }
-    EXPECT_GT(differing, 20) << "the mining base's model shows on the field";
+    EXPECT_GT(CountDiffering(px, without), 20) << "the mining base's model shows on the field";
     baseGroup->SetHidden(false);
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 
@@ -515,11 +520,7 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     truckBeamNode->SetHidden(true);
     std::vector<uint32_t> withoutBeam = Draw();
     truckBeamNode->SetHidden(false);
-    int differing = 0;
-    for (size_t i = 0; i < nearField.size(); ++i) {
-        differing += nearField[i] != withoutBeam[i] ? 1 : 0;
-    }
-    EXPECT_GT(differing, 20) << "the beam is drawn";
+    EXPECT_GT(CountDiffering(nearField, withoutBeam), 20) << "the beam is drawn";
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 
     galaxy->shipList = nullptr;
@@ -604,11 +605,7 @@ TEST_F(MapViewBasesPixelTest, AFleetIsDrawnAsItsShownMembersInFormationUnderItsR
         member->SetHidden(true);
         std::vector<uint32_t> without = Draw();
         member->SetHidden(false);
-        int differing = 0;
-        for (size_t p = 0; p < px.size(); ++p) {
-            differing += px[p] != without[p] ? 1 : 0;
-        }
-        EXPECT_GT(differing, 20) << "member " << i << " is drawn";
+        EXPECT_GT(CountDiffering(px, without), 20) << "member " << i << " is drawn";
     }
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 
