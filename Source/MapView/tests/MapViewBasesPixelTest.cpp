@@ -647,10 +647,7 @@ TEST_F(MapViewBasesPixelTest, AShipTurnsToFaceAMiningBaseBeforeItsAttackOnTheMap
     manager.GetProcessesOfType(CDelayProcess::kType, waits, false, 0);
     EXPECT_EQ(waits.size(), 1u) << "the attack begins with the wait before the turn";
     EXPECT_FALSE(base->IsDestroyed());
-    for (int32_t ms = 0; manager.HasProcesses() && ms < 30000; ms += 20) {
-        manager.UpdateProcesses(20);
-        view->Update(0.02f);
-    }
+    RunProcessesWithView(30000);
     EXPECT_FALSE(manager.HasProcesses()) << "the attack ended";
     EXPECT_EQ(attacker->GetFacing(), goal) << "the ship faces the base";
     EXPECT_TRUE(base->IsDestroyed());

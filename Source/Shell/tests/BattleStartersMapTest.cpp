@@ -60,10 +60,7 @@ TEST_F(BattleStartersMapTest, WithoutTheCameraWaitTheBattleIsStillDrawnOnTheMapA
     EXPECT_EQ(waits.size(), 1u) << "drawn on the map, beginning with the wait before the turn";
     EXPECT_EQ(g_bPreventMoveShip, 1) << "the ships are held while it is drawn";
     EXPECT_FALSE(defender->IsDestroyed());
-    for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 20) {
-        manager.UpdateProcesses(20);
-        view->Update(0.02f);
-    }
+    RunProcessesWithView(20000);
     EXPECT_FALSE(manager.HasProcesses()) << "the battle ended";
     EXPECT_EQ(attacker->GetFacing(), attackerGoal);
     EXPECT_EQ(defender->GetFacing(), defenderGoal);
