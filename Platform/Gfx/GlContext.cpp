@@ -169,6 +169,35 @@ DisplayMode GlContext::DesktopMode() const {
     return DisplayMode{static_cast<uint32_t>(w), static_cast<uint32_t>(h), 60, Format::X8R8G8B8};
 }
 
+bool IsSoftwareRenderer(const std::string& renderer) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GlDriverInfo GlContext::DriverInfo() const {
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value != nullptr ? value : "");
+    };
+    GlDriverInfo info;
+    info.vendor = text(GL_VENDOR);
+    info.renderer = text(GL_RENDERER);
+    info.version = text(GL_VERSION);
+    info.accelerated = !IsSoftwareRenderer(info.renderer);
+    // Only some drivers tell their card's memory: NVIDIA's query in kilobytes.
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        constexpr GLenum kDedicatedVideoMemoryKb = 0x9047;
+        GLint kilobytes = 0;
+        glGetIntegerv(kDedicatedVideoMemoryKb, &kilobytes);
+        info.videoMemoryMb = kilobytes > 0 ? kilobytes / 1024 : -1;
+    }
+    return info;
+}
+
 std::string GlContext::Renderer() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

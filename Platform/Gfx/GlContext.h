@@ -33,6 +33,20 @@ struct GlContextParams {
     AdoptedGlContext adopted;
 };
 
+// What the driver says of itself, for the start-up's report and its warnings.
+struct GlDriverInfo {
+    std::string vendor;
+    std::string renderer;
+    std::string version;
+    // False for a renderer that draws on the processor (Mesa's llvmpipe, softpipe, swrast).
+    bool accelerated = true;
+    // The card's own memory in megabytes, -1 when the driver does not tell.
+    int32_t videoMemoryMb = -1;
+};
+
+// Whether a GL_RENDERER text names one of the software renderers.
+bool IsSoftwareRenderer(const std::string& renderer);
+
 class GlContext {
 public:
     // Null with the reason in error when SDL, the window or a 4.5 core context cannot be had.
@@ -49,6 +63,8 @@ public:
     // The desktop's mode, or the window's size when the video driver has no desktop.
     DisplayMode DesktopMode() const;
     std::string Renderer() const;
+    // Asked of the current context.
+    GlDriverInfo DriverInfo() const;
 
 private:
     GlContext() = default;

@@ -231,6 +231,10 @@ std::string GlDevice::Renderer() const {
     return m_context ? m_context->Renderer() : std::string();
 }
 
+GlDriverInfo GlDevice::DriverInfo() const {
+    return m_context ? m_context->DriverInfo() : GlDriverInfo{};
+}
+
 Result GlDevice::GetDisplayMode(DisplayMode* out) {
     if (out == nullptr) {
         return kInvalidCall;

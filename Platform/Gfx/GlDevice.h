@@ -47,6 +47,7 @@ public:
 
     SDL_Window* Window() const;
     std::string Renderer() const;
+    GlDriverInfo DriverInfo() const;
     uint32_t GlErrorCount() const { return m_glErrors; }
     // GL draw calls issued so far; fewer than device draws when draws were gathered.
     uint64_t GlDrawCount() const { return m_glDraws; }

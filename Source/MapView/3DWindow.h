@@ -24,6 +24,7 @@
 class CAsteroidField;
 class CAsteroidFieldMiningBase;
 class CShipGraphic;
+class IColoredNode;
 class CFOWGraphic;
 class COverlayWrapper;
 class CShipVolleyGraphics;
@@ -192,6 +193,10 @@ public:
     // Bare: the model alone, attached nowhere, owned by the caller. Otherwise the model wrapped in
     // an overlay in the ship's sector, placed and named by the ship's key; null when none is made.
     ISceneNode* CreateShipGraphic(classStarShip* ship, bool bare);
+    // A fleet: its (up to three) shown members' bare models in a fleet graphic's formation, or one
+    // model of its design fitted to a fleet's size when none of them has a model; wrapped, placed
+    // and keyed as a ship's unless bare.
+    ISceneNode* CreateFleetGraphic(CFleet* fleet, bool bare);
     // A starbase: its design's configuration in the plain style (its components when there is
     // none), named "Starbase<id>" (also its key), a terror star drawn smaller; wrapped with its
     // label unless bare.
@@ -227,6 +232,9 @@ public:
     // tile, the refit or asteroid-improvement label and marker; a fleet's label is its order over
     // its ship count and its members' refit weeks.
     void UpdateShipIcons(ISceneNode* graphic, classStarShip* ship);
+    // A fleet's overlay: its order over its ship count and the player's members' refit weeks, its
+    // role picture in the owner's colour, its route line and its destination's label.
+    void UpdateFleetIcons(ISceneNode* graphic, CFleet* fleet);
     void SetUpgradeLabel(ISceneNode* graphic, classStarShip* ship);
     void SetImproveLabel(ISceneNode* graphic, classStarShip* ship);
     // The "ShipStr" key of the ship's standing order, first match wins; null without one.
@@ -363,10 +371,10 @@ private:
     // The model of the ship's design in its owner's style, at the origin; null without one.
     CShipGraphic* CreateShipModelFromDesign(classStarShip& ship);
     // Colours 0, 1 and 2 of a ship model: its owner's hull, trim and engine colours.
-    static void PaintInShipColours(CShipGraphic& model, int32_t owner);
+    static void PaintInShipColours(IColoredNode& model, int32_t owner);
     // The model hung in the ship's sector under the ship's key, wrapped with its role icon and
     // labels, and placed; answers the wrapper.
-    ISceneNode* HangShipModel(CShipGraphic* model, classStarShip* ship);
+    ISceneNode* HangShipModel(ISceneNode* model, classStarShip* ship);
     // A mining starbase's dust cloud, spread over its reach, under its model.
     void AddMiningParticles(CShipGraphic& model, const classStarbase& starbase, int32_t owner);
     // A space truck's beam from its model down to its target field, or to the point of the field

@@ -15,6 +15,7 @@
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
+#include "Graphics/FleetGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OffscreenScene.h"
@@ -25,6 +26,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/ColoredNode.h"
 
 #include <algorithm>
 #include <array>
@@ -86,14 +88,12 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
     if (!bare && !CheckPlacement(sx, sy, tx, ty)) {
         return nullptr;
     }
+    if (ship->IsFleet()) {
+        return CreateFleetGraphic(static_cast<CFleet*>(ship), bare);
+    }
     CShipGraphic* model = CreateShipModelFromDesign(*ship);
     if (model == nullptr) {
         return nullptr;
-    }
-    if (ship->IsFleet()) {
-        const bool small = ship->IsOnTradeRoute() || ship->IsConstructing();
-        model->FitToSize(small ? kSmallFleetModelSize : kFleetModelSize, false);
-        model->SetCentered(true);
     }
     PaintInShipColours(*model, ship->GetOwner());
     MakeObjectThumbnail(ship, model);
@@ -110,14 +110,74 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
     return group;
 }
 
-void C3DWindow::PaintInShipColours(CShipGraphic& model, int32_t owner) {
+ISceneNode* C3DWindow::CreateFleetGraphic(CFleet* fleet, bool bare) {
+    if (fleet == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    // Up to three of the members shown in formation, each its own bare model named after it.
+    std::array<classStarShip*, 3> members{};
+    std::array<ISceneNode*, 3> models{};
+    bool missing = false;
+    for (uint32_t i = 0; i < members.size(); ++i) {
+        members[i] = fleet->GetDisplayShip(i);
+        if (members[i] == nullptr) {
+            continue;
+        }
+        models[i] = CreateShipGraphic(members[i], true);
+        if (models[i] == nullptr) {
+            missing = true;
+            continue;
+        }
+        models[i]->SetName(FormatText("FleetChild%02u%s", i + 1, members[i]->GetUniqueKey().c_str()).c_str());
+    }
+    if (missing) {
+        const auto nameOf = [](const classStarShip* ship) { return ship != nullptr ? ship->GetName() : std::string(); };
+        DebugError("Ship graphics for fleet unit (%s) could not be created:  Ship 0:%s  Ship1:%s  Ship2:%s",
+                   fleet->GetName().c_str(), nameOf(members[0]).c_str(), nameOf(members[1]).c_str(),
+                   nameOf(members[2]).c_str());
+    }
+    const classCivilization* civ = ShipOwnerCiv(*fleet);
+    const char* style = civ != nullptr && civ->GetShipStylePrefix() != nullptr ? civ->GetShipStylePrefix() : "S0";
+    ISceneNode* graphic = nullptr;
+    if (models[0] != nullptr || models[1] != nullptr || models[2] != nullptr) {
+        graphic = ::CreateFleetGraphic(m_scene, fleet->GetSectorX(), fleet->GetSectorY(), 0, 0, models[0], models[1],
+                                       models[2], style);
+    }
+    // The fleet graphic holds its members now.
+    for (ISceneNode* model : models) {
+        if (model != nullptr) {
+            model->Release();
+        }
+    }
+    if (graphic == nullptr) {
+        // No member to show: one model of the fleet's design, fitted to a fleet's size.
+        CShipGraphic* model = CreateShipModelFromDesign(*fleet);
+        if (model == nullptr) {
+            return nullptr;
+        }
+        const bool small = fleet->IsOnTradeRoute() || fleet->IsConstructing();
+        model->FitToSize(small ? kSmallFleetModelSize : kFleetModelSize, false);
+        model->SetCentered(true);
+        graphic = model;
+    }
+    if (auto* coloured = dynamic_cast<IColoredNode*>(graphic)) {
+        PaintInShipColours(*coloured, fleet->GetOwner());
+    }
+    MakeObjectThumbnail(fleet, graphic);
+    if (bare) {
+        return graphic;
+    }
+    return HangShipModel(graphic, fleet);
+}
+
+void C3DWindow::PaintInShipColours(IColoredNode& model, int32_t owner) {
     const std::array<gfx::Color, 3> colours = CivilizationShipColours(owner);
     for (int index = 0; index < 3; ++index) {
         model.SetColor(index, &colours[static_cast<size_t>(index)]);
     }
 }
 
-ISceneNode* C3DWindow::HangShipModel(CShipGraphic* model, classStarShip* ship) {
+ISceneNode* C3DWindow::HangShipModel(ISceneNode* model, classStarShip* ship) {
     // The model's name becomes the ship's key, by which its notices find it.
     ship->SetUniqueKey(model->GetName());
     GetSectorNode(ship->GetSectorX(), ship->GetSectorY())->AddChild(model);
@@ -159,8 +219,13 @@ void C3DWindow::MakeObjectThumbnail(classStarShip* ship, ISceneNode* graphic) {
     // Drawn in its 3D look whatever the map's zoom: the overlay alpha fades colour 0 of wrapped models.
     const float alpha = GetOverlayAlpha();
     SetOverlayAlpha(0.0f);
-    // A ship model keeps no bounds of its own in the scene: the picture is framed on its meshes,
-    // and the model goes back to the map without them, as it was.
+    // A fleet is pictured by its lead ship. A ship model keeps no bounds of its own in the scene:
+    // the picture is framed on its meshes, and the model goes back to the map without them, as it was.
+    if (const auto* fleetGraphic = dynamic_cast<CFleetGraphic*>(graphic)) {
+        if (fleetGraphic->GetLeader() != nullptr) {
+            graphic = fleetGraphic->GetLeader();
+        }
+    }
     auto* model = dynamic_cast<CShipGraphic*>(graphic);
     CBoundBox bounds;
     graphic->GetBounds(&bounds);
@@ -266,28 +331,7 @@ void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
     const std::string order =
         ship->IsOnTradeRoute() || orderKey == nullptr ? std::string() : GameString("ShipStr", orderKey);
     if (ship->IsFleet()) {
-        // The fleet's order over its ship count (no label on a trade route).
-        const auto& members = static_cast<CFleet*>(ship)->GetMembers();
-        std::string label = order.empty() ? std::string() : order + "\n";
-        label += std::to_string(members.size());
-        int32_t least = 0, greatest = 0;
-        for (const classStarShip* member : members) {
-            if (member != nullptr && member->nUpgradeTurns > 0) {
-                least = least == 0 ? member->nUpgradeTurns : std::min(least, member->nUpgradeTurns);
-                greatest = std::max(greatest, member->nUpgradeTurns);
-            }
-        }
-        if (ship->GetOwner() == g_currentPlayer && greatest > 0) {
-            label += "\n";
-            label += least != greatest ? FormatText(GameString("ShipStr", "UpgradeFleet"), least, greatest)
-                     : least == 1      ? std::string(GameString("ShipStr", "UpgradeNextWeek"))
-                                       : FormatText(GameString("ShipStr", "UpgradeRaw"), least);
-            wrapper->SetCornerIcon(5, "ShipUpgradeIcon.PNG", nullptr);
-        } else {
-            wrapper->SetCornerIcon(5, nullptr, nullptr);
-        }
-        wrapper->SetLabel(ship->IsOnTradeRoute() ? "" : label.c_str());
-        UpdateRouteLine(ship);
+        UpdateFleetIcons(graphic, static_cast<CFleet*>(ship));
         return;
     }
     wrapper->SetLabel(ship->IsStarbase() ? StarbaseLabel(*ship).c_str() : order.c_str());
@@ -315,6 +359,47 @@ void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
     } else if (ship->IsConstructing()) {
         SetImproveLabel(graphic, ship);
     }
+}
+
+void C3DWindow::UpdateFleetIcons(ISceneNode* graphic, CFleet* fleet) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || fleet == nullptr) {
+        return;
+    }
+    // The fleet's order (none on a trade route) over its ship count, and for the player's fleet
+    // the weeks its members' upgrades take.
+    const char* orderKey = ShipOrderLabelKey(*fleet);
+    std::string label = fleet->IsOnTradeRoute() || orderKey == nullptr
+                            ? std::string()
+                            : std::string(GameString("ShipStr", orderKey)) + "\n";
+    label += std::to_string(fleet->GetMembers().size());
+    int32_t least = 0, greatest = 0;
+    for (const classStarShip* member : fleet->GetMembers()) {
+        if (member != nullptr && member->nUpgradeTurns > 0) {
+            least = least == 0 ? member->nUpgradeTurns : std::min(least, member->nUpgradeTurns);
+            greatest = std::max(greatest, member->nUpgradeTurns);
+        }
+    }
+    if (fleet->GetOwner() == g_currentPlayer && greatest > 0) {
+        label += "\n";
+        label += least != greatest ? FormatText(GameString("ShipStr", "UpgradeFleet"), least, greatest)
+                 : least == 1      ? std::string(GameString("ShipStr", "UpgradeNextWeek"))
+                                   : FormatText(GameString("ShipStr", "UpgradeRaw"), least);
+        wrapper->SetCornerIcon(5, "ShipUpgradeIcon.PNG", nullptr);
+    } else {
+        wrapper->SetCornerIcon(5, nullptr, nullptr);
+    }
+    wrapper->SetLabel(label.c_str());
+    wrapper->SetFolder("./gfx/");
+    // The icon is the fleet's role picture in the owner's colour.
+    int32_t iconSize = 16;
+    const std::string icon = GetShipRoleOverlayImage(fleet, 16, &iconSize);
+    if (!icon.empty() && wrapper->GetIconFile() != icon) {
+        const gfx::Color colour = CivilizationColour(fleet->GetOwner());
+        wrapper->SetIcon(icon.c_str(), static_cast<float>(iconSize), colour.r, colour.g, colour.b, colour.a);
+    }
+    UpdateRouteLine(fleet);
+    RefreshDestinationLabel(fleet);
 }
 
 void C3DWindow::SetUpgradeLabel(ISceneNode* graphic, classStarShip* ship) {
@@ -357,6 +442,10 @@ ISceneNode* C3DWindow::FindShipModel(classStarShip* ship) {
         group = CreateShipGraphic(ship, false);
     }
     ISceneNode* model = group != nullptr ? UnwrapGraphic(group) : nullptr;
+    // A fleet shows its battles on its lead ship.
+    if (const auto* fleetGraphic = dynamic_cast<CFleetGraphic*>(model)) {
+        model = fleetGraphic->GetLeader();
+    }
     return dynamic_cast<CShipGraphic*>(model) != nullptr ? model : nullptr;
 }
 

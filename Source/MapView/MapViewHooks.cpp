@@ -7,6 +7,7 @@
 
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/ExplosionEffects.h"
+#include "Battles/Scenes/MiningBaseBattleProcess.h"
 #include "Battles/Scenes/RotateShipProcess.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
@@ -36,6 +37,18 @@ constexpr float kFaceEachOtherSeconds = 0.1f;
 C3DWindow* LiveMapView() {
     C3DWindow* view = GetGalaxyMapView();
     return view != nullptr && view->GetScene() != nullptr ? view : nullptr;
+}
+
+// The sides turn to face each other a moment after the battle begins, then the battle runs. False,
+// with nothing attached, when either process is missing.
+bool AttachAfterFacingEachOther(classStarShip* ship, XRObject* target, const SmartPtr<CProcess>& battle) {
+    ProcessPtr opening = CreateFaceEachOtherProcess(ship, target, kFaceEachOtherSeconds);
+    if (!battle || !opening) {
+        return false;
+    }
+    opening->AppendToChain(battle);
+    GameProcesses().Manager().Attach(opening);
+    return true;
 }
 
 } // namespace
@@ -289,14 +302,42 @@ bool MapViewBattleHooks::ShowSimpleBattleOnMap(classStarShip* attacker, classSta
     }
     SmartPtr<CProcess> battle(new (std::nothrow) CSimpleShipBattleProcess(
         graphics, view->GetScene(), attacker, attackerModel, defender, defenderModel, result, planetNode));
-    // The two ships first turn to face each other, a tenth of a second after the battle begins.
-    ProcessPtr opening = CreateFaceEachOtherProcess(attacker, defender, kFaceEachOtherSeconds);
-    if (!battle || !opening) {
+    return AttachAfterFacingEachOther(attacker, defender, battle);
+}
+
+void MapViewBattleHooks::BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
+                                                                        CAsteroidFieldMiningBase* base) {
+    if (!ShowMiningBaseBattleOnMap(attacker, base)) {
+        IBattleHooks::BeginSimpleShipBattleVsAsteroidFieldMiningBase(attacker, base);
+    }
+}
+
+bool MapViewBattleHooks::ShowMiningBaseBattleOnMap(classStarShip* attacker, CAsteroidFieldMiningBase* base) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || attacker == nullptr || base == nullptr) {
         return false;
     }
-    opening->AppendToChain(battle);
-    GameProcesses().Manager().Attach(opening);
-    return true;
+    ISceneNode* attackerModel = view->FindShipModel(attacker);
+    ISceneNode* baseGroup = nullptr;
+    if (!base->GetUniqueKey().empty()) {
+        view->FindGraphic(base, &baseGroup, nullptr);
+    }
+    if (baseGroup == nullptr) {
+        baseGroup = view->CreateMiningBaseGraphic(base, false, false);
+    }
+    ISceneNode* baseModel = baseGroup != nullptr ? C3DWindow::UnwrapGraphic(baseGroup) : nullptr;
+    if (attackerModel == nullptr || baseModel == nullptr) {
+        return false;
+    }
+    baseGroup->SetHidden(0);
+    CShipVolleyGraphics& graphics = view->VolleyGraphics();
+    if (graphics.GetDamageIndicator(attackerModel) == nullptr) {
+        graphics.SetShipOfNode(attackerModel, attacker, view->GetScene());
+    }
+    SmartPtr<CProcess> battle(new (std::nothrow) CSimpleShipBattleProcessVsAsteroidFieldMiningBase(
+        graphics, attacker, base, view->GetScene(), attackerModel, baseModel));
+    // Only the ship turns: the base is not a ship.
+    return AttachAfterFacingEachOther(attacker, base, battle);
 }
 
 bool MapViewBattleHooks::ShowBattleDeathsOnMap(const std::vector<classStarShip*>& dying) {
@@ -367,11 +408,5 @@ bool MapViewBattleHooks::ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, cl
     SmartPtr<CProcess> attack(new (std::nothrow) CTerrorStarAttackProcess(std::move(setup)));
     // As before every battle on the map, the sides face each other first (a terror star, being a
     // starbase, does not turn, nor does the star).
-    ProcessPtr opening = CreateFaceEachOtherProcess(terrorStar, star, kFaceEachOtherSeconds);
-    if (!attack || !opening) {
-        return false;
-    }
-    opening->AppendToChain(attack);
-    GameProcesses().Manager().Attach(opening);
-    return true;
+    return AttachAfterFacingEachOther(terrorStar, star, attack);
 }

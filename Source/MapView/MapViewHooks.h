@@ -52,6 +52,13 @@ public:
     // with nothing started, without a map view, its scene or a model of either ship.
     bool ShowSimpleBattleOnMap(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
                                classPlanet* planet);
+    // The attack on the mining base on the map when it can be shown there, else settled at once.
+    void BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
+                                                        CAsteroidFieldMiningBase* base) override;
+    // The ship's model and the base's found or made in the map view's scene, the ship turned to
+    // face the base, and the attack handed to the game's processes, which demolish the base at its
+    // end. False, with nothing started, without a map view, its scene or either model.
+    bool ShowMiningBaseBattleOnMap(classStarShip* attacker, CAsteroidFieldMiningBase* base);
     // The terror star's strike on the star drawn in the map view's scene and handed to the game's
     // processes, which make the model change at its end. False, with nothing started, without a map
     // view, its scene or a graphic of the terror star or the star.

@@ -129,8 +129,17 @@ void UIBeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, i
                              int32_t defenderDestroyed, int32_t damageToDefender, int32_t damageToAttacker,
                              classPlanet* planet) {
     // The battle is drawn in the map view's scene between the two ships' graphics, which first
-    // turn to face each other. Without that scene no battle process can be made, and the battle
-    // is settled at once.
+    // turn to face each other. Without that scene or either graphic, it is settled at once.
+    if (auto* map = dynamic_cast<MapViewBattleHooks*>(&BattleHooks())) {
+        SimpleBattleResult result;
+        result.attackerDies = attackerDestroyed != 0 ? 1 : 0;
+        result.defenderDies = defenderDestroyed != 0 ? 1 : 0;
+        result.damageToDefender = damageToDefender;
+        result.damageToAttacker = damageToAttacker;
+        if (map->ShowSimpleBattleOnMap(attacker, defender, result, planet)) {
+            return;
+        }
+    }
     g_bPreventMoveShip = 0;
     UIInstantBattle(attacker, defender, attackerDestroyed, defenderDestroyed, damageToDefender, damageToAttacker,
                     planet);
@@ -188,7 +197,13 @@ void UISimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* ship, CAsteroidF
 }
 
 void UIBeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* ship, CAsteroidFieldMiningBase* base) {
-    // Shown in the map view's scene like the two-ship battle; without it, settled at once.
+    // Shown in the map view's scene like the two-ship battle; without it or either graphic, settled
+    // at once.
+    if (auto* map = dynamic_cast<MapViewBattleHooks*>(&BattleHooks())) {
+        if (map->ShowMiningBaseBattleOnMap(ship, base)) {
+            return;
+        }
+    }
     g_bPreventMoveShip = 0;
     UIInstantBattleVsAsteroidFieldMiningBase(ship, base);
 }

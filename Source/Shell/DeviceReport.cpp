@@ -102,6 +102,9 @@ void LogSystemReport() {
                         DesktopColourDepth(mode.format), mode.refresh_rate);
         WarnAboutDesktopMode(mode.w, mode.h, DesktopColourDepth(mode.format));
     }
+    if (const auto* gl = dynamic_cast<const gfx::GlDevice*>(Shell().device.Get())) {
+        ReportGraphicsDriver(gl->DriverInfo());
+    }
     const char* audio = SDL_GetCurrentAudioDriver();
     RawDebugMessage("Sound Driver: %s", audio != nullptr ? audio : "none");
     DebugMessage("*********END system info.*********");

@@ -7,6 +7,7 @@
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/GlDevice.h"
 #include "Shell/DeviceReport.h"
+#include "Shell/StartupChecks.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
@@ -206,7 +207,7 @@ gfx::Result CreateD3DDevice() {
     std::string error;
     if (gfx::GlDevice::Create(params, &device, &error) != gfx::kOk || device == nullptr) {
         DebugMessage("Could not create the render device.");
-        DebugMessage("%s", error.c_str());
+        ReportMissingGraphics(error);
         std::fprintf(stderr, "The game needs an OpenGL 4.5 core context: %s\n", error.c_str());
         return gfx::kFail;
     }

@@ -16,9 +16,11 @@
 #include "Shell/GameScreenLink.h"
 #include "Shell/ShellInput.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/AnimatedCursor.h"
+#include "Window/EditFieldWin.h"
 #include "Window/EventRouting.h"
 #include "Window/FontManager.h"
 #include "Window/MWin.h"
@@ -120,7 +122,11 @@ void MaybeFlushResources() {
         return;
     }
     shell.shellTickCount = 0;
-    if (shell.flushResourceManager != 0 && IsGameInProgress() && g_bPreventMoveShip == 0) {
+    // The fleet-combat screen draws from the cached resources while it shows: no flush under it,
+    // nor before it exists.
+    const classEditFieldWin* combat = FindCreatedScreen("CFleetCombatWnd");
+    const bool combatHidden = combat != nullptr && combat->IsHiddenInTree() != 0;
+    if (shell.flushResourceManager != 0 && IsGameInProgress() && combatHidden && g_bPreventMoveShip == 0) {
         FlushGlobalResourceManager();
         ++g_frameCounters.resourceFlushes;
     }

@@ -264,6 +264,10 @@ int32_t CreateMainWindows() {
     return 0;
 }
 
+void ForgetScreenFactories() {
+    g_registeredFactories.fill(nullptr);
+}
+
 void ResetScreenCreation() {
     g_screens.fill(nullptr);
     g_mainWindowsCreated = false;

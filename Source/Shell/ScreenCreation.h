@@ -52,3 +52,6 @@ bool RegisterScreenKeyCallback(const char* className, KeyCallback callback);
 int32_t CreateMainWindows();
 // Forgets the screens and the run-once flag (shutdown, tests).
 void ResetScreenCreation();
+// Forgets the factories the program's libraries registered, so that the creation makes none of
+// those screens (tests that put screens of their own in the table).
+void ForgetScreenFactories();

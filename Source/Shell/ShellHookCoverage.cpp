@@ -75,10 +75,11 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, RefreshResearchDisplay),
         NOT_YET_ANSWERED(
             HOOKS_INTERFACE, ResetGameInterface,
-            "not safe where it is asked: the reset (UIResetForNewGame) deletes every process, and the galaxy-creation "
-            "thread asks for it through the worker queue while the create-galaxy process, one of those processes, "
-            "waits on that thread; it has to run on the main thread before the new game's processes start (in the "
-            "new-game and load starters), which is not built yet"),
+            "the reset (UIResetForNewGame) deletes every process, and the model asks for it from the galaxy-creation "
+            "thread, through the main-thread queue, while the create-galaxy process waits on that thread: answered "
+            "here it would kill that process. Nor is it asked before a load. It has to run on the main thread in the "
+            "new-game and load starters before their process starts, which is not built: a game started or loaded "
+            "after another keeps the old game's processes until they end"),
         ANSWERED(HOOKS_INTERFACE, UpdatePlanetInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, UpdateShipInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, RefreshVisiblePlanetScreens),

@@ -697,9 +697,6 @@ bool ShellPopupHooks::StartTerrorStarAttack(classStarShip* ship, classStar* star
 void ShellBattleHooks::BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender,
                                              const SimpleBattleResult& result, classPlanet* planet) {
     // Shown on the map when the map view can draw both ships; otherwise settled at once.
-    if (ShowSimpleBattleOnMap(attacker, defender, result, planet)) {
-        return;
-    }
     UIBeginSimpleShipBattle(attacker, defender, result.attackerDies, result.defenderDies, result.damageToDefender,
                             result.damageToAttacker, planet);
 }
@@ -712,6 +709,7 @@ void ShellBattleHooks::ShowInstantBattleResult(classStarShip* attacker, classSta
 
 void ShellBattleHooks::BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
                                                                       CAsteroidFieldMiningBase* base) {
+    // Shown on the map when the map view can draw the ship and the base; otherwise settled at once.
     UIBeginSimpleShipBattleVsAsteroidFieldMiningBase(attacker, base);
 }
 

@@ -2,7 +2,9 @@
 #include "Shell/StartupChecks.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/RegistryValues.h"
+#include "Platform/Gfx/GlContext.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Rules/RegistryGameFolders.h"
@@ -20,6 +22,11 @@ constexpr const char* kDownloadAddress = " ( https://central.quillon.example/dow
 constexpr const char* kBaseGameVersion = "1.50.128";
 constexpr const char* kExpansionVersion = "1.80c.096";
 constexpr uint32_t kVersionTextSize = 64;
+constexpr const char* kRequiredGraphics = "OpenGL 4.5";
+constexpr const char* kGraphicsDriverAddress = "https://docs.mesa3d.org/download.html";
+// Below this much memory of its own a card may not hold the map's textures.
+constexpr int32_t kLeastVideoMemoryMb = 32;
+constexpr const char* kLowVideoMemoryShown = "RAM32MBCheck";
 
 void ShowStartupWarning(const std::string& text) {
     os::ShowMessageBox(text, kWarningCaption, os::MessageBoxIcon::Error);
@@ -101,4 +108,43 @@ bool WarnAboutDesktopMode(int32_t width, int32_t height, int32_t depth) {
         warned = true;
     }
     return warned;
+}
+
+bool ReportGraphicsDriver(const gfx::GlDriverInfo& info) {
+    RawDebugMessage("Display Info");
+    RawDebugMessage("Display device %lu:", 1ul);
+    RawDebugMessage("Card Name: %s", info.renderer.c_str());
+    RawDebugMessage("Manufacturer: %s", info.vendor.c_str());
+    const std::string memory = info.videoMemoryMb >= 0 ? std::to_string(info.videoMemoryMb) + " MB" : "unknown";
+    RawDebugMessage("Display Memory: %s", memory.c_str());
+    RawDebugMessage("Driver Version: %s", info.version.c_str());
+    DebugMessage("OpenGL Acceleration Enabled: %s", info.accelerated ? "Yes" : "No");
+    RawDebugMessage(" ");
+    bool warned = false;
+    const std::string key = RegistryGameFolders::GetRegistryKey();
+    uint32_t shownBefore = 0;
+    if (info.videoMemoryMb >= 0 && info.videoMemoryMb < kLeastVideoMemoryMb &&
+        !ReadRegistryDword(&shownBefore, os::RegistryRoot::LocalMachine, key.c_str(), kLowVideoMemoryShown, 0)) {
+        os::ShowMessageBox(
+            "This video card is reporting less than 32 MB of Video RAM. It may not be able to run Vekranis II.",
+            kWarningCaption, os::MessageBoxIcon::Error);
+        WriteRegistryDword(1, os::RegistryRoot::LocalMachine, key.c_str(), kLowVideoMemoryShown);
+        warned = true;
+    }
+    if (!info.accelerated) {
+        DebugMessage("WARNING: OpenGL Acceleration is not enabled.");
+        os::ShowMessageBox("WARNING: OpenGL Acceleration is not enabled. You may experience difficulties running "
+                           "Vekranis 2.",
+                           kWarningCaption, os::MessageBoxIcon::Error);
+        warned = true;
+    }
+    return warned;
+}
+
+void ReportMissingGraphics(const std::string& reason) {
+    DebugMessage("OpenGL version: %s", reason.c_str());
+    os::ShowMessageBox(FormatText("Vekranis 2 requires %s to run. Please go to %s and download the latest version",
+                                  kRequiredGraphics, kGraphicsDriverAddress),
+                       kWarningCaption, os::MessageBoxIcon::Error);
+    DebugMessage("exiting.");
 }

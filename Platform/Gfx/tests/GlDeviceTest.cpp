@@ -592,5 +592,27 @@ TEST_F(GlScissorTest, ScissorRectangleCutsDrawingOnlyWhileEnabled) {
     EXPECT_EQ(device->SetScissorRect(&bad), kInvalidCall);
 }
 
+// The driver's own texts for the start-up report; the tests' Mesa renderer draws on the processor.
+TEST_F(GlDeviceTest, TheDriverTellsItsNamesAndWhetherItDrawsInSoftware) {
+    const GlDriverInfo info = device->DriverInfo();
+    EXPECT_FALSE(info.vendor.empty());
+    EXPECT_FALSE(info.version.empty());
+    EXPECT_FALSE(info.renderer.empty());
+    EXPECT_EQ(info.accelerated, !IsSoftwareRenderer(info.renderer));
+    EXPECT_NE(device->Renderer().find(info.renderer), std::string::npos);
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                          {"softpipe", true},
+                          {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+                          {"Software Rasterizer", true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    }
+}
+
 } // namespace
 } // namespace gfx

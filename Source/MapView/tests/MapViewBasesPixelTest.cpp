@@ -4,7 +4,12 @@
 // they stand and a screenshot.
 #include "MapViewTestSupport.h"
 
+#include "MapView/MapViewHooks.h"
 #include "MapView/OverlayWrapper.h"
+
+#include "Battles/Scenes/RotateShipProcess.h"
+#include "Core/GameProcesses.h"
+#include "Foundation/Process.h"
 
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -12,23 +17,29 @@
 #include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/ConstructionBeamGraphic.h"
+#include "Graphics/FleetGraphic.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
+#include "Rules/RulesLoader.h"
 #include "Rules/ShipDesignFile.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 
+#include "Foundation/FileRegistry.h"
 #include "Rendra/ResourceManager.h"
 #include "Window/TextureCache.h"
 
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -72,6 +83,29 @@ protected:
         std::string error;
         ASSERT_EQ(gfx::GlDevice::Create(params, glDevice.Out(), &error), gfx::kOk) << error;
         device = glDevice.Get();
+    }
+
+    // The camera straight above the map point at the distance, settled over the frames.
+    void LookFromAbove(float x, float y, float distance, int frames) {
+        ICamera* camera = view->GetCamera();
+        view->SetCameraPreset(3);
+        camera->SetSmoothing(false, 0.1f);
+        camera->ClearPending();
+        camera->SetTarget({x, y});
+        camera->SetDistance(distance, true);
+        view->Update(0.0f);
+        for (int frame = 0; frame < frames; ++frame) {
+            view->Update(0.1f);
+        }
+    }
+
+    // How many pixels of two pictures of the same size differ.
+    static int CountDiffering(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int differing = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            differing += a[i] != b[i] ? 1 : 0;
+        }
+        return differing;
     }
 
     std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*glDevice.Get(), *view, kWidth, kHeight); }
@@ -295,14 +329,7 @@ TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBo
     EXPECT_EQ(line->GetParent(), view->GetScene()->GetRoot());
     EXPECT_GT(line->GetPointCount(), 1);
 
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({800.0f, 650.0f});
-    camera->SetDistance(1800.0f, true);
-    view->Update(0.0f);
-    view->Update(0.1f);
+    LookFromAbove(800.0f, 650.0f, 1800.0f, 1);
     std::vector<uint32_t> px = Draw();
     WriteShot(px, "bases-near");
     EXPECT_GT(BrightestNear(px, 450.0f, 550.0f, 0.0f, 12), 150) << "the starbase is drawn at its tile";
@@ -312,11 +339,7 @@ TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBo
     // Without the mining base's model on the field the picture differs where it stands.
     baseGroup->SetHidden(true);
     std::vector<uint32_t> without = Draw();
-    int differing = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        differing += px[i] != without[i] ? 1 : 0;
-    }
-    EXPECT_GT(differing, 20) << "the mining base's model shows on the field";
+    EXPECT_GT(CountDiffering(px, without), 20) << "the mining base's model shows on the field";
     baseGroup->SetHidden(false);
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 
@@ -473,16 +496,8 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     EXPECT_EQ(view->CreateMiningBaseModel("", 1, 1), nullptr);
     EXPECT_EQ(view->CreateMiningBaseModel("NoSuchStation", 1, 1), nullptr);
 
+    LookFromAbove(650.0f, 650.0f, 1100.0f, 10);
     ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({650.0f, 650.0f});
-    camera->SetDistance(1100.0f, true);
-    view->Update(0.0f);
-    for (int frame = 0; frame < 10; ++frame) {
-        view->Update(0.1f);
-    }
     std::vector<uint32_t> px = Draw();
     WriteShot(px, "ships-two-civilizations");
     // Each battleship shows its own hull: red over green for ours, green over red for theirs.
@@ -505,16 +520,142 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     truckBeamNode->SetHidden(true);
     std::vector<uint32_t> withoutBeam = Draw();
     truckBeamNode->SetHidden(false);
-    int differing = 0;
-    for (size_t i = 0; i < nearField.size(); ++i) {
-        differing += nearField[i] != withoutBeam[i] ? 1 : 0;
-    }
-    EXPECT_GT(differing, 20) << "the beam is drawn";
+    EXPECT_GT(CountDiffering(nearField, withoutBeam), 20) << "the beam is drawn";
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 
     galaxy->shipList = nullptr;
     RemoveFieldAndBase();
     ReleaseCachedTextures("./Gfx/Thumbnails/");
+}
+
+TEST_F(MapViewBasesPixelTest, AFleetIsDrawnAsItsShownMembersInFormationUnderItsRoleIconAndShipCount) {
+    ReleaseCachedTextures("./Gfx/Thumbnails/");
+    // The formations the rules loader reads with a game's data.
+    FileRegistry formations;
+    ASSERT_GT(formations.AddFiles("Data/FleetFormations/*.fleet", true, 0), 5u);
+    LoadFleetFormations(formations);
+    classCivilization& civ = PlaceCivilization(*galaxy, 0);
+    civ.raceColor = 0xFF30C0FFu;
+    civ.baseColor = 0xFFD02020u;
+    civ.trimColor = 0xFFF0F0F0u;
+    civ.engineColor = 0xFFFFE000u;
+    // Three shown members of four; the members stand off the map, only the fleet is listed.
+    std::array<classStarShip*, 4> members = {
+        AddModelShip(0, 5, 5, "Battleship", 30), AddModelShip(0, 5, 5, "SpaceMiner", 31),
+        AddModelShip(0, 5, 5, "Battleship", 32), AddModelShip(0, 5, 5, "Battleship", 33)};
+    CFleet* fleet = AddShip<CFleet>(0, 5, 5);
+    fleet->SetId(40);
+    fleet->SetActive(1);
+    fleet->SetName("Home Fleet");
+    GiveDesign(fleet, members[0]->pShipType);
+    fleet->vecMembers.assign(members.begin(), members.end());
+    for (int i = 0; i < 3; ++i) {
+        members[static_cast<size_t>(i)]->SetUniqueKey("Member" + std::to_string(i));
+        fleet->apDisplayShips[i] = members[static_cast<size_t>(i)];
+    }
+    // A fleet none of whose members is shown is one model of its design, fitted to a fleet's size.
+    CFleet* unshown = AddShip<CFleet>(0, 9, 5);
+    unshown->SetId(41);
+    unshown->SetActive(1);
+    GiveDesign(unshown, members[0]->pShipType);
+    galaxy->shipList = fleet;
+    fleet->SetNext(unshown);
+    for (int32_t x = 0; x < 15; ++x) {
+        for (int32_t y = 0; y < 15; ++y) {
+            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(fleet));
+    ASSERT_NE(wrapper, nullptr);
+    auto* formation = dynamic_cast<CFleetGraphic*>(wrapper->GetWrapped());
+    ASSERT_NE(formation, nullptr) << "drawn with the fleet graphic, not one resized model";
+    EXPECT_EQ("_" + fleet->GetUniqueKey(), formation->GetName()) << "the wrapper took the fleet's key";
+    ASSERT_EQ(formation->GetChildCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* model = dynamic_cast<CShipGraphic*>(formation->GetChild(i));
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(std::string(model->GetName()), "FleetChild0" + std::to_string(i + 1) + "Member" + std::to_string(i));
+        ExpectColour(*model, 0, civ.baseColor);
+        ExpectColour(*model, 1, civ.trimColor);
+    }
+    // Its overlay: the ship count as label, the fleet's role picture as icon.
+    EXPECT_EQ(wrapper->GetLabel(), "4");
+    int32_t iconSize = 0;
+    EXPECT_EQ(wrapper->GetIconFile(), GetShipRoleOverlayImage(fleet, 16, &iconSize));
+    EXPECT_FALSE(wrapper->GetIconFile().empty());
+    // Battles show the fleet's lead ship.
+    EXPECT_EQ(view->FindShipModel(fleet), formation->GetLeader());
+    EXPECT_EQ(formation->GetLeader(), formation->GetChild(0));
+
+    auto* single = dynamic_cast<COverlayWrapper*>(Find(unshown));
+    ASSERT_NE(single, nullptr);
+    EXPECT_NE(dynamic_cast<CShipGraphic*>(single->GetWrapped()), nullptr);
+    EXPECT_EQ(single->GetLabel(), "0");
+
+    LookFromAbove(550.0f, 550.0f, 700.0f, 5);
+    std::vector<uint32_t> px = Draw();
+    WriteShot(px, "fleet-in-formation");
+    EXPECT_GT(BrightestNear(px, 550.0f, 550.0f, 0.0f, 30), 150) << "the fleet is drawn at its tile";
+    // Each member is drawn: hiding any one changes the picture.
+    for (int i = 0; i < 3; ++i) {
+        ISceneNode* member = formation->GetChild(i);
+        member->SetHidden(true);
+        std::vector<uint32_t> without = Draw();
+        member->SetHidden(false);
+        EXPECT_GT(CountDiffering(px, without), 20) << "member " << i << " is drawn";
+    }
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+
+    galaxy->shipList = nullptr;
+    fleet->vecMembers.clear();
+    for (int i = 0; i < 3; ++i) {
+        fleet->apDisplayShips[i] = nullptr;
+    }
+    ReleaseCachedTextures("./Gfx/Thumbnails/");
+    ResetRulesLoader();
+}
+
+// A ship attacking a mining base on the map first turns to face it, then the attack runs through the
+// game's processes and demolishes the base, and ships may move again.
+TEST_F(MapViewBasesPixelTest, AShipTurnsToFaceAMiningBaseBeforeItsAttackOnTheMap) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
+    PlaceCivilization(*galaxy, 1).raceColor = 0xFFFF8000u;
+    classStar* star = AddStar(0, 8, 4);
+    star->SetActive(1);
+    classPlanet* planet = AddPlanet(0, 11, 7, star);
+    planet->SetOwner(1);
+    CAsteroidField* field = AddField(6, 7, star);
+    field->SetOwner(1);
+    CAsteroidFieldMiningBase* base = AddMiningBase(field, planet);
+    base->SetOwner(1);
+    classStarShip* attacker = AddModelShip(0, 3, 5, "Battleship", 20);
+    galaxy->shipList = attacker;
+    const int32_t goal = attacker->GetDirectionTo(base->GetPosition());
+    attacker->SetFacing((goal + 4) % 8);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+
+    g_bPreventMoveShip = 1;
+    attacker->pBattle = 1;
+    base->SetUnderAttack(1);
+    MapViewBattleHooks hooks;
+    ASSERT_TRUE(hooks.ShowMiningBaseBattleOnMap(attacker, base));
+    CProcessManager& manager = GameProcesses().Manager();
+    std::vector<ProcessPtr> waits;
+    manager.GetProcessesOfType(CDelayProcess::kType, waits, false, 0);
+    EXPECT_EQ(waits.size(), 1u) << "the attack begins with the wait before the turn";
+    EXPECT_FALSE(base->IsDestroyed());
+    RunProcessesWithView(30000);
+    EXPECT_FALSE(manager.HasProcesses()) << "the attack ended";
+    EXPECT_EQ(attacker->GetFacing(), goal) << "the ship faces the base";
+    EXPECT_TRUE(base->IsDestroyed());
+    EXPECT_EQ(base->IsUnderAttack(), 0);
+    EXPECT_EQ(attacker->pBattle, 0);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+    manager.DeleteAllProcesses(true);
+    galaxy->shipList = nullptr;
 }
 
 } // namespace

@@ -47,10 +47,7 @@ protected:
                 EXPECT_NE(wrapper != nullptr ? dynamic_cast<CShipGraphic*>(wrapper->GetWrapped()) : nullptr, nullptr);
             }
             CProcessManager& manager = GameProcesses().Manager();
-            for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 20) {
-                manager.UpdateProcesses(20);
-                view->Update(0.02f);
-            }
+            RunProcessesWithView(20000);
             EXPECT_FALSE(manager.HasProcesses()) << "the battle ended";
         } else {
             IBattleHooks settledAtOnce;
@@ -99,10 +96,7 @@ TEST_F(MapViewBattleTest, TheShipsTurnToFaceEachOtherBeforeTheBattleShownOnTheMa
     std::vector<ProcessPtr> waits;
     manager.GetProcessesOfType(CDelayProcess::kType, waits, false, 0);
     EXPECT_EQ(waits.size(), 1u) << "the battle begins with the wait";
-    for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 20) {
-        manager.UpdateProcesses(20);
-        view->Update(0.02f);
-    }
+    RunProcessesWithView(20000);
     EXPECT_FALSE(manager.HasProcesses()) << "the battle ended";
     EXPECT_EQ(attacker->GetFacing(), attackerGoal);
     EXPECT_EQ(defender->GetFacing(), defenderGoal);
@@ -148,10 +142,7 @@ TEST_F(MapViewBattleTest, TheDeadOfAFleetBattleExplodeBesideTheirGraphicsAndShip
     manager.UpdateProcesses(20);
     view->Update(0.02f);
     EXPECT_EQ(g_bPreventMoveShip, 1);
-    for (int32_t ms = 0; manager.HasProcesses() && ms < 10000; ms += 20) {
-        manager.UpdateProcesses(20);
-        view->Update(0.02f);
-    }
+    RunProcessesWithView(10000);
     EXPECT_FALSE(manager.HasProcesses());
     EXPECT_EQ(g_bPreventMoveShip, 0) << "ships may move after the explosions";
     SetGalaxyMapView(nullptr);
@@ -229,10 +220,7 @@ TEST_F(MapViewBattleTest, ATerrorStarStrikeThroughTheMapEndsAsTheSameStrikeSettl
             CProcessManager& manager = GameProcesses().Manager();
             // Drawn to its end, or settled at once when a part cannot be made (here the beam's
             // model, which the test's resources lack): the model's own strike either way.
-            for (int32_t ms = 0; manager.HasProcesses() && ms < 30000; ms += 20) {
-                manager.UpdateProcesses(20);
-                view->Update(0.02f);
-            }
+            RunProcessesWithView(30000);
             EXPECT_FALSE(manager.HasProcesses());
         } else {
             StrikeWithTerrorStar(star, terrorStar);

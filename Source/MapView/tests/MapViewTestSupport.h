@@ -12,7 +12,9 @@
 
 #include "Window/EventRouting.h"
 
+#include "Core/GameProcesses.h"
 #include "Core/ModelServices.h"
+#include "Foundation/Process.h"
 #include "Galaxy/Star.h"
 #include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
@@ -163,6 +165,16 @@ protected:
         ISceneNode* graphic = nullptr;
         view->FindGraphic(object, &graphic, nullptr);
         return graphic;
+    }
+
+    // The game's processes run with the view's frames, 20 ms a step, until none is left or the time
+    // is up.
+    void RunProcessesWithView(int32_t limitMs) {
+        CProcessManager& manager = GameProcesses().Manager();
+        for (int32_t ms = 0; manager.HasProcesses() && ms < limitMs; ms += 20) {
+            manager.UpdateProcesses(20);
+            view->Update(0.02f);
+        }
     }
 
     int32_t Send(uint32_t kind, int32_t x, int32_t y, EventParam p1 = 0) {

@@ -57,9 +57,32 @@ CModelViewWindow* ShownShipView() {
     return nullptr;
 }
 
-// The camera keys turn, zoom and reset the view of the shown ship screen.
+constexpr int32_t kHardpointMarkersKey = 256, kRemovePartKey = 257, kMovePartKey = 262;
+
+// The ship design screen's own keys, while it shows: H shows or hides the hardpoint markers,
+// Delete takes the selected part off, M picks it up to place it again.
+void ShipDesignKey(int32_t command) {
+    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (!IsShownScreen(design)) {
+        return;
+    }
+    if (command == kHardpointMarkersKey && design->GetView() != nullptr) {
+        design->GetView()->ToggleHardpointMarkers();
+    } else if (command == kRemovePartKey) {
+        design->RemoveSelected();
+    } else if (command == kMovePartKey) {
+        design->MoveSelected();
+    }
+}
+
+// The camera keys turn, zoom and reset the view of the shown ship screen; the design screen's own
+// keys edit the design.
 void ShipViewKeyCallback(MWin* /*window*/, int32_t command, intptr_t pressed) {
     if (pressed != 1) {
+        return;
+    }
+    if (command == kHardpointMarkersKey || command == kRemovePartKey || command == kMovePartKey) {
+        ShipDesignKey(command);
         return;
     }
     for (const ShipViewKey& key : kShipViewKeys) {

@@ -6,7 +6,9 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Graphics/ShipGraphic.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/Shutdown.h"
+#include "Window/EditFieldWin.h"
 #include "Window/EventRouting.h"
 
 #include <vector>
@@ -199,6 +201,10 @@ TEST_F(FrameDriverTest, ResourcesAreFlushedEveryThirtyTicksInAGame) {
         m_now += milliseconds * 1000000;
         RunLoopPass();
     };
+    // The fleet-combat screen exists, hidden.
+    classEditFieldWin combat(GetDesktopWindow());
+    combat.Hide(1);
+    SetCreatedScreen("CFleetCombatWnd", &combat);
     // Several ticks pending at one frame count once.
     pass(100);
     EXPECT_EQ(Shell().shellTickCount, 1);
@@ -220,6 +226,19 @@ TEST_F(FrameDriverTest, ResourcesAreFlushedEveryThirtyTicksInAGame) {
     }
     EXPECT_EQ(Shell().shellTickCount, 0);
     EXPECT_EQ(GetFrameCounters().resourceFlushes, 1u);
+    // In a game, the shown fleet-combat screen holds the flush back, and so does its absence.
+    mode->SetInGame(true);
+    for (bool exists : {true, false}) {
+        if (exists) {
+            combat.Show();
+        }
+        SetCreatedScreen("CFleetCombatWnd", exists ? &combat : nullptr);
+        for (int i = 0; i < 30; ++i) {
+            pass(20);
+        }
+        EXPECT_EQ(Shell().shellTickCount, 0) << exists;
+        EXPECT_EQ(GetFrameCounters().resourceFlushes, 1u) << exists;
+    }
     SetGameModeInfo(nullptr);
     delete mode;
 }

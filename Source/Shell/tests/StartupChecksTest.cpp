@@ -2,6 +2,7 @@
 // read from a settings store of the test's own, and the desktop's mode.
 #include "LogCapture.h"
 
+#include "Platform/Gfx/GlContext.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Rules/RegistryGameFolders.h"
@@ -113,6 +114,52 @@ TEST_F(StartupChecksTest, ASmallDesktopOrOneNotIn32BitColourIsWarnedAbout) {
               0u)
         << shown[1];
     EXPECT_FALSE(log.Contains("Your desktop")) << "the desktop warnings are not logged";
+}
+
+// The graphics driver's report: its texts logged; a software renderer warned about at every start, a
+// card of less than 32 MB once while the installation's key keeps the mark, at every start without
+// it; a card that does not tell its memory is not judged by it.
+TEST_F(StartupChecksTest, ASoftwareRendererOrACardWithLittleMemoryIsWarnedAbout) {
+    const struct {
+        const char* renderer;
+        int32_t memoryMb;
+        bool withKey;
+        std::vector<size_t> warningsPerStart;
+    } cases[] = {
+        {"GeForce GTX 1060", 6144, true, {0, 0}},
+        {"GeForce GTX 1060", -1, true, {0, 0}},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", -1, true, {1, 1}},
+        {"Old Card", 16, true, {1, 0}},
+        {"Old Card", 16, false, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.renderer) + " " + std::to_string(c.memoryMb));
+        os::testing::SetRegistryFile(log.Folder().File("Registry" + std::to_string(&c - cases) + ".ini"));
+        if (c.withKey) {
+            ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
+        }
+        gfx::GlDriverInfo info;
+        info.vendor = "Maker";
+        info.renderer = c.renderer;
+        info.version = "4.5 (Core Profile) Mesa 22.3.6";
+        info.accelerated = !gfx::IsSoftwareRenderer(c.renderer);
+        info.videoMemoryMb = c.memoryMb;
+        for (size_t warnings : c.warningsPerStart) {
+            shown.clear();
+            EXPECT_EQ(ReportGraphicsDriver(info), warnings != 0);
+            EXPECT_EQ(shown.size(), warnings);
+        }
+    }
+    EXPECT_TRUE(log.Contains("Card Name: Old Card"));
+    EXPECT_TRUE(log.Contains("Driver Version: 4.5 (Core Profile) Mesa 22.3.6"));
+    EXPECT_TRUE(log.Contains("Display Memory: 16 MB"));
+    EXPECT_TRUE(log.Contains("WARNING: OpenGL Acceleration is not enabled."));
+    shown.clear();
+    ReportMissingGraphics("no 4.5 core context");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Vekranis 2 requires OpenGL 4.5 to run. Please go to ", 0), 0u) << shown[0];
+    EXPECT_TRUE(log.Contains("OpenGL version: no 4.5 core context"));
+    EXPECT_TRUE(log.Contains("exiting."));
 }
 
 } // namespace

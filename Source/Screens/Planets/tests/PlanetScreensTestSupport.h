@@ -6,6 +6,7 @@
 
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
+#include "ScreenKeysAtStartUp.h"
 
 #include "Civs/Civilization.h"
 #include "Civs/Lease.h"
@@ -47,41 +48,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The program's key path for the screens the test made and put in the creation table: the
-// desktop's event handler, a key map manager, and the screens' key maps attached by the start-up's
-// screen creation. Undone (with the creation table) at the end.
-class ScreenKeysAtStartUp {
-public:
-    ScreenKeysAtStartUp() {
-        previous = GetKeyMapManager();
-        SetKeyMapManager(&keys);
-        GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
-        RegisterPlanetScreenKeys();
-        // The creation loads a new game's rule data into the galaxy; the test's galaxy keeps its own.
-        classGalaxy* galaxy = GetGalaxy();
-        SetGalaxy(nullptr);
-        CreateMainWindows();
-        SetGalaxy(galaxy);
-    }
-    ~ScreenKeysAtStartUp() {
-        // The creation made the message box (the one screen the test did not make).
-        if (classEditFieldWin* box = FindCreatedScreen("CMessageBoxWnd")) {
-            GetDesktopWindow()->RemoveChild(box);
-            delete box;
-        }
-        ResetScreenCreation();
-        Shell().mainWindowsCreated = false;
-        GetDesktopWindow()->SetEventCallback(nullptr);
-        SetKeyMapManager(previous);
-    }
-    ScreenKeysAtStartUp(const ScreenKeysAtStartUp&) = delete;
-    ScreenKeysAtStartUp& operator=(const ScreenKeysAtStartUp&) = delete;
-
-private:
-    KeyMapManager keys;
-    KeyMapManager* previous = nullptr;
-};
 
 class PlanetScreenTest : public ContentScreenFixture {
 protected:

@@ -3,6 +3,7 @@
 // the hull, and saving with the name checks, the written files and the overwrite of an own design.
 #include "LogCapture.h"
 #include "ResearchTestSupport.h"
+#include "ScreenKeysAtStartUp.h"
 
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
@@ -31,6 +32,8 @@
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/TextureCache.h"
 #include "Platform/Gfx/Texture.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -716,6 +719,48 @@ TEST_F(ShipDesignScreenTest, APlacedPartTakesItsMarkerAndRemovingItGivesItBack) 
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(view->AttachAtPoint(-400.0f, -400.0f, 'W', weapon->GetModelFileName(), weapon->GetComponent()), "");
     EXPECT_EQ(markedNames(), names);
+}
+
+// The design screen's keys, attached at start-up, through the program's key path: H hides and shows
+// the hardpoint markers, M picks the selected part up to place it again, Delete takes it off; a
+// hidden screen takes none of them.
+TEST_F(ShipDesignScreenTest, TheDesignKeysToggleTheMarkersAndMoveAndRemoveTheSelectedPart) {
+    SetCreatedScreen("CShipDesignScreen", screen.get());
+    ScreenKeysAtStartUp keys;
+    EXPECT_EQ(screen->GetKeyMapName(), "ShipDesignKeyCallback");
+    // Opened as the player opens it, after the start-up gave it its keys.
+    screen->classEditFieldWin::Hide(1);
+    screen->Show();
+    const std::string first = HullWithWeapon();
+    ASSERT_FALSE(first.empty());
+    CShipDesignWindow* view = screen->GetView();
+    ASSERT_NE(view->GetMarkers(), nullptr);
+    const bool markersHidden = view->GetMarkers()->IsHidden();
+    ASSERT_TRUE(KeyPress('h'));
+    EXPECT_NE(view->GetMarkers()->IsHidden(), markersHidden) << "H toggles the markers";
+    KeyPress('h');
+    EXPECT_EQ(view->GetMarkers()->IsHidden(), markersHidden) << "and back";
+
+    classShipTypes* design = screen->GetDesign();
+    view->SelectHardpointByName(first);
+    ASSERT_EQ(screen->GetSelectedHardpoint(), first);
+    KeyPress('m');
+    EXPECT_EQ(design->GetComponents().size(), 1u) << "M picks the part up";
+    ASSERT_NE(screen->GetCurrentEntry(), nullptr);
+    Click("SDesign_Button_Place");
+    ASSERT_EQ(design->GetComponents().size(), 2u);
+    const std::string placed = screen->GetPlacedParts().back().hardpoint;
+    EXPECT_EQ(screen->GetSelectedHardpoint(), placed);
+
+    // Hidden, the screen keeps its part; shown again, Delete takes it off.
+    screen->classEditFieldWin::Hide(1);
+    KeyPress(SDLK_DELETE);
+    EXPECT_EQ(design->GetComponents().size(), 2u);
+    screen->Show();
+    view->SelectHardpointByName(placed);
+    KeyPress(SDLK_DELETE);
+    EXPECT_EQ(design->GetComponents().size(), 1u) << "Delete takes the part off";
+    EXPECT_TRUE(view->ListAttachedParts().empty());
 }
 
 } // namespace
