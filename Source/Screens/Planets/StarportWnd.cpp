@@ -10,12 +10,15 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/LogoPath.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/Starbox.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
 #include "Planets/Colony.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -24,9 +27,11 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
@@ -43,6 +48,10 @@ constexpr uint32_t kStarportCameraControlType = 12349;
 constexpr uint32_t kStarportTroopsLoaded = 1066;
 // The map view's event for a planet whose build changed.
 constexpr int32_t kStarportBuildChanged = 1031;
+// The main screen's panel mode of the civilization manager, which Done and Return may go back to.
+constexpr int32_t kStarportReturnToCivManager = 5;
+// Seconds the model view's camera takes to follow a turn or zoom.
+constexpr float kStarportCameraSmoothing = 0.3f;
 
 struct StarportCaption {
     const char* control;
@@ -166,6 +175,9 @@ void CStarportWnd::CreateLayout() {
     if (m_modelView != nullptr) {
         m_modelView->Show();
         m_modelView->SetupCamera();
+        if (ICamera* camera = m_modelView->GetCamera()) {
+            camera->SetSmoothing(true, kStarportCameraSmoothing);
+        }
         m_modelView->SetRotationSpeed(0.0002f);
         m_modelView->SetLight({0.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
         // The ship turns against the sky, unless the player hides it.
@@ -387,6 +399,17 @@ void CStarportWnd::ShowModelOf(CComponentEntryWnd* entry) {
     if (m_modelView->LoadShipModel(entry->GetModelFileName(), true, design->isTemplate) != gfx::kOk) {
         m_modelView->ShowShipDesign(design, m_civilization >= 0 ? m_civilization : g_currentPlayer);
     }
+    // The ship carries the planet owner's race logo.
+    classCivilization* owner = m_planet != nullptr ? StarportCivilization(m_planet->GetOwner()) : nullptr;
+    ISceneNode* node = m_modelView->GetModelNode();
+    if (auto* ship = dynamic_cast<CShipGraphic*>(node); ship != nullptr && owner != nullptr) {
+        const LogoPathParts logo = SplitLogoPath(owner->logo);
+        ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
+        ship->ResetLogoFrames();
+    }
+    if (node != nullptr) {
+        node->Release();
+    }
 }
 
 void CStarportWnd::OnDesignEntryActivated(CComponentEntryWnd* entry) {
@@ -409,7 +432,6 @@ void CStarportWnd::ClearDesignTexts() {
         SetFieldText(GetObjId(field), "");
     }
     SetFieldText(GetObjId("StarPort_Orbit_Title2"), "");
-    SetFieldText(GetObjId("StarPort_Build_Title_Back"), "");
     SetFieldFormattedText(GetObjId("StarPort_Special_Text_Top"), "");
 }
 
@@ -448,7 +470,9 @@ void CStarportWnd::ShowDesignStats() {
     if (m_statsList != nullptr) {
         m_statsList->Layout();
     }
-    SetFieldFormattedText(GetObjId("StarPort_Special_Text_Top"), design->GetDescription());
+    std::string abilities;
+    galaxy->DesignAbilityText(abilities, design);
+    SetFieldFormattedText(GetObjId("StarPort_Special_Text_Top"), abilities.c_str());
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
@@ -456,17 +480,19 @@ void CStarportWnd::ShowDesignStats() {
     const int32_t progress =
         std::strcmp(colony->shipDesignName, design->GetName().c_str()) == 0 ? colony->shipProgress : 0;
     const int32_t turns = colony->GetShipBuildTurns(design, progress);
-    const uint32_t line = GetObjId("StarPort_Build_Title_Back");
+    // The line goes into its own control; the control behind it takes the colour of the build's speed.
+    const uint32_t line = GetObjId("StarPort_Orbit_Title2");
+    const uint32_t speed = GetObjId("StarPort_Build_Title_Back");
     if (turns < 0) {
         SetFieldText(line, FormatText("%s %s", GameString(kStarportTexts, "BuildTime"),
                                       GameString("PlanetWnd", "InfiniteBuildTime"))
                                .c_str());
-        SetFieldTextColor(line, 0xFFFFFFFFu);
+        SetFieldTextColor(speed, 0xFFFFFFFFu);
     } else {
         SetFieldText(line, FormatText("%s %ld %s", GameString(kStarportTexts, "BuildTime"), turns,
                                       GameString("PlanetWnd", turns == 1 ? "WeekSingular" : "WeekPlural"))
                                .c_str());
-        SetFieldTextColor(line, StarportBuildColour(turns));
+        SetFieldTextColor(speed, StarportBuildColour(turns));
     }
     classCivilization* owner = StarportCivilization(m_planet->GetOwner());
     const bool refused =
@@ -583,12 +609,27 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     CGameScreen* screen = GetGameScreen();
     if (is("StarPort_Button_Close")) {
         SetBuildOrder(m_selectedDesign);
-        if (screen != nullptr) {
-            screen->SetPanelMode(m_returnMode == 5 && m_planet != nullptr ? panelmode::CivManager : panelmode::None,
-                                 false);
+        classPlanet* planet = m_planet;
+        if (m_returnMode == kStarportReturnToCivManager && planet != nullptr) {
+            // The manager's own refresh waits while the colony screens refresh; only the planet's
+            // row of its colony list is refreshed.
+            CivManagerLink().SetRefreshSuppressed(true);
+            if (screen != nullptr) {
+                screen->SetPanelMode(panelmode::CivManager, false);
+            }
+            RefreshVisibleColonyWindows(true);
+            CivManagerLink().UpdatePlanetInList(planet->GetId());
+            CivManagerLink().SetRefreshSuppressed(false);
+        } else {
+            if (screen != nullptr) {
+                screen->SetPanelMode(panelmode::None, false);
+            }
+            classGalaxy* galaxy = GetGalaxy();
+            if (planet != nullptr && galaxy != nullptr && galaxy->selectedObjectA == planet) {
+                PlanetScreens().RefreshVisiblePlanetScreens();
+            }
         }
         Hide(1);
-        PlanetScreens().RefreshVisiblePlanetScreens();
         return 1;
     }
     if (is("StarPort_Button_Close3")) {
@@ -620,10 +661,10 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         SetBuildOrder(m_selectedDesign);
         classPlanet* planet = m_planet;
         const int32_t mode = m_returnMode;
-        Hide(1);
         if (planet != nullptr) {
-            PlanetScreens().OpenPlanetScreen(planet, mode);
+            QueuePlanetPopup(planet, mode);
         }
+        Hide(1);
         return 0;
     }
     if (is("StarPort_Button_Rally")) {

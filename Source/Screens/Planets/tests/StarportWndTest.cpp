@@ -19,12 +19,14 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
 
@@ -172,7 +174,7 @@ TEST_F(StarportWndTest, APopupShowsTheColonysBuildAndDoneGivesTheColonyTheChosen
             ? FormatText("%s %s", GameString("StarportWnd", "BuildTime"), GameString("PlanetWnd", "InfiniteBuildTime"))
             : FormatText("%s %ld %s", GameString("StarportWnd", "BuildTime"), turns,
                          GameString("PlanetWnd", turns == 1 ? "WeekSingular" : "WeekPlural"));
-    EXPECT_EQ(Field("StarPort_Build_Title_Back"), line);
+    EXPECT_EQ(Field("StarPort_Orbit_Title2"), line);
     EXPECT_EQ(FieldDisabled("StarPort_Button_Close2"), turns == 0);
     WriteShot(*starport, "StarportWnd.png");
 
@@ -300,6 +302,114 @@ TEST_F(StarportWndTest, LaunchTakesAnOrdinaryShipOutOfOrbit) {
     EXPECT_EQ(first->pOrbitPlanet, nullptr);
     EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_0"));
     EXPECT_NE(planet->GetOrbitingShip(3), nullptr);
+}
+
+// What Done asks of the civilization manager, in order.
+class RecordingCivManagerLink : public ICivManagerLink {
+public:
+    void SetRefreshSuppressed(bool on) override { calls.push_back(on ? "hold" : "release"); }
+    void RefreshIfShown() override { calls.push_back("refresh"); }
+    void UpdatePlanetInList(int32_t planetId) override { calls.push_back("row " + std::to_string(planetId)); }
+    std::vector<std::string> calls;
+};
+
+// A player clicks a design row: the special abilities list what the design can do, the build line stands in its own control and the control behind it
+// takes the speed colour; the model view's camera follows in 0.3 seconds.
+TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    classShipTypes* settler = AddDesign("Settler", 1, 0, 100);
+    settler->currentStats.abilityFlags = kShipAbilityColony;
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(nullptr);
+    starport->Show();
+    starport->Refresh();
+    CCustomListBox* list = starport->GetDesignList();
+    ASSERT_NE(list, nullptr);
+    MWin* row = list->FindEntryByData(settler->designId);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickWindow(*row));
+    ASSERT_EQ(starport->GetSelectedDesign(), settler);
+
+    const std::string special = starport->GetFieldText(starport->Id("StarPort_Special_Text_Top"));
+    EXPECT_NE(special.find(GameString("Abilities", "ShipAbilityColonize")), std::string::npos) << special;
+    const int32_t turns = planet->GetColony()->GetShipBuildTurns(settler, 0);
+    EXPECT_NE(Field("StarPort_Orbit_Title2").find(GameString("StarportWnd", "BuildTime")), std::string::npos);
+    MWin* speed = starport->GetField(starport->Id("StarPort_Build_Title_Back"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetTextColor(), turns < 0     ? 0xFFFFFFFFu
+                                     : turns <= 10 ? 0xFF33CC33u
+                                     : turns <= 25 ? 0xFFFFCC00u
+                                                   : 0xFFFF6600u);
+
+    auto* camera = dynamic_cast<CCamera*>(starport->GetModelView()->GetCamera());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->IsSmoothing());
+    EXPECT_FLOAT_EQ(camera->GetSmoothingTime(), 0.3f);
+    starport->Hide(1);
+}
+
+// Done goes back to the civilization manager with its refresh held, only the planet's row
+// refreshed; from elsewhere it asks nothing of the manager. Return queues the colony screen for
+// the planet with the panel mode to go back to.
+TEST_F(StarportWndTest, DoneAndReturnGoBackWhereTheStarportWasOpenedFrom) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    AddDesign("Scout", 1, 0, 100);
+    RecordingCivManagerLink link;
+    InstallCivManagerLink(&link);
+    const struct {
+        int32_t mode;
+        std::vector<std::string> calls;
+    } cases[] = {{5, {"hold", "row 3", "release"}}, {0, {}}};
+    for (const auto& c : cases) {
+        link.calls.clear();
+        starport->SetCivilizationLook(0);
+        starport->SetPlanet(planet);
+        starport->SelectDesign(nullptr);
+        starport->SetReturnMode(c.mode);
+        starport->Show();
+        starport->Refresh();
+        ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close"));
+        EXPECT_EQ(link.calls, c.calls) << "mode " << c.mode;
+        EXPECT_NE(starport->IsHiddenInTree(), 0);
+    }
+    InstallCivManagerLink(nullptr);
+
+    starport->SetPlanet(planet);
+    starport->SetReturnMode(5);
+    starport->Show();
+    starport->Refresh();
+    const size_t queued = Shell().popups->Count();
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Back"));
+    ASSERT_EQ(Shell().popups->Count(), queued + 1);
+    EXPECT_EQ(Shell().popups->KindAt(queued), kPopupPlanet);
+    EXPECT_EQ(Shell().popups->RequestAt(queued).Planet, planet);
+    EXPECT_EQ(Shell().popups->RequestAt(queued).Param, 5);
+    EXPECT_NE(starport->IsHiddenInTree(), 0);
+}
+
+// Buying through the purchase dialog opened from the starport shows at once on the starport: the
+// colony has bought this turn, so Purchase is disabled.
+TEST_F(StarportWndTest, BuyingFromTheStarportDisablesItsPurchaseForTheTurn) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
+    civ->treasury = 5000;
+    SetCreatedScreen("CPurchaseWnd", &Purchase());
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(scout);
+    starport->Show();
+    starport->Refresh();
+    ASSERT_FALSE(FieldDisabled("StarPort_Button_Close2"));
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close2"));
+    ASSERT_EQ(Purchase().IsHiddenInTree(), 0);
+    ASSERT_TRUE(ClickControl(Purchase(), "PurchaseWnd_Button_OK"));
+    EXPECT_EQ(planet->GetColony()->shipPurchased, 1);
+    EXPECT_TRUE(FieldDisabled("StarPort_Button_Close2"));
+    starport->Hide(1);
 }
 
 } // namespace
