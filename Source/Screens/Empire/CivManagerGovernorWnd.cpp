@@ -12,6 +12,7 @@
 #include "Rules/ShipTypes.h"
 #include "MapView/GameScreenShell.h"
 #include "Screens/Empire/GovernorMiniMap.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 
@@ -105,10 +106,10 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     m_design = design;
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), design->GetDisplayName());
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
-    // The design's thumbnail in the player's ship style, as the upgrade window shows it.
+    // The design's thumbnail in the player's ship style, drawn when it is not made yet.
     std::string thumbnail;
     if (classCivilization* civ = HumanCivilization()) {
-        design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, thumbnail);
+        thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->Race().raceID, civ->slotIndex);
     }
     SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.empty() ? nullptr : thumbnail.c_str());
 }
