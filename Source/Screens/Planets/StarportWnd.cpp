@@ -22,6 +22,7 @@
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetContextEntryWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/ShipInfoEntryWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
@@ -29,6 +30,7 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Shell/CivManagerLink.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -94,9 +96,6 @@ const char* const kStarportValueFields[] = {"StarPort_Beam_Value",  "StarPort_Mi
 
 std::string StarportTabButton(int32_t tab) {
     return FormatText("SDesign_Button_Filter_%lu", static_cast<uint32_t>(tab + 1));
-}
-std::string StarportSlotButton(int32_t slot) {
-    return FormatText("StarPort_Orbit_Slot_%ld", slot);
 }
 classCivilization* StarportCivilization(int32_t slot) {
     classGalaxy* galaxy = GetGalaxy();
@@ -204,6 +203,19 @@ void CStarportWnd::CreateLayout() {
         m_nothingRow->SetEntryData(-1);
     }
     m_statsList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("StarPort_Stats_List_Back")));
+    // The orbit list: rows of slots until the ten orbit slots are covered.
+    m_orbitList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("StarPort_Planet_Listbox_Back")));
+    if (m_orbitList != nullptr) {
+        for (int32_t first = 0; first < kOrbitSlots;) {
+            auto* row = new CPlanetContextEntryWnd(m_orbitList, this, &m_orbitLayout, first);
+            m_orbitList->AppendEntry(row, 0, 0);
+            if (row->GetSlotCount() <= 0) {
+                break;
+            }
+            first += row->GetSlotCount();
+        }
+        m_orbitList->Layout();
+    }
     SetFieldDisabled(GetObjId("StarPort_Button_Close2"), 0, 1);
 }
 
@@ -500,22 +512,42 @@ void CStarportWnd::ShowDesignStats() {
     SetFieldDisabled(purchase, refused ? 1 : 0, 1);
 }
 
+CPlanetContextEntryWnd* CStarportWnd::OrbitRowOf(int32_t slot) const {
+    for (int32_t i = 0; m_orbitList != nullptr && i < m_orbitList->GetEntryCount(); ++i) {
+        auto* row = dynamic_cast<CPlanetContextEntryWnd*>(m_orbitList->GetEntry(i));
+        if (row != nullptr && row->HoldsSlot(slot)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 void CStarportWnd::RefreshOrbitSlots() {
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
     }
+    classCivilization* owner = StarportCivilization(m_planet->GetOwner());
     for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
-        const uint32_t control = GetObjId(StarportSlotButton(slot).c_str());
+        CPlanetContextEntryWnd* row = OrbitRowOf(slot);
+        if (row == nullptr) {
+            continue;
+        }
         classStarShip* ship = m_planet->GetOrbitingShip(slot);
-        SetFieldDisabled(control, ship != nullptr ? 0 : 1, 1);
-        SetFieldText(control, ship != nullptr ? FormatText("%ld", slot + 1).c_str() : "");
-        SetFieldChecked(control, ship != nullptr && slot == m_selectedSlot ? 1 : 0);
-        SetFieldToolTip(control, ship != nullptr ? FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(),
-                                                              GameString("Units", "HPUnit"), ship->UpdateHitPoints(),
-                                                              ship->CalcMaxHitPoints())
-                                                       .c_str()
-                                                 : "");
+        if (ship == nullptr) {
+            row->ClearSlot(slot);
+            row->SetSlotToolTip(slot - row->GetFirstSlot(), "");
+            continue;
+        }
+        const std::string thumbnail =
+            owner != nullptr
+                ? EnsureObjectThumbnail(ship->pShipType, owner->GetShipStylePrefix(), owner->raceID, ship->GetOwner())
+                : std::string();
+        row->SetSlot(slot, thumbnail.c_str());
+        row->SetSlotToolTip(slot - row->GetFirstSlot(),
+                            FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(), GameString("Units", "HPUnit"),
+                                       ship->UpdateHitPoints(), ship->CalcMaxHitPoints())
+                                .c_str());
     }
 }
 
@@ -524,8 +556,10 @@ void CStarportWnd::SelectOrbitSlot(int32_t slot) {
         return;
     }
     m_selectedSlot = slot;
-    for (int32_t i = 0; i < kOrbitSlots; ++i) {
-        SetFieldChecked(GetObjId(StarportSlotButton(i).c_str()), i == slot ? 1 : 0);
+    for (int32_t i = 0; m_orbitList != nullptr && i < m_orbitList->GetEntryCount(); ++i) {
+        if (auto* row = dynamic_cast<CPlanetContextEntryWnd*>(m_orbitList->GetEntry(i))) {
+            row->UnlatchOtherSlots(slot);
+        }
     }
 }
 
@@ -577,6 +611,14 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         RefreshOrbitSlots();
         return 1;
     }
+    if (kind == kOrbitSlotChosenEvent) {
+        SelectOrbitSlot(static_cast<int32_t>(p1));
+        return 1;
+    }
+    if (kind == kOrbitSlotLaunchEvent) {
+        LaunchSelectedShip();
+        return 1;
+    }
     if (kind == wevent::EntryActivated) {
         if (m_designList == nullptr) {
             return 0;
@@ -593,12 +635,6 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     }
     const uint32_t control = code & 0xFFFFu;
     auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFFu); };
-    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
-        if (is(StarportSlotButton(slot).c_str())) {
-            SelectOrbitSlot(slot);
-            return 1;
-        }
-    }
     for (int32_t tab = 0; tab < 3; ++tab) {
         if (is(StarportTabButton(tab).c_str())) {
             SelectTab(tab);

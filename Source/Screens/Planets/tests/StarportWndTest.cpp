@@ -13,6 +13,7 @@
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetContextEntryWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/ShipInfoEntryWnd.h"
 #include "Screens/Planets/StarportWnd.h"
@@ -26,6 +27,7 @@
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/PushButtonWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
@@ -285,23 +287,50 @@ TEST_F(StarportWndTest, ThePlanetIsShownAsTheMapDrawsIt) {
     GetDesktopWindow()->RemoveChild(map.get());
 }
 
-TEST_F(StarportWndTest, LaunchTakesAnOrdinaryShipOutOfOrbit) {
+// The orbit list: a slot per orbit place, the ship's picture in it; a click chooses it and Launch
+// takes the ship out of orbit; a double click launches at once.
+TEST_F(StarportWndTest, TheOrbitListChoosesAndLaunchesShipsFromOrbit) {
     classPlanet* planet = Port(4);
     classStarShip* first = Orbit(planet, 0, "Picket", 0);
-    Orbit(planet, 3, "Lancer", 0);
+    classStarShip* fourth = Orbit(planet, 3, "Lancer", 0);
+    Orbit(planet, 7, "Warden", 0);
     starport->SetPlanet(planet);
     starport->Show();
     starport->Refresh();
-    EXPECT_FALSE(FieldDisabled("StarPort_Orbit_Slot_0"));
-    EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_1"));
-    EXPECT_FALSE(FieldDisabled("StarPort_Orbit_Slot_3"));
-    Click(*starport, starport->Id("StarPort_Orbit_Slot_0"));
+    CCustomListBox* orbit = starport->GetOrbitList();
+    ASSERT_NE(orbit, nullptr);
+    ASSERT_EQ(orbit->GetEntryCount(), 2) << "two rows of five cover the ten slots";
+    auto rowOf = [&](int32_t slot) -> CPlanetContextEntryWnd* {
+        for (int32_t i = 0; i < orbit->GetEntryCount(); ++i) {
+            auto* row = dynamic_cast<CPlanetContextEntryWnd*>(orbit->GetEntry(i));
+            if (row != nullptr && row->HoldsSlot(slot)) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    auto slotButton = [&](int32_t slot) { return rowOf(slot)->GetField(rowOf(slot)->SlotButtonId(slot)); };
+    ASSERT_NE(rowOf(9), nullptr);
+    EXPECT_EQ(slotButton(0)->IsHiddenInTree(), 0);
+    EXPECT_NE(slotButton(1)->IsHiddenInTree(), 0) << "an empty slot shows no button";
+    EXPECT_EQ(slotButton(7)->IsHiddenInTree(), 0);
+    WriteShot(*starport, "StarportWnd_Orbit.png");
+
+    ASSERT_TRUE(ClickWindow(*slotButton(3)));
+    EXPECT_EQ(starport->GetSelectedSlot(), 3);
+    EXPECT_EQ(dynamic_cast<PushButtonWin*>(slotButton(3))->IsChecked(), 1) << "the chosen slot stays pressed";
+    ASSERT_TRUE(ClickWindow(*slotButton(0)));
     EXPECT_EQ(starport->GetSelectedSlot(), 0);
-    Click(*starport, starport->Id("StarPort_Launch_Button"));
+    EXPECT_EQ(dynamic_cast<PushButtonWin*>(slotButton(3))->IsChecked(), 0);
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Launch_Button"));
     EXPECT_EQ(planet->GetOrbitingShip(0), nullptr);
     EXPECT_EQ(first->pOrbitPlanet, nullptr);
-    EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_0"));
-    EXPECT_NE(planet->GetOrbitingShip(3), nullptr);
+    EXPECT_NE(slotButton(0)->IsHiddenInTree(), 0);
+    // A double click launches the ship it chooses.
+    ASSERT_TRUE(DoubleClickWindow(*slotButton(3)));
+    EXPECT_EQ(planet->GetOrbitingShip(3), nullptr);
+    EXPECT_EQ(fourth->pOrbitPlanet, nullptr);
+    EXPECT_NE(planet->GetOrbitingShip(7), nullptr);
 }
 
 // What Done asks of the civilization manager, in order.
@@ -313,8 +342,8 @@ public:
     std::vector<std::string> calls;
 };
 
-// A player clicks a design row: the special abilities list what the design can do, the build line stands in its own control and the control behind it
-// takes the speed colour; the model view's camera follows in 0.3 seconds.
+// A player clicks a design row: the special abilities list what the design can do, the build line stands in its own
+// control and the control behind it takes the speed colour; the model view's camera follows in 0.3 seconds.
 TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
     classPlanet* planet = Port(3);
     GiveShipStyle();
