@@ -17,6 +17,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
@@ -41,8 +42,10 @@ constexpr int32_t kMinorSkyStars = 2000;
 constexpr int32_t kMinorSkyNebulae = 50;
 constexpr float kMinorStarSize = 2.0f;
 constexpr float kMinorSceneExtent = 10000.0f;
-// The home planet's size in the view.
+// The home planet's size in the view, and the camera's place: (-40, -3.75, -40) looking at the
+// planet, which the view's orbiting camera reaches at this distance from the planet.
 constexpr float kMinorHomePlanetSize = 10.0f;
+constexpr float kMinorCameraDistance = 56.69f;
 
 std::string MinorControlName(const char* pattern, int32_t number) {
     std::string name;
@@ -365,6 +368,9 @@ void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
         graphic->Release();
     }
     m_planetView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    if (ICamera* camera = m_planetView->GetCamera()) {
+        camera->SetDistance(kMinorCameraDistance, true);
+    }
     if (ISceneNode* root = scene->GetRoot()) {
         CBoundBox box;
         box.Set({-kMinorSceneExtent, -kMinorSceneExtent, -kMinorSceneExtent},

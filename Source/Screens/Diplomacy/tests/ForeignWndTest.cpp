@@ -35,6 +35,7 @@
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/MinorRaceWnd.h"
+#include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
 #include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Shell/PopupManager.h"
@@ -777,6 +778,10 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
         return false;
     };
     EXPECT_TRUE(holdsPlanet(page->GetPlanetView()->GetScene()->GetRoot()));
+    gfx::Vec3 eye{};
+    page->GetPlanetView()->GetCamera()->GetEyePoint(&eye);
+    EXPECT_NEAR(std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z), 56.69f, 0.5f)
+        << eye.x << " " << eye.y << " " << eye.z;
     WriteShot(*frame, "MinorRaceWnd.png");
     race->capitalPlanet = nullptr;
 
