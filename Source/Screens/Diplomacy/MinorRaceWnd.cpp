@@ -364,7 +364,8 @@ void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
         gfx::Matrix spin;
         gfx::MatrixRotationY(&spin, turn(m_sceneRandom));
         graphic->SetLocalTransform(&spin);
-        m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
+        // Under the root, where the camera looks: what hangs under the star box moves with the eye.
+        m_planetView->AddSceneNode(graphic, nullptr);
         graphic->Release();
     }
     m_planetView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
