@@ -527,8 +527,11 @@ void classCivilization::ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoin
             continue;
         }
         ship->ClearOrders(1);
-        if (newPoint != nullptr && ship->IsPositionInRange(static_cast<int32_t>(newPoint->GetPosition().x),
-                                                           static_cast<int32_t>(newPoint->GetPosition().y), false)) {
+        if (newPoint == nullptr) {
+            continue; // sent to no rally point: the ship only stops, and nothing is out of range
+        }
+        if (ship->IsPositionInRange(static_cast<int32_t>(newPoint->GetPosition().x),
+                                    static_cast<int32_t>(newPoint->GetPosition().y), false)) {
             ship->SetDestination(newPoint->GetPosition(), false);
             ship->pTargetRallyPoint = newPoint;
             ship->bAIMove = 1;

@@ -30,6 +30,8 @@ constexpr int32_t kStoryPeaceTraded = 52;
 constexpr int32_t kMapEventTilesChanged = 1037;
 constexpr int32_t kPlanetChangeByTrade = 3;
 constexpr int32_t kTradeGoodRecord = 10;
+// The ability index of the ships' supply range.
+constexpr int32_t kTradeAbilityRange = 22;
 
 struct TradeExecutionFlags {
     bool mapLayersDirty = false;
@@ -61,6 +63,12 @@ bool GrantTreaty(int32_t kind, classCivilization& source, classCivilization& tar
     target.AddTreaty(treaty);
     treaty->Release();
     return true;
+}
+
+// How much a technology changes the map's layers: the zone of control grows with the influence
+// value and the distance layers with the ships' range.
+int32_t TechMapEffect(const classTech& tech) {
+    return std::max(tech.abilities[kAbilityInfluence], tech.abilities[kTradeAbilityRange]);
 }
 
 } // namespace
@@ -110,8 +118,12 @@ void CTradeNegotiation::ExecuteTrade() {
                 if (given.kind != kTradeGoodRecord || given.civilization != giver.slotIndex) {
                     break;
                 }
+                // The human player takes the good's name and figures; the computer player's record
+                // of that slot keeps its own and only becomes a good that came from the player.
                 AbilityBonusRecord& taken = receiver.bonusRecords[item.value];
-                taken = given;
+                if (fromOther) {
+                    taken = given;
+                }
                 taken.kind = kTradeGoodRecord;
                 taken.civilization = giver.slotIndex;
                 break;
@@ -163,13 +175,17 @@ void CTradeNegotiation::ExecuteTrade() {
             }
             case TradeItemKind::Tech: {
                 const int32_t id = static_cast<int32_t>(item.value);
-                if (!giver.HasTech(id) || receiver.HasTech(id)) {
+                CTechTree* giverTree = giver.GetTechTree();
+                const CTechTreeEntry* given = giverTree ? giverTree->FindEntryByID(id, true) : nullptr;
+                if (given == nullptr || !giver.HasTech(id) || receiver.HasTech(id)) {
                     break;
                 }
-                if (!receiver.TreeHasTech(id)) {
-                    receiver.AddTechToTree(id);
-                }
-                receiver.CompleteResearchOnTech(id, false, !fromOther, false);
+                // The receiver's tree takes the giver's entry, with the figures the giver has.
+                receiver.CopyTechIntoTree(given);
+                // The human player's prerequisites come along only when the technology was its
+                // current research; the computer player always takes them.
+                const bool withPrerequisites = !fromOther || receiver.currentResearch == id;
+                receiver.CompleteResearchOnTech(id, false, withPrerequisites, false);
                 if (fromOther) {
                     classTechIDList* record = NewTechIdList();
                     record->techId = id;
@@ -178,7 +194,9 @@ void CTradeNegotiation::ExecuteTrade() {
                         record->AddToList(head);
                     }
                 }
-                flags.mapLayersDirty = true;
+                if (TechMapEffect(*given) > 0) {
+                    flags.mapLayersDirty = true;
+                }
                 break;
             }
             case TradeItemKind::Ship: {
@@ -260,6 +278,7 @@ void CTradeNegotiation::ExecuteTrade() {
         ai->CheckEliminated();
     }
     if (flags.mapLayersDirty) {
+        galaxy->zocDirty = 1;
         if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
             mapper->SetZocDirty(1);
             mapper->SetDistanceDirty(1, h->slotIndex);

@@ -160,6 +160,17 @@ void ShowPlanetScreen(classPlanet* planet, bool onlyIfNotActive) {
     // The planet window's and planet details' return panel modes are kept once those screens land.
 }
 
+void QueuePlanetPopup(classPlanet* planet, int32_t returnPanelMode) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Planet = planet;
+    request.Param = returnPanelMode;
+    popups->Add(kPopupPlanet, request);
+}
+
 void ShowPlanetScreenNext(classPlanet* planet) {
     PopupRequest request;
     request.Planet = planet;

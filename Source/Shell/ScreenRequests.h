@@ -27,6 +27,8 @@ void QueueHeadline(classTech* tech);
 // The planet window; with onlyIfNotActive nothing while one is up.
 void ShowPlanetScreen(classPlanet* planet, bool onlyIfNotActive);
 void ShowPlanetScreenNext(classPlanet* planet);
+// The planet window for the planet, going back to the main screen's panel mode when it closes.
+void QueuePlanetPopup(classPlanet* planet, int32_t returnPanelMode);
 // The quick project window for a colony of the human player; with reuse and the window up, the
 // open window takes the planet and mode instead.
 void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse);

@@ -181,6 +181,89 @@ TEST_F(TradeTest, TheExecutedTradeMovesEachItemItsGiverStillHolds) {
     EXPECT_FALSE(talk.closeRequested);
 }
 
+TEST_F(TradeTest, ATradedTechnologyIsTheGiversEntryWithPrerequisitesOnlyForTheCurrentResearch) {
+    Tech("Origin"); // technology 0 every civilization knows
+    classTech& basics = Tech("Basics", 100);
+    classTech& optics = Tech("Optics", 100, 3, {basics.id});
+    UseTree(*other);
+    other->MarkTechKnown(basics.id);
+    other->MarkTechKnown(optics.id);
+    // The giver's own entry grants more than the galaxy's definition.
+    Entry(optics.id).abilities[kAbilityTrade] = 7;
+    const struct {
+        const char* treeName;
+        bool currentResearch;
+    } cases[] = {{"HumanTreeA", false}, {"HumanTreeB", true}};
+    for (const auto& c : cases) {
+        human->techTree = galaxy->FindOrAddGameTechTree(c.treeName);
+        human->ResizeTechProgress(galaxy->techCount);
+        human->assignedAbilities[kAbilityTrade] = 0;
+        human->currentResearch = c.currentResearch ? optics.id : -1;
+        talk.offer.Clear();
+        ASSERT_TRUE(talk.AddTechItem(optics.id, 1));
+        talk.ExecuteTrade();
+        EXPECT_TRUE(human->HasTech(optics.id)) << c.treeName;
+        ASSERT_NE(human->techTree->FindEntryByID(optics.id, true), nullptr);
+        EXPECT_EQ(human->techTree->FindEntryByID(optics.id, true)->abilities[kAbilityTrade], 7) << c.treeName;
+        EXPECT_EQ(human->assignedAbilities[kAbilityTrade], 7) << c.treeName;
+        EXPECT_EQ(human->HasTech(basics.id), c.currentResearch) << c.treeName;
+    }
+}
+
+TEST_F(TradeTest, OnlyATechnologyThatChangesTheMapMarksItsLayers) {
+    constexpr int32_t kTradeRangeAbility = 22;
+    UseTree(*human);
+    UseTree(*other);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const struct {
+        const char* name;
+        int32_t ability;
+        bool fromOther;
+        bool marks;
+    } cases[] = {
+        {"Trade", kAbilityTrade, true, false},       {"Range", kTradeRangeAbility, true, true},
+        {"Culture", kAbilityInfluence, true, true},  {"Trade2", kAbilityTrade, false, false},
+        {"Range2", kTradeRangeAbility, false, true},
+    };
+    for (const auto& c : cases) {
+        classTech& tech = Tech(c.name, 100);
+        human->ResizeTechProgress(galaxy->techCount);
+        other->ResizeTechProgress(galaxy->techCount);
+        Entry(tech.id).abilities[static_cast<size_t>(c.ability)] = 5;
+        (c.fromOther ? other : human)->MarkTechKnown(tech.id);
+        galaxy->zocDirty = 0;
+        mapper->SetZocDirty(0);
+        talk.offer.Clear();
+        ASSERT_TRUE(talk.AddTechItem(tech.id, c.fromOther ? 1 : 0)) << c.name;
+        talk.ExecuteTrade();
+        EXPECT_TRUE((c.fromOther ? human : other)->HasTech(tech.id)) << c.name;
+        EXPECT_EQ(galaxy->zocDirty != 0, c.marks) << c.name;
+        EXPECT_EQ(mapper->IsZocDirty(), c.marks) << c.name;
+    }
+}
+
+TEST_F(TradeTest, AGoodThePlayerGivesKeepsTheComputersRecordButChangesItsOrigin) {
+    human->bonusRecords[3] = AbilityBonusRecord{10, 0, kAbilityTrade, 5, 0.5f, 0.0f, "Silk"};
+    other->bonusRecords[3] = AbilityBonusRecord{0, -1, kAbilityMorale, 2, 0.25f, 0.0f, "Spice"};
+    other->bonusRecords[4] = AbilityBonusRecord{10, 1, kAbilityResearch, 9, 0.75f, 0.0f, "Ink"};
+    talk.offer.human.push_back(TradeItem{TradeItemKind::TradeGoods, 3, 1, "Silk"});
+    talk.offer.other.push_back(TradeItem{TradeItemKind::TradeGoods, 4, 1, "Ink"});
+    talk.ExecuteTrade();
+    const AbilityBonusRecord& given = other->bonusRecords[3];
+    EXPECT_EQ(given.kind, 10);
+    EXPECT_EQ(given.civilization, 0);
+    EXPECT_EQ(given.name, "Spice");
+    EXPECT_EQ(given.abilityIndex, kAbilityMorale);
+    EXPECT_EQ(given.amount, 2);
+    // The player takes the good whole, marked as the other civilization's.
+    const AbilityBonusRecord& taken = human->bonusRecords[4];
+    EXPECT_EQ(taken.kind, 10);
+    EXPECT_EQ(taken.civilization, 1);
+    EXPECT_EQ(taken.name, "Ink");
+    EXPECT_EQ(taken.amount, 9);
+}
+
 TEST_F(TradeTest, ADeclarationOfWarClosesTheWindowAfterTheTrade) {
     talk.offer.human.push_back(TradeItem{TradeItemKind::Treaty, TradeTreatyValue(kTradeTreatyDeclareWar, 0), 1, "War"});
     talk.HumanSpeaks();

@@ -17,11 +17,13 @@
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
 
 #include "Window/MWinEditFields.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
@@ -40,6 +42,10 @@ constexpr int32_t kMinorSkyStars = 2000;
 constexpr int32_t kMinorSkyNebulae = 50;
 constexpr float kMinorStarSize = 2.0f;
 constexpr float kMinorSceneExtent = 10000.0f;
+// The home planet's size in the view, and the camera's place: (-40, -3.75, -40) looking at the
+// planet, which the view's orbiting camera reaches at this distance from the planet.
+constexpr float kMinorHomePlanetSize = 10.0f;
+constexpr float kMinorCameraDistance = 56.69f;
 
 std::string MinorControlName(const char* pattern, int32_t number) {
     std::string name;
@@ -59,11 +65,10 @@ bool HasMinorButton(int32_t slot) {
            civ->raceID != kMinorHiddenRace && civ->GetRelation(g_currentPlayer) != 0;
 }
 
-// A race the previous and next buttons stop at.
+// A race the previous and next buttons stop at: any met civilization but the special ones.
 bool IsMinorStep(int32_t slot) {
     const classCivilization* civ = MinorCivilization(slot);
-    if (slot == g_currentPlayer || !IsLiving(civ) || civ->civType == kCivTypeMonsters ||
-        civ->GetRelation(g_currentPlayer) == 0) {
+    if (slot == g_currentPlayer || !IsLiving(civ) || civ->GetRelation(g_currentPlayer) == 0) {
         return false;
     }
     return std::find(std::begin(kMinorSkippedRaces), std::end(kMinorSkippedRaces), civ->raceID) ==
@@ -204,9 +209,10 @@ void CMinorRaceWnd::EmptyRaceTexts() {
 void CMinorRaceWnd::Refresh() {
     classEditFieldWin::Refresh();
     classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    // A selection that died or is no longer met gives way to the first race with a button, or none.
+    // A selection that died or is no longer met gives way to the first race with a button, or none;
+    // one the buttons leave out but Previous and Next reach stays.
     if (m_selection != -1 &&
-        (human == nullptr || !HasMinorButton(m_selection) || human->GetRelation(m_selection) == 0)) {
+        (human == nullptr || !IsLiving(MinorCivilization(m_selection)) || human->GetRelation(m_selection) == 0)) {
         m_selection = -1;
     }
     int32_t used = 0;
@@ -255,8 +261,7 @@ void CMinorRaceWnd::Refresh() {
     if (auto* box = dynamic_cast<PushButtonWin*>(GetField(embargo))) {
         box->SetLatched(human->GetEmbargo(m_selection) != 0 ? 1 : 0);
     }
-    // An ally cannot be put under embargo.
-    SetFieldDisabled(embargo, human->GetRelation(m_selection) >= kRelationAllied ? 1 : 0, 1);
+    SetFieldDisabled(embargo, 0, 1);
     FillStatistics();
     std::string report;
     BuildForeignReport(civ, human, report);
@@ -308,12 +313,13 @@ void CMinorRaceWnd::FillStatistics() {
         if (bonus == 0) {
             continue;
         }
-        // Signed: a negative ability reads as such.
+        // A negative ability reads as such (not as a huge unsigned figure); a positive one has no sign.
         add(FormatText("%s:",
                        GameString("Abilities", FormatText("Ability%lu", static_cast<unsigned long>(index)).c_str())),
-            FormatText("%+ld%%", static_cast<long>(bonus)));
+            FormatText("%ld%%", static_cast<long>(bonus)));
     }
     m_list->Layout();
+    ActivateKeyMap();
     m_list->SetTint(GetTintColor());
 }
 
@@ -351,15 +357,21 @@ void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
     // The planet as the map draws it, lit from its star.
     PlanetSceneLook look;
     look.lightDirection = light;
+    look.radius = kMinorHomePlanetSize;
     if (ISceneNode* graphic = CreatePlanetSceneGraphic(scene, *planet, look)) {
+        graphic->SetName(planet->GetName().c_str());
         std::uniform_real_distribution<float> turn(-std::numbers::pi_v<float>, std::numbers::pi_v<float>);
         gfx::Matrix spin;
         gfx::MatrixRotationY(&spin, turn(m_sceneRandom));
         graphic->SetLocalTransform(&spin);
-        m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
+        // Under the root, where the camera looks: what hangs under the star box moves with the eye.
+        m_planetView->AddSceneNode(graphic, nullptr);
         graphic->Release();
     }
     m_planetView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    if (ICamera* camera = m_planetView->GetCamera()) {
+        camera->SetDistance(kMinorCameraDistance, true);
+    }
     if (ISceneNode* root = scene->GetRoot()) {
         CBoundBox box;
         box.Set({-kMinorSceneExtent, -kMinorSceneExtent, -kMinorSceneExtent},
@@ -373,15 +385,18 @@ int32_t CMinorRaceWnd::StepSelection(int32_t step) const {
     if (m_selection < 0 || m_selection >= kMaxCivs) {
         return m_selection;
     }
-    // The minor race slots only; at most one lap, so a selection among the majors ends the walk.
+    // Downward a step below the minor race slots wraps to the last slot, upward a step past the
+    // last wraps to the first minor race slot; from a selection among the majors the walk goes on
+    // from there. A walk that never comes back to a selection below the minor slots ends after one
+    // round of the table.
     constexpr int32_t kFirst = kMaxMajorCivs;
     constexpr int32_t kLast = kMaxCivs - 1;
     int32_t slot = m_selection;
-    for (int32_t lap = 0; lap < kMaxCivs - kMaxMajorCivs; ++lap) {
+    for (int32_t walked = 0; walked < kMaxCivs; ++walked) {
         slot += step;
-        if (slot < kFirst) {
+        if (step < 0 && slot < kFirst) {
             slot = kLast;
-        } else if (slot > kLast) {
+        } else if (step > 0 && slot > kLast) {
             slot = kFirst;
         }
         if (slot == m_selection) {
@@ -412,7 +427,17 @@ void CMinorRaceWnd::ApplyTint() {
 int32_t CMinorRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
+    if (kind == wevent::LeftClick) {
+        // A click on a picture goes on to the picture's parent (a race logo to its button), at the
+        // point as the parent sees it.
+        if (auto* picture = dynamic_cast<PictureFrameWin*>(GetField(id))) {
+            const WindowRect& place = picture->GetRect();
+            picture->NotifyParent(EventCode(kind, picture->GetId()), p1,
+                                  MakePointParam(PointX(p2) + place.left, PointY(p2) + place.top));
+        }
+        return 1;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::RightClick) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
@@ -431,13 +456,10 @@ int32_t CMinorRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Event
             Refresh();
         }
     } else if (is("Foreign_Minor_Embargo_Checkbox")) {
-        // The box sets or lifts the embargo, so that its tick always says what the model holds.
-        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-        if (human != nullptr && IsLiving(MinorCivilization(m_selection)) &&
-            human->GetRelation(m_selection) < kRelationAllied) {
-            human->SetEmbargo(m_selection, human->GetEmbargo(m_selection) != 0 ? 0 : 1);
+        // The page shows the embargo only: the box changes its look until the next refresh.
+        if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Minor_Embargo_Checkbox")))) {
+            box->SetLatched(box->IsChecked() != 0 ? 0 : 1);
         }
-        Refresh();
     } else {
         for (int32_t i = 0; i < kRaceButtons; ++i) {
             if (id == (GetObjId(MinorControlName("Foreign_Minor_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
@@ -448,7 +470,5 @@ int32_t CMinorRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Event
         }
     }
     (void)sender;
-    (void)p1;
-    (void)p2;
     return 1;
 }

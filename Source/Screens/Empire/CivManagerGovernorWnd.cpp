@@ -12,6 +12,7 @@
 #include "Rules/ShipTypes.h"
 #include "MapView/GameScreenShell.h"
 #include "Screens/Empire/GovernorMiniMap.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 
@@ -45,6 +46,16 @@ constexpr GovernorMode kGovernorModes[CCivManagerGovernorWnd::kModes] = {
     {"CivManager_Govenor_PlanetRally_Button", "ReassignColonyBtn", "UpdateStarportBtn", "StarportsWithDestination",
      "AfterSwapTitleStarports"},
 };
+
+// The mini map's layers in each mode: the player's ships with their destination lines, the rally
+// points, and the marker of the right-hand selection.
+struct GovernorMapLayers {
+    int32_t ships;
+    int32_t rallyPoints;
+    int32_t selectionMarker;
+};
+constexpr GovernorMapLayers kGovernorMapLayers[CCivManagerGovernorWnd::kModes] = {
+    {0, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}, {0, 1, 1}};
 
 std::string GovernorText(const char* key) {
     return GameString(kGovernorTexts, key);
@@ -95,10 +106,10 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     m_design = design;
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), design->GetDisplayName());
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
-    // The design's thumbnail in the player's ship style, as the upgrade window shows it.
+    // The design's thumbnail in the player's ship style, drawn when it is not made yet.
     std::string thumbnail;
     if (classCivilization* civ = HumanCivilization()) {
-        design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, thumbnail);
+        thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->Race().raceID, civ->slotIndex);
     }
     SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.empty() ? nullptr : thumbnail.c_str());
 }
@@ -186,7 +197,7 @@ void CCivManagerGovernorWnd::LoadPageLayout() {
     if (MWin* back = FindByName("CivManager_Govenor_Back")) {
         const WindowRect r = back->GetRect();
         SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
+        SetPosition(r.left, r.top);
         back->SetPosition(0, 0);
     }
     for (const GovernorMode& mode : kGovernorModes) {
@@ -194,15 +205,30 @@ void CCivManagerGovernorWnd::LoadPageLayout() {
     }
     SetFieldText(GetObjId("CivManager_Govenors_Title"), GovernorText("AvailableGovernors").c_str());
     SetFieldText(GetObjId("CivManager_Govenors_Map_Title"), GovernorText("Locations").c_str());
-    m_left = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_1")));
     if (CGovernorMiniMap* map = GetMiniMap()) {
         map->SetCanvasSize(256, 256);
         map->SetDiamond(0);
         map->Switches().viewFrame = 0;
         map->Show();
+        // No territory, ships or stars behind the page's own picks; the rally points shown.
+        MiniMapSwitches& layers = map->Switches();
+        layers.ownership = 0;
+        layers.ships = 0;
+        layers.autoPilot = 0;
+        layers.ranges = 0;
+        layers.stars = 0;
+        layers.rallyPoints = 1;
         map->SetDirty(1, 0);
     }
+    m_left = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_1")));
     m_right = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_2")));
+    // A click on the chosen row picks it out again; one row at a time.
+    for (CCustomListBox* list : {m_left, m_right}) {
+        if (list != nullptr) {
+            list->SetListStyle((list->GetListStyle() | customlistflag::ReselectNotifies) &
+                               ~static_cast<uint32_t>(customlistflag::MultiSelect));
+        }
+    }
     EnterMode(0);
 }
 
@@ -220,6 +246,22 @@ void CCivManagerGovernorWnd::EnterMode(int32_t mode) {
     SetFieldText(GetObjId("CivManager_Govenor_Update_Button"), GovernorText(row.update).c_str());
     SetFieldText(GetObjId("CivManager_Govenor_List_Title_1"), GovernorText(row.leftTitle).c_str());
     SetFieldText(GetObjId("CivManager_Govenor_List_Title_2"), GovernorText(row.rightTitle).c_str());
+    if (CGovernorMiniMap* map = GetMiniMap()) {
+        const GovernorMapLayers& layers = kGovernorMapLayers[mode];
+        MiniMapSwitches& switches = map->Switches();
+        switches.ships = layers.ships;
+        switches.autoPilot = layers.ships;
+        switches.rallyPoints = layers.rallyPoints;
+        switches.trackedObject = layers.selectionMarker;
+        map->SetDirty(1, 0);
+    }
+}
+
+void CCivManagerGovernorWnd::RepaintMiniMap() {
+    if (CGovernorMiniMap* map = GetMiniMap()) {
+        map->SetDirty(1, 0);
+        map->Repaint();
+    }
 }
 
 CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::GetRow(CCustomListBox* list, int32_t index) const {
@@ -362,6 +404,7 @@ void CCivManagerGovernorWnd::Refresh() {
             list->SetTint(civ->raceColor | 0xFF000000u);
         }
     }
+    RepaintMiniMap();
 }
 
 void CCivManagerGovernorWnd::UpdateSelection() {
@@ -407,6 +450,11 @@ void CCivManagerGovernorWnd::ApplyTint() {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     SetTintPending(0);
+    // The map is drawn again from the start in the new colours.
+    if (CGovernorMiniMap* map = GetMiniMap()) {
+        map->Reset();
+        map->SetDirty(1, 0);
+    }
 }
 
 int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
@@ -415,6 +463,7 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
     if (kind == wevent::ButtonClicked) {
         if (id == GetObjId("CivManager_Govenor_Update_Button")) {
             UpdateSelection();
+            RepaintMiniMap();
             Refresh();
             return 1;
         }
@@ -428,7 +477,12 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
         return 1;
     }
     if (kind == wevent::EntryActivated) {
-        HighlightSelectedRow();
+        if (id == (GetObjId("CivManager_Govenor_List_1") & 0xFFFFu)) {
+            HighlightSelectedRow();
+        } else if (id == (GetObjId("CivManager_Govenor_List_2") & 0xFFFFu)) {
+            SelectRightRowOnMap();
+        }
+        RepaintMiniMap();
         return 1;
     }
     if (kind == wevent::EntryDoubleClicked) {
@@ -453,7 +507,7 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
 }
 
 CGovernorMiniMap* CCivManagerGovernorWnd::GetMiniMap() const {
-    return dynamic_cast<CGovernorMiniMap*>(GetField(GetObjId("CivManager_Govenor_MiniMap")));
+    return dynamic_cast<CGovernorMiniMap*>(GetField(GetObjId("CivManager_Govenor_MiniMap_Window")));
 }
 
 void CCivManagerGovernorWnd::HighlightSelectedRow() {
@@ -463,13 +517,26 @@ void CCivManagerGovernorWnd::HighlightSelectedRow() {
     if (map == nullptr || row == nullptr) {
         return;
     }
-    // The ship rally points mode picks out the point's ships, the other rally point modes its
-    // colonies, the designs mode the colonies building the design.
-    if (row->GetRallyPoint() != nullptr) {
+    // The designs mode picks out the colonies building the design, the ship rally points mode the
+    // point's ships, the colony rally points mode its colonies; the two mixed modes pick out nothing.
+    switch (m_mode) {
+    case 0:
+        map->HighlightBuildItem(row->GetDesign() != nullptr ? row->GetDesign()->GetName() : std::string());
+        break;
+    case 1:
+    case 2:
         map->HighlightObject(row->GetRallyPoint(), m_mode == 1 ? 0 : 1);
-    } else if (row->GetDesign() != nullptr) {
-        map->HighlightBuildItem(row->GetDesign()->GetName());
-    } else {
-        map->HighlightObject(nullptr, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCivManagerGovernorWnd::SelectRightRowOnMap() {
+    CGovernorMiniMap* map = GetMiniMap();
+    CCivManagerGovernorEntryWnd* row =
+        m_right != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_right->GetSelectedEntry()) : nullptr;
+    if (map != nullptr && row != nullptr && (m_mode == 1 || m_mode == 2)) {
+        map->SetTrackedObject(row->GetRallyPoint());
     }
 }

@@ -65,10 +65,14 @@ public:
     CCivManagerGovernorEntryWnd* GetRow(CCustomListBox* list, int32_t index) const;
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
-    // The page's mini map ("CivManager_Govenor_MiniMap"), or null without one in the layout.
+    // The page's mini map ("CivManager_Govenor_MiniMap_Window"), or null without one in the layout.
     CGovernorMiniMap* GetMiniMap() const;
-    // The selected left row's rally point or design picked out on the mini map.
+    // The selected left row's rally point or design picked out on the mini map, as the mode says.
     void HighlightSelectedRow();
+    // The selected right row's rally point marked on the mini map (the rally point modes).
+    void SelectRightRowOnMap();
+    // The mini map drawn again from its layers.
+    void RepaintMiniMap();
 
 private:
     void LoadPageLayout();

@@ -191,6 +191,9 @@ void CCivManagerWnd::SelectTab(int32_t tab) {
 }
 
 void CCivManagerWnd::Refresh() {
+    if (m_refreshSuppressed) {
+        return;
+    }
     if (m_currentTab == -1) {
         SelectTab(kGovernment);
     }

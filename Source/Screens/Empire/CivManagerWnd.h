@@ -35,6 +35,9 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void SelectTab(int32_t tab);
+    // While set, Refresh does nothing (a screen returning to the manager refreshes one row itself).
+    void SetRefreshSuppressed(bool on) { m_refreshSuppressed = on; }
+    bool IsRefreshSuppressed() const { return m_refreshSuppressed; }
     int32_t GetCurrentTab() const { return m_currentTab; }
     PushButtonWin* GetLatchedTab() const { return m_latched; }
     PushButtonWin* GetTabButton(int32_t tab) const;
@@ -53,6 +56,7 @@ private:
     PushButtonWin* m_latched = nullptr;
     int32_t m_currentTab = -1;
     bool m_layoutLoaded = false;
+    bool m_refreshSuppressed = false;
     std::array<classEditFieldWin*, kTabCount> m_tabPages{};
     classEditFieldWin* m_campaignVictory = nullptr;
     std::vector<EditFieldDef> m_layoutCache;

@@ -6,6 +6,7 @@
 #include "Screens/Empire/CivManagerWnd.h"
 #include "Screens/Empire/DomesticScreens.h"
 #include "Screens/Empire/ReportScreens.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -29,6 +30,24 @@ CCivManagerListWnd* ShownColonyList() {
     CCivManagerListWnd* page = GetCivManagerListPage();
     return page != nullptr && page->IsHiddenInTree() == 0 ? page : nullptr;
 }
+
+// The civilization manager as the other screen families reach it through the shell.
+class EmpireCivManagerLink : public ICivManagerLink {
+public:
+    void SetRefreshSuppressed(bool on) override {
+        if (CCivManagerWnd* manager = GetCivManagerScreen()) {
+            manager->SetRefreshSuppressed(on);
+        }
+    }
+    void RefreshIfShown() override {
+        CCivManagerWnd* manager = GetCivManagerScreen();
+        if (manager != nullptr && manager->IsCreated() != 0 && manager->IsHiddenInTree() == 0) {
+            manager->Refresh();
+        }
+    }
+    void UpdatePlanetInList(int32_t planetId) override { UpdatePlanetInCivManagerList(planetId); }
+};
+EmpireCivManagerLink g_empireCivManagerLink;
 } // namespace
 
 void RegisterEmpireScreens() {
@@ -37,6 +56,7 @@ void RegisterEmpireScreens() {
     SetEmpireGraphsHandler(&ExtendEmpireGraphs);
     RegisterDomesticScreens();
     RegisterReportScreens();
+    InstallCivManagerLink(&g_empireCivManagerLink);
 }
 
 void UpdatePlanetInCivManagerList(int32_t planetId) {

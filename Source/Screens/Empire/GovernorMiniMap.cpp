@@ -12,6 +12,7 @@
 #include "Window/LayeredCanvas.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PrimitiveBatch.h"
+#include "Window/WindowEvents.h"
 
 #include <cmath>
 #include <new>
@@ -23,6 +24,8 @@ constexpr int32_t kGovernorPlanetLayer = 5;
 constexpr int32_t kGovernorShipLayer = 7;
 constexpr int32_t kGovernorLineLayer = 8;
 constexpr uint32_t kGovernorWhite = 0xFFFFFFFFu;
+// The map view's notice that the zone-of-control map was rebuilt.
+constexpr uint32_t kGovernorZocRebuilt = 1054;
 
 // Half the zoom's pixels per tile, and that rounded half up.
 float GovernorHalf(const CMiniMapCore& map) {
@@ -66,6 +69,26 @@ MWin* CGovernorMiniMap::CreateFromLayout(MWin* parent, MemManager*, uint32_t id,
 int32_t CGovernorMiniMap::RegisterLayoutType(MWinEditFields& controls) {
     return controls.RegisterCustomType(kMiniMapControlType, &CGovernorMiniMap::CreateFromLayout, nullptr, nullptr,
                                        "MiniMap");
+}
+
+int32_t CGovernorMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    switch (EventKind(code)) {
+    case kGovernorZocRebuilt:
+        SetDirty(1, 0);
+        Repaint();
+        return 1;
+    case wevent::TimerTick:
+        if (IsRedrawPending()) {
+            Repaint();
+        }
+        return 1;
+    case wevent::MouseEnter:
+    case wevent::MouseLeave:
+        m_leftHeld = 0;
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void CGovernorMiniMap::HighlightObject(const XRObject* object, int32_t mode) {

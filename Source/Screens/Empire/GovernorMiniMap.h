@@ -33,6 +33,10 @@ public:
     bool IsColonyHighlighted(const classColony& colony) const;
     bool IsShipHighlighted(const classStarShip& ship) const;
 
+    // Only the territory change (redraw and repaint), the timer (a pending repaint) and the mouse
+    // entering or leaving; the main minimap's zoom, panning and point notices are refused.
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
     void PaintPlanets() override;
     void PaintShips() override;
     void PaintRallyPoints() override;

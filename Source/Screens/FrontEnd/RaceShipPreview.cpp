@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/LogoPath.h"
 #include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
@@ -36,25 +37,6 @@ void LightDesign(ILitNode* lit) {
 gfx::Color ChannelsOf(uint32_t argb) {
     return gfx::Color(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                       static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
-}
-
-struct LogoParts {
-    std::string folder, name, extension;
-};
-
-// "gfx\race\RaceLogo_default.png" as folder "gfx\race", name "RaceLogo_default" and ".png".
-LogoParts SplitLogo(const std::string& path) {
-    LogoParts parts;
-    const size_t slash = path.find_last_of("/\\");
-    parts.folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = base.find_last_of('.');
-    if (dot != std::string::npos) {
-        parts.extension = base.substr(dot);
-        base.resize(dot);
-    }
-    parts.name = base;
-    return parts;
 }
 } // namespace
 
@@ -121,7 +103,7 @@ bool ShowRaceShip(CModelViewWindow* view, const std::string& shipConfig, const c
     SetRacePreviewColours(view, race);
     ISceneNode* node = view->GetModelNode();
     if (auto* ship = dynamic_cast<CShipGraphic*>(node); ship != nullptr && !race.logo.empty()) {
-        const LogoParts logo = SplitLogo(race.logo);
+        const LogoPathParts logo = SplitLogoPath(race.logo);
         ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
         ship->ResetLogoFrames();
         const gfx::Matrix identity = gfx::Matrix::Identity();
@@ -168,7 +150,7 @@ std::string EnsureDesignThumbnail(const classShipTypes* design, const std::strin
     ship->SetColor(1, &second);
     ship->SetCentered(true);
     if (race != nullptr && !race->logo.empty()) {
-        const LogoParts logo = SplitLogo(race->logo);
+        const LogoPathParts logo = SplitLogoPath(race->logo);
         ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
     }
     LightDesign(ship);

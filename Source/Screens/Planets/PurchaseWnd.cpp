@@ -12,7 +12,12 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Planets/QuickProjectWnd.h"
+#include "Screens/Planets/StarportWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ObjectThumbnails.h"
+#include "Shell/ScreenCreation.h"
+#include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -159,12 +164,15 @@ void CPurchaseWnd::SetupShip() {
     SetFieldFormattedText(GetObjId("PurchaseWnd_Value_BuyingItem_Description"), m_design->GetDescription());
     SetFieldText(GetObjId("PurchaseWnd_Title"), GameString(kPurchaseTexts, "PurchaseShip"));
     ShowCostTexts();
-    // The design's thumbnail comes with the map view's object thumbnails.
-    SetPictureFrame(GetObjId("PurchaseWnd_PictureFrame"), "");
+    SetPictureFrame(GetObjId("PurchaseWnd_PictureFrame"), ShipThumbnail(*owner).c_str());
     SelectPlan(0);
     if (m_colony->planet != nullptr) {
         m_colony->planet->NotifyInfoChanged();
     }
+}
+
+std::string CPurchaseWnd::ShipThumbnail(const classCivilization& owner) const {
+    return EnsureObjectThumbnail(m_design, owner.GetShipStylePrefix(), owner.raceID, owner.slotIndex);
 }
 
 void CPurchaseWnd::SetupImprovement() {
@@ -189,8 +197,12 @@ void CPurchaseWnd::SelectPlan(int32_t plan) {
         return;
     }
     m_plan = plan;
+    // The chosen plan's box stays pressed without the hover light; the others light up under the mouse.
     for (int32_t k = 0; k < kPlans; ++k) {
-        SetFieldChecked(GetObjId(kPlanBoxes[k]), k == plan ? 1 : 0);
+        if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId(kPlanBoxes[k])))) {
+            box->SetPushMode(k == plan ? 0 : 1);
+            box->SetLatched(k == plan ? 1 : 0);
+        }
     }
     UpdateTotals();
 }
@@ -244,8 +256,8 @@ void CPurchaseWnd::Accept() {
     const int32_t amount = GetAmount();
     classPlanet* planet = m_colony->planet;
     if (m_mode == kModeShip) {
-        // The design's thumbnail names the lease once the map view's object thumbnails exist.
-        const int32_t initial = owner->StartLease(m_plan + 1, amount, m_design != nullptr ? m_design->GetName().c_str() : "");
+        // The lease is named by the picture of what was bought.
+        const int32_t initial = owner->StartLease(m_plan + 1, amount, ShipThumbnail(*owner).c_str());
         m_colony->PurchaseShip(initial);
     } else {
         const std::string name = "Gfx/Improvements/Icons/" + m_improvement->GetIconName();
@@ -255,9 +267,21 @@ void CPurchaseWnd::Accept() {
         }
         m_improvement = CoreRef<IPlanetImprovement>();
     }
+    RefreshShownBuyers();
     InterfaceHooks().RefreshVisiblePlanetScreens();
     InterfaceHooks().RequestMainScreenStatusRefresh();
     Hide(1);
+}
+
+void CPurchaseWnd::RefreshShownBuyers() {
+    auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
+    if (m_mode == kModeShip && starport != nullptr && starport->IsCreated() != 0 && starport->IsHiddenInTree() == 0) {
+        starport->ShowDesignStats();
+    }
+    CQuickProjectWnd* quick = GetQuickProjectDialog();
+    if (quick != nullptr && quick->IsCreated() != 0 && quick->IsHiddenInTree() == 0) {
+        quick->Refresh();
+    }
 }
 
 void CPurchaseWnd::Cancel() {

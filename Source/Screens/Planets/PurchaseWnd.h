@@ -55,6 +55,10 @@ private:
     classCivilization* Owner() const;
     // Whether the item can be completed now: checked before anything is paid.
     bool CanComplete() const;
+    // The design's thumbnail in the owner's style and colours (drawn when not cached yet).
+    std::string ShipThumbnail(const classCivilization& owner) const;
+    // After a purchase: the starport's figures and the quick project dialog, where shown.
+    void RefreshShownBuyers();
 
     bool m_created = false;
     int32_t m_mode = kModeShip;

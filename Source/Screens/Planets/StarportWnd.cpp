@@ -10,23 +10,30 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/LogoPath.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/Starbox.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
 #include "Planets/Colony.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetContextEntryWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/ShipInfoEntryWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
@@ -43,6 +50,10 @@ constexpr uint32_t kStarportCameraControlType = 12349;
 constexpr uint32_t kStarportTroopsLoaded = 1066;
 // The map view's event for a planet whose build changed.
 constexpr int32_t kStarportBuildChanged = 1031;
+// The main screen's panel mode of the civilization manager, which Done and Return may go back to.
+constexpr int32_t kStarportReturnToCivManager = 5;
+// Seconds the model view's camera takes to follow a turn or zoom.
+constexpr float kStarportCameraSmoothing = 0.3f;
 
 struct StarportCaption {
     const char* control;
@@ -85,9 +96,6 @@ const char* const kStarportValueFields[] = {"StarPort_Beam_Value",  "StarPort_Mi
 
 std::string StarportTabButton(int32_t tab) {
     return FormatText("SDesign_Button_Filter_%lu", static_cast<uint32_t>(tab + 1));
-}
-std::string StarportSlotButton(int32_t slot) {
-    return FormatText("StarPort_Orbit_Slot_%ld", slot);
 }
 classCivilization* StarportCivilization(int32_t slot) {
     classGalaxy* galaxy = GetGalaxy();
@@ -166,6 +174,9 @@ void CStarportWnd::CreateLayout() {
     if (m_modelView != nullptr) {
         m_modelView->Show();
         m_modelView->SetupCamera();
+        if (ICamera* camera = m_modelView->GetCamera()) {
+            camera->SetSmoothing(true, kStarportCameraSmoothing);
+        }
         m_modelView->SetRotationSpeed(0.0002f);
         m_modelView->SetLight({0.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
         // The ship turns against the sky, unless the player hides it.
@@ -192,6 +203,19 @@ void CStarportWnd::CreateLayout() {
         m_nothingRow->SetEntryData(-1);
     }
     m_statsList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("StarPort_Stats_List_Back")));
+    // The orbit list: rows of slots until the ten orbit slots are covered.
+    m_orbitList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("StarPort_Planet_Listbox_Back")));
+    if (m_orbitList != nullptr) {
+        for (int32_t first = 0; first < kOrbitSlots;) {
+            auto* row = new CPlanetContextEntryWnd(m_orbitList, this, &m_orbitLayout, first);
+            m_orbitList->AppendEntry(row, 0, 0);
+            if (row->GetSlotCount() <= 0) {
+                break;
+            }
+            first += row->GetSlotCount();
+        }
+        m_orbitList->Layout();
+    }
     SetFieldDisabled(GetObjId("StarPort_Button_Close2"), 0, 1);
 }
 
@@ -387,6 +411,17 @@ void CStarportWnd::ShowModelOf(CComponentEntryWnd* entry) {
     if (m_modelView->LoadShipModel(entry->GetModelFileName(), true, design->isTemplate) != gfx::kOk) {
         m_modelView->ShowShipDesign(design, m_civilization >= 0 ? m_civilization : g_currentPlayer);
     }
+    // The ship carries the planet owner's race logo.
+    classCivilization* owner = m_planet != nullptr ? StarportCivilization(m_planet->GetOwner()) : nullptr;
+    ISceneNode* node = m_modelView->GetModelNode();
+    if (auto* ship = dynamic_cast<CShipGraphic*>(node); ship != nullptr && owner != nullptr) {
+        const LogoPathParts logo = SplitLogoPath(owner->logo);
+        ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
+        ship->ResetLogoFrames();
+    }
+    if (node != nullptr) {
+        node->Release();
+    }
 }
 
 void CStarportWnd::OnDesignEntryActivated(CComponentEntryWnd* entry) {
@@ -409,7 +444,6 @@ void CStarportWnd::ClearDesignTexts() {
         SetFieldText(GetObjId(field), "");
     }
     SetFieldText(GetObjId("StarPort_Orbit_Title2"), "");
-    SetFieldText(GetObjId("StarPort_Build_Title_Back"), "");
     SetFieldFormattedText(GetObjId("StarPort_Special_Text_Top"), "");
 }
 
@@ -448,7 +482,9 @@ void CStarportWnd::ShowDesignStats() {
     if (m_statsList != nullptr) {
         m_statsList->Layout();
     }
-    SetFieldFormattedText(GetObjId("StarPort_Special_Text_Top"), design->GetDescription());
+    std::string abilities;
+    galaxy->DesignAbilityText(abilities, design);
+    SetFieldFormattedText(GetObjId("StarPort_Special_Text_Top"), abilities.c_str());
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
@@ -456,17 +492,19 @@ void CStarportWnd::ShowDesignStats() {
     const int32_t progress =
         std::strcmp(colony->shipDesignName, design->GetName().c_str()) == 0 ? colony->shipProgress : 0;
     const int32_t turns = colony->GetShipBuildTurns(design, progress);
-    const uint32_t line = GetObjId("StarPort_Build_Title_Back");
+    // The line goes into its own control; the control behind it takes the colour of the build's speed.
+    const uint32_t line = GetObjId("StarPort_Orbit_Title2");
+    const uint32_t speed = GetObjId("StarPort_Build_Title_Back");
     if (turns < 0) {
         SetFieldText(line, FormatText("%s %s", GameString(kStarportTexts, "BuildTime"),
                                       GameString("PlanetWnd", "InfiniteBuildTime"))
                                .c_str());
-        SetFieldTextColor(line, 0xFFFFFFFFu);
+        SetFieldTextColor(speed, 0xFFFFFFFFu);
     } else {
         SetFieldText(line, FormatText("%s %ld %s", GameString(kStarportTexts, "BuildTime"), turns,
                                       GameString("PlanetWnd", turns == 1 ? "WeekSingular" : "WeekPlural"))
                                .c_str());
-        SetFieldTextColor(line, StarportBuildColour(turns));
+        SetFieldTextColor(speed, StarportBuildColour(turns));
     }
     classCivilization* owner = StarportCivilization(m_planet->GetOwner());
     const bool refused =
@@ -474,22 +512,42 @@ void CStarportWnd::ShowDesignStats() {
     SetFieldDisabled(purchase, refused ? 1 : 0, 1);
 }
 
+CPlanetContextEntryWnd* CStarportWnd::OrbitRowOf(int32_t slot) const {
+    for (int32_t i = 0; m_orbitList != nullptr && i < m_orbitList->GetEntryCount(); ++i) {
+        auto* row = dynamic_cast<CPlanetContextEntryWnd*>(m_orbitList->GetEntry(i));
+        if (row != nullptr && row->HoldsSlot(slot)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 void CStarportWnd::RefreshOrbitSlots() {
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
     }
+    classCivilization* owner = StarportCivilization(m_planet->GetOwner());
     for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
-        const uint32_t control = GetObjId(StarportSlotButton(slot).c_str());
+        CPlanetContextEntryWnd* row = OrbitRowOf(slot);
+        if (row == nullptr) {
+            continue;
+        }
         classStarShip* ship = m_planet->GetOrbitingShip(slot);
-        SetFieldDisabled(control, ship != nullptr ? 0 : 1, 1);
-        SetFieldText(control, ship != nullptr ? FormatText("%ld", slot + 1).c_str() : "");
-        SetFieldChecked(control, ship != nullptr && slot == m_selectedSlot ? 1 : 0);
-        SetFieldToolTip(control, ship != nullptr ? FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(),
-                                                              GameString("Units", "HPUnit"), ship->UpdateHitPoints(),
-                                                              ship->CalcMaxHitPoints())
-                                                       .c_str()
-                                                 : "");
+        if (ship == nullptr) {
+            row->ClearSlot(slot);
+            row->SetSlotToolTip(slot - row->GetFirstSlot(), "");
+            continue;
+        }
+        const std::string thumbnail =
+            owner != nullptr
+                ? EnsureObjectThumbnail(ship->pShipType, owner->GetShipStylePrefix(), owner->raceID, ship->GetOwner())
+                : std::string();
+        row->SetSlot(slot, thumbnail.c_str());
+        row->SetSlotToolTip(slot - row->GetFirstSlot(),
+                            FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(), GameString("Units", "HPUnit"),
+                                       ship->UpdateHitPoints(), ship->CalcMaxHitPoints())
+                                .c_str());
     }
 }
 
@@ -498,8 +556,10 @@ void CStarportWnd::SelectOrbitSlot(int32_t slot) {
         return;
     }
     m_selectedSlot = slot;
-    for (int32_t i = 0; i < kOrbitSlots; ++i) {
-        SetFieldChecked(GetObjId(StarportSlotButton(i).c_str()), i == slot ? 1 : 0);
+    for (int32_t i = 0; m_orbitList != nullptr && i < m_orbitList->GetEntryCount(); ++i) {
+        if (auto* row = dynamic_cast<CPlanetContextEntryWnd*>(m_orbitList->GetEntry(i))) {
+            row->UnlatchOtherSlots(slot);
+        }
     }
 }
 
@@ -551,6 +611,14 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         RefreshOrbitSlots();
         return 1;
     }
+    if (kind == kOrbitSlotChosenEvent) {
+        SelectOrbitSlot(static_cast<int32_t>(p1));
+        return 1;
+    }
+    if (kind == kOrbitSlotLaunchEvent) {
+        LaunchSelectedShip();
+        return 1;
+    }
     if (kind == wevent::EntryActivated) {
         if (m_designList == nullptr) {
             return 0;
@@ -567,12 +635,6 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     }
     const uint32_t control = code & 0xFFFFu;
     auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFFu); };
-    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
-        if (is(StarportSlotButton(slot).c_str())) {
-            SelectOrbitSlot(slot);
-            return 1;
-        }
-    }
     for (int32_t tab = 0; tab < 3; ++tab) {
         if (is(StarportTabButton(tab).c_str())) {
             SelectTab(tab);
@@ -583,12 +645,27 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     CGameScreen* screen = GetGameScreen();
     if (is("StarPort_Button_Close")) {
         SetBuildOrder(m_selectedDesign);
-        if (screen != nullptr) {
-            screen->SetPanelMode(m_returnMode == 5 && m_planet != nullptr ? panelmode::CivManager : panelmode::None,
-                                 false);
+        classPlanet* planet = m_planet;
+        if (m_returnMode == kStarportReturnToCivManager && planet != nullptr) {
+            // The manager's own refresh waits while the colony screens refresh; only the planet's
+            // row of its colony list is refreshed.
+            CivManagerLink().SetRefreshSuppressed(true);
+            if (screen != nullptr) {
+                screen->SetPanelMode(panelmode::CivManager, false);
+            }
+            RefreshVisibleColonyWindows(true);
+            CivManagerLink().UpdatePlanetInList(planet->GetId());
+            CivManagerLink().SetRefreshSuppressed(false);
+        } else {
+            if (screen != nullptr) {
+                screen->SetPanelMode(panelmode::None, false);
+            }
+            classGalaxy* galaxy = GetGalaxy();
+            if (planet != nullptr && galaxy != nullptr && galaxy->selectedObjectA == planet) {
+                PlanetScreens().RefreshVisiblePlanetScreens();
+            }
         }
         Hide(1);
-        PlanetScreens().RefreshVisiblePlanetScreens();
         return 1;
     }
     if (is("StarPort_Button_Close3")) {
@@ -620,10 +697,10 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         SetBuildOrder(m_selectedDesign);
         classPlanet* planet = m_planet;
         const int32_t mode = m_returnMode;
-        Hide(1);
         if (planet != nullptr) {
-            PlanetScreens().OpenPlanetScreen(planet, mode);
+            QueuePlanetPopup(planet, mode);
         }
+        Hide(1);
         return 0;
     }
     if (is("StarPort_Button_Rally")) {

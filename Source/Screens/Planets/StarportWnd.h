@@ -13,6 +13,7 @@
 #include <vector>
 
 class CComponentEntryWnd;
+class CPlanetContextEntryWnd;
 class CCustomListBox;
 class CModelViewWindow;
 class classPlanet;
@@ -60,6 +61,7 @@ public:
     int32_t GetSelectedSlot() const { return m_selectedSlot; }
     CCustomListBox* GetDesignList() const { return m_designList; }
     CCustomListBox* GetStatsList() const { return m_statsList; }
+    CCustomListBox* GetOrbitList() const { return m_orbitList; }
     CModelViewWindow* GetModelView() const { return m_modelView; }
     // The planet's picture and the planet it was last drawn for (tests).
     gfx::Texture* GetPictureTexture() const { return m_picture.GetTexture(); }
@@ -74,6 +76,8 @@ private:
     void ShowModelOf(CComponentEntryWnd* entry);
     void AddStatRow(const char* titleKey, const std::string& value);
     void ClearDesignTexts();
+    // The orbit list's row that holds the slot, or null.
+    CPlanetContextEntryWnd* OrbitRowOf(int32_t slot) const;
 
     classPlanet* m_planet = nullptr;
     // The planet's picture in "StarPort_Planet_Model".
@@ -85,6 +89,8 @@ private:
     int32_t m_tab = 0;
     CCustomListBox* m_designList = nullptr;
     CCustomListBox* m_statsList = nullptr;
+    CCustomListBox* m_orbitList = nullptr;
+    std::vector<EditFieldDef> m_orbitLayout;
     CModelViewWindow* m_modelView = nullptr;
     CComponentEntryWnd* m_nothingRow = nullptr;
     std::vector<CComponentEntryWnd*> m_designRows;

@@ -1,6 +1,7 @@
 """The civilization manager's governors page (CCivManagerGovernorWnd): the five mode buttons, the
 list of items to replace and the list of replacements with their titles, and the Update button.
-The governor mini map of the domestic policy screens is not part of the page yet."""
+The governor mini map beside the mode buttons shows the colonies, ships and rally points the rows
+name."""
 from layoutwriter import font, obj
 
 from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, label, panel_look
@@ -39,7 +40,7 @@ OBJECTS = [
     *button("CivManager_Govenor_Update_Button", 16 + LIST_W + 24 + LIST_W - 200, 82 + LIST_H + 20, 200,
             tip="Swaps every matching assignment of the empire."),
     # The galaxy with the selected row's colonies or ships picked out.
-    obj("CivManager_Govenor_MiniMap", BACK, "MiniMap", x=16 + 2 * LIST_W + 40, y=300, w=160, h=160),
+    obj("CivManager_Govenor_MiniMap_Window", BACK, "MiniMap", x=16 + 2 * LIST_W + 40, y=300, w=160, h=160),
 ]
 REQUIRED = [BACK, "CivManager_Govenors_Title", "CivManager_Govenors_Map_Title", "CivManager_Govenor_Update_Button",
             "CivManager_Govenor_List_1", "CivManager_Govenor_List_2", "CivManager_Govenor_List_Title_1",

@@ -1,6 +1,6 @@
 """The starport (CStarportWnd): the designs a colony can build with their build times, the chosen
 design turning in a model view with its camera panel, its statistics, attack, defence and special
-abilities and its build time, the planet's figures and picture, the ten orbit slots with Launch,
+abilities and its build time, the planet's figures and picture, the orbit list of ten slots with Launch,
 and the buttons Purchase, Cancel, Done, Shipyard, Return, Rally and the planet steps. The screen
 fills the screen."""
 from layoutwriter import font, obj
@@ -76,9 +76,8 @@ OBJECTS = [
         label(title, BACK, 476, 574 + i * 20, 96, 18, colour=TEXT_SECONDARY) +
         label(value, BACK, 574, 574 + i * 20, 110, 18, colour=TEXT))],
     *label("StarPort_Planet_Orbit_Title", BACK, 694, 574, 300, 20, colour=TEXT_SECONDARY),
-    obj("StarPort_Planet_Listbox_Back", BACK, "Frame", x=694, y=598, w=5 * SLOT_W + 2, h=2 * 30 + 2),
-    *[row for slot in range(10) for row in button(f"StarPort_Orbit_Slot_{slot}", 696 + (slot % 5) * SLOT_W,
-                                                  600 + (slot // 5) * 30, SLOT_W - 4, None, h=28)],
+    # The orbit: two rows of five slots, each the thumbnail of the ship in it.
+    obj("StarPort_Planet_Listbox_Back", BACK, "CustomListBox", x=694, y=598, w=5 * SLOT_W + 4, h=2 * 30 + 4),
     *button("StarPort_Launch_Button", 940, 598, 60, "Takes the chosen ship out of orbit."),
     *button("StarPort_Planet_Prev", 694, 672, 60, "The previous planet with a starport."),
     *button("StarPort_Planet_Next", 760, 672, 60, "The next planet with a starport."),

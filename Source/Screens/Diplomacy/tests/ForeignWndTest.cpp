@@ -35,6 +35,8 @@
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/MinorRaceWnd.h"
+#include "Rendra/Camera.h"
+#include "Rendra/Scene.h"
 #include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PropertyPageWnd.h"
@@ -55,6 +57,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -719,9 +722,12 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
     EXPECT_FALSE(page->GetFieldText(page->GetObjId("Foreign_Minor_FText_Back")).empty());
     EXPECT_FALSE(IsDisabled(*page, "Foreign_Minor_Speek_Button"));
 
-    // The figures: six rows, then one per ability the race has, a negative one signed.
+    // The figures: six rows, then one per ability the race has, a negative one signed, a positive
+    // one without a sign.
     race->abilityTotals[0] = -15 - galaxy.abilityBonus[0];
     ASSERT_EQ(race->GetAbilityBonus(0), -15);
+    race->abilityTotals[1] = 12 - galaxy.abilityBonus[1];
+    ASSERT_EQ(race->GetAbilityBonus(1), 12);
     race->treasury = -250;
     page->Refresh();
     int32_t abilities = 0;
@@ -740,6 +746,9 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(*ability, FormatText("%ld%%", static_cast<long>(race->GetAbilityBonus(0))));
     EXPECT_EQ(ability->front(), '-');
+    const std::string* positive = page->FindValue(std::string(GameString("Abilities", "Ability1")) + ":");
+    ASSERT_NE(positive, nullptr);
+    EXPECT_EQ(*positive, "12%");
     // Without a home planet the view stays empty and says why; with one its star stands beside it.
     EXPECT_TRUE(capture->Contains("Minor Race does not have a home planet")) << capture->Text();
     ASSERT_NE(page->GetPlanetView(), nullptr);
@@ -753,12 +762,46 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
     race->capitalPlanet = home;
     page->Refresh();
     EXPECT_TRUE(page->IsSceneBuilt());
+    // The planet stands in the view at its home size, named after the planet.
+    std::function<bool(ISceneNode*)> holdsPlanet = [&](ISceneNode* node) {
+        if (node == nullptr) {
+            return false;
+        }
+        if (home->GetName() == node->GetName()) {
+            return true;
+        }
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            if (holdsPlanet(node->GetChild(i))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(holdsPlanet(page->GetPlanetView()->GetScene()->GetRoot()));
+    gfx::Vec3 eye{};
+    page->GetPlanetView()->GetCamera()->GetEyePoint(&eye);
+    EXPECT_NEAR(std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z), 56.69f, 0.5f)
+        << eye.x << " " << eye.y << " " << eye.z;
     WriteShot(*frame, "MinorRaceWnd.png");
     race->capitalPlanet = nullptr;
 
     // Next and Previous walk the met minor races and wrap; the first race, unmet, is skipped.
     Click(*page, "Foreign_Minor_Race_Next");
     EXPECT_EQ(page->GetSelection(), third);
+    Click(*page, "Foreign_Minor_Race_Next");
+    EXPECT_EQ(page->GetSelection(), second);
+    Click(*page, "Foreign_Minor_Race_Prev");
+    EXPECT_EQ(page->GetSelection(), third);
+    // A met civilization of the monsters' category has no button but Next stops at it.
+    classCivilization* first = galaxy.GetCivilization(minors[0]);
+    const int32_t firstType = first->civType;
+    first->civType = kCivTypeMonsters;
+    MeetMinor(*human, galaxy, minors[0], 5);
+    Click(*page, "Foreign_Minor_Race_Next");
+    EXPECT_EQ(page->GetSelection(), minors[0]);
+    EXPECT_EQ(page->GetButtonCivilization(2), -1) << "no button for it";
+    MeetMinor(*human, galaxy, minors[0], 0);
+    first->civType = firstType;
     Click(*page, "Foreign_Minor_Race_Next");
     EXPECT_EQ(page->GetSelection(), second);
     Click(*page, "Foreign_Minor_Race_Prev");
@@ -772,15 +815,23 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
     Click(*frame, "Foreign_Minor_Tab");
     EXPECT_EQ(page->GetSelection(), second) << "the page keeps its race across tabs";
 
-    // The embargo box sets and lifts the embargo, and shows what the model holds.
+    // The embargo box only shows the embargo: a click changes its look until the next refresh, which
+    // shows what the model holds again.
     Click(*page, "Foreign_Minor_Embargo_Checkbox");
-    EXPECT_NE(human->GetEmbargo(second), 0);
+    EXPECT_EQ(human->GetEmbargo(second), 0);
     auto* box = dynamic_cast<PushButtonWin*>(page->GetField(page->GetObjId("Foreign_Minor_Embargo_Checkbox")));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->IsChecked(), 1);
-    Click(*page, "Foreign_Minor_Embargo_Checkbox");
-    EXPECT_EQ(human->GetEmbargo(second), 0);
+    page->Refresh();
     EXPECT_EQ(box->IsChecked(), 0);
+    human->SetEmbargo(second, 1);
+    page->Refresh();
+    EXPECT_EQ(box->IsChecked(), 1);
+    Click(*page, "Foreign_Minor_Embargo_Checkbox");
+    EXPECT_NE(human->GetEmbargo(second), 0) << "the page does not lift it";
+    EXPECT_EQ(box->IsChecked(), 0);
+    human->SetEmbargo(second, 0);
+    page->Refresh();
 
     // The selected race dies: the page moves to the other met race.
     race->dead = 1;

@@ -10,6 +10,8 @@
 #include "Rules/ShipTypes.h"
 #include "MapView/GameScreenShell.h"
 #include "Screens/Empire/CivManagerGovernorWnd.h"
+#include "Screens/Empire/GovernorMiniMap.h"
+#include "Ships/StarShip.h"
 #include "Shell/PopupManager.h"
 
 #include "Window/CustomListBox.h"
@@ -193,6 +195,105 @@ TEST_F(CivManagerGovernorWndTest, RowDetailsOpenTheDesignPopupOrTheRallyPointWin
     InstallGameScreenShell(nullptr);
     ASSERT_EQ(shell.windows.size(), 1u);
     EXPECT_EQ(shell.windows[0], point);
+}
+
+// Each mode shows its own layers on the mini map: ships and their destination lines in the ship
+// modes, rally points wherever a rally point is chosen, the selection marker where the right list
+// holds rally points or the left list picks colonies; no territory or stars behind them.
+TEST_F(CivManagerGovernorWndTest, EachModeShowsItsLayersOnTheMiniMap) {
+    CGovernorMiniMap* map = page->GetMiniMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetSwitches().ownership, 0);
+    EXPECT_EQ(map->GetSwitches().stars, 0);
+    const struct {
+        int32_t mode;
+        int32_t ships, rallyPoints, marker;
+    } cases[] = {{1, 1, 0, 1}, {0, 0, 1, 0}, {2, 0, 1, 1}, {3, 1, 1, 1}, {4, 0, 1, 1}};
+    for (const auto& c : cases) {
+        Mode(c.mode);
+        const MiniMapSwitches& layers = map->GetSwitches();
+        EXPECT_EQ(layers.ships, c.ships) << "mode " << c.mode;
+        EXPECT_EQ(layers.autoPilot, c.ships) << "mode " << c.mode;
+        EXPECT_EQ(layers.rallyPoints, c.rallyPoints) << "mode " << c.mode;
+        EXPECT_EQ(layers.trackedObject, c.marker) << "mode " << c.mode;
+    }
+}
+
+// A row the player clicks picks its item out on the mini map, which is drawn again at once: the
+// ships of a rally point in the ship mode, the right-hand point as the map's selection; the mixed
+// modes pick out nothing.
+TEST_F(CivManagerGovernorWndTest, AClickedRowPicksItsItemOutOnTheRepaintedMiniMap) {
+    classStarShip* ship = nullptr;
+    for (classStarShip* s = game->Galaxy().GetFirstShip(); s != nullptr && ship == nullptr;
+         s = static_cast<classStarShip*>(s->GetNext())) {
+        if (s->GetOwner() == 0 && s->IsDestroyed() == 0) {
+            ship = s;
+        }
+    }
+    ASSERT_NE(ship, nullptr);
+    ship->pTargetRallyPoint = point;
+    CGovernorMiniMap* map = page->GetMiniMap();
+    ASSERT_NE(map, nullptr);
+    WriteShot(*manager, "CivManagerGovernorWnd_Ships.png");
+    ASSERT_TRUE(map->IsInitialised()) << "the map is drawn with the page";
+    Mode(1);
+    auto rowOf = [&](CCustomListBox* list, const void* item) -> CCivManagerGovernorEntryWnd* {
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            CCivManagerGovernorEntryWnd* row = page->GetRow(list, i);
+            if (row->GetRallyPoint() == item || (item == nullptr && row->IsEmpty())) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    CCivManagerGovernorEntryWnd* left = rowOf(page->GetLeftList(), point);
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(ClickWindow(*left));
+    EXPECT_EQ(map->GetHighlightId(), point->GetId());
+    EXPECT_EQ(map->GetHighlightMode(), 0) << "the ship mode picks out the point's ships";
+    EXPECT_FALSE(map->IsRedrawPending()) << "drawn again at once";
+    CCivManagerGovernorEntryWnd* right = rowOf(page->GetRightList(), point);
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(ClickWindow(*right));
+    EXPECT_EQ(map->GetTrackedObject(), point);
+    EXPECT_EQ(map->GetHighlightId(), point->GetId()) << "the right list leaves the highlight";
+    WriteShot(*manager, "CivManagerGovernorWnd_Ships.png");
+    // The mixed mode's "Nothing" row picks nothing out: the highlight stays.
+    Mode(3);
+    CCivManagerGovernorEntryWnd* nothing = rowOf(page->GetLeftList(), nullptr);
+    ASSERT_NE(nothing, nullptr);
+    ASSERT_TRUE(ClickWindow(*nothing));
+    EXPECT_EQ(map->GetHighlightId(), point->GetId());
+}
+
+// Sending the ships of a rally point to "None" stops them; no ship is reported out of range.
+TEST_F(CivManagerGovernorWndTest, ShipsSentToNoneAreNotReportedOutOfRange) {
+    if (Shell().popups == nullptr) {
+        Shell().popups = std::make_unique<PopupManager>();
+    }
+    classStarShip* ship = nullptr;
+    for (classStarShip* s = game->Galaxy().GetFirstShip(); s != nullptr && ship == nullptr;
+         s = static_cast<classStarShip*>(s->GetNext())) {
+        if (s->GetOwner() == 0 && s->IsDestroyed() == 0 && s->IsActive() && !s->IsStarbase()) {
+            ship = s;
+        }
+    }
+    ASSERT_NE(ship, nullptr);
+    ship->pTargetRallyPoint = point;
+    Mode(1);
+    ASSERT_TRUE(Pick(page->GetLeftList(), point));
+    ASSERT_TRUE(Pick(page->GetRightList(), nullptr));
+    auto messageBoxes = [] {
+        size_t count = 0;
+        for (size_t i = 0; i < GetPopupManager()->Count(); ++i) {
+            count += GetPopupManager()->KindAt(i) == kPopupMessageBox ? 1 : 0;
+        }
+        return count;
+    };
+    const size_t before = messageBoxes();
+    Update();
+    EXPECT_EQ(ship->pTargetRallyPoint, nullptr);
+    EXPECT_EQ(messageBoxes(), before) << "no ship was sent anywhere to be out of range";
 }
 
 } // namespace

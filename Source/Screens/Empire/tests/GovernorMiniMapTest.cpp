@@ -138,10 +138,27 @@ TEST_F(GovernorMiniMapTest, TheGovernorsPageHighlightsTheSelectedRowOnItsMiniMap
         }
     }
     ASSERT_NE(designRow, nullptr);
-    left->SelectEntry(designRow, 0);
-    page->OnEvent(nullptr, EventCode(wevent::EntryActivated, left->GetId()), 0, 0);
+    ASSERT_TRUE(ClickWindow(*designRow));
     EXPECT_EQ(pageMap->GetHighlightItem(), designRow->GetDesign()->GetName());
     WriteShot(*manager, "CivManagerGovernorWnd_MiniMap.png");
+}
+
+// The governor mini map answers the territory notice by drawing itself again and refuses the main
+// minimap's zoom, panning and point notices. (The page's layout hands the mouse to the page, so
+// these kinds reach the map only when sent to it.)
+TEST_F(GovernorMiniMapTest, ItRepaintsOnATerritoryChangeAndRefusesTheMainMinimapsGestures) {
+    map->Reset();
+    const int32_t zoom = map->GetZoom();
+    ASSERT_LT(zoom, map->GetMaxZoom());
+    for (const uint32_t kind : {wevent::Wheel, wevent::MiddleDown, wevent::LeftDown, wevent::LeftClick,
+                                wevent::RightClick, wevent::MouseMove}) {
+        EXPECT_EQ(map->OnEvent(nullptr, EventCode(kind, map->GetId()), 0, 0), 0) << std::hex << kind;
+    }
+    EXPECT_EQ(map->GetZoom(), zoom);
+    EXPECT_FALSE(map->IsMiddleDrag());
+    EXPECT_EQ(map->OnEvent(nullptr, EventCode(wevent::MouseEnter, map->GetId()), 0, 0), 1);
+    map->SetDirty(0, 0);
+    EXPECT_EQ(map->OnEvent(nullptr, EventCode(1054, map->GetId()), 0, 0), 1);
 }
 
 } // namespace

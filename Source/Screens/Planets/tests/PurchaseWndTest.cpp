@@ -4,6 +4,8 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Rules/ShipTypes.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/PushButtonWin.h"
 
 namespace {
 
@@ -44,9 +46,9 @@ TEST_F(PurchaseDialogTest, AShipDesignSetOnOpeningStaysOnCancel) {
     EXPECT_EQ(dialog.GetSelectedPlan(), 3);
     EXPECT_EQ(dialog.IsFieldChecked(dialog.Id("PurchaseWnd_Buisiness_CheckBox_Slot4")), 1);
     EXPECT_EQ(dialog.IsFieldChecked(dialog.Id("PurchaseWnd_Buisiness_CheckBox_Slot1")), 0);
-    EXPECT_EQ((std::vector<std::string>{CostText(dialog, 1), CostText(dialog, 2), CostText(dialog, 3),
-                                        CostText(dialog, 4)}),
-              costs);
+    EXPECT_EQ(
+        (std::vector<std::string>{CostText(dialog, 1), CostText(dialog, 2), CostText(dialog, 3), CostText(dialog, 4)}),
+        costs);
     EXPECT_NE(Text(dialog, "PurchaseWnd_Value_TreasuryAfter"), treasuryAfter);
     EXPECT_EQ(Text(dialog, "PurchaseWnd_Value_TreasuryAfter"),
               std::to_string(civ->treasury - dialog.GetPlan(3)->initialCost) + " bc");
@@ -57,6 +59,39 @@ TEST_F(PurchaseDialogTest, AShipDesignSetOnOpeningStaysOnCancel) {
     EXPECT_EQ(std::string(colony->shipDesignName), "Scout") << "the design stays the colony's build";
     EXPECT_EQ(civ->treasury, before);
     EXPECT_EQ(LeaseCount(), 0u);
+}
+
+// The chosen plan's box stays pressed without the hover light; the others light up under the mouse.
+// A ship shows its thumbnail, and the lease the player takes is named by it.
+TEST_F(PurchaseDialogTest, TheShipsThumbnailNamesItsLeaseAndOnlyUnchosenPlansHover) {
+    classPlanet* planet = AddColony(3);
+    classColony* colony = planet->GetColony();
+    colony->hasStarport = 1;
+    classShipTypes* scout = AddDesign("Scout", 200);
+    scout->model = "M1";
+    CPurchaseWnd& dialog = Purchase();
+    dialog.OpenForShip(scout, colony);
+    std::string thumbnail;
+    scout->GetThumbnailPath(civ->GetShipStylePrefix(), civ->raceID, thumbnail);
+    auto* picture = dynamic_cast<PictureFrameWin*>(dialog.GetField(dialog.Id("PurchaseWnd_PictureFrame")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
+
+    auto hovers = [&](int32_t slot) {
+        auto* box = dynamic_cast<PushButtonWin*>(
+            dialog.GetField(dialog.Id(("PurchaseWnd_Buisiness_CheckBox_Slot" + std::to_string(slot)).c_str())));
+        return box != nullptr && (box->GetFlags() & buttonflag::PushMode) != 0;
+    };
+    EXPECT_EQ((std::vector<bool>{hovers(1), hovers(2), hovers(3), hovers(4)}),
+              (std::vector<bool>{false, true, true, true}));
+    Click(dialog, dialog.Id("PurchaseWnd_Buisiness_CheckBox_Slot3"));
+    EXPECT_EQ((std::vector<bool>{hovers(1), hovers(2), hovers(3), hovers(4)}),
+              (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(dialog.IsFieldChecked(dialog.Id("PurchaseWnd_Buisiness_CheckBox_Slot3")), 1);
+
+    Click(dialog, dialog.Id("PurchaseWnd_Button_OK"));
+    ASSERT_EQ(LeaseCount(), 1u);
+    EXPECT_EQ(static_cast<const classLease*>(civ->GetLeases())->itemName, thumbnail);
 }
 
 TEST_F(PurchaseDialogTest, AcceptBuysTheShipEvenIntoANegativeTreasury) {

@@ -13,18 +13,22 @@
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetContextEntryWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/ShipInfoEntryWnd.h"
 #include "Screens/Planets/StarportWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/PushButtonWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
 
@@ -172,7 +176,7 @@ TEST_F(StarportWndTest, APopupShowsTheColonysBuildAndDoneGivesTheColonyTheChosen
             ? FormatText("%s %s", GameString("StarportWnd", "BuildTime"), GameString("PlanetWnd", "InfiniteBuildTime"))
             : FormatText("%s %ld %s", GameString("StarportWnd", "BuildTime"), turns,
                          GameString("PlanetWnd", turns == 1 ? "WeekSingular" : "WeekPlural"));
-    EXPECT_EQ(Field("StarPort_Build_Title_Back"), line);
+    EXPECT_EQ(Field("StarPort_Orbit_Title2"), line);
     EXPECT_EQ(FieldDisabled("StarPort_Button_Close2"), turns == 0);
     WriteShot(*starport, "StarportWnd.png");
 
@@ -283,23 +287,158 @@ TEST_F(StarportWndTest, ThePlanetIsShownAsTheMapDrawsIt) {
     GetDesktopWindow()->RemoveChild(map.get());
 }
 
-TEST_F(StarportWndTest, LaunchTakesAnOrdinaryShipOutOfOrbit) {
+// The orbit list: a slot per orbit place, the ship's picture in it; a click chooses it and Launch
+// takes the ship out of orbit; a double click launches at once.
+TEST_F(StarportWndTest, TheOrbitListChoosesAndLaunchesShipsFromOrbit) {
     classPlanet* planet = Port(4);
     classStarShip* first = Orbit(planet, 0, "Picket", 0);
-    Orbit(planet, 3, "Lancer", 0);
+    classStarShip* fourth = Orbit(planet, 3, "Lancer", 0);
+    Orbit(planet, 7, "Warden", 0);
     starport->SetPlanet(planet);
     starport->Show();
     starport->Refresh();
-    EXPECT_FALSE(FieldDisabled("StarPort_Orbit_Slot_0"));
-    EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_1"));
-    EXPECT_FALSE(FieldDisabled("StarPort_Orbit_Slot_3"));
-    Click(*starport, starport->Id("StarPort_Orbit_Slot_0"));
+    CCustomListBox* orbit = starport->GetOrbitList();
+    ASSERT_NE(orbit, nullptr);
+    ASSERT_EQ(orbit->GetEntryCount(), 2) << "two rows of five cover the ten slots";
+    auto rowOf = [&](int32_t slot) -> CPlanetContextEntryWnd* {
+        for (int32_t i = 0; i < orbit->GetEntryCount(); ++i) {
+            auto* row = dynamic_cast<CPlanetContextEntryWnd*>(orbit->GetEntry(i));
+            if (row != nullptr && row->HoldsSlot(slot)) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    auto slotButton = [&](int32_t slot) { return rowOf(slot)->GetField(rowOf(slot)->SlotButtonId(slot)); };
+    ASSERT_NE(rowOf(9), nullptr);
+    EXPECT_EQ(slotButton(0)->IsHiddenInTree(), 0);
+    EXPECT_NE(slotButton(1)->IsHiddenInTree(), 0) << "an empty slot shows no button";
+    EXPECT_EQ(slotButton(7)->IsHiddenInTree(), 0);
+    WriteShot(*starport, "StarportWnd_Orbit.png");
+
+    ASSERT_TRUE(ClickWindow(*slotButton(3)));
+    EXPECT_EQ(starport->GetSelectedSlot(), 3);
+    EXPECT_EQ(dynamic_cast<PushButtonWin*>(slotButton(3))->IsChecked(), 1) << "the chosen slot stays pressed";
+    ASSERT_TRUE(ClickWindow(*slotButton(0)));
     EXPECT_EQ(starport->GetSelectedSlot(), 0);
-    Click(*starport, starport->Id("StarPort_Launch_Button"));
+    EXPECT_EQ(dynamic_cast<PushButtonWin*>(slotButton(3))->IsChecked(), 0);
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Launch_Button"));
     EXPECT_EQ(planet->GetOrbitingShip(0), nullptr);
     EXPECT_EQ(first->pOrbitPlanet, nullptr);
-    EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_0"));
-    EXPECT_NE(planet->GetOrbitingShip(3), nullptr);
+    EXPECT_NE(slotButton(0)->IsHiddenInTree(), 0);
+    // A double click launches the ship it chooses.
+    ASSERT_TRUE(DoubleClickWindow(*slotButton(3)));
+    EXPECT_EQ(planet->GetOrbitingShip(3), nullptr);
+    EXPECT_EQ(fourth->pOrbitPlanet, nullptr);
+    EXPECT_NE(planet->GetOrbitingShip(7), nullptr);
+}
+
+// What Done asks of the civilization manager, in order.
+class RecordingCivManagerLink : public ICivManagerLink {
+public:
+    void SetRefreshSuppressed(bool on) override { calls.push_back(on ? "hold" : "release"); }
+    void RefreshIfShown() override { calls.push_back("refresh"); }
+    void UpdatePlanetInList(int32_t planetId) override { calls.push_back("row " + std::to_string(planetId)); }
+    std::vector<std::string> calls;
+};
+
+// A player clicks a design row: the special abilities list what the design can do, the build line stands in its own
+// control and the control behind it takes the speed colour; the model view's camera follows in 0.3 seconds.
+TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    classShipTypes* settler = AddDesign("Settler", 1, 0, 100);
+    settler->currentStats.abilityFlags = kShipAbilityColony;
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(nullptr);
+    starport->Show();
+    starport->Refresh();
+    CCustomListBox* list = starport->GetDesignList();
+    ASSERT_NE(list, nullptr);
+    MWin* row = list->FindEntryByData(settler->designId);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickWindow(*row));
+    ASSERT_EQ(starport->GetSelectedDesign(), settler);
+
+    const std::string special = starport->GetFieldText(starport->Id("StarPort_Special_Text_Top"));
+    EXPECT_NE(special.find(GameString("Abilities", "ShipAbilityColonize")), std::string::npos) << special;
+    const int32_t turns = planet->GetColony()->GetShipBuildTurns(settler, 0);
+    EXPECT_NE(Field("StarPort_Orbit_Title2").find(GameString("StarportWnd", "BuildTime")), std::string::npos);
+    MWin* speed = starport->GetField(starport->Id("StarPort_Build_Title_Back"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetTextColor(), turns < 0     ? 0xFFFFFFFFu
+                                     : turns <= 10 ? 0xFF33CC33u
+                                     : turns <= 25 ? 0xFFFFCC00u
+                                                   : 0xFFFF6600u);
+
+    auto* camera = dynamic_cast<CCamera*>(starport->GetModelView()->GetCamera());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->IsSmoothing());
+    EXPECT_FLOAT_EQ(camera->GetSmoothingTime(), 0.3f);
+    starport->Hide(1);
+}
+
+// Done goes back to the civilization manager with its refresh held, only the planet's row
+// refreshed; from elsewhere it asks nothing of the manager. Return queues the colony screen for
+// the planet with the panel mode to go back to.
+TEST_F(StarportWndTest, DoneAndReturnGoBackWhereTheStarportWasOpenedFrom) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    AddDesign("Scout", 1, 0, 100);
+    RecordingCivManagerLink link;
+    InstallCivManagerLink(&link);
+    const struct {
+        int32_t mode;
+        std::vector<std::string> calls;
+    } cases[] = {{5, {"hold", "row 3", "release"}}, {0, {}}};
+    for (const auto& c : cases) {
+        link.calls.clear();
+        starport->SetCivilizationLook(0);
+        starport->SetPlanet(planet);
+        starport->SelectDesign(nullptr);
+        starport->SetReturnMode(c.mode);
+        starport->Show();
+        starport->Refresh();
+        ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close"));
+        EXPECT_EQ(link.calls, c.calls) << "mode " << c.mode;
+        EXPECT_NE(starport->IsHiddenInTree(), 0);
+    }
+    InstallCivManagerLink(nullptr);
+
+    starport->SetPlanet(planet);
+    starport->SetReturnMode(5);
+    starport->Show();
+    starport->Refresh();
+    const size_t queued = Shell().popups->Count();
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Back"));
+    ASSERT_EQ(Shell().popups->Count(), queued + 1);
+    EXPECT_EQ(Shell().popups->KindAt(queued), kPopupPlanet);
+    EXPECT_EQ(Shell().popups->RequestAt(queued).Planet, planet);
+    EXPECT_EQ(Shell().popups->RequestAt(queued).Param, 5);
+    EXPECT_NE(starport->IsHiddenInTree(), 0);
+}
+
+// Buying through the purchase dialog opened from the starport shows at once on the starport: the
+// colony has bought this turn, so Purchase is disabled.
+TEST_F(StarportWndTest, BuyingFromTheStarportDisablesItsPurchaseForTheTurn) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
+    civ->treasury = 5000;
+    SetCreatedScreen("CPurchaseWnd", &Purchase());
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(scout);
+    starport->Show();
+    starport->Refresh();
+    ASSERT_FALSE(FieldDisabled("StarPort_Button_Close2"));
+    ASSERT_TRUE(ClickControl(*starport, "StarPort_Button_Close2"));
+    ASSERT_EQ(Purchase().IsHiddenInTree(), 0);
+    ASSERT_TRUE(ClickControl(Purchase(), "PurchaseWnd_Button_OK"));
+    EXPECT_EQ(planet->GetColony()->shipPurchased, 1);
+    EXPECT_TRUE(FieldDisabled("StarPort_Button_Close2"));
+    starport->Hide(1);
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// Ship design thumbnails drawn on demand into the texture cache.
+#include "Shell/ObjectThumbnails.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Graphics/LogoPath.h"
+#include "Graphics/OffscreenScene.h"
+#include "Platform/Gfx/Texture.h"
+#include "Rules/ShipTypes.h"
+#include "Window/AppHooks.h"
+#include "Window/TextureCache.h"
+
+std::string EnsureObjectThumbnail(const classShipTypes* design, const char* stylePrefix, int32_t styleNumber,
+                                  int32_t owner) {
+    if (design == nullptr) {
+        return {};
+    }
+    std::string name;
+    design->GetThumbnailPath(stylePrefix != nullptr ? stylePrefix : "", styleNumber, name);
+    if (name.empty() || IsTextureCached(name.c_str())) {
+        return name;
+    }
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr && owner >= 0 ? galaxy->GetCivilization(owner) : nullptr;
+    if (device == nullptr) {
+        return name;
+    }
+    const uint32_t colour0 = civ != nullptr ? civ->Race().baseColor : 0xFFFFFFFFu;
+    const uint32_t colour1 = civ != nullptr ? civ->Race().trimColor : 0xFFD0D0D0u;
+    const LogoPathParts logo = civ != nullptr && !civ->logo.empty() ? SplitLogoPath(civ->logo) : LogoPathParts{};
+    gfx::Texture* texture = nullptr;
+    if (RenderShipDesignThumbnail(device, design, stylePrefix, styleNumber, colour0, colour1, false,
+                                  logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str(), &texture) &&
+        texture != nullptr) {
+        AddCachedTexture(name.c_str(), texture);
+        texture->Release();
+    }
+    return name;
+}

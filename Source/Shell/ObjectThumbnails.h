@@ -1,0 +1,14 @@
+// Ship design thumbnails for lists, dialogs and leases: the picture's file name, drawn into the
+// texture cache under that name the first time it is asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class classShipTypes;
+
+// The design's thumbnail name in the style (prefix and number) for the owner's slot; when no texture
+// of that name is cached, the design is drawn in the owner's colours with its logo and cached. The
+// name is empty without a design; it is given even when the picture cannot be drawn (no device).
+std::string EnsureObjectThumbnail(const classShipTypes* design, const char* stylePrefix, int32_t styleNumber,
+                                  int32_t owner);
