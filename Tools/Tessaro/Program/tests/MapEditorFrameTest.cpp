@@ -21,6 +21,8 @@
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
+#include "Platform/Os/DebugOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/hyperlink.h>
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -248,6 +251,20 @@ TEST_F(MapEditorFrameTest, ARealClickPlacesAStarAndReturnsToSelect) {
     EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
     EXPECT_EQ(frame->GetPreview(), nullptr);
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+// Closing after the view drew a star (its halo last) leaves no texture held: the resource manager
+// reports no leaked object.
+TEST_F(MapEditorFrameTest, ClosingAfterTheViewDrewAStarLeavesNoTextureHeld) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->PaintNow();
+    PumpEditorEvents();
+    std::string logged;
+    os::SetDebugOutputSink([&logged](std::string_view text) { logged += text; });
+    frame->ShutdownScene();
+    os::SetDebugOutputSink({});
+    EXPECT_EQ(logged.find("Leaked Object"), std::string::npos) << logged;
 }
 
 TEST_F(MapEditorFrameTest, RefusalsAreShownWithTheModesCaptionAndKeepTheMode) {
