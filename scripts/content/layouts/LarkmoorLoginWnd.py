@@ -2,7 +2,8 @@
 line, and the buttons that log in, go back or open the account creation page (CLarkmoorLoginWnd)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look,
+                     entry_field, label)
 
 PACKAGE = "LarkmoorLoginWnd"
 SCREEN = "CLarkmoorLoginWnd"
@@ -22,7 +23,7 @@ def button(name, x, y, tip):
 
 OBJECTS = [
     obj("Larkmoor_Login_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Larkmoor_Login_Title", "Larkmoor_Login_Back", "StaticString", x=16, y=12, w=W - 32, h=28),
     font("Larkmoor_Login_Title_Font", "Larkmoor_Login_Title", face=TITLE_FACE, size=-20, color=TEXT, align=0),
