@@ -1,8 +1,8 @@
 """The ranked and tournament games' own rule set (LarkmoorData/): the game's rule files, technology
 trees, ship styles, star names, fleet formations and tournament maps, scenarios and campaigns, copied
-from Data/ so that the ranked games play by the same rules as the single-player game. The program
-holds the digest these files must give; a change to the rules changes it (the rules content test
-says the new one)."""
+from Data/ so that the ranked games play by the same rules as the single-player game. The build
+then digests them into the program (Source/Rules/DigestTool), so a change to the rules changes the
+digest the program expects with them."""
 import glob
 import os
 

@@ -164,7 +164,7 @@ TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {
     EXPECT_GT(galaxy->anomalyTypeCount, 0);
     EXPECT_GT(galaxy->techCount, 50);
     EXPECT_EQ(galaxy->invalidDataFlag, 0) << "the shipped rule set's digest is now " << galaxy->dataChecksumA
-                                          << "(kShippedRulesDigest in Source/Rules/RulesDigest.cpp)";
+                                          << " (the build's halvane_rules_digest made " << kShippedRulesDigest << ")";
     EXPECT_TRUE(hooks.CallsNamed("ShowCheaterMessage").empty());
 }
 
@@ -172,7 +172,7 @@ TEST_F(ContentFixture, TheShippedTournamentFilesGiveTheExpectedDigest) {
     WorkingFolder content(HALVANE_CONTENT_DIR);
     EXPECT_TRUE(CheckTournamentData(galaxy.get(), false))
         << "the shipped tournament files' digest is now " << galaxy->dataChecksumB
-        << "(kShippedTournamentDigest in Source/Rules/RulesDigest.cpp)";
+        << " (the build's halvane_rules_digest made " << kShippedTournamentDigest << ")";
     EXPECT_NE(galaxy->dataChecksumB, "");
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
 }
