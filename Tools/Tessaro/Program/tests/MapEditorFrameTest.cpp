@@ -86,6 +86,18 @@ protected:
         frame->MouseMove(at.x, at.y, shift);
         return frame->LeftUp(at.x, at.y, shift);
     }
+    // A star placed on tile (20, 20) and a planet beside it on (21, 22), by clicks; null when refused.
+    CXRPlanet* PlacePlanetBesideAStar() {
+        frame->SetMode(mapcmd::StarMode);
+        if (!ClickTile(20, 20)) {
+            return nullptr;
+        }
+        frame->SetMode(mapcmd::PlanetMode);
+        if (!ClickTile(21, 22) || frame->Document().GetPlanets().empty()) {
+            return nullptr;
+        }
+        return frame->Document().GetPlanets()[0].get();
+    }
     std::string LastShown() const { return prompt.shown.empty() ? std::string() : prompt.shown.back(); }
 
     ScriptedPrompt prompt;
@@ -557,11 +569,8 @@ TEST_F(MapEditorFrameTest, StarDialogValuesLandOnTrackbarStepsAndOkNamesAnEmptyN
 }
 
 TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMovesTheHomeworld) {
-    frame->SetMode(mapcmd::StarMode);
-    ASSERT_TRUE(ClickTile(20, 20));
-    frame->SetMode(mapcmd::PlanetMode);
-    ASSERT_TRUE(ClickTile(21, 22));
-    CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
     planet->SetSize(40);
     planet->SetRotationSpeed(0.05f);
     planet->SetOwner(3);
@@ -609,11 +618,8 @@ TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMove
 // Choosing Moon for a planet without a satellite shows the values OK then saves (the new moon's own
 // defaults), not the trackbars' starting positions.
 TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
-    frame->SetMode(mapcmd::StarMode);
-    ASSERT_TRUE(ClickTile(20, 20));
-    frame->SetMode(mapcmd::PlanetMode);
-    ASSERT_TRUE(ClickTile(21, 22));
-    CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
     ASSERT_EQ(planet->GetSatellite(), nullptr);
     CPlanetDlg dialog(frame, frame, planet);
     dialog.Show();
