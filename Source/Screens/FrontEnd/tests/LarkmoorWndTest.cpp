@@ -136,8 +136,9 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
     WriteShot(*ranking, "LarkmoorWnd.png");
 }
 
-// Drawn over a bright screen, the login hides it (its panel is nearly opaque) and its two entry
-// fields show their wells: a border brighter than the panel around an inside darker than it.
+// Drawn over a bright screen, the login dims it (a shade over the whole screen), hides it behind its
+// panel (nearly opaque) and its two entry fields show their wells: a border brighter than the panel
+// around an inside darker than it.
 TEST_F(LarkmoorWndTest, TheLoginHidesTheScreenUnderItAndFramesItsEntryFields) {
     ranking->ShowScreen(false, true);
     CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
@@ -151,7 +152,14 @@ TEST_F(LarkmoorWndTest, TheLoginHidesTheScreenUnderItAndFramesItsEntryFields) {
     const BackBufferPixels shot = ReadShotPixels();
     ASSERT_FALSE(shot.pixels.empty());
     auto channel = [](uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
-    const WindowRect& panel = login->GetScreenRect();
+    MWin* back = login->GetField(login->GetObjId("Larkmoor_Login_Back"));
+    ASSERT_NE(back, nullptr);
+    const WindowRect& panel = back->GetScreenRect();
+    // Beside the panel the screen under the login is dimmed by its shade.
+    const uint32_t beside = shot.At(panel.left - 40, panel.top + 40);
+    for (int shift : {0, 8, 16}) {
+        EXPECT_LE(channel(beside, shift), 120) << std::hex << beside;
+    }
     // Between the title and the user name: panel alone.
     const uint32_t ground = shot.At(panel.left + 40, panel.top + 96);
     for (int shift : {0, 8, 16}) {
