@@ -13,12 +13,10 @@
 #include <algorithm>
 #include <cstring>
 
-// The digests of the online rule set and tournament files the program ships: the English rule
-// files of the game's data folder, and the maps, scenarios and campaigns of its "Tournaments"
-// folder. They are the program's own values, never read from a setting; a content test recomputes
-// both from the shipped data and names the new value when the data change.
-const char* const kShippedRulesDigest = "S++b0SPKhcyOzNowVJ9p/HPsTZnhUldnnFXORmZCR1E=";
-const char* const kShippedTournamentDigest = "5beQ9P9BcLtBdDrUaVfeS4tnslCgFhVCRlGZOqfWqZE=";
+// kShippedRulesDigest and kShippedTournamentDigest, the digests of the ranked rule set and the
+// tournament files the program ships (the content's LarkmoorData folder), are the program's own
+// values, never read from a setting: the build makes them from the content it ships
+// (Rules/DigestTool) into a source of their own.
 
 namespace {
 std::string Trim(const std::string& text) {

@@ -61,7 +61,8 @@ bool ChecksumVerdict(classGalaxy* galaxy, int32_t mode);
 
 // The digest texts the shipped online data give (without their line feeds): what the online rule
 // set and the tournament files must digest to. Fixed in the program, so a player's own settings
-// cannot pass changed data off as the shipped data.
+// cannot pass changed data off as the shipped data; the build makes them from the content it ships
+// (halvane_shipped_digests, linked with the model).
 extern const char* const kShippedRulesDigest;
 extern const char* const kShippedTournamentDigest;
 std::string ExpectedRulesDigest();

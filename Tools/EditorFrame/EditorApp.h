@@ -1,6 +1,7 @@
 // The start-up the document editors share: the main frame with the editor's texts, the prompt on
 // it, the editor's view on its document, and the command line handed to the frame (a file named on
-// it is opened, "--close" ends the program once its window is shown). An editor names its texts and
+// it is opened, "--close" ends the program once its window is shown) and the recent-file list kept
+// between runs. An editor names its texts and
 // may prepare its document before the view is made.
 #pragma once
 
@@ -17,6 +18,7 @@ public:
     bool OnInit() override {
         m_frame = new CMainFrame(Texts(), m_prompt);
         m_prompt = WxEditorPrompt(m_frame);
+        m_frame->KeepRecentFiles();
         PrepareDocument(m_doc, m_prompt);
         auto* view = new View(m_frame, m_doc, m_prompt);
         std::vector<std::string> arguments;

@@ -1,6 +1,7 @@
 #include "EditorMainFrame.h"
 
 #include "EditorText.h"
+#include "RecentFileStore.h"
 
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -20,7 +21,7 @@ enum FrameCommand {
 CMainFrame::CMainFrame(const EditorFrameTexts& texts, IEditorPrompt& prompt)
     : wxFrame(nullptr, wxID_ANY, ToControlText(texts.windowTitle), wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
-      m_texts(texts), m_prompt(prompt), m_history(std::make_unique<wxFileHistory>(4)) {
+      m_texts(texts), m_prompt(prompt), m_history(std::make_unique<wxFileHistory>(kRecentFileCount)) {
     auto* file = new wxMenu;
     file->Append(wxID_NEW, "&New\tCtrl+N");
     file->Append(wxID_OPEN, "&Open...\tCtrl+O");
@@ -125,7 +126,7 @@ bool CMainFrame::OpenFile(const std::string& path) {
     }
     bool read = m_view->LoadFromPath(path);
     m_path = path;
-    m_history->AddFileToHistory(ToControlText(path));
+    RememberFile(path);
     UpdateTitle();
     return read;
 }
@@ -151,9 +152,33 @@ bool CMainFrame::SaveFile(bool askForPath) {
         return false;
     }
     m_path = path;
-    m_history->AddFileToHistory(ToControlText(path));
+    RememberFile(path);
     UpdateTitle();
     return true;
+}
+
+void CMainFrame::KeepRecentFiles() {
+    m_keepRecentFiles = true;
+    const std::vector<std::string> stored = LoadRecentFiles(m_texts.programTitle);
+    // Added oldest first, so the newest ends on top.
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+        m_history->AddFileToHistory(ToControlText(*it));
+    }
+}
+
+std::vector<std::string> CMainFrame::RecentFiles() const {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < m_history->GetCount(); ++i) {
+        files.push_back(FromControlText(m_history->GetHistoryFile(i)));
+    }
+    return files;
+}
+
+void CMainFrame::RememberFile(const std::string& path) {
+    m_history->AddFileToHistory(ToControlText(path));
+    if (m_keepRecentFiles) {
+        SaveRecentFiles(m_texts.programTitle, RecentFiles());
+    }
 }
 
 void CMainFrame::OnNew(wxCommandEvent&) {

@@ -54,6 +54,11 @@ public:
     const std::string& CurrentPath() const { return m_path; }
     void UpdateTitle();
     bool IsFirstSkinChosen() const { return m_firstSkin; }
+    // Keeps the recent-file list between runs in the settings store under the program's title: the
+    // stored list is shown now, and every change to it is stored.
+    void KeepRecentFiles();
+    // The recent files shown, newest first.
+    std::vector<std::string> RecentFiles() const;
 
 private:
     // Asks to save a modified document; false when the user cancelled (or the save failed).
@@ -68,6 +73,8 @@ private:
     void OnToggleStatusBar(wxCommandEvent&);
     void OnSkin(wxCommandEvent& event);
     void OnAbout(wxCommandEvent&);
+    // A file opened or saved goes to the top of the recent-file list.
+    void RememberFile(const std::string& path);
 
     EditorFrameTexts m_texts;
     IEditorPrompt& m_prompt;
@@ -75,4 +82,5 @@ private:
     std::unique_ptr<wxFileHistory> m_history;
     std::string m_path;
     bool m_firstSkin = true;
+    bool m_keepRecentFiles = false;
 };

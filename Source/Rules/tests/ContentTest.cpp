@@ -157,23 +157,22 @@ TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
 }
 
 TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {
-    // The online data root holds the same rule files as the game's data folder.
-    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Data", folder.File("LarkmoorData"));
-    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Gfx", folder.File("Gfx"));
-    WorkingFolder online(folder.Path());
+    // The ranked games read the rule set the content ships in its LarkmoorData folder.
+    WorkingFolder content(HALVANE_CONTENT_DIR);
     galaxy->LoadGameData(kDataRankedOnline);
     EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
+    EXPECT_GT(galaxy->anomalyTypeCount, 0);
+    EXPECT_GT(galaxy->techCount, 50);
     EXPECT_EQ(galaxy->invalidDataFlag, 0) << "the shipped rule set's digest is now " << galaxy->dataChecksumA
-                                          << "(kShippedRulesDigest in Source/Rules/RulesDigest.cpp)";
+                                          << " (the build's halvane_rules_digest made " << kShippedRulesDigest << ")";
     EXPECT_TRUE(hooks.CallsNamed("ShowCheaterMessage").empty());
 }
 
 TEST_F(ContentFixture, TheShippedTournamentFilesGiveTheExpectedDigest) {
-    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Data", folder.File("LarkmoorData"));
-    WorkingFolder online(folder.Path());
+    WorkingFolder content(HALVANE_CONTENT_DIR);
     EXPECT_TRUE(CheckTournamentData(galaxy.get(), false))
         << "the shipped tournament files' digest is now " << galaxy->dataChecksumB
-        << "(kShippedTournamentDigest in Source/Rules/RulesDigest.cpp)";
+        << " (the build's halvane_rules_digest made " << kShippedTournamentDigest << ")";
     EXPECT_NE(galaxy->dataChecksumB, "");
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
 }

@@ -473,6 +473,10 @@ void CGalaxyWnd::FillCustomMapList() {
     if (!folders.GetModFolder().empty()) {
         masks.push_back(folders.GetModFolder() + "\\Data\\CustomMaps\\*.xr2map");
     }
+    // The maps the game itself saves from a running galaxy go to the user's folder.
+    if (!folders.GetUserGameFolder().empty()) {
+        masks.push_back(folders.GetUserGameFolder() + "\\CustomMaps\\*.xr2map");
+    }
     CustomMapTable().clear();
     for (const std::string& path : FindSetupFiles(masks)) {
         // The map's title names it (its base name when it has none).
@@ -794,6 +798,11 @@ void CGalaxyWnd::GoNext() {
 
 void CGalaxyWnd::GoBack() {
     InterfaceHooks().PlaySound(kMenuClickSound);
+    // A galaxy being built for a ranked or tournament game serves no other game: its creation
+    // stops, or the title screen would keep New Game disabled for as long as it waits.
+    if (IsLarkmoorGame() || IsTournamentGame()) {
+        GameFlowHooks().StopGalaxyCreationThread();
+    }
     Hide(1);
     QueueTitleScreen();
 }

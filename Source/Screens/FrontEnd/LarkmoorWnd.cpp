@@ -114,7 +114,8 @@ int32_t CLarkmoorLoginWnd::Create() {
     if (LoadLayout("screens\\LarkmoorLoginWnd.dxpack", 1) != 0) {
         DebugMessage("LarkmoorLoginWnd: cannot load screens\\LarkmoorLoginWnd.dxpack");
     }
-    FitToFrame(*this, "Larkmoor_Login_Back");
+    // The window covers the screen with its shade; the panel stands in the middle of it.
+    FitToFrame(*this, "Larkmoor_Login_Shade");
     const std::pair<const char*, const char*> texts[] = {{"Larkmoor_Login_Title", "WindowTitle"},
                                                          {"Larkmoor_Login_User_Title", "UserName"},
                                                          {"Larkmoor_Login_Password_Title", "Password"},

@@ -56,9 +56,10 @@ CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt&
     auto* missions = new wxPanel(m_book);
     auto* missionSizer = new wxBoxSizer(wxVERTICAL);
     missionSizer->Add(new wxStaticText(missions, wxID_ANY, "Mission Setup:"), 0, wxALL, 4);
-    m_list = new wxListCtrl(missions, wxID_ANY, wxDefaultPosition, wxSize(460, 380),
+    // Wide enough for the file names of a campaign's scenarios and maps side by side.
+    m_list = new wxListCtrl(missions, wxID_ANY, wxDefaultPosition, wxSize(kMissionListWidth, 380),
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxLC_NO_SORT_HEADER);
-    const int w = 440;
+    const int w = kMissionListWidth - 20;
     const int other = static_cast<int>(w * 0.1) * 3 + static_cast<int>(w * 0.35);
     m_list->AppendColumn(" # ", wxLIST_FORMAT_LEFT, static_cast<int>(w * 0.1));
     m_list->AppendColumn(" Scenario ", wxLIST_FORMAT_LEFT, w - other);
@@ -159,6 +160,16 @@ void CPelluminView::ShowMissions() {
             m_list->InsertItem(static_cast<long>(row), ToControlText(m_doc.CellText(row, MissionColumn::Number)));
         for (int column = 1; column <= 4; ++column) {
             m_list->SetItem(item, column, ToControlText(m_doc.CellText(row, static_cast<MissionColumn>(column))));
+        }
+    }
+    // A name longer than its column widens the column (the list scrolls sideways when it must).
+    for (int column : {1, 2}) {
+        int widest = 0;
+        for (long row = 0; row < m_list->GetItemCount(); ++row) {
+            widest = std::max(widest, m_list->GetTextExtent(m_list->GetItemText(row, column)).GetWidth());
+        }
+        if (widest + kCellMargin > m_list->GetColumnWidth(column)) {
+            m_list->SetColumnWidth(column, widest + kCellMargin);
         }
     }
 }

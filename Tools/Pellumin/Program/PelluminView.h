@@ -15,6 +15,10 @@ class wxTextCtrl;
 
 class CPelluminView : public wxPanel, public CEditorView {
 public:
+    // The missions list's width, and the room a cell keeps beside its text.
+    static constexpr int kMissionListWidth = 640;
+    static constexpr int kCellMargin = 16;
+
     CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt& prompt);
 
     void NewDocument() override;

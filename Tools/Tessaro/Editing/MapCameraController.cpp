@@ -2,6 +2,9 @@
 
 #include "Rendra/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 void CMapCameraController::Changed() {
     if (m_changed) {
         m_changed();
@@ -94,6 +97,19 @@ void CMapCameraController::CenterOnTile(int32_t tileX, int32_t tileY) {
         const float x = (static_cast<float>(tileX) + 0.5f) * kMapTileSize;
         const float z = (static_cast<float>(tileY) + 0.5f) * kMapTileSize;
         m_camera->AddPan(gfx::Vec2(x - at.x, z - at.z), false);
+    }
+    Changed();
+}
+
+void CMapCameraController::ShowWholeMap(int32_t tileColumns, int32_t tileRows) {
+    if (m_camera != nullptr) {
+        const float width = static_cast<float>(std::max(tileColumns, 1)) * kMapTileSize;
+        const float height = static_cast<float>(std::max(tileRows, 1)) * kMapTileSize;
+        const float aspect = m_camera->GetAspect() > 0.0f ? m_camera->GetAspect() : 1.0f;
+        // The field of view is the vertical one; the width fits when half of it over the aspect does.
+        const float halfView = std::tan(kFieldOfView * 0.5f);
+        const float distance = std::max(height * 0.5f, width * 0.5f / aspect) / halfView * kWholeMapMargin;
+        m_camera->SetDistance(std::clamp(distance, kMinDistance, kMaxDistance), true);
     }
     Changed();
 }

@@ -25,6 +25,8 @@ public:
     static constexpr float kMaxPitch = 1.5707964f;
     static constexpr float kSmoothingSeconds = 0.09f;
     static constexpr float kRotateStep = 0.01f;
+    // The share of the view the whole map leaves free around it.
+    static constexpr float kWholeMapMargin = 1.1f;
     // The key codes of plus and minus on the main keyboard (and the masks that test them).
     static constexpr int32_t kPlusKey = 0xBB;
     static constexpr int32_t kMinusKey = 0xBD;
@@ -54,6 +56,9 @@ public:
     void OnDoubleClick(int32_t x, int32_t y);
     // Glides the target to the tile's centre.
     void CenterOnTile(int32_t tileX, int32_t tileY);
+    // Puts the camera at the distance (within its limits) from which the whole of a map that many
+    // tiles across and down fits the view with a small margin, looking straight down.
+    void ShowWholeMap(int32_t tileColumns, int32_t tileRows);
 
     // The ground point (x, z) under a client point; (0, 0) and false without a camera or a hit.
     bool GroundPoint(int32_t x, int32_t y, gfx::Vec2* out) const;

@@ -1,6 +1,10 @@
 #include "MapEditorCanvas.h"
 
 #include "Rendra/Application.h"
+#include "Rendra/Scene.h"
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/GfxTypes.h"
 
 #include <wx/dcclient.h>
 
@@ -60,6 +64,15 @@ void CMapEditorCanvas::ReleaseApplication() {
     if (m_app != nullptr) {
         if (m_context) {
             SetCurrent(*m_context);
+        }
+        // The device keeps the textures it last drew with bound to its stages (a star's halo, as a
+        // rule); unbound, the resource manager's release is their last and it reports none held.
+        if (IScene* scene = m_app->GetScene()) {
+            if (gfx::Device* device = scene->GetDevice()) {
+                for (uint32_t stage = 0; stage < gfx::kMaxTextureStages; ++stage) {
+                    device->SetTexture(stage, nullptr);
+                }
+            }
         }
         // The close message ends the device objects and the device; Release deletes the shell.
         m_app->HandleMessage(nullptr, AppMessage::Close, 0, 0);

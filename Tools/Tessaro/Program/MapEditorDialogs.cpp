@@ -61,8 +61,10 @@ CNewMapDlg::CNewMapDlg(wxWindow* parent) : wxDialog(parent, 201, "New Map") {
     buttons->Realize();
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_OK); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_OK); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
     CentreOnParent();
 }
 
@@ -99,8 +101,8 @@ CMapDetailsDlg::CMapDetailsDlg(wxWindow* parent, const std::string& title, const
     row->Add(new wxStaticText(this, 1085, SectorWidthText()), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     sizer->Add(row, 0, wxALL, 6);
     sizer->Add(new wxStaticText(this, wxID_ANY, "Map Description:"), 0, wxLEFT, 10);
-    m_descriptionEdit = new wxTextCtrl(this, 1071, ToControlText(description), wxDefaultPosition, wxSize(420, 200),
-                                       wxTE_MULTILINE);
+    m_descriptionEdit =
+        new wxTextCtrl(this, 1071, ToControlText(description), wxDefaultPosition, wxSize(420, 200), wxTE_MULTILINE);
     sizer->Add(m_descriptionEdit, 1, wxALL | wxEXPAND, 6);
     auto* buttons = new wxStdDialogButtonSizer;
     auto* ok = new wxButton(this, wxID_OK, "OK");
@@ -110,12 +112,13 @@ CMapDetailsDlg::CMapDetailsDlg(wxWindow* parent, const std::string& title, const
     buttons->Realize();
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON,
-         [this](wxCommandEvent&) {
-             TakeTexts();
-             EndModal(wxID_OK);
-         },
-         wxID_OK);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            TakeTexts();
+            EndModal(wxID_OK);
+        },
+        wxID_OK);
     CentreOnParent();
 }
 
@@ -136,27 +139,30 @@ bool IsWebAddress(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
 
-void ShowAbout(wxWindow* parent) {
-    wxDialog dialog(parent, 100, "About");
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, 100, "About") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, &dialog, "Vekran2 Map Editor");
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Vekran2 Map Editor");
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Map Editor Version 1.0"), 0, wxALL, 4);
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Builds custom maps for Vekran2."), 0, wxALL, 4);
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Made by the Halvane team."), 0, wxALL, 4);
-    auto* link = new wxHyperlinkCtrl(box->GetStaticBox(), 1102, "Visit the game's webpage", kGameWebAddress);
+    m_link = new wxHyperlinkCtrl(box->GetStaticBox(), 1102, "Visit the game's webpage", kGameWebAddress);
     // Only a web address goes to the browser.
-    link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) {
+    m_link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) {
         const std::string address = event.GetURL().ToStdString();
         if (IsWebAddress(address)) {
             wxLaunchDefaultBrowser(address);
         }
     });
-    box->Add(link, 0, wxALL, 4);
+    box->Add(m_link, 0, wxALL, 4);
     sizer->Add(box, 1, wxALL | wxEXPAND, 8);
-    auto* ok = new wxButton(&dialog, wxID_OK, "OK");
+    auto* ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();
     sizer->Add(ok, 0, wxALL | wxALIGN_RIGHT, 8);
-    dialog.SetSizerAndFit(sizer);
-    dialog.CentreOnParent();
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+}
+
+void ShowAbout(wxWindow* parent) {
+    CAboutDlg dialog(parent);
     dialog.ShowModal();
 }

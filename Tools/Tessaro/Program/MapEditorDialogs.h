@@ -11,6 +11,7 @@ class CXRMap;
 class CXRMapObject;
 class CMapEditorFrame;
 class wxChoice;
+class wxHyperlinkCtrl;
 class wxTextCtrl;
 
 // "Tiny (3x3)" ... "Immense (22x22)" by size index 0-6; empty outside.
@@ -61,6 +62,19 @@ void ShowMapDetails(wxWindow* parent, CXRMap& map);
 // The link's address is opened only when it is an http or https address.
 bool IsWebAddress(const std::string& address);
 inline constexpr const char* kGameWebAddress = "https://www.halvane.net/";
+
+// "About": the program's title, version and maker lines, and the link to the game's web page
+// (control 1102); OK or Escape ends it.
+class CAboutDlg : public wxDialog {
+public:
+    explicit CAboutDlg(wxWindow* parent);
+    wxHyperlinkCtrl* Link() const { return m_link; }
+
+private:
+    wxHyperlinkCtrl* m_link = nullptr;
+};
+
+// The About dialog shown modally, centred over its parent.
 void ShowAbout(wxWindow* parent);
 // The dialog of a selected object's kind, modal; OK writes the object and refreshes its node.
 void ShowMapObjectDialog(CMapEditorFrame* frame, CXRMapObject* object);

@@ -107,7 +107,8 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
     m_flipHorizontal = new wxCheckBox(texture->GetStaticBox(), 1047, "Flip Texture Horizontally");
     texture->Add(m_flipVertical, 0, wxALL, 3);
     texture->Add(m_flipHorizontal, 0, wxALL, 3);
-    texture->Add(new wxStaticText(texture->GetStaticBox(), wxID_ANY, "Tile Offset:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    texture->Add(new wxStaticText(texture->GetStaticBox(), wxID_ANY, "Tile Offset:"), 0,
+                 wxALL | wxALIGN_CENTER_VERTICAL, 3);
     m_tileOffset = new wxComboBox(texture->GetStaticBox(), 1091, "", wxDefaultPosition, wxSize(70, -1));
     for (int32_t i = 0; i < 12; ++i) {
         m_tileOffset->Append(std::to_string(i));
@@ -169,8 +170,10 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
     sizer->Add(satellite, 0, wxEXPAND | wxALL, 6);
     AddOkCancel(this, sizer);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
     m_flipVertical->Bind(wxEVT_CHECKBOX, [this, &values](wxCommandEvent&) {
         values.planet.flipTerrainVert = m_flipVertical->GetValue() ? 1 : 0;
         Preview();
@@ -194,7 +197,8 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
         const int32_t owner = m_planet->GetOwner();
         m_owners->SetSelection(owner >= 0 && owner < kNoOwnerEntry ? owner : wxNOT_FOUND);
         const CXRMap* map = m_planet->GetMap();
-        m_homeworld->SetValue(map != nullptr && owner >= 0 && owner < kMapRaceCount && map->GetHomeworld(owner) == m_planet);
+        m_homeworld->SetValue(map != nullptr && owner >= 0 && owner < kMapRaceCount &&
+                              map->GetHomeworld(owner) == m_planet);
         m_flipVertical->SetValue(m_planet->GetFlipTerrainVert());
         m_flipHorizontal->SetValue(m_planet->GetFlipTerrainHorz());
         m_tileOffset->SetSelection(m_planet->GetTerrainTileOffset());
@@ -220,15 +224,7 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
             m_satellite->SetTilt2(own->GetTilt2());
             m_satellite->SetName(own->GetName());
             m_choice = own->GetSatelliteKind() == CXRSatellite::kMoon ? kMoon : kRing;
-            m_satelliteSize->SetPosition(m_satelliteSize->PositionOf(own->GetSatelliteSize()));
-            m_satelliteRotation->SetPosition(m_satelliteRotation->PositionOf(own->GetOrbitSpeed() * 100.0f));
-            m_orbit->SetPosition(m_orbit->PositionOf(own->GetOrbit()));
-            m_tilt1->SetPosition(m_tilt1->PositionOf(own->GetTilt1() * 57.295776f));
-            m_tilt2->SetPosition(m_tilt2->PositionOf(own->GetTilt2() * 57.295776f));
-            m_satelliteSize->Derive();
-            m_satelliteRotation->Derive();
-            m_orbit->Derive();
-            m_tilt1->Derive();
+            ShowSatelliteValues();
         }
     }
     m_choices[m_choice - kNoSatellite]->SetValue(true);
@@ -238,6 +234,19 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
 }
 
 CPlanetDlg::~CPlanetDlg() = default;
+
+void CPlanetDlg::ShowSatelliteValues() {
+    const CXRSatellite& shown = *m_satellite;
+    m_satelliteSize->SetPosition(m_satelliteSize->PositionOf(shown.GetSatelliteSize()));
+    m_satelliteRotation->SetPosition(m_satelliteRotation->PositionOf(shown.GetOrbitSpeed() * 100.0f));
+    m_orbit->SetPosition(m_orbit->PositionOf(shown.GetOrbit()));
+    m_tilt1->SetPosition(m_tilt1->PositionOf(shown.GetTilt1() * 57.295776f));
+    m_tilt2->SetPosition(m_tilt2->PositionOf(shown.GetTilt2() * 57.295776f));
+    m_satelliteSize->Derive();
+    m_satelliteRotation->Derive();
+    m_orbit->Derive();
+    m_tilt1->Derive();
+}
 
 void CPlanetDlg::SatelliteEditsEnabled() {
     for (CDialogTrackbar* bar :
@@ -256,9 +265,11 @@ void CPlanetDlg::ChooseSatellite(int32_t choice) {
     if (choice == kNoSatellite) {
         m_satellite.reset();
     } else {
-        // A new satellite starts from its own defaults; the trackbars are not read again.
+        // A new satellite starts from its own defaults, and the trackbars move to them so that the
+        // dialog shows what OK saves.
         if (!m_satellite) {
             m_satellite = std::make_unique<CXRSatellite>();
+            ShowSatelliteValues();
         }
         m_satellite->SetSatelliteKind(choice == kMoon ? CXRSatellite::kMoon : CXRSatellite::kRing);
     }
@@ -303,7 +314,8 @@ void CPlanetDlg::Finish(int code) {
 
 void CPlanetDlg::Ok() {
     const std::string name = FromControlText(m_name->GetValue()).substr(0, 99);
-    const int32_t prestige = static_cast<int32_t>(std::strtol(m_prestige->GetValue().ToStdString().c_str(), nullptr, 10));
+    const int32_t prestige =
+        static_cast<int32_t>(std::strtol(m_prestige->GetValue().ToStdString().c_str(), nullptr, 10));
     const int selection = m_owners->GetSelection();
     const int32_t owner = selection == wxNOT_FOUND || selection >= kNoOwnerEntry ? -1 : selection;
     if (m_planet != nullptr) {

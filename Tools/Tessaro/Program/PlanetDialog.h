@@ -55,10 +55,14 @@ public:
     CDialogTrackbar& Tilt2Bar() { return *m_tilt2; }
     const CXRSatellite* WorkingSatellite() const { return m_satellite.get(); }
     int32_t SatelliteChoice() const { return m_choice; }
+    // The None, Moon and Ring buttons by choice.
+    wxRadioButton* SatelliteButton(int32_t choice) const { return m_choices[choice - kNoSatellite]; }
 
 private:
     void Preview();
     void SatelliteEditsEnabled();
+    // Positions the satellite trackbars from the working satellite and derives them.
+    void ShowSatelliteValues();
     void Finish(int code);
 
     CMapEditorFrame* m_frame;

@@ -21,6 +21,8 @@ BUTTON_CAP = 8
 # and the top highlight crisp, the middle stretches (LOOK.md).
 PANEL_PICTURE = 32
 PANEL_CAP = 8
+# A dialog's panel: 98 % of the fill.
+DIALOG_PANEL_ALPHA = 250
 
 
 def panel_look(w, h, inner=False):
@@ -49,8 +51,27 @@ def button_states(height=BUTTON_SIZE[1]):
     }
 
 
+# An entry well is a narrow picture of the field's height, three-sliced across like the buttons; a
+# picture as wide as a long field (past the window library's 256 px texture pieces) was not drawn.
+ENTRY_PICTURE_WIDTH = 32
+ENTRY_CAP = 4
+
+
 def entry_look(w, h):
-    return look(Picture(f"Entry_{w}x{h}.png", (w, h), "entry"))
+    if w <= 2 * ENTRY_CAP:
+        raise ValueError(f"an entry well of {w} x {h} is narrower than its caps")
+    caps = {"TILESTARTX": ENTRY_CAP, "TILEENDX": ENTRY_CAP}
+    return look(Picture(f"Entry_{h}.png", (ENTRY_PICTURE_WIDTH, h), "entry"), tiling=caps)
+
+
+def dialog_panel_look(w, h):
+    """The panel of a window that stands over another screen and waits for an answer (a login):
+    the same glass, nearly opaque, so that the screen under it does not show through."""
+    if min(w, h) <= PANEL_CAP:
+        raise ValueError(f"a panel of {w} x {h} is smaller than its caps")
+    picture = Picture("DialogPanel.png", (PANEL_PICTURE, PANEL_PICTURE), "panel", alpha=DIALOG_PANEL_ALPHA)
+    caps = {"TILESTARTX": PANEL_CAP, "TILEENDX": PANEL_CAP, "TILESTARTY": PANEL_CAP, "TILEENDY": PANEL_CAP}
+    return look(picture, tiling=caps)
 
 
 def entry_field(name, parent, x, y, w, h, maximum):

@@ -5,7 +5,9 @@
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/CustomMapFile.h"
@@ -122,6 +124,33 @@ TEST_F(GalaxyWndTest, TheShippedCustomMapIsListedWithItsPlayers) {
     EXPECT_NE(setup->customMapPath.find("CustomMaps/Crossroads.XR2Map"), std::string::npos) << setup->customMapPath;
 }
 
+// A map the game saved from a running galaxy lies in the user's CustomMaps folder and is listed too.
+TEST_F(GalaxyWndTest, AMapSavedIntoTheUsersFolderIsListed) {
+    const std::string folder = GameFolders().GetUserGameFolder() + "/CustomMaps";
+    ASSERT_TRUE(os::CreateFolders(folder));
+    std::stringstream map;
+    map << std::ifstream(ContentDir() + "/Data/CustomMaps/Crossroads.XR2Map").rdbuf();
+    std::string text = map.str();
+    const std::string shipped = "<Title>Crossroads</Title>";
+    const size_t title = text.find(shipped);
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, shipped.size(), "<Title>My Saved Galaxy</Title>");
+    std::ofstream(folder + "/My_Saved_Galaxy.XR2Map") << text;
+    GetDesktopWindow()->RemoveChild(page.get());
+    page.reset();
+    ResetGalaxyPageTables();
+    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+    page->Show();
+    ASSERT_EQ(CustomMapTable().count("My Saved Galaxy"), 1u);
+    EXPECT_EQ(CustomMapTable().count("Crossroads"), 1u);
+    // None, the shipped map and the saved one.
+    EXPECT_EQ(page->GetCustomMapCombo()->GetCount(), 3);
+    ApplyCustomMapAndScenario("My Saved Galaxy", "None");
+    EXPECT_NE(setup->customMapPath.find("My_Saved_Galaxy.XR2Map"), std::string::npos) << setup->customMapPath;
+    EXPECT_EQ(setup->customMapPlayers, 4);
+}
+
 // In another language the lists show the titles of the language's copies of the files, while each
 // title still leads to the file found; a file the language has no copy of keeps its own title.
 TEST_F(GalaxyWndTest, InAnotherLanguageTheTitlesComeFromTheLanguagesCopies) {
@@ -236,6 +265,39 @@ TEST_F(GalaxyWndTest, NextUnchangedKeepsTheCreationAndARandomChoiceRestartsIt) {
     EXPECT_LT(setup->starSetting, page->GetSpinner(kSpinnerStars)->GetItemCount() - 1);
     release = true;
     KillGalaxyThread();
+    SetGalaxyCreationBody(nullptr);
+}
+
+// Back from the setup of a ranked or tournament game stops the galaxy being built for it (the title
+// screen keeps New Game disabled while such a creation runs); a normal game's creation goes on, so
+// that New Game can take it up again.
+TEST_F(GalaxyWndTest, BackFromARankedSetupStopsItsGalaxyCreation) {
+    const struct {
+        int32_t mode;
+        bool keepsCreation;
+    } cases[] = {{kGameModeRanked, false}, {kGameModeTournament, false}, {kGameModeNormal, true}};
+    SetGalaxyCreationBody([] {
+        while (!GalaxyCreationCancelled()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    struct ModeScope {
+        CGameModeInfo mode;
+        ModeScope() { SetGameModeInfo(&mode); }
+        ~ModeScope() { SetGameModeInfo(nullptr); }
+    } scope;
+    CGameModeInfo& mode = scope.mode;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        mode.SetModeWithoutData(c.mode);
+        page->Show();
+        StartGalaxyThread();
+        ASSERT_TRUE(IsGalaxyThreadRunning());
+        ASSERT_TRUE(ClickControl(*page, "Back"));
+        EXPECT_FALSE(Visible(page.get()));
+        EXPECT_EQ(IsGalaxyThreadRunning(), c.keepsCreation);
+        KillGalaxyThread();
+    }
     SetGalaxyCreationBody(nullptr);
 }
 

@@ -136,6 +136,48 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
     WriteShot(*ranking, "LarkmoorWnd.png");
 }
 
+// Drawn over a bright screen, the login dims it (a shade over the whole screen), hides it behind its
+// panel (nearly opaque) and its two entry fields show their wells: a border brighter than the panel
+// around an inside darker than it.
+TEST_F(LarkmoorWndTest, TheLoginHidesTheScreenUnderItAndFramesItsEntryFields) {
+    ranking->ShowScreen(false, true);
+    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login->CreateSprite(device.Get()), gfx::kOk);
+    device->Clear(0, nullptr, gfx::clear::Target, 0xFFFFFFFFu, 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), gfx::kOk);
+    SetInterfaceDrawingStates(device.Get());
+    login->Render(device.Get(), &fonts);
+    ASSERT_EQ(device->EndScene(), gfx::kOk);
+    const BackBufferPixels shot = ReadShotPixels();
+    ASSERT_FALSE(shot.pixels.empty());
+    auto channel = [](uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
+    MWin* back = login->GetField(login->GetObjId("Larkmoor_Login_Back"));
+    ASSERT_NE(back, nullptr);
+    const WindowRect& panel = back->GetScreenRect();
+    // Beside the panel the screen under the login is dimmed by its shade.
+    const uint32_t beside = shot.At(panel.left - 40, panel.top + 40);
+    for (int shift : {0, 8, 16}) {
+        EXPECT_LE(channel(beside, shift), 120) << std::hex << beside;
+    }
+    // Between the title and the user name: panel alone.
+    const uint32_t ground = shot.At(panel.left + 40, panel.top + 96);
+    for (int shift : {0, 8, 16}) {
+        EXPECT_LE(channel(ground, shift), 50) << std::hex << ground;
+    }
+    for (const char* name : {"Larkmoor_Login_User_Value", "Larkmoor_Login_Password_Value"}) {
+        SCOPED_TRACE(name);
+        MWin* field = login->GetField(login->GetObjId(name));
+        ASSERT_NE(field, nullptr);
+        const WindowRect& r = field->GetScreenRect();
+        const int32_t middle = (r.top + r.bottom) / 2;
+        const uint32_t border = shot.At(r.left, middle);
+        const uint32_t inside = shot.At(r.right - 6, middle);
+        EXPECT_GT(channel(border, 8), channel(ground, 8) + 30) << std::hex << border << " on " << ground;
+        EXPECT_LT(channel(inside, 0), channel(ground, 0)) << std::hex << inside << " on " << ground;
+    }
+}
+
 TEST_F(LarkmoorWndTest, ARefusedLoginStaysWithItsErrorLine) {
     CLarkmoorLoginWnd& login = LogIn("ana", "wrong");
     EXPECT_EQ(login.GetResult(), kLarkmoorLoginRefused) << capture.Text();

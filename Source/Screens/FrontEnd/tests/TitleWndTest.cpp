@@ -5,6 +5,8 @@
 
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/BitstripAnimWin.h"
+#include "Online/LarkmoorClient.h"
+#include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
 #include "Window/BinkMovieWin.h"
@@ -211,3 +213,32 @@ TEST_F(TitleWndTest, AMovieThatCannotPlayIsTriedOncePerShowing) {
 }
 
 } // namespace
+
+// The online button opens the ranking login over the title screen: the login covers the whole
+// screen with its shade, so the menu behind it can no longer be clicked until it closes.
+TEST_F(TitleWndTest, TheOnlineLoginShadesTheMenuAndTakesItsClicks) {
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    AttachOnlineClient(mode);
+    auto ranking = std::make_unique<CLarkmoorWnd>(GetDesktopWindow());
+    SetCreatedScreen("CLarkmoorWnd", ranking.get());
+    ASSERT_EQ(ranking->CreateSprite(device.Get()), gfx::kOk);
+    MarkScreensCreated();
+    title->Show();
+    title->Tick();
+    EXPECT_EQ(WhyNotClickable(*FindControl(*title, title->QuitId())), "");
+    ASSERT_TRUE(ClickControl(*title, title->OnlineId()));
+    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login->CreateSprite(device.Get()), gfx::kOk);
+    for (uint32_t id : {title->NewGameId(), title->QuitId()}) {
+        const std::string why = WhyNotClickable(*FindControl(*title, id));
+        EXPECT_NE(why.find("LarkmoorLoginWnd"), std::string::npos) << id << ": " << why;
+    }
+    WriteShot(*GetDesktopWindow(), "TitleWnd_login.png");
+    ASSERT_TRUE(ClickControl(*login, "Larkmoor_Login_Back_Button"));
+    EXPECT_EQ(WhyNotClickable(*FindControl(*title, title->QuitId())), "");
+    GetDesktopWindow()->RemoveChild(ranking.get());
+    ranking.reset();
+    SetGameModeInfo(nullptr);
+}

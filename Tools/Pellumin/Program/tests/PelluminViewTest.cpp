@@ -5,9 +5,13 @@
 #include "EditorTestSupport.h"
 #include "PelluminView.h"
 
+#include "Platform/Os/RegistryStore.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -187,4 +191,56 @@ int main(int argc, char** argv) {
     int result = RUN_ALL_TESTS();
     StopEditorTestFramework();
     return result;
+}
+
+// The sample campaign's scenario and map names show whole in the missions list, whose columns all
+// lie inside the list.
+TEST_F(PelluminViewTest, TheMissionsListShowsWholeFileNames) {
+    const std::string sample =
+        std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign";
+    ASSERT_TRUE(frame->OpenFile(sample));
+    view->Book()->SetSelection(1);
+    PumpEditorEvents();
+    wxListCtrl* list = view->MissionList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    int columns = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        columns += list->GetColumnWidth(column);
+    }
+    EXPECT_LE(columns, list->GetClientSize().GetWidth());
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        for (int column : {1, 2}) {
+            const wxString name = list->GetItemText(row, column);
+            EXPECT_LE(list->GetTextExtent(name).GetWidth() + 8, list->GetColumnWidth(column)) << name;
+        }
+    }
+}
+
+// A file opened in one run is on the recent-file list of the next.
+TEST_F(PelluminViewTest, TheRecentFileListIsKeptBetweenRuns) {
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("pellumin_recent_" + std::to_string(::getpid()) + ".ini");
+    os::testing::SetRegistryFile(store.string());
+    frame->KeepRecentFiles();
+    EXPECT_TRUE(frame->RecentFiles().empty());
+    const std::string sample =
+        std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign";
+    ASSERT_TRUE(frame->OpenFile(sample));
+    // The next run: a new frame of the same program.
+    ScriptedPrompt nextPrompt;
+    auto* next = new CMainFrame(EditorFrameTexts{"Pellumin", "Vekran2 Campaign Editor", "XR2Campaign", "", "", "", ""},
+                                nextPrompt);
+    next->KeepRecentFiles();
+    EXPECT_EQ(next->RecentFiles(), std::vector<std::string>{sample});
+    // The File menu's Recent Files list shows it.
+    wxMenu* file = next->GetMenuBar()->GetMenu(0);
+    wxMenuItem* recent = file->FindItem(file->FindItem("Recent Files"));
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(recent->GetSubMenu(), nullptr);
+    ASSERT_EQ(recent->GetSubMenu()->GetMenuItemCount(), 1u);
+    EXPECT_NE(recent->GetSubMenu()->FindItemByPosition(0)->GetItemLabelText().Find("MeridianWatch"), wxNOT_FOUND);
+    next->Destroy();
+    PumpEditorEvents();
+    os::testing::SetRegistryFile("");
+    std::filesystem::remove(store);
 }

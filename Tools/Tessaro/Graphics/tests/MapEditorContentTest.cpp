@@ -279,6 +279,51 @@ TEST_F(MapEditorContentPixelTest, AStarWithoutItsEffectDrawsTheFixedFunctionSphe
     EXPECT_EQ(Brightness(At(px, Project({50 + 55, 0, 50}))), 0) << "outside it";
 }
 
+// Drawn with its effect, a star shows the colour of its type's texture: the channel the texture
+// leads with leads on the disc too, by a clear margin.
+TEST_F(MapEditorContentPixelTest, AStarShowsTheColourOfItsTypesTexture) {
+    const struct {
+        int32_t type;
+        int channel; // the leading one: 16 red, 8 green, 0 blue
+        const char* name;
+    } cases[] = {{1, 0, "Blue"}, {2, 16, "Red"}, {3, 16, "Orange"}, {5, 8, "Green"}, {6, 0, "Purple"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXRStar star;
+        star.SetPosition(0, 0);
+        star.SetType(c.type);
+        star.SetSize(40);
+        star.SetName(c.name);
+        CStarGraphic* node = CreateStarNode(scene, star);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->HasTechnique());
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            node->GetChild(i)->SetHidden(true);
+        }
+        scene->AddNode(node);
+        LookAt({50, 300, 51}, {50, 0, 50});
+        const std::vector<uint32_t> px = RenderPixels();
+        Shot(px, std::string("mapeditor-star-") + c.name);
+        scene->GetRoot()->RemoveChild(node);
+        // Summed over a ring of the disc, away from the bright core.
+        int sums[3] = {};
+        for (const gfx::Vec3& at : {gfx::Vec3(50 + 25, 0, 50), gfx::Vec3(50 - 25, 0, 50), gfx::Vec3(50, 0, 50 + 25),
+                                    gfx::Vec3(50, 0, 50 - 25)}) {
+            const uint32_t argb = At(px, Project(at));
+            for (int k = 0; k < 3; ++k) {
+                sums[k] += static_cast<int>((argb >> (16 - 8 * k)) & 0xFF);
+            }
+        }
+        const int lead = sums[(16 - c.channel) / 8];
+        for (int k = 0; k < 3; ++k) {
+            if (16 - 8 * k != c.channel) {
+                EXPECT_GT(lead, sums[k] + 4 * 30) << "red " << sums[0] << " green " << sums[1] << " blue " << sums[2];
+            }
+        }
+        node->Release();
+    }
+}
+
 // The share of pixels whose red, green or blue differs by more than the tolerance (the stored
 // picture keeps no alpha).
 double ShareOfDifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {

@@ -21,17 +21,26 @@
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
+#include "Platform/Os/DebugOutput.h"
+
 #include <gtest/gtest.h>
 
+#include <wx/hyperlink.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/choice.h>
 #include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -77,6 +86,18 @@ protected:
         frame->MouseMove(at.x, at.y, shift);
         return frame->LeftUp(at.x, at.y, shift);
     }
+    // A star placed on tile (20, 20) and a planet beside it on (21, 22), by clicks; null when refused.
+    CXRPlanet* PlacePlanetBesideAStar() {
+        frame->SetMode(mapcmd::StarMode);
+        if (!ClickTile(20, 20)) {
+            return nullptr;
+        }
+        frame->SetMode(mapcmd::PlanetMode);
+        if (!ClickTile(21, 22) || frame->Document().GetPlanets().empty()) {
+            return nullptr;
+        }
+        return frame->Document().GetPlanets()[0].get();
+    }
     std::string LastShown() const { return prompt.shown.empty() ? std::string() : prompt.shown.back(); }
 
     ScriptedPrompt prompt;
@@ -102,6 +123,127 @@ TEST_F(MapEditorFrameTest, ANewMapIsTitledUntitledWithItsSectorsAndTheCameraOnIt
     EXPECT_EQ(frame->Document().GetStarCount(), 1);
 }
 
+// The first view of a new map and of an opened one shows the whole map, whatever distance the
+// camera had before.
+TEST_F(MapEditorFrameTest, TheFirstViewOfANewOrOpenedMapShowsTheWholeMap) {
+    int32_t size = 0;
+    frame->askNewMapSize = [&size] { return size; };
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_view_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Wide.XR2Map").string();
+    gfx::Viewport viewport;
+    ASSERT_NE(camera->GetViewport(&viewport), nullptr);
+    const float width = static_cast<float>(viewport.width), height = static_cast<float>(viewport.height);
+    for (int32_t index : {0, 1}) {
+        for (bool opened : {false, true}) {
+            SCOPED_TRACE(std::to_string(index) + (opened ? " opened" : " new"));
+            size = index;
+            if (opened) {
+                frame->RunCommand(mapcmd::New);
+                Settle();
+                frame->SetMode(mapcmd::StarMode);
+                ASSERT_TRUE(ClickTile(20, 20));
+                ASSERT_TRUE(frame->SaveMap(path));
+            }
+            // As close as the camera comes, looking at a corner.
+            camera->SetDistance(CMapCameraController::kMinDistance, true);
+            camera->SetTarget(gfx::Vec2(0, 0));
+            Settle();
+            if (opened) {
+                ASSERT_TRUE(frame->OpenMap(path));
+            } else {
+                frame->RunCommand(mapcmd::New);
+            }
+            Settle();
+            const float across = static_cast<float>(frame->Document().GetTileColumns()) * kMapTileSize;
+            const float down = static_cast<float>(frame->Document().GetTileRows()) * kMapTileSize;
+            gfx::Vec2 low(width, height), high(0, 0);
+            for (const gfx::Vec3& corner :
+                 {gfx::Vec3(0, 0, 0), gfx::Vec3(across, 0, 0), gfx::Vec3(0, 0, down), gfx::Vec3(across, 0, down)}) {
+                gfx::Vec2 at;
+                camera->Project(&at, &corner);
+                EXPECT_GE(at.x, 0.0f);
+                EXPECT_LE(at.x, width);
+                EXPECT_GE(at.y, 0.0f);
+                EXPECT_LE(at.y, height);
+                low = gfx::Vec2(std::min(low.x, at.x), std::min(low.y, at.y));
+                high = gfx::Vec2(std::max(high.x, at.x), std::max(high.y, at.y));
+            }
+            // Not lost in the distance either: the map fills most of the view one way.
+            EXPECT_GT(std::max((high.x - low.x) / width, (high.y - low.y) / height), 0.8f);
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// Help > About opens the modal About box over the frame; a click on its OK closes it.
+TEST_F(MapEditorFrameTest, HelpAboutShowsTheAboutBoxAndItsOkClosesIt) {
+    wxMenuBar* menus = frame->GetMenuBar();
+    const int about = menus->FindMenuItem("Help", "About MapEditor...");
+    ASSERT_NE(about, wxNOT_FOUND);
+    struct Seen {
+        bool shown = false;
+        bool modal = false;
+        std::string title, link, address, group;
+        wxPoint centre, parentCentre;
+        bool closedByTimer = false;
+    } seen;
+    CAboutDlg* box = nullptr;
+    wxTimer guard;
+    // The box runs its own loop: what it shows is read, and OK clicked, from inside that loop.
+    frame->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<CAboutDlg*>(window)) {
+                box = found;
+            }
+        }
+        if (box == nullptr) {
+            return;
+        }
+        seen.shown = box->IsShown();
+        seen.modal = box->IsModal();
+        seen.title = box->GetTitle().ToStdString();
+        seen.link = box->Link()->GetLabel().ToStdString();
+        seen.address = box->Link()->GetURL().ToStdString();
+        seen.centre = box->GetScreenRect().GetPosition() + box->GetSize() / 2;
+        seen.parentCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+        if (auto* group = dynamic_cast<wxStaticBox*>(box->Link()->GetParent())) {
+            seen.group = group->GetLabel().ToStdString();
+        }
+        SaveWindowPicture(box, (previousFolder / "TessaroAbout.png").string());
+        wxWindow* ok = box->FindWindow(wxID_OK);
+        if (ok != nullptr) {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+            PumpEditorEvents();
+            mouse.MouseClick();
+        }
+        // A click that never lands must not leave the test waiting.
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (box->IsModal()) {
+                seen.closedByTimer = true;
+                box->EndModal(wxID_CANCEL);
+            }
+        });
+        guard.StartOnce(5000);
+    });
+    wxCommandEvent command(wxEVT_MENU, about);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    guard.Stop();
+    ASSERT_NE(box, nullptr) << "no About box was shown";
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.title, "About");
+    EXPECT_EQ(seen.group, "Vekran2 Map Editor");
+    EXPECT_EQ(seen.link, "Visit the game's webpage");
+    EXPECT_EQ(seen.address, kGameWebAddress);
+    EXPECT_TRUE(IsWebAddress(seen.address));
+    EXPECT_NEAR(seen.centre.x, seen.parentCentre.x, 2);
+    EXPECT_NEAR(seen.centre.y, seen.parentCentre.y, 2);
+    EXPECT_FALSE(seen.closedByTimer) << "the click on OK did not close the box";
+}
+
 TEST_F(MapEditorFrameTest, ARealClickPlacesAStarAndReturnsToSelect) {
     frame->RunCommand(mapcmd::StarMode);
     ASSERT_NE(frame->GetPreview(), nullptr);
@@ -123,6 +265,20 @@ TEST_F(MapEditorFrameTest, ARealClickPlacesAStarAndReturnsToSelect) {
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// Closing after the view drew a star (its halo last) leaves no texture held: the resource manager
+// reports no leaked object.
+TEST_F(MapEditorFrameTest, ClosingAfterTheViewDrewAStarLeavesNoTextureHeld) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->PaintNow();
+    PumpEditorEvents();
+    std::string logged;
+    os::SetDebugOutputSink([&logged](std::string_view text) { logged += text; });
+    frame->ShutdownScene();
+    os::SetDebugOutputSink({});
+    EXPECT_EQ(logged.find("Leaked Object"), std::string::npos) << logged;
+}
+
 TEST_F(MapEditorFrameTest, RefusalsAreShownWithTheModesCaptionAndKeepTheMode) {
     const struct {
         int32_t mode;
@@ -136,7 +292,8 @@ TEST_F(MapEditorFrameTest, RefusalsAreShownWithTheModesCaptionAndKeepTheMode) {
         // Within 3 tiles of the star at (16, 20) but in the sector before it.
         {mapcmd::PlanetMode, 14, 20, "Planet Mode: Stars and Planets must be in the same sector."},
         {mapcmd::ShipMode, 16, 20, "Ship Mode: There is an object blocking placement there."},
-        {mapcmd::AsteroidFieldMode, 40, 40, "Asteroid Field Mode: An Asteroid Field must be placed within 12 tiles of a Star."},
+        {mapcmd::AsteroidFieldMode, 40, 40,
+         "Asteroid Field Mode: An Asteroid Field must be placed within 12 tiles of a Star."},
         {mapcmd::AscensionCrystalMode, 44, 10,
          "Ascension Crystal Mode: An Ascension Crystal must be placed at least 3 tiles away from the map edge."},
     };
@@ -323,8 +480,8 @@ TEST_F(MapEditorFrameTest, APictureOfTheFrameWithEveryKindOfObject) {
     const struct {
         int32_t mode;
         int32_t tx, ty;
-    } places[] = {{mapcmd::PlanetMode, 22, 21},       {mapcmd::PlanetMode, 18, 19},
-                  {mapcmd::ResourceMode, 26, 16},     {mapcmd::ShipMode, 16, 25},
+    } places[] = {{mapcmd::PlanetMode, 22, 21},        {mapcmd::PlanetMode, 18, 19},
+                  {mapcmd::ResourceMode, 26, 16},      {mapcmd::ShipMode, 16, 25},
                   {mapcmd::AsteroidFieldMode, 26, 25}, {mapcmd::AscensionCrystalMode, 14, 14}};
     for (const auto& place : places) {
         frame->SetMode(place.mode);
@@ -350,13 +507,13 @@ TEST_F(MapEditorFrameTest, APictureOfTheFrameWithEveryKindOfObject) {
     int brightest = 0;
     for (int dy = -4; dy <= 4; ++dy) {
         for (int dx = -4; dx <= 4; ++dx) {
-            const int x = std::clamp(star.x + dx, 0, shot.GetWidth() - 1), y = std::clamp(star.y + dy, 0, shot.GetHeight() - 1);
+            const int x = std::clamp(star.x + dx, 0, shot.GetWidth() - 1),
+                      y = std::clamp(star.y + dy, 0, shot.GetHeight() - 1);
             brightest = std::max(brightest, shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y));
         }
     }
     EXPECT_GT(brightest, 300);
 }
-
 
 // ---- the object dialogs, driven through their controls ----
 
@@ -412,11 +569,8 @@ TEST_F(MapEditorFrameTest, StarDialogValuesLandOnTrackbarStepsAndOkNamesAnEmptyN
 }
 
 TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMovesTheHomeworld) {
-    frame->SetMode(mapcmd::StarMode);
-    ASSERT_TRUE(ClickTile(20, 20));
-    frame->SetMode(mapcmd::PlanetMode);
-    ASSERT_TRUE(ClickTile(21, 22));
-    CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
     planet->SetSize(40);
     planet->SetRotationSpeed(0.05f);
     planet->SetOwner(3);
@@ -459,6 +613,45 @@ TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMove
     EXPECT_FLOAT_EQ(planet->GetSatellite()->GetOrbitSpeed(), -0.5f);
     EXPECT_EQ(planet->GetOwner(), -1);
     EXPECT_EQ(frame->Document().GetHomeworld(4), nullptr);
+}
+
+// Choosing Moon for a planet without a satellite shows the values OK then saves (the new moon's own
+// defaults), not the trackbars' starting positions.
+TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
+    ASSERT_EQ(planet->GetSatellite(), nullptr);
+    CPlanetDlg dialog(frame, frame, planet);
+    dialog.Show();
+    PumpEditorEvents();
+    wxUIActionSimulator mouse;
+    auto click = [&](wxWindow* control) {
+        mouse.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, control->GetSize().y / 2));
+        PumpEditorEvents();
+        mouse.MouseClick();
+        PumpEditorEvents();
+    };
+    click(dialog.SatelliteButton(CPlanetDlg::kMoon));
+    ASSERT_EQ(dialog.SatelliteChoice(), CPlanetDlg::kMoon);
+    const struct {
+        CDialogTrackbar& bar;
+        int shown;
+    } cases[] = {{dialog.SatelliteSizeBar(), 5},
+                 {dialog.SatelliteRotationBar(), 50},
+                 {dialog.OrbitBar(), 100},
+                 {dialog.Tilt1Bar(), 0},
+                 {dialog.Tilt2Bar(), 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.bar.Slider()->GetValue(), c.shown) << c.bar.Slider()->GetId();
+        EXPECT_EQ(c.bar.Edit()->GetValue(), std::to_string(c.shown)) << c.bar.Edit()->GetId();
+    }
+    click(dialog.FindWindow(wxID_OK));
+    const CXRSatellite* moon = planet->GetSatellite();
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(moon->GetSatelliteKind(), CXRSatellite::kMoon);
+    EXPECT_FLOAT_EQ(moon->GetSatelliteSize(), 5.0f);
+    EXPECT_FLOAT_EQ(moon->GetOrbitSpeed(), 0.5f);
+    EXPECT_FLOAT_EQ(moon->GetOrbit(), 100.0f);
 }
 
 TEST_F(MapEditorFrameTest, ResourceCancelKeepsTheTypeWhileTheTemplateKeepsTheChoice) {

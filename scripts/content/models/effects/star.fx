@@ -43,7 +43,9 @@ glsl StarFragment {
         float stir = mix(n0, n0 * n1 * 2.0, clamp(quality, 0.0, 1.0));
         vec4 flame = texture(Flame_Tex, vUv + turbulence * vec2(stir - 0.5));
         float centre = 0.55 + 0.45 * abs(vEye.z);
-        vec3 colour = tint.rgb * (0.6 + 0.6 * stir) * centre * (0.5 + 0.5 * flame.rgb + 0.5);
+        // The flame texture gives the colour of the star's type; the stirring and the disc's centre
+        // only brighten it.
+        vec3 colour = tint.rgb * flame.rgb * (0.75 + 0.5 * stir) * centre * 1.25;
         colour = mix(colour, colour.gbr, clamp(ColorShift, 0.0, 1.0));
         oColor = vec4(colour, 1.0);
     }
