@@ -107,10 +107,13 @@ void CMapEditorFrame::BuildMenus() {
     file->AppendSeparator();
     file->Append(ToolkitId(mapcmd::Exit), "E&xit", "Quit the application; prompts to save documents");
     auto* edit = new wxMenu;
-    edit->Append(ToolkitId(mapcmd::RandomizeAll), "Randomi&ze All\tCtrl+Shift+A", "Places everything randomly on the map");
+    edit->Append(ToolkitId(mapcmd::RandomizeAll), "Randomi&ze All\tCtrl+Shift+A",
+                 "Places everything randomly on the map");
     edit->AppendSeparator();
-    edit->Append(ToolkitId(mapcmd::RandomizeStars), "Randomize &Stars\tCtrl+Shift+S", "Places stars randomly on the map");
-    edit->Append(ToolkitId(mapcmd::RandomizePlanets), "Randomize &Planets\tCtrl+Shift+P", "Places planets randomly on the map");
+    edit->Append(ToolkitId(mapcmd::RandomizeStars), "Randomize &Stars\tCtrl+Shift+S",
+                 "Places stars randomly on the map");
+    edit->Append(ToolkitId(mapcmd::RandomizePlanets), "Randomize &Planets\tCtrl+Shift+P",
+                 "Places planets randomly on the map");
     edit->Append(ToolkitId(mapcmd::RandomizeResources), "Randomize &Resources\tCtrl+Shift+R",
                  "Places resources randomly on the map");
     edit->AppendSeparator();
@@ -121,7 +124,8 @@ void CMapEditorFrame::BuildMenus() {
     mode->AppendCheckItem(ToolkitId(mapcmd::PlanetMode), "&Planet\tW", "Place a planet on the map ");
     mode->AppendCheckItem(ToolkitId(mapcmd::ResourceMode), "&Resource\tE", "Place a resource on the map ");
     mode->AppendCheckItem(ToolkitId(mapcmd::ShipMode), "S&hip\tR", "Place a ship on the map ");
-    mode->AppendCheckItem(ToolkitId(mapcmd::AsteroidFieldMode), "Asteroid &Field\tT", "Place an asteroid field on the map ");
+    mode->AppendCheckItem(ToolkitId(mapcmd::AsteroidFieldMode), "Asteroid &Field\tT",
+                          "Place an asteroid field on the map ");
     mode->AppendCheckItem(ToolkitId(mapcmd::AscensionCrystalMode), "Ascension &Crystal\tY",
                           "Place an Ascension Crystal on the map. ");
     auto* selected = new wxMenu;
@@ -149,10 +153,10 @@ void CMapEditorFrame::BuildMenus() {
     bar->Enable(ToolkitId(mapcmd::DeleteSelected), false);
     // The keys of commands without a handler: taken, and nothing happens.
     wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, 'P', ToolkitId(mapcmd::Print)},       {wxACCEL_CTRL, 'C', ToolkitId(mapcmd::Copy)},
-        {wxACCEL_CTRL, WXK_INSERT, ToolkitId(mapcmd::Copy)}, {wxACCEL_CTRL, 'X', ToolkitId(mapcmd::Cut)},
-        {wxACCEL_CTRL, 'V', ToolkitId(mapcmd::Paste)},       {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(mapcmd::Paste)},
-        {wxACCEL_CTRL, 'Z', ToolkitId(mapcmd::Undo)},        {wxACCEL_ALT, WXK_BACK, ToolkitId(mapcmd::Undo)},
+        {wxACCEL_CTRL, 'P', ToolkitId(mapcmd::Print)},         {wxACCEL_CTRL, 'C', ToolkitId(mapcmd::Copy)},
+        {wxACCEL_CTRL, WXK_INSERT, ToolkitId(mapcmd::Copy)},   {wxACCEL_CTRL, 'X', ToolkitId(mapcmd::Cut)},
+        {wxACCEL_CTRL, 'V', ToolkitId(mapcmd::Paste)},         {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(mapcmd::Paste)},
+        {wxACCEL_CTRL, 'Z', ToolkitId(mapcmd::Undo)},          {wxACCEL_ALT, WXK_BACK, ToolkitId(mapcmd::Undo)},
         {wxACCEL_NORMAL, WXK_F6, ToolkitId(mapcmd::NextPane)}, {wxACCEL_SHIFT, WXK_F6, ToolkitId(mapcmd::PreviousPane)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
@@ -207,9 +211,9 @@ void CMapEditorFrame::BindCommands() {
     Bind(wxEVT_TOOL, &CMapEditorFrame::OnMenu, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMapEditorFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMapEditorFrame::OnSize, this);
-    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN,
-                                                      wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN, wxEVT_LEFT_DCLICK,
-                                                      wxEVT_MOUSEWHEEL}) {
+    for (const wxEventTypeTag<wxMouseEvent>& type :
+         {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN,
+          wxEVT_LEFT_DCLICK, wxEVT_MOUSEWHEEL}) {
         m_canvas->Bind(type, &CMapEditorFrame::OnMouse, this);
     }
     m_canvas->Bind(wxEVT_KEY_DOWN, &CMapEditorFrame::OnKey, this);
@@ -443,8 +447,8 @@ void CMapEditorFrame::RebuildPlanetNodes() {
 
 void CMapEditorFrame::RebuildResourceNodes() {
     for (const auto& resource : m_doc.GetResources()) {
-        resource->SetName(PlacedObjectName(PlacementKind::Resource, resource->GetX(), resource->GetY(),
-                                           m_doc.GetTilesPerSector()));
+        resource->SetName(
+            PlacedObjectName(PlacementKind::Resource, resource->GetX(), resource->GetY(), m_doc.GetTilesPerSector()));
     }
     RebuildKind(NodeKind::Resource);
 }
@@ -532,14 +536,13 @@ void CMapEditorFrame::DeleteObject(CXRMapObject* object) {
                 break;
             }
         }
-        m_nodes.RemoveObjectNode(star);
-        ForgetObject(star);
-        m_doc.RemoveStar(star);
-        return;
     }
-    // The node goes first: the removal destroys the object.
+    // The node is found first, as the removal destroys the object; it goes only once the document
+    // let the object go.
     ISceneNode* node = m_nodes.FindByObject(object);
-    if (auto* planet = dynamic_cast<CXRPlanet*>(object)) {
+    if (auto* star = dynamic_cast<CXRStar*>(object)) {
+        status = m_doc.RemoveStar(star);
+    } else if (auto* planet = dynamic_cast<CXRPlanet*>(object)) {
         status = m_doc.RemovePlanet(planet);
     } else if (auto* resource = dynamic_cast<CXRResource*>(object)) {
         status = m_doc.RemoveResource(resource);
