@@ -167,6 +167,10 @@ void CShipGraphic::DestroyHull() {
 gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
     DestroyHull();
     m_hullModel = file != nullptr ? file : "";
+    // Without resources (no scene yet) the name is only kept: Init loads the hull.
+    if (m_manager == nullptr) {
+        return gfx::kOk;
+    }
     D3DXFRAME_EX* cached = LoadHierarchy(m_hullModel, folder);
     if (cached == nullptr) {
         return gfx::kFail;

@@ -139,6 +139,19 @@ TEST_F(ShipGraphicTest, EveryShippedConfigurationAssemblesOnItsHullsHardpoints) 
     EXPECT_EQ(files, 820);
 }
 
+// Before the graphic has its resources (no scene yet) a model is only named, and that is no
+// failure; with them it loads.
+TEST_F(ShipGraphicTest, AModelNamedBeforeTheSceneIsNoFailure) {
+    auto* ship = new CShipGraphic();
+    ship->AddRef();
+    ships.emplace_back(ship);
+    EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_EQ(ship->GetHullRoot(), nullptr);
+    ship->SetResources(manager, device.Get());
+    EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_NE(ship->GetHullRoot(), nullptr);
+}
+
 TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {
     CShipGraphic& ship = NewShip();
     EXPECT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kPointer);
