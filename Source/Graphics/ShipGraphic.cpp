@@ -122,10 +122,13 @@ gfx::Result CShipGraphic::Init(IScene* scene) {
             RecomputeFrames();
         }
     }
-    const gfx::Result effects = LoadEffects(true);
+    // Without either effect the ship cannot be drawn: its maps and logo are not loaded.
+    if (gfx::Failed(LoadEffects(true))) {
+        return gfx::kInvalidArg;
+    }
     LoadSurfaceMaps(m_hull);
     LoadLogo();
-    return gfx::Failed(effects) ? gfx::kInvalidArg : gfx::kOk;
+    return gfx::kOk;
 }
 
 void CShipGraphic::SetResources(IResManager* manager, gfx::Device* device) {
