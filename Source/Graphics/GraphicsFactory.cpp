@@ -301,7 +301,7 @@ CShipGraphic* CreateShipGraphicFromModelFiles(IScene* scene, const char* modelNa
     ship->SetName(hull.c_str());
     ship->AddRef();
     ship->Init(scene);
-    if (gfx::Failed(ship->LoadHull(hull.c_str()))) {
+    if (gfx::Failed(ship->LoadHull(hull.c_str())) || ship->GetHullRoot() == nullptr) {
         ship->Release();
         return nullptr;
     }

@@ -9,8 +9,10 @@
 
 #include "Platform/Gfx/Device.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -183,6 +185,15 @@ gfx::Result COverlayGraphic::Render(IScene* scene) {
     states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 1);
     states->PushRenderState(gfx::RenderState::SrcBlend, gfx::blend::SrcAlpha);
     states->PushRenderState(gfx::RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    // Stage 0 modulates picture and vertex colour; what it did before is put back after the draws,
+    // so that the next object drawn finds its stage as it left it.
+    constexpr gfx::TextureStageState kStageOps[] = {
+        gfx::TextureStageState::ColorOp, gfx::TextureStageState::ColorArg1, gfx::TextureStageState::ColorArg2,
+        gfx::TextureStageState::AlphaOp, gfx::TextureStageState::AlphaArg1, gfx::TextureStageState::AlphaArg2};
+    std::array<uint32_t, std::size(kStageOps)> before{};
+    for (size_t i = 0; i < before.size(); ++i) {
+        device->GetTextureStageState(0, kStageOps[i], &before[i]);
+    }
     states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     states->SetAlphaOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     // Base, first icon, second base layer, second icon: the picture and its first index.
@@ -195,6 +206,9 @@ gfx::Result COverlayGraphic::Render(IScene* scene) {
         device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, kOverlayVertexCount, firstIndex, 2);
     }
     device->SetTexture(0, nullptr);
+    for (size_t i = 0; i < before.size(); ++i) {
+        device->SetTextureStageState(0, kStageOps[i], before[i]);
+    }
     states->PopRenderState(gfx::RenderState::DestBlend);
     states->PopRenderState(gfx::RenderState::SrcBlend);
     states->PopRenderState(gfx::RenderState::AlphaBlendEnable);

@@ -170,6 +170,8 @@ void CPlanetoidGraphic::AddHalo(float size) {
     if (m_scene == nullptr) {
         return;
     }
+    // A new size replaces the halo: the planet never wears two.
+    RemoveHalo();
     ISceneNode* halo = CreateBillboardQuad(m_scene, gfx::Vec3(0, 0, 0), gfx::Color(1, 1, 1, 1), size * kHaloScale,
                                            size * kHaloScale, "./gfx/Planets/", "PlanetHalo.png", 0);
     if (halo == nullptr) {
@@ -178,6 +180,14 @@ void CPlanetoidGraphic::AddHalo(float size) {
     halo->SetName("PlanetHalo");
     AddChild(halo);
     halo->Release();
+}
+
+void CPlanetoidGraphic::SetHalfSizeBounds() {
+    // Half the extent that Init gives: a surface set later leaves the planet these bounds.
+    const float half = m_size * 0.5f;
+    CBoundBox box;
+    box.Set(gfx::Vec3(-half, -half, -half), gfx::Vec3(half, half, half));
+    SetLocalBounds(&box);
 }
 
 void CPlanetoidGraphic::RemoveHalo() {
@@ -276,6 +286,7 @@ void CPlanetoidGraphic::SetUpWithTexture(float rotationSpeed, float size, gfx::T
         ReleaseDeviceObject(m_sphere);
         m_sphere = CreateSphere();
     }
+    SetHalfSizeBounds();
     if (texture != nullptr) {
         ReleaseDeviceObject(m_surface);
         m_surface = texture;
@@ -300,6 +311,7 @@ void CPlanetoidGraphic::SetUpWithFile(float rotationSpeed, float size, const cha
         ReleaseDeviceObject(m_sphere);
         m_sphere = CreateSphere();
     }
+    SetHalfSizeBounds();
     std::string folder, name;
     if (!SplitContentPath(file, kPlanetFolder, folder, name)) {
         os::DebugOutput(std::string("PlanetoidGraphic: refused picture path \"") + (file != nullptr ? file : "") +

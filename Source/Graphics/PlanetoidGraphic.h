@@ -93,6 +93,8 @@ private:
     void PickClouds();
     gfx::Result DrawEffect(IScene* scene);
     void RemoveHalo();
+    // Own bounds of half-extent size / 2 on each axis.
+    void SetHalfSizeBounds();
 
     gfx::Effect* m_effect = nullptr;
     gfx::Mesh* m_sphere = nullptr;

@@ -122,10 +122,13 @@ gfx::Result CShipGraphic::Init(IScene* scene) {
             RecomputeFrames();
         }
     }
-    const gfx::Result effects = LoadEffects(true);
+    // Without either effect the ship cannot be drawn: its maps and logo are not loaded.
+    if (gfx::Failed(LoadEffects(true))) {
+        return gfx::kInvalidArg;
+    }
     LoadSurfaceMaps(m_hull);
     LoadLogo();
-    return gfx::Failed(effects) ? gfx::kInvalidArg : gfx::kOk;
+    return gfx::kOk;
 }
 
 void CShipGraphic::SetResources(IResManager* manager, gfx::Device* device) {
@@ -167,6 +170,10 @@ void CShipGraphic::DestroyHull() {
 gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
     DestroyHull();
     m_hullModel = file != nullptr ? file : "";
+    // Without resources (no scene yet) the name is only kept: Init loads the hull.
+    if (m_manager == nullptr) {
+        return gfx::kOk;
+    }
     D3DXFRAME_EX* cached = LoadHierarchy(m_hullModel, folder);
     if (cached == nullptr) {
         return gfx::kFail;

@@ -32,6 +32,9 @@ gfx::Vec4 Scaled(const gfx::Color& c, float rgb, float alpha) {
     return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * alpha};
 }
 
+// Whether the frame lies below the ancestor. A highlighted component shows undimmed through all of
+// its frames: a component model's meshes sit in frames below its root, which is the hardpoint's
+// child, so testing only the frame's parent would dim the very component that is highlighted.
 bool IsInside(const D3DXFRAME_EX* frame, const D3DXFRAME_EX* ancestor) {
     for (const D3DXFRAME_EX* f = frame != nullptr ? frame->pFrameParent : nullptr; f != nullptr; f = f->pFrameParent) {
         if (f == ancestor) {
@@ -452,7 +455,7 @@ gfx::Result CShipGraphic::RenderTandLMerged(IScene* scene) {
     }
     const bool logoPath = !noTex && h.logoTechnique != nullptr && m_logoTexture;
     // Colours 0 and 1 in every pass but the last, 2 and later in the last; one pass draws all.
-    auto drawPasses = [&](bool logoParts, bool withFade) {
+    auto drawPasses = [&](bool logoParts) {
         uint32_t passes = 0;
         e->Begin(&passes, 0);
         for (uint32_t pass = 0; pass < passes; ++pass) {
@@ -472,7 +475,7 @@ gfx::Result CShipGraphic::RenderTandLMerged(IScene* scene) {
                     index = part.slot;
                     dim = part.special;
                     gfx::Color c = ColorOf(index);
-                    if (withFade && m_fade > 0.0f) {
+                    if (m_fade > 0.0f) {
                         c.a = 1.0f - m_fade;
                     }
                     const gfx::Vec4 colour = Scaled(c, dim != 0 ? 0.25f : 1.0f, 1.0f);
@@ -499,12 +502,13 @@ gfx::Result CShipGraphic::RenderTandLMerged(IScene* scene) {
         }
         e->End();
     };
-    drawPasses(false, true);
+    drawPasses(false);
     if (logoPath && std::any_of(m_merged.parts.begin(), m_merged.parts.end(),
                                 [](const MergedMeshPart& p) { return p.marked != 0; })) {
         e->SetTechnique(h.logoTechnique);
         e->SetTexture(h.tex2, m_logoTexture.Get());
-        drawPasses(true, false);
+        // The logo groups fade with the rest of the merged ship.
+        drawPasses(true);
         e->SetTechnique(h.technique);
     }
     ClearTextures(e, {h.tex0, h.tex1, h.tex2});

@@ -456,7 +456,7 @@ void CShipGraphic::LoadLogo() {
     // The simple path lays the logo over the whole surface: a smaller copy in the middle of a
     // transparent square, made once and shared through the manager.
     const std::string centred = m_logoName + "_centered";
-    gfx::Texture* found = m_manager->GetTexture(m_device, m_logoFolder.c_str(), centred.c_str(), ".dds", 0);
+    gfx::Texture* found = m_manager->GetTexture(m_device, m_logoFolder.c_str(), centred.c_str(), ".dds", 1);
     if (found == nullptr) {
         found = BuildCenteredLogo(m_logoFolder + "/" + m_logoName);
         if (found != nullptr) {

@@ -93,7 +93,8 @@ int32_t CCameraControlWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam)
     if (kind < 0x8004 || kind > 0x8020) {
         return 0;
     }
-    if (kind == 0x8006) {
+    // A press on one of the panel's buttons reaches the panel as the button's click notice.
+    if (kind == wevent::ButtonClicked) {
         if (const uint32_t event = EventOfButton(code & 0xFFFF)) {
             NotifyParent(EventCode(event, GetId()), 0, 0);
         }

@@ -796,9 +796,12 @@ void CGameScreen::ActivateKeyMap() {
     if (m_mapView != nullptr && !IsOwnHidden(m_mapView)) {
         m_mapView->ActivateKeyMap();
     }
-    if (shell.CheatKeyBindings() != nullptr) {
+    // Activated last, the cheat keys are consulted first: their bindings win over the screen's.
+    if (shell.CheatKeysOn() && shell.CheatKeyHandler() != nullptr) {
         if (manager->FindMap("CheatKeys") == nullptr) {
-            manager->CreateKeyMap("CheatKeys", shell.CheatKeyHandler(), nullptr, shell.CheatKeyBindings(), 0);
+            manager->CreateKeyMap("CheatKeys", shell.CheatKeyHandler(), this, CheatKeyTable(), FourCharTag("CHET"));
+        } else {
+            manager->BindWindow("CheatKeys", this, shell.CheatKeyHandler());
         }
         manager->Activate("CheatKeys", 0);
     }

@@ -25,8 +25,9 @@ public:
     // The galaxy map's key map and its handler; the default has none.
     virtual const KeyBindingEntry* MapKeyBindings() { return nullptr; }
     virtual KeyCallback MapKeyHandler() { return nullptr; }
-    // The handlers of the cheat keys (null when cheats are off) and of the selected ship's keys.
-    virtual const KeyBindingEntry* CheatKeyBindings() { return nullptr; }
+    // Whether the cheat keys are on, and their handler (the map "CheatKeys" is made at start
+    // without one and bound to the main screen with it).
+    virtual bool CheatKeysOn() { return false; }
     virtual KeyCallback CheatKeyHandler() { return nullptr; }
 
     // --- commands

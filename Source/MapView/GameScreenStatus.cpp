@@ -57,6 +57,8 @@ void CGameScreen::UpdateTreasury() {
     const int32_t income = civ->CalcGrossIncome(0);
     const int32_t expenses = civ->CalcTotalExpenses();
     SetFieldTextColor(control, TreasuryColor(treasury, expenses, income));
+    SetFieldToolTip(control,
+                    FormatText(GameString(kStatusTexts, "EmpTreasury"), income, expenses, income - expenses).c_str());
 }
 
 void CGameScreen::UpdateResearchStatus() {

@@ -9,11 +9,18 @@ class MWin;
 
 // The commands by their key map numbers.
 enum CheatCommand : uint32_t {
+    kCheatMoveShip = 0x100,
     kCheatMoney = 0x300,
     kCheatHealShip = 0x500,
     kCheatResearch = 0x600,
     kCheatAllTechs = 0x700,
+    kCheatVeteranShip = 0x800,
+    kCheatBattleship = 0x900,
+    kCheatStarbase = 0x1000,
     kCheatFlagOnly = 0x2000,
+    kCheatNewCivilization = 0x3000,
+    kCheatDamageShip = 0x4000,
+    kCheatAnomaly = 0x8000,
     kCheatPlanetQuality = 0x10000,
     kCheatQualityEverywhere = 0x20000,
     kCheatSurrender = 0x30000,
@@ -28,12 +35,18 @@ enum CheatCommand : uint32_t {
     kCheatLose = 0x700000,
     kCheatDumpTurnLog = 0x800000,
     kCheatElection = 0x900000,
+    kCheatCompleteTruckJob = 0x1000000,
+    kCheatTerrorStar = 0x4000000,
     kCheatNothing = 0x4060000,
     kCheatAddAgent = 0x5000000,
     kCheatMegaEvent = 0x6000000,
+    kCheatResourceDump = 0x90000000,
 };
 
 constexpr int32_t kCheatMoneyAmount = 10000;
+// What the veteran cheat adds to a ship's bonuses, and the damage the damage cheat does.
+constexpr int32_t kCheatHitPointBonus = 5, kCheatAttackBonus = 5, kCheatDefenseBonus = 5, kCheatSpeedBonus = 2;
+constexpr int32_t kCheatDamage = 5;
 constexpr int32_t kMaxPlanetQuality = 36;
 
 // The key callback; the key map manager ignores its result.

@@ -8,6 +8,7 @@
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMapWnd.h"
+#include "Shell/CheatKeys.h"
 #include "Shell/ContextPages.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/PopupManager.h"
@@ -62,6 +63,10 @@ public:
     }
     const KeyBindingEntry* MapKeyBindings() override { return StarMapKeyBindings(); }
     KeyCallback MapKeyHandler() override { return &::MapKeyHandler; }
+    bool CheatKeysOn() override { return Shell().switches.cheat != 0; }
+    KeyCallback CheatKeyHandler() override {
+        return [](MWin* window, int32_t command, intptr_t pressed) { ::CheatKeyHandler(window, command, pressed); };
+    }
     void EndTurn() override { EndTurnCommand(); }
     void FindNextShip() override { ::MapKeyHandler(GetGameScreen(), kMapKeyNextShip, 1); }
     void OpenGameMenu() override { QueueOptions(); }

@@ -79,6 +79,33 @@ TEST_F(OverlayGraphicTest, PicturesAreDrawnBaseFirstIconSecondBaseSecondIcon) {
     overlay->Release();
 }
 
+// The overlay modulates on stage 0 while it draws and leaves the stage's operations as it found
+// them, so a later object that relies on them is not drawn with the overlay's.
+TEST_F(OverlayGraphicTest, DrawingLeavesStageZeroOperationsAsItFoundThem) {
+    auto* overlay = new COverlayGraphic();
+    overlay->AddRef();
+    overlay->SetSize(30, 30);
+    ASSERT_EQ(overlay->Init(scene.scene, 255, 255, 255, 255), gfx::kOk);
+    overlay->SetTextures("Base.png", "", "", "");
+    const std::pair<gfx::TextureStageState, uint32_t> before[] = {
+        {gfx::TextureStageState::ColorOp, gfx::texop::SelectArg1},
+        {gfx::TextureStageState::ColorArg1, gfx::texarg::Diffuse},
+        {gfx::TextureStageState::ColorArg2, gfx::texarg::Current},
+        {gfx::TextureStageState::AlphaOp, gfx::texop::Disable},
+        {gfx::TextureStageState::AlphaArg1, gfx::texarg::Diffuse},
+        {gfx::TextureStageState::AlphaArg2, gfx::texarg::Current}};
+    for (const auto& [state, value] : before) {
+        device->SetTextureStageState(0, state, value);
+    }
+    ASSERT_EQ(overlay->Render(scene.scene), gfx::kOk);
+    for (const auto& [state, value] : before) {
+        uint32_t now = 0;
+        device->GetTextureStageState(0, state, &now);
+        EXPECT_EQ(now, value) << static_cast<int>(state);
+    }
+    overlay->Release();
+}
+
 TEST_F(OverlayGraphicTest, TheHighlightPulsesUpAndRestartsOrBouncesAndAZeroPeriodStays) {
     auto* cursor = new CHighlightGraphic();
     cursor->AddRef();

@@ -204,6 +204,18 @@ TEST_F(PlanetoidGraphicTest, ADeviceResetLeavesExactlyOneHaloAndTheFixedPathDraw
     scene->GetRoot()->RemoveChild(planet);
 }
 
+// A new surface of another size replaces the halo and leaves the planet bounds of half its size.
+TEST_F(PlanetoidGraphicTest, ANewSizeReplacesTheHaloAndHalvesTheBounds) {
+    MakePlanet(3);
+    ASSERT_EQ(Halos(), 1);
+    planet->SetUpWithFile(0.1f, 120, "C01.png", {1, 0, 0}, {1, 1, 1, 1});
+    EXPECT_EQ(Halos(), 1);
+    CBoundBox bounds;
+    planet->GetBounds(&bounds);
+    EXPECT_FLOAT_EQ(bounds.Hi().x, 60.0f);
+    EXPECT_FLOAT_EQ(bounds.Lo().y, -60.0f);
+}
+
 TEST_F(PlanetoidGraphicTest, ItAnswersItselfItsLitAndColouredPartsAndSharesItsLight) {
     MakePlanet(3);
     void* out = nullptr;

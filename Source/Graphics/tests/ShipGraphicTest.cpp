@@ -1,5 +1,7 @@
 // The ship model put together on the hardpoints of the generated hulls, from the shipped
 // configuration files and from designs' component lists, through the real resource manager.
+#include "GraphicsTestSupport.h"
+
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
 
@@ -137,6 +139,33 @@ TEST_F(ShipGraphicTest, EveryShippedConfigurationAssemblesOnItsHullsHardpoints) 
         }
     }
     EXPECT_EQ(files, 820);
+}
+
+// Without either effect a ship cannot be drawn: Init answers so and loads no logo.
+TEST(ShipGraphicInit, StopsWhenTheEffectsDoNotLoad) {
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
+    graphicstest::ModelResInstall resources;
+    rendratest::SceneHolder scene{device.Get()};
+    resources.AddSolidTexture(device.Get(), "RaceLogo03.png_centered", 0xFFFFFFFFu);
+    auto* ship = new CShipGraphic();
+    ship->AddRef();
+    ship->SetCivLogo("./Gfx/Race/", "RaceLogo03", ".png");
+    EXPECT_EQ(ship->Init(scene.scene), gfx::kInvalidArg);
+    EXPECT_EQ(ship->GetLogoTexture(), nullptr);
+    ship->Release();
+}
+
+// Before the graphic has its resources (no scene yet) a model is only named, and that is no
+// failure; with them it loads.
+TEST_F(ShipGraphicTest, AModelNamedBeforeTheSceneIsNoFailure) {
+    auto* ship = new CShipGraphic();
+    ship->AddRef();
+    ships.emplace_back(ship);
+    EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_EQ(ship->GetHullRoot(), nullptr);
+    ship->SetResources(manager, device.Get());
+    EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_NE(ship->GetHullRoot(), nullptr);
 }
 
 TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {

@@ -8,6 +8,7 @@
 
 #include "MapView/CameraControlWnd.h"
 
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <memory>
@@ -64,13 +65,18 @@ TEST_F(CameraControlWndTest, ButtonsSendTheirCameraEventsWithThePanelsId) {
         {"Camera_Rotate_Down", 0x0438},  {"Camera_Rotate_Default", 0x0439}, {"Camera_Zoom_Default2", 0x043A},
         {"Camera_Zoom_In", 0x043B},      {"Camera_Zoom_Out", 0x043C},       {"Camera_Rotate_Play", 0x043D},
         {"Camera_Points_Toggle", 0x043E}};
-    for (const auto& [name, event] : buttons) {
+    // Each button clicked by the mouse where it shows; the play button and the points toggle share
+    // a place, so the toggle is clicked once it shows instead.
+    auto click = [&](const char* name, uint32_t event) {
         parent->codes.clear();
-        const uint32_t id = panel->GetObjId(name);
-        ASSERT_NE(panel->GetField(id), nullptr) << name;
-        EXPECT_EQ(panel->OnEvent(panel->GetField(id), EventCode(0x8006, id), 0, 0), 1);
+        ASSERT_TRUE(ClickControl(*panel, name)) << name;
         ASSERT_EQ(parent->codes.size(), 1u) << name;
         EXPECT_EQ(parent->codes[0], EventCode(event, 77)) << name;
+    };
+    for (const auto& [name, event] : buttons) {
+        if (std::string(name) != "Camera_Points_Toggle") {
+            click(name, event);
+        }
     }
     // Other kinds in the range: taken or not, nothing sent.
     parent->codes.clear();
@@ -83,6 +89,7 @@ TEST_F(CameraControlWndTest, ButtonsSendTheirCameraEventsWithThePanelsId) {
     panel->ShowPointsToggle();
     EXPECT_NE(panel->GetPlayButton()->IsHiddenInTree(), 0);
     EXPECT_EQ(panel->GetPointsToggle()->IsHiddenInTree(), 0);
+    click("Camera_Points_Toggle", 0x043E);
 }
 
 } // namespace

@@ -229,6 +229,14 @@ TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDraw
         screen->Refresh();
     }
     EXPECT_FALSE(screen->QueryFieldText(screen->Id("MainDateTitle")).empty());
+    // The treasury's tip gives the week's gross income, expenses and balance.
+    classCivilization* player = game->Galaxy().GetCivilization(g_currentPlayer);
+    ASSERT_NE(player, nullptr);
+    const int32_t income = player->CalcGrossIncome(0), expenses = player->CalcTotalExpenses();
+    const char* tip = screen->GetField(screen->Id("MainMoneyValue"))->GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(std::string(tip), "Income " + std::to_string(income) + " a week, expenses " + std::to_string(expenses) +
+                                    ", balance " + std::to_string(income - expenses));
     // The standings bar has a segment for each living major civilization with a standing (the bar
     // drops a value of 0).
     auto* bar = dynamic_cast<PieBarWin*>(screen->GetField(screen->Id("Main_Powerbar_Graph")));

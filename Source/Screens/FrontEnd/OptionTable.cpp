@@ -111,7 +111,7 @@ std::vector<OptionsTableRow> BuildRows() {
         Check(0, 52, g, "GNN", 1),
         Check(0, 53, g, "EmptyQueue", 0),
         Check(0, 57, g, "ShowQuarterlyReport", 1),
-        Check(0, 82, g, "ScrollToSelectedPlanetInColonyManager", 0),
+        Check(0, 82, g, "ScrollToSelectedPlanetsInColonyManager", 0),
         Check(0, 100, g, "AutoMoveFleetAwayFromTerrorStar", 1),
         Check(0, 93, g, "AIMaxCPU", 0),
         Choice(0, 96, g, "ScreenShotFormat", 0, 4, nullptr),

@@ -11,8 +11,13 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/AsteroidGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/Grid.h"
+#include "Graphics/LitNode.h"
+#include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/ShipDamageIndicator.h"
+#include "Graphics/ShipGraphic.h"
 #include "MapView/3DWindow.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Shell/FrameDriver.h"
@@ -372,8 +377,28 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
         // The map view hides its star field from this zoom fraction up, read at every frame.
         MapViewDisplaySettings().starFieldZoomThreshold = StarFieldZoomThreshold(value);
         break;
+    case 8: {
+        // The lit scene nodes' ambient colour.
+        const float a = static_cast<float>(value) * 0.01f;
+        const gfx::Color ambient{a, a, a, 1.0f};
+        CLitNode::SetGlobalAmbient(&ambient);
+        break;
+    }
     case 9:
         s.specularIntensity = static_cast<float>(value) * 0.01f;
+        CShipGraphic::Switches().specularIntensity = s.specularIntensity;
+        CAsteroidGraphic::SetSpecularIntensity(s.specularIntensity);
+        break;
+    case 84:
+        // The planet graphics' switch follows a change; the value read at start-up set it before.
+        if (!atCreate) {
+            CPlanetoidGraphic::Switches().forceNoCityLights = value == 1;
+        }
+        break;
+    case 98:
+        if (!atCreate) {
+            CShipGraphic::Switches().animatedComponents = value == 1;
+        }
         break;
     case 10:
         s.musicVolume = static_cast<float>(value) / 10000.0f;
@@ -416,11 +441,11 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
         break;
     case 86:
         s.levelOfDetailZoom = static_cast<float>(value) * 248.0f + 200.0f;
+        LevelOfDetailDistance() = s.levelOfDetailZoom;
         break;
     default:
         break;
     }
-    (void)atCreate;
 }
 
 void COptionsWnd::AddRow(const OptionsTableRow& row) {
@@ -823,6 +848,9 @@ void COptionsWnd::ShowRestartMessage() {
 void COptionsWnd::ApplyPendingChanges() {
     const ShellSwitches& s = Shell().switches;
     IMapViewHooks& map = MapViewHooks();
+    // Ship damage and the tactical map zoom: their changes already reached the switch the damage
+    // effects read as they are made and the zoom fraction the map view reads every frame, so
+    // leaving has nothing more to put on the ship graphics or the map.
     if (m_pending[kTradeLines]) {
         map.SendMapViewEvent(s.showTradeRouteLines != 0 ? 1041 : 1040, 0, 0);
     }

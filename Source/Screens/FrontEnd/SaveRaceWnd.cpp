@@ -4,6 +4,7 @@
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/PropertyBucket.h"
@@ -25,13 +26,6 @@ namespace {
 const char* const kRaceListTexts = "SaveRaceWnd";
 const char* const kRaceListPortrait = "gfx\\Message_RobotNeutral.png";
 CSaveRaceWnd* g_raceList = nullptr;
-
-std::string RaceStem(const std::string& file) {
-    const size_t slash = file.find_last_of("/\\");
-    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-    const size_t dot = base.rfind('.');
-    return dot == std::string::npos ? base : base.substr(0, dot);
-}
 } // namespace
 
 CSaveRaceWnd* GetSaveRaceScreen() {
@@ -124,8 +118,8 @@ void CSaveRaceWnd::AddEntry(const std::string& name, const char* timeText, const
     if (m_list == nullptr) {
         return;
     }
-    const std::string time =
-        timeText != nullptr ? std::string(timeText) : FormatFileTimeText(path, GameString("SaveGame", "Time"));
+    const std::string time = timeText != nullptr ? std::string(timeText)
+                                                 : FormatFileTimeToTheMillisecond(path, GameString("SaveGame", "Time"));
     CPropertyBucket* race = FindRaceConfigByName(name.c_str());
     if (race == nullptr && !path.empty() && os::FileExists(path)) {
         LoadUserRaceFile(path);
@@ -151,11 +145,18 @@ void CSaveRaceWnd::Refresh() {
     m_rowsInUse = 0;
     const std::string pattern = GameFolders().BuildRaceConfigPath("*");
     if (!pattern.empty()) {
-        const std::string folder = os::FolderOfPath(pattern);
-        std::vector<std::string> files = os::FindFiles(pattern, os::ListKind::Files);
-        std::sort(files.begin(), files.end());
-        for (const std::string& file : files) {
-            AddEntry(RaceStem(file), nullptr, folder + "/" + file);
+        // The race files found through a file registry of their own, named as they are spelled.
+        FileRegistry found;
+        found.upperCaseNames = false;
+        found.AddFiles(pattern, false, 0);
+        std::vector<FileRegistry::Entry> files;
+        for (auto [it, end] = found.BeginOfType(0); it != end; ++it) {
+            files.push_back(it->second);
+        }
+        std::sort(files.begin(), files.end(),
+                  [](const FileRegistry::Entry& a, const FileRegistry::Entry& b) { return a.name < b.name; });
+        for (const FileRegistry::Entry& file : files) {
+            AddEntry(file.name, nullptr, file.path);
         }
     }
     m_list->Layout();
@@ -204,21 +205,10 @@ void CSaveRaceWnd::SaveRace() {
         QueueOverwriteCustomRacePrompt(name);
         return;
     }
-    // An unlisted name saves the working race under it: the entry then has a file behind it.
-    CCustomRaceWnd* designer = GetCustomRaceDesigner();
-    classCivilization* race = GetCustomRace();
-    if (designer == nullptr || race == nullptr) {
-        return;
-    }
-    if (!IsValidFileName(name.c_str())) {
-        QueueMessageBoxAt(kRaceListPortrait, GameString("ErrorMsgs", "InvalidCivFileName"), nullptr, -1, -1);
-        return;
-    }
-    designer->CollectPages();
-    designer->RenameRace(name);
-    if (designer->SaveCustomRace()) {
-        Refresh();
-    }
+    // A name no race has only joins the list, without time and without a file: the working race is
+    // saved by the overwrite question once that entry is chosen and saved again.
+    AddEntry(name, "", "");
+    m_list->Layout();
 }
 
 void CSaveRaceWnd::LoadSelected() {

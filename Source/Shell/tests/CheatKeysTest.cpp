@@ -1,14 +1,26 @@
-// The cheat keys: their refusals in order with their log lines, and the commands on a small
-// galaxy (money, planet quality, the AITEST switch and its popup clear, the modified flag).
+// The cheat keys, pressed on the keyboard with the main screen's key maps active: their refusals in
+// order with their log lines, and the commands on a small galaxy (money, planet quality, the AITEST
+// switch and its popup clear, the modified flag, a change of hands, a trade).
 #include "TestSupport/CivTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
 #include "Shell/CheatKeys.h"
+#include "Shell/DesktopEvents.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
-#include "MapView/3DWindow.h"
+#include "Window/KeyMapManager.h"
+#include "Window/TestSupport/ScreenInput.h"
+#include "Window/WindowEvents.h"
 
+#include <SDL.h>
+
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -23,6 +35,13 @@ protected:
         map = std::make_unique<C3DWindow>(nullptr);
         SetGalaxyMapView(map.get());
         map->Show();
+        // The program's key maps, the desktop's key handling and the main screen that binds them.
+        SetKeyMapManager(&keys);
+        CreateGameKeyMaps(keys);
+        GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+        RegisterGameScreen();
+        screen = std::make_unique<CGameScreen>(GetDesktopWindow());
+        screen->ActivateKeyMap();
         previousPlayer = g_currentPlayer;
         previousObserved = g_observedPlayer;
         g_currentPlayer = 0;
@@ -35,12 +54,34 @@ protected:
         g_observedPlayer = previousObserved;
         g_computerTestGame = false;
         ResetShellState();
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        InstallGameScreenShell(nullptr);
+        ResetScreenCreation();
+        GetDesktopWindow()->SetEventCallback(nullptr);
+        SetKeyMapManager(nullptr);
         map.reset();
         CivTest::TearDown();
     }
-    void Press(uint32_t command) { CheatKeyHandler(nullptr, static_cast<int32_t>(command), 1); }
+    // The command's key of the cheat table, pressed and released on the keyboard.
+    void Press(uint32_t command) {
+        for (const KeyBindingEntry* b = CheatKeyTable(); b->flags != -1; ++b) {
+            if (static_cast<uint32_t>(b->command) == command) {
+                uint16_t mods = 0;
+                mods |= (b->modifiers & wkey::CtrlBit) != 0 ? KMOD_LCTRL : 0;
+                mods |= (b->modifiers & wkey::ShiftBit) != 0 ? KMOD_LSHIFT : 0;
+                EXPECT_TRUE(KeyPress(std::tolower(b->key), mods)) << std::hex << command;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no key for command " << std::hex << command;
+    }
 
 public:
+    KeyMapManager keys;
+    std::unique_ptr<CGameScreen> screen;
     std::unique_ptr<C3DWindow> map;
     classCivilization* human = nullptr;
     int32_t previousPlayer = 0, previousObserved = 0;
@@ -65,8 +106,7 @@ TEST_F(CheatKeysTest, RefusalsComeInOrderAndChangeNothing) {
         map->Show();
         SetGalaxyMapView(map.get());
         c.arrange(*this);
-        Press(kCheatMoney);
-        CheatKeyHandler(nullptr, static_cast<int32_t>(kCheatMoney), 0); // the release is refused as well
+        Press(kCheatMoney); // the press and the release are both refused
         EXPECT_EQ(human->GetTreasury(), 100);
         EXPECT_EQ(galaxy->invalidDataLatch, 0);
         EXPECT_NE(log.Text().find(c.line), std::string::npos);
@@ -157,6 +197,75 @@ TEST_F(CheatKeysTest, HealEspionageAndPlayAsAnother) {
     // The turn log dump marks the galaxy modified even without a log.
     Press(kCheatDumpTurnLog);
     EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// With cheat keys on, Ctrl+M is the money cheat rather than the main screen's music key; with them
+// off the main screen does not activate them at all.
+TEST_F(CheatKeysTest, TheMainScreenActivatesTheCheatKeysOnlyWhenTheyAreOn) {
+    Press(kCheatMoney);
+    EXPECT_EQ(human->GetTreasury(), 100 + kCheatMoneyAmount);
+    Shell().switches.cheat = 0;
+    screen->ActivateKeyMap();
+    human->SetTreasury(100);
+    Press(kCheatMoney);
+    EXPECT_EQ(human->GetTreasury(), 100);
+    EXPECT_EQ(log.Text().find("CHEAT WARNING: Cheat Keys Disabled."), std::string::npos)
+        << "the cheat keys' map is not consulted at all";
+}
+
+// Ctrl+A makes the selected ship a veteran (the attack bonus only for an armed ship), Ctrl+Shift+H
+// damages it; Ctrl+B without a "Battleship" design only logs.
+TEST_F(CheatKeysTest, ShipBonusesDamageAndAnObsoleteBattleship) {
+    struct Case {
+        uint32_t abilities;
+        int32_t attackBonus;
+    };
+    for (const Case& c : {Case{kShipAbilityAttack, kCheatAttackBonus}, Case{0, 0}}) {
+        classStarShip& ship = Ship(0, 1, 0, c.abilities);
+        ship.nDamage = 3;
+        ship.nHitPoints = 1;
+        ship.SetMovesLeft(0);
+        galaxy->selectedShip = &ship;
+        galaxy->invalidDataLatch = 0;
+        Press(kCheatVeteranShip);
+        EXPECT_EQ(ship.nHitPointBonus, kCheatHitPointBonus);
+        EXPECT_EQ(ship.nAttackBonus, c.attackBonus);
+        EXPECT_EQ(ship.nDefenseBonus, kCheatDefenseBonus);
+        EXPECT_EQ(ship.nSpeedBonus, kCheatSpeedBonus);
+        EXPECT_EQ(ship.nDamage, 0);
+        EXPECT_EQ(ship.nHitPoints, ship.CalcMaxHitPoints());
+        EXPECT_EQ(ship.nMovesLeft, ship.CalcTotalMoves());
+        EXPECT_EQ(galaxy->invalidDataLatch, 1);
+        const int32_t hitPoints = ship.nHitPoints;
+        Press(kCheatDamageShip);
+        EXPECT_EQ(ship.nDamage, kCheatDamage);
+        EXPECT_EQ(ship.nHitPoints, hitPoints - kCheatDamage);
+    }
+    galaxy->invalidDataLatch = 0;
+    Press(kCheatBattleship);
+    EXPECT_NE(log.Text().find("Battleship has been obsoleted. Cannot create Battleship using cheat key"),
+              std::string::npos);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+}
+
+// Ctrl+Shift+W hands the selected foreign ship, else the selected planet, to the human player;
+// Ctrl+Shift+T asks the selected ship's owner, even the player's own, for a trade.
+TEST_F(CheatKeysTest, ChangeOfHandsAndTradeActOnTheSelection) {
+    classCivilization& other = Civ(1, "Orrin");
+    classPlanet& planet = Colony(3, other.GetSlot());
+    galaxy->selectedPlanet = &planet;
+    Press(kCheatTakeOver);
+    EXPECT_EQ(planet.GetOwner(), 0);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+    classStarShip& ship = Ship(other.GetSlot(), 1);
+    galaxy->selectedShip = &ship;
+    Press(kCheatTakeOver);
+    EXPECT_EQ(ship.GetOwner(), 0);
+
+    Shell().popups->Clear(0);
+    Press(kCheatTrade);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Civ, 0) << "the ship's owner, now the human player";
 }
 
 } // namespace

@@ -34,7 +34,13 @@ public:
         m_frame->Maximize(true);
         m_frame->Show();
         m_frame->CallAfter([this, close, file] {
-            m_frame->InitScene();
+            // Without its 3D view the editor has nothing to show: the frame goes and the program
+            // ends with exit code 0.
+            if (!m_frame->InitScene()) {
+                m_frame->Destroy();
+                ExitMainLoop();
+                return;
+            }
             if (!file.empty()) {
                 m_frame->OpenMap(file);
             } else {

@@ -536,14 +536,13 @@ void CMapEditorFrame::DeleteObject(CXRMapObject* object) {
                 break;
             }
         }
-        m_nodes.RemoveObjectNode(star);
-        ForgetObject(star);
-        m_doc.RemoveStar(star);
-        return;
     }
-    // The node goes first: the removal destroys the object.
+    // The node is found first, as the removal destroys the object; it goes only once the document
+    // let the object go.
     ISceneNode* node = m_nodes.FindByObject(object);
-    if (auto* planet = dynamic_cast<CXRPlanet*>(object)) {
+    if (auto* star = dynamic_cast<CXRStar*>(object)) {
+        status = m_doc.RemoveStar(star);
+    } else if (auto* planet = dynamic_cast<CXRPlanet*>(object)) {
         status = m_doc.RemovePlanet(planet);
     } else if (auto* resource = dynamic_cast<CXRResource*>(object)) {
         status = m_doc.RemoveResource(resource);

@@ -651,11 +651,28 @@ TEST_F(CustomRaceWndTest, TheRaceListListsLoadsAndDeletesSavedRaces) {
     Click(*list, list->Id("SaveGames_Button_Load"));
     EXPECT_TRUE(Queued("SaveRaceWnd", "NothingSelected"));
     EXPECT_EQ(list->IsHiddenInTree(), 0);
-    // Saving under a name no race has saves the working race under it.
-    list->SetFieldText(list->Id("SaveGames_SaveGames_Tab_Title"), "Gamma");
+    // The time of a race file to the millisecond: "Time: YYYY-MM-DD HH:MM:SS:ms".
+    const std::string time = list->GetRow(0)->GetTimeText();
+    const std::string label = std::string(GameString("SaveGame", "Time")) + ": ";
+    ASSERT_EQ(time.compare(0, label.size(), label), 0) << time;
+    const std::string stamp = time.substr(label.size());
+    ASSERT_GE(stamp.size(), 22u) << time;
+    for (size_t i : {4u, 7u}) {
+        EXPECT_EQ(stamp[i], '-') << time;
+    }
+    EXPECT_EQ(stamp[10], ' ') << time;
+    for (size_t i : {13u, 16u, 19u}) {
+        EXPECT_EQ(stamp[i], ':') << time;
+    }
+    // Save with nothing chosen only lists a race of the default name, without time or file; the
+    // working race keeps its name.
     Click(*list, list->Id("SaveGames_Button_Save"));
-    EXPECT_TRUE(os::FileExists(UserFile("Gamma.raceconfigxml")));
-    EXPECT_EQ(list->RowCount(), 3);
+    ASSERT_EQ(list->RowCount(), 3);
+    const std::string fresh = GameString("CustomRaceWnd", "NewCustomRace");
+    EXPECT_EQ(list->GetRow(2)->GetName(), fresh);
+    EXPECT_EQ(list->GetRow(2)->GetTimeText(), "");
+    EXPECT_FALSE(os::FileExists(UserFile(fresh + ".raceconfigxml")));
+    EXPECT_EQ(GetCustomRace()->name, "Beta");
     // A listed name asks before it overwrites.
     list->SetFieldText(list->Id("SaveGames_SaveGames_Tab_Title"), "Alpha");
     Click(*list, list->Id("SaveGames_Button_Save"));
@@ -664,7 +681,7 @@ TEST_F(CustomRaceWndTest, TheRaceListListsLoadsAndDeletesSavedRaces) {
     CDeleteCustomRacePrompt prompt("Beta");
     prompt.OnResult("", kAnswerCancel);
     EXPECT_FALSE(os::FileExists(UserFile("Beta.raceconfigxml")));
-    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->RowCount(), 1);
 }
 
 TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {

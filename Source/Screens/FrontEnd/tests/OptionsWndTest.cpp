@@ -4,8 +4,14 @@
 #include "FrontEndTestSupport.h"
 
 #include "Foundation/IniSettings.h"
+#include "Graphics/AsteroidGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/LitNode.h"
+#include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/ShipDamageIndicator.h"
+#include "Graphics/ShipGraphic.h"
 #include "MapView/3DWindow.h"
+#include "Rendra/SceneNode.h"
 #include "Shell/ShellModelHooks.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
@@ -19,6 +25,14 @@
 #include <memory>
 
 namespace {
+// A lit scene node, to read the ambient colour the lit graphics are drawn with.
+class AmbientProbeNode : public CSceneNode, public CLitNode {
+public:
+    bool QueryInterface(const CoreGuid& iid, void** out) override { return CSceneNode::QueryInterface(iid, out); }
+    int32_t AddRef() override { return CSceneNode::AddRef(); }
+    int32_t Release() override { return CSceneNode::Release(); }
+};
+
 class OptionsWndTest : public FrontEndTest {
 protected:
     void SetUp() override {
@@ -30,6 +44,13 @@ protected:
             GetDesktopWindow()->RemoveChild(screen.get());
             screen.reset();
         }
+        // The graphics switches the screen set, back to their start.
+        CLitNode::ResetGlobalAmbient();
+        CShipGraphic::Switches().specularIntensity = 1.0f;
+        CShipGraphic::Switches().animatedComponents = true;
+        CAsteroidGraphic::SetSpecularIntensity(1.0f);
+        CPlanetoidGraphic::Switches().forceNoCityLights = false;
+        LevelOfDetailDistance() = 800.0f;
         FrontEndTest::TearDown();
     }
     void Make() {
@@ -64,6 +85,23 @@ protected:
         ASSERT_NE(entry, nullptr) << key;
         entry->Slider()->SetValue(value);
         entry->OnEvent(nullptr, EventCode(wevent::ValueChanged, entry->GetObjId("Options_Entry_Slider")), 0, 0);
+    }
+    // The player drags the slider's thumb toward one end of its track, past its last step.
+    void DragSliderToEnd(const char* section, const char* key, bool toMaximum) {
+        auto* entry = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
+        ASSERT_NE(entry, nullptr) << key;
+        SliderWin* slider = entry->Slider();
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->IsHorizontal());
+        for (int32_t tab = 0; tab < 4 && !WhyNotClickable(*slider).empty(); ++tab) {
+            Click(*screen, screen->TabId(tab));
+        }
+        int32_t start = 0, end = 0;
+        slider->GetThumbGrabSpan(&start, &end);
+        const WindowRect& r = slider->GetHitRect();
+        const int32_t y = (r.top + r.bottom) / 2;
+        const int32_t thumb = r.left + (start + end) / 2;
+        DragTo(thumb, y, toMaximum ? r.left + slider->GetTrackLength() + 8 : r.left - 8, y);
     }
 
     std::unique_ptr<COptionsWnd> screen;
@@ -141,6 +179,43 @@ TEST_F(OptionsWndTest, TheTacticalMapZoomMovesWhereTheMapHidesItsStarField) {
     ApplyMapViewSettings();
     EXPECT_FLOAT_EQ(MapViewDisplaySettings().starFieldZoomThreshold, 0.0f);
     MoveSlider("Display", "TacticalMapZoom", 25);
+}
+
+// The graphics options reach the graphics when they change: the lit nodes' ambient colour, the ship
+// and asteroid specular factor, the level-of-detail distance, the ships' animated components and
+// the planets' city lights.
+TEST_F(OptionsWndTest, GraphicsOptionsTakeEffectWhenChanged) {
+    Make();
+    gfx::Color ambient;
+    AmbientProbeNode probe;
+    EXPECT_TRUE(CLitNode::IsGlobalAmbientOn()) << "the value read at the screen's making is applied";
+    EXPECT_FLOAT_EQ(probe.GetAmbientColor(&ambient)->r, 0.25f);
+    // Each slider dragged away from its default; what the file then holds is what the graphics use.
+    DragSliderToEnd("Video", "AmbientLight", true);
+    const int32_t ambientValue = FileValue("Video", "AmbientLight");
+    EXPECT_GT(ambientValue, 25);
+    probe.GetAmbientColor(&ambient);
+    EXPECT_FLOAT_EQ(ambient.r, static_cast<float>(ambientValue) * 0.01f);
+    EXPECT_FLOAT_EQ(ambient.b, static_cast<float>(ambientValue) * 0.01f);
+    EXPECT_FLOAT_EQ(ambient.a, 1.0f);
+
+    DragSliderToEnd("Video", "SpecularIntensity", false);
+    const int32_t specular = FileValue("Video", "SpecularIntensity");
+    EXPECT_LT(specular, 100);
+    EXPECT_FLOAT_EQ(CShipGraphic::Switches().specularIntensity, static_cast<float>(specular) * 0.01f);
+    EXPECT_FLOAT_EQ(CAsteroidGraphic::SpecularIntensity(), static_cast<float>(specular) * 0.01f);
+
+    DragSliderToEnd("Display", "LevelOfDetailZoomLevel", true);
+    const int32_t detail = FileValue("Display", "LevelOfDetailZoomLevel");
+    EXPECT_GT(detail, 4);
+    EXPECT_FLOAT_EQ(LevelOfDetailDistance(), static_cast<float>(detail) * 248.0f + 200.0f);
+
+    ASSERT_TRUE(CShipGraphic::Switches().animatedComponents);
+    ClickBox("Video", "EnableAnimatedComponents");
+    EXPECT_FALSE(CShipGraphic::Switches().animatedComponents);
+    ASSERT_FALSE(CPlanetoidGraphic::Switches().forceNoCityLights);
+    ClickBox("Video", "GfxForceNoCityLights");
+    EXPECT_TRUE(CPlanetoidGraphic::Switches().forceNoCityLights);
 }
 
 TEST_F(OptionsWndTest, SwitchingAutoLaunchOffClearsRallyPointLaunches) {
