@@ -254,10 +254,10 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Turn engine's reads (CivilizationFromTurn.cpp; the crystal count is with the planning services)
-    // Culture share: the tiles whose zone of control is this civilization's x 100 / all tiles.
-    void UpdateCultureShare();
+    // Territory share: the tiles whose zone of control is this civilization's x 100 / all tiles.
+    void CalcTerritoryShare();
     // The same from the map's tiles counted once per owner for every civilization (ZocTileCounts).
-    void UpdateCultureShare(const ZocTileCounts& counts);
+    void CalcTerritoryShare(const ZocTileCounts& counts);
 
     // ------------------------------------------------------------------------------------------
     // Saved image (CivilizationImage.cpp)
@@ -516,6 +516,8 @@ public:
     // that enhancement keeps it), a computer player's alignment is chosen when it knows the
     // alignment technology and has none, then the flag is cleared.
     void ApplyPendingTechEffects();
+    // The upgrades its known technologies bring, on the colony or, for null, on every own colony.
+    void ApplyTechUpgrades(classColony* colony);
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);
     // The research cost of a technology in this game (-1 without a human player's civilization).
@@ -916,6 +918,8 @@ public:
     int32_t espionageCost = 0;
     int32_t totalForeignAid = 0;
     int32_t debtTurns = 0;
+    // Percent of the map's tiles in its zone of control (tourism, the temples, alliances, the
+    // culture victory).
     int32_t territoryShare = 0;
     int32_t mayTrade = 1;
     // Kept for the turn engine's territory wars and the council.
@@ -951,9 +955,7 @@ public:
     int32_t industrySum = 0;
     int32_t ownedCrystals = 0;
     int32_t ascensionPoints = 0;
-    // Percent of the map's tiles in its zone of control, and whether it is at war with a living
-    // major civilization (the culture victory's test).
-    int32_t cultureShare = 0;
+    // Whether it is at war with a living major civilization (the culture victory's test).
     int32_t atWarWithMajor = 0;
     int32_t accumulatedInfluence = 0;
     int32_t influenceTotal = 0;
@@ -1137,6 +1139,14 @@ public:
     std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
     // Whether the image carried the statistics and their ranks (the load keeps them as read).
     bool loadedStatistics = false;
+    // Whether the image carried the territory share, the influence total and the bonuses of the
+    // share treaties this civilization is the source of, as (kind, target slot, bonus); the load
+    // puts the bonuses back on the treaties once they are read.
+    bool loadedTurnFigures = false;
+    std::vector<std::array<int32_t, 3>> loadedShareBonuses;
+    // The bonuses read put back on the own active share treaties (SaveGameReader, after the
+    // treaties are read).
+    void RestoreLoadedShareBonuses();
     // The colony groups as read: (planet id, group) pairs.
     bool ReadColonyGroups(ImageReader& in);
     // The troop ships heading for each planet (planet id, count) as read, put on the planets when
@@ -1144,6 +1154,7 @@ public:
     bool ReadTroopsHeading(ImageReader& in);
     // The saved messages' ages and new flags, put on the message list the image read before.
     bool ReadMessageAges(ImageReader& in);
+    bool ReadShareBonuses(ImageReader& in);
     std::vector<std::pair<int32_t, int32_t>> loadedTroopsHeading;
     // The start-of-turn purge (Civs/CivilizationFromSaves.cpp): the planning record lets go of
     // removed ships before they are deleted, and a retired design leaves the role, weapon-line

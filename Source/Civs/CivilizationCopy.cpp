@@ -109,7 +109,6 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     industrySum = other.industrySum;
     ownedCrystals = other.ownedCrystals;
     ascensionPoints = other.ascensionPoints;
-    cultureShare = other.cultureShare;
     atWarWithMajor = other.atWarWithMajor;
     accumulatedInfluence = other.accumulatedInfluence;
     influenceTotal = other.influenceTotal;
@@ -222,5 +221,7 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     referenceColony = other.referenceColony;
     loadedPlanningRefs = other.loadedPlanningRefs;
     loadedStatistics = other.loadedStatistics;
+    loadedTurnFigures = other.loadedTurnFigures;
+    loadedShareBonuses = other.loadedShareBonuses;
     loadedTroopsHeading = other.loadedTroopsHeading;
 }

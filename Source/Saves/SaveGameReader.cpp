@@ -5,6 +5,7 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/Treaty.h"
 #include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -380,6 +381,9 @@ struct CivFiguresAsSaved {
     std::array<int32_t, kStatisticCount> statistics{};
     std::array<int32_t, kStatisticCount> ranks{};
     bool withStatistics = false;
+    // From the planning record's sixth version: the influence total as the turn's step counted it.
+    int32_t influenceTotal = 0;
+    bool withInfluence = false;
 
     static std::array<int32_t*, 8> Fields(classCivilization& civ) {
         return {&civ.totalExpenses, &civ.colonyMilitarySum, &civ.colonySocialSum, &civ.colonyResearchSum,
@@ -393,6 +397,8 @@ struct CivFiguresAsSaved {
         statistics = civ.statistics;
         ranks = civ.statisticRanks;
         withStatistics = civ.loadedStatistics;
+        influenceTotal = civ.influenceTotal;
+        withInfluence = civ.loadedTurnFigures;
     }
     void PutBack(classCivilization& civ) const {
         const std::array<int32_t*, 8> fields = Fields(civ);
@@ -403,7 +409,11 @@ struct CivFiguresAsSaved {
             civ.statistics = statistics;
             civ.statisticRanks = ranks;
         }
+        if (withInfluence) {
+            civ.influenceTotal = influenceTotal;
+        }
         civ.loadedStatistics = false;
+        civ.loadedTurnFigures = false;
     }
 };
 
@@ -431,6 +441,36 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
             asSaved[static_cast<size_t>(slot)].Take(*civ);
+        }
+    }
+    // The galaxy's population as the turn's step counted it, which tourism reads (without it, the
+    // first civilization's tourism would be counted on the whole population instead of thousands).
+    galaxy.UpdateTotalPopulation();
+    // A civilization's territory share is its part of the zones of control: the planning record
+    // carries it as the turn's step counted it; images written before it are counted again from the
+    // zones read back. Either before the incomes that read it (tourism, and the espionage spending
+    // taken from the gross income) are counted.
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ != nullptr && !civ->loadedTurnFigures) {
+            civ->CalcTerritoryShare();
+        }
+    }
+    // A share treaty's bonus is not in its image: reading it counted the bonus before the territory
+    // shares and the galaxy's population were back. The source's planning record carries the bonus
+    // its step of the turn counted; for images written before it, it is counted again from the game
+    // as loaded.
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ == nullptr) {
+            continue;
+        }
+        if (civ->loadedTurnFigures) {
+            civ->RestoreLoadedShareBonuses();
+            continue;
+        }
+        for (ITreaty* treaty : civ->treaties) {
+            if (IsLiving(civ) && treaty->IsActive() && treaty->GetSourceCiv() == civ) {
+                treaty->Recalculate();
+            }
         }
     }
     // A dead civilization's figures are left as the file holds them: play never counts them again.
@@ -481,13 +521,6 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         // Placing the loaded planets and ships marked the zones for a rebuild; the file's zones are
         // those the running game kept, which rebuilds them only when an owner or a source changes.
         mapper->SetZocDirty(0);
-    }
-    // A civilization's culture share is its part of the zones of control, which the file does not
-    // carry in the civilization's image: counted again from the zones read back.
-    for (classCivilization* civ : galaxy.civs) {
-        if (civ != nullptr) {
-            civ->UpdateCultureShare();
-        }
     }
     // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the
     // save's story event file is read back.
