@@ -59,6 +59,8 @@ constexpr int32_t kRelationAfterPeace = 4;
 constexpr int32_t kRelationFirstContact = 5;
 constexpr int32_t kRelationAllied = 9;
 constexpr int32_t kRelationHighest = 10;
+// The most a civilization spends destabilizing another, in percent of its gross income.
+constexpr int32_t kMaxDestabilization = 25;
 
 // Ability indexes the civilization code names.
 enum CivAbility : int32_t {
@@ -474,6 +476,14 @@ public:
     bool IsDeepInDebt() const { return debtTurns > 24; }
     int32_t GetForeignAidPercent(int32_t slot) const;
     void SetForeignAidPercent(uint32_t percent, int32_t slot);
+    // The destabilization spending against a civilization, in percent of the gross income (0 for
+    // a slot outside the table); set up to 25 (a value above, or negative, is kept as 25).
+    int32_t GetDestabilization(int32_t slot) const;
+    void SetDestabilization(int32_t percent, int32_t slot);
+    // What it costs a turn against a living other civilization (0 for itself, a dead one, or a
+    // negative gross income); -1 gives the sum against every living other, kept as
+    // destabilizationTotal.
+    int32_t GetDestabilizationCost(int32_t slot);
     void SetSpendingShares(uint32_t military, uint32_t social, uint32_t research);
     int32_t GetTradeShare();
     int32_t GetResearchShare() const;
@@ -933,6 +943,8 @@ public:
     // colony pass, then again by the expenses.
     int32_t researchPoints = 0;
     std::array<int32_t, kMaxCivs> foreignAidPercent{};
+    std::array<int32_t, kMaxCivs> destabilization{};
+    int32_t destabilizationTotal = 0;
     std::array<int32_t, kMaxCivs> aidGiven{};
     int32_t espionageSpending = 0;
     QVLinkedList* leases = nullptr;

@@ -92,6 +92,8 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     productionCost = other.productionCost;
     researchPoints = other.researchPoints;
     foreignAidPercent = other.foreignAidPercent;
+    destabilization = other.destabilization;
+    destabilizationTotal = other.destabilizationTotal;
     aidGiven = other.aidGiven;
     espionageSpending = other.espionageSpending;
     scoreCounters = other.scoreCounters;

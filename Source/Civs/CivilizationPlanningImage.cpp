@@ -35,7 +35,8 @@ namespace {
 // 6 adds the territory share, the influence total and the bonuses of the active share treaties the
 // civilization is the source of, each as the turn's step counted them: counted again on load from
 // the zones, relations and incomes as saved, they could differ (a war declared after the step
-// changes the war profit and the popularity).
+// changes the war profit and the popularity); then the destabilization spending against each
+// civilization (read afresh as none).
 constexpr int32_t kPlanningRecordVersion = 6;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
@@ -171,6 +172,7 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
         out.Int(target);
         out.Int(bonus);
     }
+    WritePlanningTable(out, destabilization);
     out.EndBlock(start);
 }
 
@@ -223,9 +225,14 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     }
     loadedTurnFigures = false;
     loadedShareBonuses.clear();
+    destabilization.fill(0);
     if (ok && recordVersion >= 6) {
-        ok = in.Int(territoryShare) && in.Int(influenceTotal) && ReadShareBonuses(in);
+        ok = in.Int(territoryShare) && in.Int(influenceTotal) && ReadShareBonuses(in) &&
+             ReadPlanningTable(in, destabilization);
         loadedTurnFigures = ok;
+        for (int32_t& percent : destabilization) {
+            percent = std::clamp(percent, 0, kMaxDestabilization);
+        }
     }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;

@@ -210,7 +210,7 @@ TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
 // What the turn's step counted and a load would count otherwise comes back as saved: the
 // territory shares (the zones may have changed since the step), the influence totals (a war declared
 // after the step changes the popularity) and the share treaties' bonuses (the source's income has
-// moved since).
+// moved since); and the destabilization spending the player set.
 TEST_F(SaveGameTest, ALoadedGameKeepsTheSharesInfluenceAndTreatyBonusesTheTurnCounted) {
     MakeGame();
     classCivilization& source = *galaxy->civs[0];
@@ -222,6 +222,7 @@ TEST_F(SaveGameTest, ALoadedGameKeepsTheSharesInfluenceAndTreatyBonusesTheTurnCo
     target.territoryShare = 5;
     source.influenceTotal = 4321;
     share->RestoreBonus(77);
+    source.SetDestabilization(12, 1);
     const int32_t counted = source.CalcGrossIncome(1) / 10;
     ASSERT_NE(counted, 77) << "the fixture's bonus counted on load would differ";
     const std::vector<uint8_t> image = SaveImageOf(*galaxy);
@@ -229,6 +230,7 @@ TEST_F(SaveGameTest, ALoadedGameKeepsTheSharesInfluenceAndTreatyBonusesTheTurnCo
     EXPECT_EQ(galaxy->civs[0]->territoryShare, 37);
     EXPECT_EQ(galaxy->civs[1]->territoryShare, 5);
     EXPECT_EQ(galaxy->civs[0]->influenceTotal, 4321);
+    EXPECT_EQ(galaxy->civs[0]->GetDestabilization(1), 12) << "the player's destabilization spending";
     ASSERT_FALSE(galaxy->civs[1]->treaties.empty());
     EXPECT_EQ(galaxy->civs[1]->GetShareTreatyBonus(kTreatyShareEconomy), 77);
     EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
