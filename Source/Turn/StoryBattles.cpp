@@ -63,6 +63,24 @@ std::string DesignName(const classStarShip& ship) {
     const classShipTypes* design = ship.GetDesign();
     return design != nullptr ? design->GetName() : std::string();
 }
+
+// A combat record's event at the target's tile: the shooter's and the target's owners, their names
+// and the shooter's design; null without a galaxy or either ship.
+CStoryEvent* NewCombatRecordEvent(int32_t storyId, const BattleLogEntry& record) {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || record.shooter == nullptr || record.target == nullptr) {
+        return nullptr;
+    }
+    const classStarShip& shooter = *record.shooter;
+    const classStarShip& target = *record.target;
+    auto* event = new CStoryEvent(storyId, galaxy->turn, target.GetTileX(), target.GetTileY());
+    event->AddPlayer(shooter.GetOwner(), -1);
+    event->AddPlayer(target.GetOwner(), -1);
+    event->AddText(shooter.GetName(), -1);
+    event->AddText(target.GetName(), -1);
+    event->AddText(DesignName(shooter), -1);
+    return event;
+}
 } // namespace
 
 void CStoryGenerator::LogBattle(const classStarShip* attacker, const classStarShip* defender, int32_t outcome,
@@ -109,41 +127,21 @@ void CStoryGenerator::LogBattle(const classStarShip* attacker, const classStarSh
 }
 
 void CStoryGenerator::LogShipDestroyedInBattle(const BattleLogEntry& record) {
-    const classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || record.shooter == nullptr || record.target == nullptr) {
-        return;
+    if (CStoryEvent* event = NewCombatRecordEvent(kStoryShipDestroyedInBattle, record)) {
+        event->AddNumber(record.shooter->GetId(), -1);
+        event->AddNumber(record.target->GetId(), -1);
+        AddEvent(event);
     }
-    const classStarShip& shooter = *record.shooter;
-    const classStarShip& target = *record.target;
-    auto* event = new CStoryEvent(kStoryShipDestroyedInBattle, galaxy->turn, target.GetTileX(), target.GetTileY());
-    event->AddPlayer(shooter.GetOwner(), -1);
-    event->AddPlayer(target.GetOwner(), -1);
-    event->AddText(shooter.GetName(), -1);
-    event->AddText(target.GetName(), -1);
-    event->AddText(DesignName(shooter), -1);
-    event->AddNumber(shooter.GetId(), -1);
-    event->AddNumber(target.GetId(), -1);
-    AddEvent(event);
 }
 
 void CStoryGenerator::LogShipShotAtInBattle(const BattleLogEntry& record) {
-    const classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || record.shooter == nullptr || record.target == nullptr) {
-        return;
+    if (CStoryEvent* event = NewCombatRecordEvent(kStoryShipShotAtInBattle, record)) {
+        event->AddText(DesignName(*record.target), -1);
+        // The shooter, the damage, the target, then the weapons of the first two classes that fired.
+        for (int32_t value : {record.shooter->GetId(), record.damage, record.target->GetId(), record.weaponsFired[0],
+                              record.weaponsFired[1]}) {
+            event->AddNumber(value, -1);
+        }
+        AddEvent(event);
     }
-    const classStarShip& shooter = *record.shooter;
-    const classStarShip& target = *record.target;
-    auto* event = new CStoryEvent(kStoryShipShotAtInBattle, galaxy->turn, target.GetTileX(), target.GetTileY());
-    event->AddPlayer(shooter.GetOwner(), -1);
-    event->AddPlayer(target.GetOwner(), -1);
-    event->AddText(shooter.GetName(), -1);
-    event->AddText(target.GetName(), -1);
-    event->AddText(DesignName(shooter), -1);
-    event->AddText(DesignName(target), -1);
-    // The shooter, the damage, the target, then the weapons of the first two classes that fired.
-    for (int32_t value :
-         {shooter.GetId(), record.damage, target.GetId(), record.weaponsFired[0], record.weaponsFired[1]}) {
-        event->AddNumber(value, -1);
-    }
-    AddEvent(event);
 }
