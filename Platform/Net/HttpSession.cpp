@@ -224,6 +224,29 @@ Session::Session(std::string agent) : m_agent(std::move(agent)) {
 
 Session::~Session() = default;
 
+uint32_t CheckConnection(const Url& target, const TransferLimits& limits) {
+    if (target.host.empty() || target.port == 0 || (target.scheme != "http" && target.scheme != "https")) {
+        return kErrorBadUrl;
+    }
+    if (limits.cancel != nullptr && limits.cancel->load()) {
+        return kErrorCancelled;
+    }
+    InitializeCurlOnce();
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) {
+        return kErrorOutOfHandles;
+    }
+    const std::string url = target.scheme + "://" + target.host + ":" + std::to_string(target.port) + "/";
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    const uint32_t result = ErrorOfCurl(curl_easy_perform(easy));
+    curl_easy_cleanup(easy);
+    return result;
+}
+
 std::unique_ptr<Connection> Session::Connect(const Url& target, uint32_t& error) {
     if (target.host.empty() || target.port == 0 || (target.scheme != "http" && target.scheme != "https")) {
         error = kErrorBadUrl;

@@ -68,6 +68,11 @@ struct TransferLimits {
 class Connection;
 class Request;
 
+// Whether the host of the address takes a connection now (a connection is made and closed again,
+// through TLS for https): kOk, or the error that kept it (a host not found, a refused or timed-out
+// connection, the cancel flag already raised).
+uint32_t CheckConnection(const Url& target, const TransferLimits& limits);
+
 class Session {
 public:
     explicit Session(std::string agent);

@@ -324,6 +324,9 @@ void EspionageRules(classCivilization& civ, const BudgetView& v, BudgetFamily f)
     }
 }
 
+// The highest spending and tax rate, in percent.
+constexpr int32_t kMaxBudgetRate = 100;
+
 int32_t RunBudget(classCivilization& civ, BudgetFamily f) {
     classGalaxy* galaxy = GetGalaxy();
     BudgetView v;
@@ -352,6 +355,10 @@ int32_t RunBudget(classCivilization& civ, BudgetFamily f) {
     civ.spendingRate += civ.spendingRate < 80 && v.net > 50 ? 2 : 0;
     civ.spendingRate += civ.spendingRate < 80 && v.net > 100 ? 2 : 0;
     EspionageRules(civ, v, f);
+    // The rates are percentages: rules applied turn after turn (and the tax rules without an upper
+    // bound) could carry them past either end, so they are kept within 0-100.
+    civ.spendingRate = std::clamp(civ.spendingRate, 0, kMaxBudgetRate);
+    civ.taxRate = std::clamp(civ.taxRate, 0, kMaxBudgetRate);
     return 0;
 }
 

@@ -187,6 +187,8 @@ void classCivilization::ResetState() {
     espionagePoints.fill(0);
     aidGiven.fill(0);
     foreignAidPercent.fill(0);
+    destabilization.fill(0);
+    destabilizationTotal = 0;
     grudge.fill(1.0f);
     ClearDesignTables();
     ResetPlanningRecord();

@@ -59,6 +59,8 @@ constexpr int32_t kRelationAfterPeace = 4;
 constexpr int32_t kRelationFirstContact = 5;
 constexpr int32_t kRelationAllied = 9;
 constexpr int32_t kRelationHighest = 10;
+// The most a civilization spends destabilizing another, in percent of its gross income.
+constexpr int32_t kMaxDestabilization = 25;
 
 // Ability indexes the civilization code names.
 enum CivAbility : int32_t {
@@ -254,10 +256,10 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Turn engine's reads (CivilizationFromTurn.cpp; the crystal count is with the planning services)
-    // Culture share: the tiles whose zone of control is this civilization's x 100 / all tiles.
-    void UpdateCultureShare();
+    // Territory share: the tiles whose zone of control is this civilization's x 100 / all tiles.
+    void CalcTerritoryShare();
     // The same from the map's tiles counted once per owner for every civilization (ZocTileCounts).
-    void UpdateCultureShare(const ZocTileCounts& counts);
+    void CalcTerritoryShare(const ZocTileCounts& counts);
 
     // ------------------------------------------------------------------------------------------
     // Saved image (CivilizationImage.cpp)
@@ -474,6 +476,14 @@ public:
     bool IsDeepInDebt() const { return debtTurns > 24; }
     int32_t GetForeignAidPercent(int32_t slot) const;
     void SetForeignAidPercent(uint32_t percent, int32_t slot);
+    // The destabilization spending against a civilization, in percent of the gross income (0 for
+    // a slot outside the table); set up to 25 (a value above, or negative, is kept as 25).
+    int32_t GetDestabilization(int32_t slot) const;
+    void SetDestabilization(int32_t percent, int32_t slot);
+    // What it costs a turn against a living other civilization (0 for itself, a dead one, or a
+    // negative gross income); -1 gives the sum against every living other, kept as
+    // destabilizationTotal.
+    int32_t GetDestabilizationCost(int32_t slot);
     void SetSpendingShares(uint32_t military, uint32_t social, uint32_t research);
     int32_t GetTradeShare();
     int32_t GetResearchShare() const;
@@ -516,6 +526,8 @@ public:
     // that enhancement keeps it), a computer player's alignment is chosen when it knows the
     // alignment technology and has none, then the flag is cleared.
     void ApplyPendingTechEffects();
+    // The upgrades its known technologies bring, on the colony or, for null, on every own colony.
+    void ApplyTechUpgrades(classColony* colony);
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);
     // The research cost of a technology in this game (-1 without a human player's civilization).
@@ -916,6 +928,8 @@ public:
     int32_t espionageCost = 0;
     int32_t totalForeignAid = 0;
     int32_t debtTurns = 0;
+    // Percent of the map's tiles in its zone of control (tourism, the temples, alliances, the
+    // culture victory).
     int32_t territoryShare = 0;
     int32_t mayTrade = 1;
     // Kept for the turn engine's territory wars and the council.
@@ -929,6 +943,8 @@ public:
     // colony pass, then again by the expenses.
     int32_t researchPoints = 0;
     std::array<int32_t, kMaxCivs> foreignAidPercent{};
+    std::array<int32_t, kMaxCivs> destabilization{};
+    int32_t destabilizationTotal = 0;
     std::array<int32_t, kMaxCivs> aidGiven{};
     int32_t espionageSpending = 0;
     QVLinkedList* leases = nullptr;
@@ -951,9 +967,7 @@ public:
     int32_t industrySum = 0;
     int32_t ownedCrystals = 0;
     int32_t ascensionPoints = 0;
-    // Percent of the map's tiles in its zone of control, and whether it is at war with a living
-    // major civilization (the culture victory's test).
-    int32_t cultureShare = 0;
+    // Whether it is at war with a living major civilization (the culture victory's test).
     int32_t atWarWithMajor = 0;
     int32_t accumulatedInfluence = 0;
     int32_t influenceTotal = 0;
@@ -1137,6 +1151,14 @@ public:
     std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
     // Whether the image carried the statistics and their ranks (the load keeps them as read).
     bool loadedStatistics = false;
+    // Whether the image carried the territory share, the influence total and the bonuses of the
+    // share treaties this civilization is the source of, as (kind, target slot, bonus); the load
+    // puts the bonuses back on the treaties once they are read.
+    bool loadedTurnFigures = false;
+    std::vector<std::array<int32_t, 3>> loadedShareBonuses;
+    // The bonuses read put back on the own active share treaties (SaveGameReader, after the
+    // treaties are read).
+    void RestoreLoadedShareBonuses();
     // The colony groups as read: (planet id, group) pairs.
     bool ReadColonyGroups(ImageReader& in);
     // The troop ships heading for each planet (planet id, count) as read, put on the planets when
@@ -1144,6 +1166,7 @@ public:
     bool ReadTroopsHeading(ImageReader& in);
     // The saved messages' ages and new flags, put on the message list the image read before.
     bool ReadMessageAges(ImageReader& in);
+    bool ReadShareBonuses(ImageReader& in);
     std::vector<std::pair<int32_t, int32_t>> loadedTroopsHeading;
     // The start-of-turn purge (Civs/CivilizationFromSaves.cpp): the planning record lets go of
     // removed ships before they are deleted, and a retired design leaves the role, weapon-line

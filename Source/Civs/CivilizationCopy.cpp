@@ -92,6 +92,8 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     productionCost = other.productionCost;
     researchPoints = other.researchPoints;
     foreignAidPercent = other.foreignAidPercent;
+    destabilization = other.destabilization;
+    destabilizationTotal = other.destabilizationTotal;
     aidGiven = other.aidGiven;
     espionageSpending = other.espionageSpending;
     scoreCounters = other.scoreCounters;
@@ -109,7 +111,6 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     industrySum = other.industrySum;
     ownedCrystals = other.ownedCrystals;
     ascensionPoints = other.ascensionPoints;
-    cultureShare = other.cultureShare;
     atWarWithMajor = other.atWarWithMajor;
     accumulatedInfluence = other.accumulatedInfluence;
     influenceTotal = other.influenceTotal;
@@ -222,5 +223,7 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     referenceColony = other.referenceColony;
     loadedPlanningRefs = other.loadedPlanningRefs;
     loadedStatistics = other.loadedStatistics;
+    loadedTurnFigures = other.loadedTurnFigures;
+    loadedShareBonuses = other.loadedShareBonuses;
     loadedTroopsHeading = other.loadedTroopsHeading;
 }

@@ -1,4 +1,4 @@
-// The civilization's culture share: its part of the galaxy's tiles by the zones of control.
+// The civilization's territory share: its part of the galaxy's tiles by the zones of control.
 #include "Civs/Civilization.h"
 
 #include "Galaxy/Galaxy.h"
@@ -30,11 +30,12 @@ ZocTileCounts CountZocTiles() {
     return counts;
 }
 
-void classCivilization::UpdateCultureShare() {
-    UpdateCultureShare(CountZocTiles());
+void classCivilization::CalcTerritoryShare() {
+    CalcTerritoryShare(CountZocTiles());
 }
 
-void classCivilization::UpdateCultureShare(const ZocTileCounts& counts) {
+void classCivilization::CalcTerritoryShare(const ZocTileCounts& counts) {
     const bool counted = counts.all > 0 && slotIndex >= 0 && slotIndex < kMaxCivs;
-    cultureShare = counted ? static_cast<int32_t>(counts.owned[static_cast<size_t>(slotIndex)] * 100 / counts.all) : 0;
+    territoryShare =
+        counted ? static_cast<int32_t>(counts.owned[static_cast<size_t>(slotIndex)] * 100 / counts.all) : 0;
 }

@@ -6,12 +6,15 @@
 // whole game is read (ResolveLoadedPlanningReferences), since ships come after the civilizations.
 #include "Civs/Civilization.h"
 
+#include "Civs/Treaty.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Ships/StarShip.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -28,8 +31,13 @@ namespace {
 // effects flag and the score step's four counters with its running average approval (counted on
 // from turn to turn, never recounted). Version 5 adds, for the civilization whose message list the
 // image carries, each saved message's age and new flag in the list's order (the start of the turn
-// releases a message by its age; read afresh as 0, a loaded game kept its messages longer).
-constexpr int32_t kPlanningRecordVersion = 5;
+// releases a message by its age; read afresh as 0, a loaded game kept its messages longer). Version
+// 6 adds the territory share, the influence total and the bonuses of the active share treaties the
+// civilization is the source of, each as the turn's step counted them: counted again on load from
+// the zones, relations and incomes as saved, they could differ (a war declared after the step
+// changes the war profit and the popularity); then the destabilization spending against each
+// civilization (read afresh as none).
+constexpr int32_t kPlanningRecordVersion = 6;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
@@ -145,6 +153,26 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
         out.Int(message->age);
         out.Int(message->isNew);
     }
+    out.Int(territoryShare);
+    out.Int(influenceTotal);
+    std::vector<std::array<int32_t, 3>> bonuses;
+    for (ITreaty* treaty : treaties) {
+        IShareBonusTreaty* share =
+            treaty->IsActive() && treaty->GetSourceCiv() == this ? AsShareBonusTreaty(treaty) : nullptr;
+        if (share != nullptr) {
+            const classCivilization* target = treaty->GetTargetCiv();
+            bonuses.push_back({treaty->GetType(), target != nullptr ? target->slotIndex : -1, share->GetBonus()});
+        }
+    }
+    // By kind and target: a loaded game's treaty list need not keep the running game's order.
+    std::sort(bonuses.begin(), bonuses.end());
+    out.Int(static_cast<int32_t>(bonuses.size()));
+    for (const auto& [kind, target, bonus] : bonuses) {
+        out.Int(kind);
+        out.Int(target);
+        out.Int(bonus);
+    }
+    WritePlanningTable(out, destabilization);
     out.EndBlock(start);
 }
 
@@ -176,10 +204,9 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     if (ok && recordVersion >= 2) {
         int32_t count = 0;
         ok = in.Int(count) && count == kStatisticCount && ReadPlanningTable(in, statistics) &&
-             ReadPlanningTable(in, statisticRanks) && in.Int(enemiesMight) &&
-             ReadPlanningTable(in, planningValues) && ReadPlanningTable(in, colonyGroupSectors) &&
-             ReadPlanningTable(in, planningTriples[2]) && ReadPlanningTable(in, planningTriples[3]) &&
-             in.Int(undefendedEnemyPlanetFlag) && ReadTroopsHeading(in);
+             ReadPlanningTable(in, statisticRanks) && in.Int(enemiesMight) && ReadPlanningTable(in, planningValues) &&
+             ReadPlanningTable(in, colonyGroupSectors) && ReadPlanningTable(in, planningTriples[2]) &&
+             ReadPlanningTable(in, planningTriples[3]) && in.Int(undefendedEnemyPlanetFlag) && ReadTroopsHeading(in);
         loadedStatistics = ok;
     }
     researchApplications = 0;
@@ -196,10 +223,58 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     if (ok && recordVersion >= 5) {
         ok = ReadMessageAges(in);
     }
+    loadedTurnFigures = false;
+    loadedShareBonuses.clear();
+    destabilization.fill(0);
+    if (ok && recordVersion >= 6) {
+        ok = in.Int(territoryShare) && in.Int(influenceTotal) && ReadShareBonuses(in) &&
+             ReadPlanningTable(in, destabilization);
+        loadedTurnFigures = ok;
+        for (int32_t& percent : destabilization) {
+            percent = std::clamp(percent, 0, kMaxDestabilization);
+        }
+    }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;
     }
     return ok;
+}
+
+bool classCivilization::ReadShareBonuses(ImageReader& in) {
+    uint32_t count = 0;
+    if (!in.ReadCount(count, 12)) {
+        return false;
+    }
+    loadedShareBonuses.resize(count);
+    for (auto& [kind, target, bonus] : loadedShareBonuses) {
+        if (!in.Int(kind) || !in.Int(target) || !in.Int(bonus)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void classCivilization::RestoreLoadedShareBonuses() {
+    for (ITreaty* treaty : treaties) {
+        IShareBonusTreaty* share =
+            treaty->IsActive() && treaty->GetSourceCiv() == this ? AsShareBonusTreaty(treaty) : nullptr;
+        if (share == nullptr) {
+            continue;
+        }
+        // The saved bonus of the same kind toward the same target, each taken once; a treaty the
+        // record does not name keeps the bonus counted on load.
+        const classCivilization* target = treaty->GetTargetCiv();
+        const int32_t targetSlot = target != nullptr ? target->slotIndex : -1;
+        const auto saved = std::find_if(loadedShareBonuses.begin(), loadedShareBonuses.end(),
+                                        [&](const std::array<int32_t, 3>& entry) {
+                                            return entry[0] == treaty->GetType() && entry[1] == targetSlot;
+                                        });
+        if (saved != loadedShareBonuses.end()) {
+            share->RestoreBonus((*saved)[2]);
+            loadedShareBonuses.erase(saved);
+        }
+    }
+    loadedShareBonuses.clear();
 }
 
 bool classCivilization::ReadMessageAges(ImageReader& in) {
@@ -274,7 +349,8 @@ void classCivilization::ResolveLoadedPlanningReferences() {
     // The planets are read before the civilizations' records are resolved.
     const auto slot = static_cast<size_t>(slotIndex);
     for (const auto& [id, ships] : loadedTroopsHeading) {
-        if (classPlanet* planet = galaxy != nullptr && slot < kMaxCivs ? galaxy->planets[static_cast<size_t>(id)] : nullptr) {
+        if (classPlanet* planet =
+                galaxy != nullptr && slot < kMaxCivs ? galaxy->planets[static_cast<size_t>(id)] : nullptr) {
             planet->troopShipsHeading[slot] = ships;
         }
     }

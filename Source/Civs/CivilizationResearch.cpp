@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -507,7 +509,9 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
 }
 
 void classCivilization::ChooseAlignment() {
-    const int32_t kind = alignmentScore > 60 ? kAlignmentGood : alignmentScore >= 40 ? kAlignmentNeutral : kAlignmentEvil;
+    const int32_t kind = alignmentScore > 60    ? kAlignmentGood
+                         : alignmentScore >= 40 ? kAlignmentNeutral
+                                                : kAlignmentEvil;
     SetAlignment(kind, false);
     static constexpr const char* kTexts[3] = {"AI set alignment to Good\n", "AI set alignment to Neutral\n",
                                               "AI set alignment to Evil\n"};
@@ -519,6 +523,43 @@ void classCivilization::ApplyPendingTechEffects() {
         return;
     }
     QueueKnownEnhancements(*this);
+    ApplyTechUpgrades(nullptr);
+    techsChanged = 0;
+}
+
+void classCivilization::ApplyTechUpgrades(classColony* colony) {
+    classGalaxy* galaxy = GetGalaxy();
+    CPlanetImpDatabase* database = galaxy != nullptr ? galaxy->improvementDb : nullptr;
+    // The upgrades its technologies bring: a record required by a known technology's id, or by a
+    // known technology's name while the record itself is still in use for this civilization.
+    std::vector<CPlanetImpDBRecord*> upgrades;
+    for (int32_t index = 0; database != nullptr && index < database->GetCount(); ++index) {
+        CPlanetImpDBRecord* record = database->GetRecordAt(index);
+        std::string target;
+        if (record == nullptr || !record->TryGetString("S_UpgradeTarget", target)) {
+            continue;
+        }
+        int32_t techId = -1;
+        std::string techName;
+        if ((record->TryGetInt("TechRequirementID", techId) && techId >= 0 && HasTech(techId)) ||
+            (record->TryGetString("S_TechRequirement", techName) && !IsImprovementBlocked(record->GetInternalName()) &&
+             HasTechNamed(techName.c_str()))) {
+            upgrades.push_back(record);
+        }
+    }
+    const auto upgrade = [&upgrades](classColony& each) {
+        for (CPlanetImpDBRecord* record : upgrades) {
+            if (record->GetInt("EnhanceLevel") > 0) {
+                each.QueueEnhancementsOf(record);
+            }
+            each.ApplyUpgradeRecord(record);
+        }
+    };
+    if (colony == nullptr) {
+        ForEachOwnColony(slotIndex, upgrade);
+    } else if (colony->owner == slotIndex) {
+        upgrade(*colony);
+    }
     // A computer player that came by the alignment technology with its effects held back (a trade,
     // or technologies taken from another) chooses its alignment now, as a research of it would have.
     if (slotIndex != g_currentPlayer && alignmentKind == kAlignmentUndecided) {
@@ -527,7 +568,6 @@ void classCivilization::ApplyPendingTechEffects() {
             ChooseAlignment();
         }
     }
-    techsChanged = 0;
 }
 
 int32_t classCivilization::CompleteResearchOnTechNamed(const char* techName, bool tellPlayer, bool withPrerequisites,

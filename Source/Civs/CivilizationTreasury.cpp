@@ -410,6 +410,9 @@ int32_t classCivilization::CalcTotalExpenses() {
     expenses += CalcShipMaintenance() + CalcStarbaseUpkeep() + leasePayments + std::abs(CalcOtherExpenses()) +
                 CalcEspionageCost() + CalcForeignAid(-1) + productionCost;
     totalExpenses = expenses;
+    // The destabilization total the screens show, counted with the other expenses (the total
+    // leaves it out).
+    GetDestabilizationCost(-1);
     return expenses;
 }
 
@@ -668,6 +671,36 @@ void classCivilization::SetForeignAidPercent(uint32_t percent, int32_t slot) {
         foreignAidPercent[static_cast<size_t>(slot)] =
             static_cast<int32_t>(std::min<uint32_t>(percent, kMaxForeignAid));
     }
+}
+
+int32_t classCivilization::GetDestabilization(int32_t slot) const {
+    return slot >= 0 && slot < kMaxCivs ? destabilization[static_cast<size_t>(slot)] : 0;
+}
+
+void classCivilization::SetDestabilization(int32_t percent, int32_t slot) {
+    if (slot >= 0 && slot < kMaxCivs) {
+        destabilization[static_cast<size_t>(slot)] =
+            percent < 0 || percent > kMaxDestabilization ? kMaxDestabilization : percent;
+    }
+}
+
+int32_t classCivilization::GetDestabilizationCost(int32_t slot) {
+    const auto against = [this](int32_t other) {
+        const classCivilization* civ = CivilizationOfSlot(other);
+        if (civ == nullptr || civ == this || civ->IsDead() || grossIncome < 0) {
+            return 0;
+        }
+        return destabilization[static_cast<size_t>(other)] * grossIncome / 100;
+    };
+    if (slot != -1) {
+        return slot >= 0 && slot < kMaxCivs ? against(slot) : 0;
+    }
+    int32_t sum = 0;
+    for (int32_t other = 0; other < kMaxCivs; ++other) {
+        sum += against(other);
+    }
+    destabilizationTotal = sum;
+    return sum;
 }
 
 void classCivilization::SetSpendingShares(uint32_t military, uint32_t social, uint32_t research) {

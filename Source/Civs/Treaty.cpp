@@ -179,8 +179,12 @@ ITreaty* CreateTreatyOfKind(int32_t kind, classCivilization* source, classCivili
 }
 
 int32_t GetTreatyShareBonus(ITreaty* treaty) {
-    IShareBonusTreaty* share = treaty ? static_cast<CTreaty*>(treaty)->AsShareTreaty() : nullptr;
+    IShareBonusTreaty* share = AsShareBonusTreaty(treaty);
     return share ? share->GetBonus() : 0;
+}
+
+IShareBonusTreaty* AsShareBonusTreaty(ITreaty* treaty) {
+    return treaty ? static_cast<CTreaty*>(treaty)->AsShareTreaty() : nullptr;
 }
 
 const char* GetTreatyName(int32_t kind) {

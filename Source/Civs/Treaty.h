@@ -45,6 +45,8 @@ class IShareBonusTreaty {
 public:
     virtual int32_t GetSharePercent() const = 0;
     virtual int32_t GetBonus() const = 0;
+    // A bonus as a saved game counted it (the load's own count could differ from the turn's).
+    virtual void RestoreBonus(int32_t bonus) = 0;
 
 protected:
     ~IShareBonusTreaty() = default;
@@ -119,6 +121,7 @@ public:
     void SetActive(bool on) override;
     int32_t GetSharePercent() const override { return m_sharePercent; }
     int32_t GetBonus() const override { return m_shareBonus; }
+    void RestoreBonus(int32_t bonus) override { m_shareBonus = bonus; }
     IShareBonusTreaty* AsShareTreaty() override { return this; }
 
 protected:
@@ -154,6 +157,8 @@ private:
 ITreaty* CreateTreatyOfKind(int32_t kind, classCivilization* source, classCivilization* target);
 // The share bonus of a treaty, 0 for the one-shot kinds.
 int32_t GetTreatyShareBonus(ITreaty* treaty);
+// The share treaty view of a treaty, or null for the one-shot kinds and null.
+IShareBonusTreaty* AsShareBonusTreaty(ITreaty* treaty);
 
 // The name of a kind (string section "Treaties"; "Generic" for another kind).
 const char* GetTreatyName(int32_t kind);

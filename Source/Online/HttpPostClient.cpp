@@ -38,9 +38,6 @@ uint32_t HttpPostClient::Post(const std::string& body, std::string& reply) {
         return net::kErrorBadUrl; // the address never split
     }
     if (!m_connection) {
-        if (!m_session) {
-            m_session = std::make_unique<net::Session>(m_agentName);
-        }
         net::Url target;
         target.scheme = m_secure ? "https" : "http";
         target.secure = m_secure;
@@ -48,6 +45,16 @@ uint32_t HttpPostClient::Post(const std::string& body, std::string& reply) {
         target.port = m_port;
         target.path = m_urlPath;
         uint32_t error = net::kOk;
+        if (!m_session) {
+            // The host must take a connection before a session is opened for it.
+            net::TransferLimits limits;
+            limits.cancel = m_cancel;
+            error = net::CheckConnection(target, limits);
+            if (error != net::kOk) {
+                return error;
+            }
+            m_session = std::make_unique<net::Session>(m_agentName);
+        }
         m_connection = m_session->Connect(target, error);
         if (!m_connection) {
             return error;

@@ -1,10 +1,13 @@
 // The saved-game reader: the file read whole, the previous game destroyed only once it is in,
 // the sections dispatched by name (the older names of earlier versions included), the checksum
-// compared, and what the file does not store rebuilt. A section that is damaged, repeated, out of
-// its place or missing fails the whole load, which leaves a clean empty galaxy: never half a game.
+// compared, and what the file does not store rebuilt. A file that is not whole (cut short, of an
+// unknown version) is refused before the running game is touched; a section that is damaged,
+// repeated, out of its place or missing fails the whole load, which leaves a clean empty galaxy:
+// never half a game.
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/Treaty.h"
 #include "Core/FileVersions.h"
 #include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
@@ -381,6 +384,9 @@ struct CivFiguresAsSaved {
     std::array<int32_t, kStatisticCount> statistics{};
     std::array<int32_t, kStatisticCount> ranks{};
     bool withStatistics = false;
+    // From the planning record's sixth version: the influence total as the turn's step counted it.
+    int32_t influenceTotal = 0;
+    bool withInfluence = false;
 
     static std::array<int32_t*, 8> Fields(classCivilization& civ) {
         return {&civ.totalExpenses, &civ.colonyMilitarySum, &civ.colonySocialSum, &civ.colonyResearchSum,
@@ -394,6 +400,8 @@ struct CivFiguresAsSaved {
         statistics = civ.statistics;
         ranks = civ.statisticRanks;
         withStatistics = civ.loadedStatistics;
+        influenceTotal = civ.influenceTotal;
+        withInfluence = civ.loadedTurnFigures;
     }
     void PutBack(classCivilization& civ) const {
         const std::array<int32_t*, 8> fields = Fields(civ);
@@ -404,7 +412,11 @@ struct CivFiguresAsSaved {
             civ.statistics = statistics;
             civ.statisticRanks = ranks;
         }
+        if (withInfluence) {
+            civ.influenceTotal = influenceTotal;
+        }
         civ.loadedStatistics = false;
+        civ.loadedTurnFigures = false;
     }
 };
 
@@ -432,6 +444,36 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
             asSaved[static_cast<size_t>(slot)].Take(*civ);
+        }
+    }
+    // The galaxy's population as the turn's step counted it, which tourism reads (without it, the
+    // first civilization's tourism would be counted on the whole population instead of thousands).
+    galaxy.UpdateTotalPopulation();
+    // A civilization's territory share is its part of the zones of control: the planning record
+    // carries it as the turn's step counted it; images written before it are counted again from the
+    // zones read back. Either before the incomes that read it (tourism, and the espionage spending
+    // taken from the gross income) are counted.
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ != nullptr && !civ->loadedTurnFigures) {
+            civ->CalcTerritoryShare();
+        }
+    }
+    // A share treaty's bonus is not in its image: reading it counted the bonus before the territory
+    // shares and the galaxy's population were back. The source's planning record carries the bonus
+    // its step of the turn counted; for images written before it, it is counted again from the game
+    // as loaded.
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ == nullptr) {
+            continue;
+        }
+        if (civ->loadedTurnFigures) {
+            civ->RestoreLoadedShareBonuses();
+            continue;
+        }
+        for (ITreaty* treaty : civ->treaties) {
+            if (IsLiving(civ) && treaty->IsActive() && treaty->GetSourceCiv() == civ) {
+                treaty->Recalculate();
+            }
         }
     }
     // A dead civilization's figures are left as the file holds them: play never counts them again.
@@ -482,13 +524,6 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         // Placing the loaded planets and ships marked the zones for a rebuild; the file's zones are
         // those the running game kept, which rebuilds them only when an owner or a source changes.
         mapper->SetZocDirty(0);
-    }
-    // A civilization's culture share is its part of the zones of control, which the file does not
-    // carry in the civilization's image: counted again from the zones read back.
-    for (classCivilization* civ : galaxy.civs) {
-        if (civ != nullptr) {
-            civ->UpdateCultureShare();
-        }
     }
     // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the
     // save's story event file is read back.

@@ -23,9 +23,6 @@
 namespace {
 constexpr int32_t kStatBattlesWon = 20;
 constexpr int32_t kStoryDefenderOfPlanetLost = 85;
-constexpr int32_t kLogSecondRound = 1;
-constexpr int32_t kLogVolley = 3;
-constexpr int32_t kLogDecisiveBlow = 6;
 // A real battle is decided by rating after this round; a projected one after kLastProjectedRound.
 constexpr int32_t kLastRound = 50;
 constexpr int32_t kProjectFromRound = 5;
@@ -551,18 +548,18 @@ int32_t classStarShip::GetWraithAuraModifier() {
 }
 
 void classStarShip::LogSecondRound(classStarShip* attacker, classStarShip* defender) {
-    vecBattleLog.push_back(BattleLogEntry{kLogSecondRound, attacker, defender, 0, 0, {}});
+    vecBattleLog.push_back(BattleLogEntry{kBattleLogSecondRound, attacker, defender, 0, 0, {}});
 }
 
 void classStarShip::LogVolley(classStarShip* shooter, classStarShip* target, int32_t damage, int32_t targetDestroyed,
                               const std::array<int32_t, 3>& fired) {
-    vecBattleLog.push_back(
-        BattleLogEntry{kLogVolley, shooter, target, damage, static_cast<uint8_t>(targetDestroyed ? 1 : 0), fired});
+    vecBattleLog.push_back(BattleLogEntry{kBattleLogVolley, shooter, target, damage,
+                                          static_cast<uint8_t>(targetDestroyed ? 1 : 0), fired});
 }
 
 void classStarShip::LogDecisiveBlow(classStarShip* shooter, classStarShip* target, int32_t damage,
                                     const std::array<int32_t, 3>& fired) {
-    vecBattleLog.push_back(BattleLogEntry{kLogDecisiveBlow, shooter, target, damage, 1, fired});
+    vecBattleLog.push_back(BattleLogEntry{kBattleLogDecisiveBlow, shooter, target, damage, 1, fired});
 }
 
 void classStarShip::ClearBattleLog() {

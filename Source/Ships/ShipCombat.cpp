@@ -18,6 +18,7 @@
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
+#include "Turn/StoryGenerator.h"
 
 #include <vector>
 
@@ -197,6 +198,20 @@ bool ShowBattle(const classStarShip& attacker, const classStarShip& target) {
 
 // The outcome of a battle nobody presents: the destroyed single ships leave the map, and a
 // fleet destroys its dead members (disbanding when one member or none is left).
+// The battle in the story, when the game keeps one: the outcome as the story counts it (both
+// destroyed, the defender won, the attacker won) is the battle's result; a battle in which both
+// survive is not told.
+void RecordBattleStory(const classStarShip& attacker, const classStarShip& target, int32_t result,
+                       const XRObject* object) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->storyGenerator == nullptr || result < kBattleBothDestroyed ||
+        result > kBattleAttackerSurvives) {
+        return;
+    }
+    const bool planet = object != nullptr && object->GetKind() == kKindPlanet;
+    galaxy->storyGenerator->LogBattle(&attacker, &target, result, planet ? object->GetName().c_str() : nullptr);
+}
+
 void ApplyBattleOutcome(classStarShip* ship, bool destroyed) {
     ship->SetBattle(0);
     if (ship->IsFleet()) {
@@ -242,7 +257,7 @@ classStarShip* classStarShip::PresentBattle(classStarShip* target, XRObject* obj
         return nullptr;
     }
     ReportDefeat(target);
-    // The story's own battle record (the story generator's RecordBattleStory) is not built yet.
+    RecordBattleStory(*this, *target, result, object);
     SetBattle(1);
     target->SetBattle(1);
     ClearOrders(1);

@@ -135,6 +135,11 @@ extern const ShipDirection kShipDirections[9];
 // of the differences decide for tiles further apart).
 int32_t ShipDirectionBetween(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
 
+// The kinds of a battle log's entries: the second round begins, a volley, the blow that decides.
+constexpr int32_t kBattleLogSecondRound = 1;
+constexpr int32_t kBattleLogVolley = 3;
+constexpr int32_t kBattleLogDecisiveBlow = 6;
+
 // One entry of a ship's battle log.
 struct BattleLogEntry {
     int32_t kind = 0;

@@ -215,7 +215,7 @@ std::string ComputerTestGame::Fingerprint() const {
             continue;
         }
         out << civ->slotIndex << ":" << civ->dead << " t" << civ->treasury << " r" << civ->currentResearch << " k"
-            << civ->techCount << " c" << civ->cultureShare << " i" << civ->accumulatedInfluence << " n"
+            << civ->techCount << " c" << civ->territoryShare << " i" << civ->accumulatedInfluence << " n"
             << civ->influenceTotal << " a" << civ->ascensionPoints << " d" << civ->debtTurns << "\n";
     }
     for (int32_t id = 0; id < galaxy.planetCount; ++id) {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class classStarShip;
+struct BattleLogEntry;
+
 class CStoryEvent {
 public:
     // x and y -1 for no position.
@@ -71,6 +74,14 @@ public:
     void LogCivilizationStatus(int32_t slot, int32_t storyId);
     // Story 0 for every civilization (the extra civilization of slot 26 only on the first turn).
     void LogRaceStatus();
+    // A battle as it is presented (outcome 0 both destroyed, 1 the defender won, 2 the attacker
+    // won; a planet name or none), classified by the two sides' ship counts, then the attacker's
+    // combat records from the last to the first.
+    void LogBattle(const classStarShip* attacker, const classStarShip* defender, int32_t outcome,
+                   const char* planetName);
+    // One combat record: a ship destroyed (story 83) or shot at (story 84).
+    void LogShipDestroyedInBattle(const BattleLogEntry& record);
+    void LogShipShotAtInBattle(const BattleLogEntry& record);
     void Clear();
     int32_t GetEventCount() const { return static_cast<int32_t>(m_events.size()); }
     // The event at an index, or null.

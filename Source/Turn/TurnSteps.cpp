@@ -163,7 +163,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         if (slot != g_currentPlayer) {
             civ->PlaceRallyPoints();
         }
-        civ->UpdateCultureShare(zocTiles);
+        civ->CalcTerritoryShare(zocTiles);
         // The colony sums: the population is summed from the colonies whenever it is read, so the
         // count of colonies and their industry are what is kept.
         civ->CountColonies();

@@ -212,7 +212,7 @@ int32_t classGalaxy::CheckVictory() {
     if (Switch(*this, kCulture) && year >= kFirstCultureYear) {
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
             classCivilization* civ = turn::LivingCivAt(*this, slot);
-            if (civ == nullptr || civ->cultureShare <= kCultureVictoryShare) {
+            if (civ == nullptr || civ->territoryShare <= kCultureVictoryShare) {
                 continue;
             }
             UpdateAtWarWithMajor(*this, *civ);

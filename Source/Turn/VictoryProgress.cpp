@@ -154,7 +154,7 @@ uint32_t classGalaxy::GetCultureProgress(std::string& text, int32_t civ) {
     if (measured->atWarWithMajor != 0) {
         return ProgressNone(text);
     }
-    const int32_t share = measured->cultureShare;
+    const int32_t share = measured->territoryShare;
     if (share < kProgressCultureShare) {
         const float scaled = static_cast<float>(share) / static_cast<float>(kProgressCultureShare) * 90.0f;
         return ProgressOf(text, static_cast<uint32_t>(std::max(0L, std::lround(scaled))));

@@ -183,6 +183,34 @@ TEST(HttpSession, AClosedPortAndAnUnknownHostAreNetworkErrors) {
     EXPECT_EQ(PostOnce(*nowhere, "/", "body", reply), kErrorHostNotFound);
 }
 
+// The connection check: a listening host takes a connection; a closed port, an unknown host and
+// a raised cancel flag are told as the transfers tell them.
+TEST(HttpSession, TheConnectionCheckConnectsToTheHostOrSaysWhyNot) {
+    Url closed;
+    {
+        LoopbackHttpServer server([](const HttpRequest&) { return HttpReply(); });
+        ASSERT_TRUE(server.IsListening());
+        Url open;
+        ASSERT_EQ(CrackUrl(server.Url("/rpc"), open), kOk);
+        EXPECT_EQ(CheckConnection(open, TransferLimits()), kOk);
+        for (int i = 0; i < 100 && server.GetConnectionCount() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(server.GetConnectionCount(), 1) << "the check connected";
+        EXPECT_TRUE(server.GetRequests().empty()) << "and sent nothing";
+        ASSERT_EQ(CrackUrl(server.Url(), closed), kOk);
+        std::atomic<bool> cancelled{true};
+        TransferLimits limits;
+        limits.cancel = &cancelled;
+        EXPECT_EQ(CheckConnection(open, limits), kErrorCancelled);
+    }
+    EXPECT_EQ(CheckConnection(closed, TransferLimits()), kErrorCannotConnect);
+    Url unknown;
+    ASSERT_EQ(CrackUrl("http://no-such-host.invalid/", unknown), kOk);
+    EXPECT_EQ(CheckConnection(unknown, TransferLimits()), kErrorHostNotFound);
+    EXPECT_EQ(CheckConnection(Url(), TransferLimits()), kErrorBadUrl);
+}
+
 TEST(HttpSession, TheCancelFlagStopsAWaitingTransfer) {
     LoopbackHttpServer server(NeverAnswer);
     Url url;

@@ -321,6 +321,28 @@ TEST_F(BudgetTest, WithoutResearchTheSharesSplitBetweenMilitaryAndSocial) {
     }
 }
 
+// Rates carried past either end (a long drift of the rules, the tax rules without an upper bound)
+// come back within 0-100 at the end of the budget step.
+TEST_F(BudgetTest, TheRatesStayPercentages) {
+    struct Case {
+        int32_t spending;
+        int32_t tax;
+    } cases[] = {{130, 140}, {-20, -10}, {101, 0}};
+    int32_t slot = 1;
+    for (const Case& c : cases) {
+        auto& civ = AICiv(slot++, kPersonalityGeneral, 50);
+        galaxy->turn = 100;
+        civ.treasury = 3000;
+        civ.spendingRate = c.spending;
+        civ.taxRate = c.tax;
+        civ.ManageBudget();
+        EXPECT_GE(civ.spendingRate, 0) << c.spending;
+        EXPECT_LE(civ.spendingRate, 100) << c.spending;
+        EXPECT_GE(civ.taxRate, 0) << c.tax;
+        EXPECT_LE(civ.taxRate, 100) << c.tax;
+    }
+}
+
 TEST_F(BudgetTest, KeshVarinTreasuryIsAlwaysTwentyThousand) {
     auto& civ = AICiv(1, kPersonalityKeshVarin, 50);
     for (int32_t treasury : {-5000, 0, 90000}) {

@@ -212,3 +212,34 @@ TEST_F(CivFeesTest, AbilitiesWaitForTheRuleTechnology) {
         EXPECT_EQ(plan.initialCost, c.initialCost) << c.ruleTech << c.known;
     }
 }
+
+// The destabilization spending: kept per civilization up to 25 percent (more, or a negative
+// value, is kept as 25), costing that share of the gross income a turn against a living other;
+// -1 sums every living other and keeps the sum.
+TEST_F(CivFeesTest, DestabilizationIsCappedAndCostsItsShareOfTheGrossIncome) {
+    classCivilization& spender = *galaxy->civs[1];
+    classCivilization& target = *galaxy->civs[2];
+    struct Case {
+        int32_t asked;
+        int32_t kept;
+    } cases[] = {{10, 10}, {25, 25}, {30, 25}, {-3, 25}, {0, 0}};
+    for (const Case& c : cases) {
+        spender.SetDestabilization(c.asked, 2);
+        EXPECT_EQ(spender.GetDestabilization(2), c.kept) << c.asked;
+    }
+    spender.SetDestabilization(10, kMaxCivs);
+    EXPECT_EQ(spender.GetDestabilization(kMaxCivs), 0) << "no slot past the table";
+    spender.grossIncome = 400;
+    spender.SetDestabilization(10, 2);
+    spender.SetDestabilization(20, 1);
+    EXPECT_EQ(spender.GetDestabilizationCost(2), 40);
+    EXPECT_EQ(spender.GetDestabilizationCost(1), 0) << "not against itself";
+    EXPECT_EQ(spender.GetDestabilizationCost(-1), 40);
+    EXPECT_EQ(spender.destabilizationTotal, 40);
+    target.dead = 1;
+    EXPECT_EQ(spender.GetDestabilizationCost(2), 0) << "not against a dead civilization";
+    target.dead = 0;
+    spender.grossIncome = -50;
+    EXPECT_EQ(spender.GetDestabilizationCost(-1), 0) << "nothing out of a negative income";
+    EXPECT_EQ(spender.destabilizationTotal, 0);
+}

@@ -528,6 +528,9 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.techsChanged = 1;
     civ.scoreCounters = {11, 0, 7, 3};
     civ.averageApprovalRunning = 64;
+    civ.territoryShare = 14;
+    civ.influenceTotal = 880;
+    civ.SetDestabilization(9, 3);
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -557,6 +560,10 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.techsChanged, 1) << "the effects still wait for the next start of the turn";
     EXPECT_EQ(loaded.scoreCounters, civ.scoreCounters) << "counted on from turn to turn, never recounted";
     EXPECT_EQ(loaded.averageApprovalRunning, 64);
+    EXPECT_TRUE(loaded.loadedTurnFigures);
+    EXPECT_EQ(loaded.territoryShare, 14) << "as the turn's step counted it";
+    EXPECT_EQ(loaded.influenceTotal, 880);
+    EXPECT_EQ(loaded.GetDestabilization(3), 9);
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -566,7 +573,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 6;
+    const int32_t laterVersion = 7;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -590,9 +597,21 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         }
         return bytes;
     };
+    // The sixth version's territory share, influence total, share treaty bonuses (none here) and
+    // destabilization spending: a fifth-version record reads without them, and the load counts the
+    // share and the influence again.
+    const size_t sixthBytes = 4 + 4 + 4 + 4 * static_cast<size_t>(kMaxCivs);
+    classCivilization fromFifth(0);
+    fromFifth.slotIndex = 0;
+    fromFifth.destabilization[3] = 7;
+    const std::vector<uint8_t> fifth = earlier(sixthBytes, 5);
+    ASSERT_TRUE(LoadImage(fromFifth, fifth, kVersion, &consumed));
+    EXPECT_EQ(consumed, fifth.size() - 4);
+    EXPECT_FALSE(fromFifth.loadedTurnFigures);
+    EXPECT_EQ(fromFifth.destabilization[3], 0);
     // The fifth version's message ages and flags: a fourth-version record leaves them as read
     // with the list (age 0, new).
-    const size_t fifthBytes = 4 + 8 * static_cast<size_t>(civ.messageLogInUse);
+    const size_t fifthBytes = sixthBytes + 4 + 8 * static_cast<size_t>(civ.messageLogInUse);
     classCivilization fromFourth(0);
     fromFourth.slotIndex = 0;
     const std::vector<uint8_t> fourth = earlier(fifthBytes, 4);

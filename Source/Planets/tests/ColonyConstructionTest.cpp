@@ -345,3 +345,38 @@ TEST_F(ColonyConstruction, ACompletedTradeGoodIsToldToItsOwner) {
     EXPECT_STREQ(civ->messageHistory[before]->text, expected.c_str());
     EXPECT_EQ(civ->messageHistory[before]->objectId, colony->planet->GetId());
 }
+
+// A technology taken from another civilization holds its effects until the next turn's start; then
+// the improvements it upgrades are upgraded on the colonies as a research of it would have done.
+TEST_F(ColonyConstruction, ATechnologyTakenFromAnotherUpgradesTheColoniesAtTheTurnStart) {
+    civ->planetCount = 1;
+    classColony* capital = Colonise(0, 9);
+    CPlanetSurface* surface = capital->GetSurface();
+    ASSERT_NE(surface->FindImprovement("BasicStarport", kImprovementBuilt), nullptr);
+    galaxy->FindOrAddTech("Basics"); // technology 0 is known to everybody
+    classTech* tech = galaxy->FindOrAddTech("Medium Scale Building");
+    tech->researchable = 1;
+    classCivilization* teacher = AddCiv(2);
+    teacher->techTree = galaxy->FindOrAddGameTechTree("Tree_Teacher");
+    teacher->techTree->AddEntry(galaxy->CreateTechTreeEntry(tech->internalName.c_str(), tech->id, true));
+    for (classCivilization* each : {civ, teacher}) {
+        each->ResizeTechProgress(tech->id + 1);
+        each->obsoleteImprovements.assign(static_cast<size_t>(galaxy->improvementDb->GetCount()), 0);
+    }
+    teacher->MarkTechKnown(tech->id);
+    ASSERT_EQ(civ->TakeTechsFrom(teacher), 1);
+    const auto queuedUpgrade = [surface] {
+        std::vector<IPlanetImprovement*> queue;
+        surface->GetQueue(queue);
+        std::string names;
+        for (IPlanetImprovement* entry : queue) {
+            std::string name;
+            entry->GetInternalName(name);
+            names += name + " ";
+        }
+        return names;
+    };
+    EXPECT_EQ(queuedUpgrade().find("UpgradedStarport"), std::string::npos) << "not before the turn";
+    civ->ApplyPendingTechEffects();
+    EXPECT_NE(queuedUpgrade().find("UpgradedStarport"), std::string::npos) << queuedUpgrade();
+}

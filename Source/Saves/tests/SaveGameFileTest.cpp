@@ -190,8 +190,8 @@ TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
     std::vector<int32_t> shares;
     for (classCivilization* civ : galaxy->civs) {
         if (civ != nullptr) {
-            civ->UpdateCultureShare();
-            shares.push_back(civ->cultureShare);
+            civ->CalcTerritoryShare();
+            shares.push_back(civ->territoryShare);
         }
     }
     ASSERT_TRUE(std::any_of(shares.begin(), shares.end(), [](int32_t share) { return share > 0; }))
@@ -201,10 +201,39 @@ TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
     std::vector<int32_t> loaded;
     for (const classCivilization* civ : galaxy->civs) {
         if (civ != nullptr) {
-            loaded.push_back(civ->cultureShare);
+            loaded.push_back(civ->territoryShare);
         }
     }
     EXPECT_EQ(loaded, shares) << "the shares are not in the civilizations' images: counted again after loading";
+}
+
+// What the turn's step counted and a load would count otherwise comes back as saved: the
+// territory shares (the zones may have changed since the step), the influence totals (a war declared
+// after the step changes the popularity) and the share treaties' bonuses (the source's income has
+// moved since); and the destabilization spending the player set.
+TEST_F(SaveGameTest, ALoadedGameKeepsTheSharesInfluenceAndTreatyBonusesTheTurnCounted) {
+    MakeGame();
+    classCivilization& source = *galaxy->civs[0];
+    classCivilization& target = *galaxy->civs[1];
+    ASSERT_FALSE(source.treaties.empty());
+    IShareBonusTreaty* share = AsShareBonusTreaty(source.treaties.front());
+    ASSERT_NE(share, nullptr);
+    source.territoryShare = 37;
+    target.territoryShare = 5;
+    source.influenceTotal = 4321;
+    share->RestoreBonus(77);
+    source.SetDestabilization(12, 1);
+    const int32_t counted = source.CalcGrossIncome(1) / 10;
+    ASSERT_NE(counted, 77) << "the fixture's bonus counted on load would differ";
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->civs[0]->territoryShare, 37);
+    EXPECT_EQ(galaxy->civs[1]->territoryShare, 5);
+    EXPECT_EQ(galaxy->civs[0]->influenceTotal, 4321);
+    EXPECT_EQ(galaxy->civs[0]->GetDestabilization(1), 12) << "the player's destabilization spending";
+    ASSERT_FALSE(galaxy->civs[1]->treaties.empty());
+    EXPECT_EQ(galaxy->civs[1]->GetShareTreatyBonus(kTreatyShareEconomy), 77);
+    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
 }
 
 TEST_F(SaveGameTest, ATooShortFileLeavesTheRunningGame) {

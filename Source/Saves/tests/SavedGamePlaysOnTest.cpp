@@ -146,8 +146,7 @@ std::string FirstDifference(const std::vector<uint8_t>& expected, const std::vec
             ++k;
         }
         if (k < lengthA || k < lengthB) {
-            out << "; " << starts[i].first << " differs at " << k << " (sizes " << lengthA << " and " << lengthB
-                << ")";
+            out << "; " << starts[i].first << " differs at " << k << " (sizes " << lengthA << " and " << lengthB << ")";
             if (std::getenv("HALVANE_DUMP_DIFF") != nullptr) {
                 for (const auto& [bytes, from] : {std::pair{&expected, a}, std::pair{&actual, b}}) {
                     out << "\n ";
@@ -207,8 +206,7 @@ TEST(SavedGamePlaysOn, AGameLoadedAtTurnFiftyPlaysOnAsTheSavedOne) {
     // Civilizations (treasury, research, culture share), planets, colonies, ships and the three
     // random streams, which the load reseeds as the turn's start seeded them.
     EXPECT_EQ(ModelState(game), atSave.state) << FirstDifference(atSave.image, SaveImageOf(galaxy));
-    EXPECT_EQ(FirstDifference(image, SaveImageOf(galaxy)), "")
-        << "a load followed by a save gives the same bytes";
+    EXPECT_EQ(FirstDifference(image, SaveImageOf(galaxy)), "") << "a load followed by a save gives the same bytes";
 
     // The turns played after the load: the same digest and the same saved image, turn by turn.
     // The saved images name the first object that differs when the games part. (The planets' free
@@ -334,12 +332,13 @@ ComputerTestGameSetup HumanPlayerSetup(int32_t civilizations) {
 // changes nothing in it, two saves give the same bytes, and the loaded game saves to the same bytes
 // and plays on as the saved one (a fleet that has moved, the ship list's order and the explorers'
 // claims each parted them once; a colony's last built design, which follows its build name, parted
-// their images). (Seed 12: a game that has formed fleets by turn 60; fleets are formed less often
-// since the starting ships no longer gather on their own. Seed 8 formed none by turn 60 once the
-// start of the turn queued held-back enhancements again and ships built into orbit kept their
+// their images). (Seed 12: a game that has formed fleets by turn 70; first at turn 68 once changes
+// of owner, the territory share and held-back upgrades changed its play. Fleets are formed less
+// often since the starting ships no longer gather on their own. Seed 8 formed none by turn 60 once
+// the start of the turn queued held-back enhancements again and ships built into orbit kept their
 // orders when leaving it.)
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
-    ExpectSavedGamesPlayOn(GeneratedSetup(12, 1, 5), {60}, 10);
+    ExpectSavedGamesPlayOn(GeneratedSetup(12, 1, 5), {70}, 10);
 }
 
 // The long game's kind (seed 3, medium galaxy, eight generated majors and the monsters) saved at

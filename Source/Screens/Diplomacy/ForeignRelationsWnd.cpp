@@ -16,11 +16,14 @@
 
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
+#include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
 namespace {
 constexpr const char* kRelationsTexts = "ForeignRelationsWnd";
+// A scale's value changed through the layout's data binding.
+constexpr uint32_t kScaleMovedKind = 0x8301;
 
 classCivilization* RelationsHuman() {
     return CivilizationOfSlot(g_currentPlayer);
@@ -85,11 +88,7 @@ int32_t CForeignRelationsWnd::Create() {
         if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Relations_Embargo_Checkbox")))) {
             box->SetPushMode(0);
         }
-        // The model keeps no destabilization spending yet: its controls stay hidden.
-        for (const char* name : {"Foreign_Relations_Destabilize_Scale", "Foreign_Relations_Destabilize_Slider",
-                                 "Foreign_Relations_Destabilize_Title", "Foreign_Relations_Destabilize_Value"}) {
-            SetFieldHidden(GetObjId(name), 1, 0);
-        }
+        m_destabilization = dynamic_cast<SliderWin*>(GetField(GetObjId("Foreign_Relations_Destabilize_Scale")));
     }
     return classEditFieldWin::Create();
 }
@@ -161,6 +160,11 @@ void CForeignRelationsWnd::ChooseCivilization(int32_t slot) {
             GameString("Common", "BCPerTurn"));
         SetFieldText(GetObjId("Foreign_Relations_Trade_Value"), trade.c_str());
         SetFieldDisabled(GetObjId("Foreign_Relations_Speek_Button"), 0, 1);
+        if (m_destabilization != nullptr) {
+            m_destabilization->SetRange(kMaxDestabilization, 0);
+            m_destabilization->SetValue(human->GetDestabilization(slot));
+        }
+        ShowDestabilizationCost();
     } else {
         SetPictureFrame(GetObjId("Foreign_Relations_Logo"), nullptr);
         SetPictureFrame(GetObjId("Foreign_Relations_Picture"), nullptr);
@@ -173,8 +177,21 @@ void CForeignRelationsWnd::ChooseCivilization(int32_t slot) {
             box->SetLatched(0);
         }
         SetFieldDisabled(GetObjId("Foreign_Relations_Speek_Button"), 1, 1);
+        if (m_destabilization != nullptr) {
+            m_destabilization->SetRange(0, 0);
+            m_destabilization->SetValue(0);
+        }
+        SetFieldText(GetObjId("Foreign_Relations_Destabilize_Value"), GameString(kRelationsTexts, "ZeroMoney"));
     }
     NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
+}
+
+void CForeignRelationsWnd::ShowDestabilizationCost() {
+    classCivilization* human = RelationsHuman();
+    const int32_t cost = human != nullptr ? human->GetDestabilizationCost(m_chosen) : 0;
+    SetFieldText(
+        GetObjId("Foreign_Relations_Destabilize_Value"),
+        FormatText("%lu %s", static_cast<unsigned long>(std::max(cost, 0)), GameString("Common", "bc")).c_str());
 }
 
 int32_t CForeignRelationsWnd::StepCivilization(int32_t step) const {
@@ -229,6 +246,17 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
                 }
                 Refresh();
             }
+        }
+        return 0;
+    }
+    // The scale moved (its thumb dragged, or the scale clicked): the player's destabilization
+    // against the chosen civilization, up to the most allowed.
+    if ((kind == wevent::ValueChanged || kind == kScaleMovedKind) && m_destabilization != nullptr &&
+        is("Foreign_Relations_Destabilize_Scale")) {
+        classCivilization* human = RelationsHuman();
+        if (human != nullptr && IsMetMajorForRelations(m_chosen)) {
+            human->SetDestabilization(std::min(m_destabilization->GetValue(), kMaxDestabilization), m_chosen);
+            ShowDestabilizationCost();
         }
         return 0;
     }

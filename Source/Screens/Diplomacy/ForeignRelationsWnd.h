@@ -1,6 +1,7 @@
 // The foreign affairs screen's relations page: every major civilization the player has met, with
 // its standing and relation level, and a detail panel for the chosen one (portrait, the trade
-// embargo or the alliance to break, the income of the trade between the two empires, talks).
+// embargo or the alliance to break, the player's destabilization spending against it and its cost,
+// the income of the trade between the two empires, talks).
 #pragma once
 
 #include "Window/EditFieldDef.h"
@@ -12,6 +13,7 @@
 
 class CCustomListBox;
 class CForeignRelationsEntry;
+class SliderWin;
 
 class CForeignRelationsWnd : public classEditFieldWin {
 public:
@@ -29,13 +31,17 @@ public:
     CCustomListBox* GetList() const { return m_list; }
     // The row of a major slot, once made.
     CForeignRelationsEntry* GetEntry(int32_t slot) const;
+    SliderWin* GetDestabilizationScale() const { return m_destabilization; }
 
 private:
     // The next met living major civilization from the chosen one, walking down or up with wrap;
     // the chosen one when there is no other.
     int32_t StepCivilization(int32_t step) const;
+    // What the player's destabilization against the chosen civilization costs a turn.
+    void ShowDestabilizationCost();
 
     CCustomListBox* m_list = nullptr;
+    SliderWin* m_destabilization = nullptr;
     std::array<CForeignRelationsEntry*, 13> m_entries{};
     int32_t m_chosen = -1;
     bool m_layoutLoaded = false;

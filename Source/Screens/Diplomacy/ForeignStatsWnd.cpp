@@ -248,8 +248,8 @@ void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
             AddRow(StatsTextOf("ExpensesStatLabel"), "", group, 4);
         }
         // The total runs the spending pass whose figures the first rows show. The kinds are the
-        // empire economic page's: the council dues are the other expenses less the two fees; the
-        // model keeps no destabilization or evil-tax figure, so those rows never show.
+        // empire economic page's: the council dues are the other expenses less the two fees. No
+        // council rule sets the galaxy's evil tax, so that row does not show.
         const int32_t totalExpenses = civ.CalcTotalExpenses();
         const int32_t starbaseFees = civ.CalcStarbaseFeeExpense();
         const int32_t territoryFees = civ.CalcForeignTerritoryFees(-1);
@@ -263,6 +263,7 @@ void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
         money("Starbases", civ.productionCost, 10);
         money("StarbaseMaint", civ.CalcStarbaseUpkeep(), 11);
         money("EspionageExpenses", civ.espionageCost, 12);
+        money("DestabilizationExpenses", civ.destabilizationTotal, 13);
         money("DVWarTaxExpenses", std::max(0, otherExpenses - starbaseFees - territoryFees), 14);
         money("DVPlanetTaxExpenses", territoryFees, 15);
         money("DVStarbaseTaxExpenses", starbaseFees, 16);

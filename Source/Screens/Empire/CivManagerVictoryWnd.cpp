@@ -76,7 +76,8 @@ void CCivManagerVictoryWnd::LoadPageLayout() {
                                          "AscensionVictory"};
     for (int32_t n = 1; n <= kRows; ++n) {
         const std::string title = FormatText("Condition%d", n);
-        SetFieldText(GetObjId(VictoryControl("Victory_Condtion_Title_", n).c_str()), VictoryText(title.c_str()).c_str());
+        SetFieldText(GetObjId(VictoryControl("Victory_Condtion_Title_", n).c_str()),
+                     VictoryText(title.c_str()).c_str());
         SetFieldFormattedText(GetObjId(VictoryControl("Victory_Condtion_Type_Descripton_Title_", n).c_str()),
                               VictoryText(headings[n - 1]).c_str());
     }
@@ -117,9 +118,9 @@ std::string CCivManagerVictoryWnd::DescribeMilitary() const {
             lastName = civ->displayName;
         }
     }
-    std::string text = left == 1   ? FormatPlanetText(kVictoryTexts, "MilitaryVictoryReqKillOne", lastName)
+    std::string text = left == 1  ? FormatPlanetText(kVictoryTexts, "MilitaryVictoryReqKillOne", lastName)
                        : left > 1 ? FormatPlanetText(kVictoryTexts, "MilitaryVictoryReqKillPlural", left)
-                                   : VictoryText("MilitaryVictoryReqKillNone");
+                                  : VictoryText("MilitaryVictoryReqKillNone");
     int32_t conquered = 0;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         classCivilization* civ = galaxy->GetCivilization(slot);
@@ -162,7 +163,7 @@ std::string CCivManagerVictoryWnd::DescribeCultural() const {
     if (wars > 1) {
         return FormatPlanetText(kVictoryTexts, "CulturalVictoryReqPeacePlural", wars);
     }
-    const int32_t share = player->cultureShare;
+    const int32_t share = player->territoryShare;
     if (share <= 75) {
         return FormatPlanetText(kVictoryTexts, "CulturalVictoryReqControl", share);
     }

@@ -246,21 +246,13 @@ void CEconomicWnd::Refresh() {
     const int32_t starbaseFees = civ->CalcStarbaseFeeExpense();
     const int32_t territoryFees = civ->CalcForeignTerritoryFees(-1);
     const int32_t otherExpenses = std::abs(civ->CalcOtherExpenses());
-    const std::vector<int32_t> expenses = {civ->colonyMilitarySum,
-                                           civ->colonySocialSum,
-                                           civ->colonyResearchSum,
-                                           civ->CalcShipMaintenance(),
-                                           civ->CalcColonyMaintenance(),
-                                           civ->leasePayments,
-                                           civ->productionCost,
-                                           civ->CalcStarbaseUpkeep(),
-                                           civ->espionageCost,
-                                           0,
-                                           std::max(0, otherExpenses - starbaseFees - territoryFees),
-                                           territoryFees,
-                                           starbaseFees,
-                                           0,
-                                           totalExpenses};
+    const std::vector<int32_t> expenses = {
+        civ->colonyMilitarySum, civ->colonySocialSum, civ->colonyResearchSum, civ->CalcShipMaintenance(),
+        civ->CalcColonyMaintenance(), civ->leasePayments, civ->productionCost, civ->CalcStarbaseUpkeep(),
+        civ->espionageCost, civ->GetDestabilizationCost(-1), std::max(0, otherExpenses - starbaseFees - territoryFees),
+        territoryFees, starbaseFees,
+        // No council rule sets the galaxy's evil tax.
+        0, totalExpenses};
     const uint32_t tint = GetTintColor();
     FillList(m_incomeList, m_incomeRows, income, tint);
     FillList(m_expenseList, m_expenseRows, expenses, tint);

@@ -524,7 +524,7 @@ void CPlanetWnd::ShowPlanetFigures(classColony* colony, int32_t owner) {
     const int64_t fromAbility = static_cast<int64_t>(
         std::trunc((ability / 100.0 + 1.0) * static_cast<double>(base) - static_cast<double>(base)));
     const int64_t fromCulture =
-        civ != nullptr ? static_cast<int64_t>(std::trunc(std::pow(static_cast<double>(civ->cultureShare), 0.3))) : 0;
+        civ != nullptr ? static_cast<int64_t>(std::trunc(std::pow(static_cast<double>(civ->territoryShare), 0.3))) : 0;
     SetFieldToolTip(GetObjId("Planet_Influence_Value"),
                     FormatPlanetText("PlanetWnd", "InfluenceText", total, base, fromPopulation, fromAbility,
                                      fromCulture, total - fromAbility - base - fromPopulation - fromCulture)

@@ -2,6 +2,8 @@
 // mutual destruction, the projection between computer players, missiles and vampires, and the
 // outcome applied when nobody presents the battle.
 #include "Ships/ShipBattleRules.h"
+#include "Ships/Starbase.h"
+#include "Turn/StoryGenerator.h"
 #include "ShipBattleTestSupport.h"
 
 #include <cmath>
@@ -267,4 +269,92 @@ TEST_F(BattleTest, AComputerShipThatBeatsAPlanetsDefenderCallsItsTroopShipsInThe
     EXPECT_EQ(planet->HasDefenses(), 0);
     EXPECT_EQ(troops->pTargetPlanet, planet) << "the troop ship heads for the opened planet";
     EXPECT_EQ(planet->troopShipsHeading[1], 1);
+}
+
+// A battle the game presents is told in its story: the attacker's place, both owners, the zone's
+// owner, each side's ships, the planet, and the kind by the sides' sizes with the outcome; then the
+// ships its volleys destroyed.
+TEST_F(BattleTest, APresentedBattleIsToldInTheStoryWithTheShipsItDestroyed) {
+    g_currentPlayer = 0;
+    classCivilization* red = AddCiv(0);
+    AddCiv(1);
+    red->abilityTotals[static_cast<size_t>(kBattleLuckAbility)] = 100;
+    galaxy->storyGenerator = new CStoryGenerator;
+    const CStoryGenerator& story = *galaxy->storyGenerator;
+    classStarShip* a = Warship(0, 2, 3, {Weapon(0, 300)}, 30);
+    classStarShip* d = Warship(1, 3, 3, {}, 10);
+    a->Attack(d, nullptr);
+    // (The attack declared war first, which the story tells before the battle.)
+    const CStoryEvent* told = story.FindEventForward(58, 0, 0, -1);
+    ASSERT_NE(told, nullptr) << "a duel the attacker won";
+    const CStoryEvent& duel = *told;
+    EXPECT_EQ(duel.GetPlayers(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(duel.GetX(), 2);
+    EXPECT_EQ(duel.GetY(), 3);
+    EXPECT_EQ(duel.GetNumbers(), (std::vector<int32_t>{galaxy->GetZocOwner(2, 3), 1, a->GetId(), 1, d->GetId()}));
+    EXPECT_EQ(duel.GetTexts(), (std::vector<std::string>{""})) << "no planet";
+    const CStoryEvent& destroyed = *story.GetLastEvent();
+    EXPECT_EQ(destroyed.GetStoryId(), 83);
+    EXPECT_EQ(destroyed.GetPlayers(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(destroyed.GetNumbers(), (std::vector<int32_t>{a->GetId(), d->GetId()}));
+    EXPECT_FALSE(CStoryGenerator::FormatStoryEntry(duel).empty());
+
+    // Which hits the story tells is its own choice: telling a battle draws nothing from the game's
+    // stream, so a game plays the same whether or not it keeps its story.
+    ASSERT_GT(a->GetBattleLogCount(), 0);
+    const uint32_t stream = GetRandomStreamState(RandomStream::Main);
+    galaxy->storyGenerator->LogBattle(a, d, 2, "Vessa");
+    EXPECT_EQ(GetRandomStreamState(RandomStream::Main), stream);
+    EXPECT_EQ(story.GetLastEvent()->GetStoryId(), 83);
+}
+
+// The kind of battle by the two sides' ship counts (a starbase defender first of all), each with
+// the outcome added: 0 both destroyed, 1 the defender won, 2 the attacker won.
+TEST_F(BattleTest, TheStoryNamesABattleByTheSidesShipCounts) {
+    AddCiv(0);
+    AddCiv(1);
+    CStoryGenerator story;
+    int32_t nextFleet = 20;
+    auto side = [&](int32_t owner, int32_t count, int32_t column) -> classStarShip* {
+        if (count == 1) {
+            return Warship(owner, column, 1, {}, 10);
+        }
+        CFleet* fleet = Fleet(owner, column, 1, nextFleet++);
+        for (int32_t i = 0; i < count; ++i) {
+            fleet->AddShip(Warship(owner, column, 1, {}, 10), 1, 1);
+        }
+        return fleet;
+    };
+    struct Case {
+        int32_t attackers;
+        int32_t defenders;
+        int32_t outcome;
+        int32_t storyId;
+    } cases[] = {
+        {1, 1, 2, 58},   // a duel
+        {1, 4, 1, 72},   // a lone attacker on a fleet
+        {2, 15, 0, 74},  // the attacker outnumbered (2 < 15 / 5)
+        {15, 2, 2, 79},  // the defender outnumbered
+        {2, 3, 1, 60},   // a small battle: five ships
+        {3, 3, 0, 62},   // a medium one: six
+        {13, 12, 2, 64}, // twenty-five is still medium
+        {13, 13, 1, 66}, // a large one
+    };
+    for (const Case& c : cases) {
+        const int32_t before = story.GetEventCount();
+        story.LogBattle(side(0, c.attackers, 2), side(1, c.defenders, 3), c.outcome, "Vessa");
+        ASSERT_EQ(story.GetEventCount(), before + 1) << "no volleys, no further events";
+        const CStoryEvent& told = *story.GetLastEvent();
+        EXPECT_EQ(told.GetStoryId(), c.storyId) << c.attackers << " against " << c.defenders;
+        EXPECT_EQ(told.GetNumber(1), c.attackers);
+        EXPECT_EQ(told.GetNumber(2 + c.attackers), c.defenders);
+        EXPECT_EQ(told.GetText(0), "Vessa");
+    }
+    classStarShip* base = Warship(1, 4, 1, {});
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(4);
+    story.LogBattle(side(0, 3, 2), base, 1, nullptr);
+    EXPECT_EQ(story.GetLastEvent()->GetStoryId(), 81) << "a starbase battle the defender won";
+    story.LogBattle(nullptr, base, 1, nullptr);
+    EXPECT_EQ(story.GetLastEvent()->GetStoryId(), 81) << "nothing without an attacker";
 }

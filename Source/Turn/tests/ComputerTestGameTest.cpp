@@ -102,8 +102,8 @@ TEST(ComputerTestGame, EveryCultureShareIsItsTerritorysPartOfTheMap) {
             }
         }
         withTerritory += own > 0 ? 1 : 0;
-        civ->UpdateCultureShare(CountZocTiles());
-        EXPECT_EQ(civ->cultureShare, own * 100 / tiles) << civ->slotIndex;
+        civ->CalcTerritoryShare(CountZocTiles());
+        EXPECT_EQ(civ->territoryShare, own * 100 / tiles) << civ->slotIndex;
     }
     EXPECT_GT(withTerritory, 0);
 }

@@ -57,6 +57,20 @@ TEST_F(TurnTest, RankingACivilizationsColoniesGivesThemTheirColonyGroups) {
     EXPECT_EQ(other->colonyGroups[3], 1);
 }
 
+// The start of the turn measures each civilization's territory, which its tourism income reads.
+TEST_F(TurnTest, TheStartOfTheTurnMeasuresTheTerritoryThatTourismReads) {
+    classCivilization* civ = AddCiv(0);
+    AddCiv(1);
+    g_firstTurnPending = 0;
+    GetGlobalSectorMapper()->GetZocMap().AddSource(10, 10, 0, 16.0f, 4.0f);
+    const ZocTileCounts counts = CountZocTiles();
+    ASSERT_GT(counts.owned[0] * 100 / counts.all, 0);
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->territoryShare, counts.owned[0] * 100 / counts.all);
+    EXPECT_EQ(galaxy->civs[1]->territoryShare, 0);
+    EXPECT_GE(civ->CalcTourismIncome(), 2 * civ->territoryShare);
+}
+
 // Every 24 turns the start of the turn writes each civilization's status into the story; the
 // civilization of slot 26 is told of only on the first turn.
 TEST_F(TurnTest, TheStartOfTheTurnLogsTheCivilizationsStatusEvery24Turns) {

@@ -81,7 +81,7 @@ TEST_F(VictoryProgressTest, CultureShares) {
         {"switched off", 80, 0, 2230, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        human->cultureShare = c.share;
+        human->territoryShare = c.share;
         galaxy->cultureWinCountdown = c.countdown;
         galaxy->year = c.year;
         galaxy->victorySwitches[0] = c.switchValue;

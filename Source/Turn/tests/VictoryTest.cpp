@@ -93,7 +93,7 @@ TEST_F(VictoryTest, AComputerOutsideTheMajorsKnowingTheTechnologySwitchesResearc
 }
 
 TEST_F(VictoryTest, AHumanCultureLeadWinsAfterElevenMoreChecks) {
-    human->cultureShare = 76;
+    human->territoryShare = 76;
     rival->relations[0] = 0;
     EXPECT_EQ(galaxy->CheckVictory(), 0);
     EXPECT_EQ(galaxy->cultureLeadAnnounced, 1);
@@ -106,7 +106,7 @@ TEST_F(VictoryTest, AHumanCultureLeadWinsAfterElevenMoreChecks) {
 
     TearDown();
     SetUp();
-    human->cultureShare = 75;
+    human->territoryShare = 75;
     for (int32_t check = 0; check < 20; ++check) {
         EXPECT_EQ(galaxy->CheckVictory(), 0);
     }
@@ -114,7 +114,7 @@ TEST_F(VictoryTest, AHumanCultureLeadWinsAfterElevenMoreChecks) {
 
     TearDown();
     SetUp();
-    human->cultureShare = 90;
+    human->territoryShare = 90;
     human->relations[1] = 1;
     EXPECT_EQ(galaxy->CheckVictory(), 0);
     EXPECT_EQ(galaxy->cultureLeadAnnounced, 0) << "a civilization at war does not lead";

@@ -51,6 +51,7 @@
 #include "Window/FormattedTextWin.h"
 #include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
+#include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/TestSupport/ScreenInput.h"
 
@@ -267,6 +268,56 @@ TEST_F(ForeignScreenTest, TheEmbargoBoxTogglesAnEmbargoAndBreaksAnAlliance) {
     MWin* value = row->GetField(row->GetObjId("Foreign_Relations_Entry_Relations_Value"));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->GetTextColor(), 0xFFFF0000u);
+}
+
+// The player drags the destabilization scale's thumb: the spending against the chosen empire
+// follows, up to 25 percent of the gross income, and the page shows what it costs a turn; another
+// empire shows its own.
+TEST_F(ForeignScreenTest, TheDestabilizationScaleSetsTheSpendingAgainstTheChosenEmpireAndShowsItsCost) {
+    human->grossIncome = 400;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ASSERT_EQ(Relations().GetChosenCivilization(), 1);
+    SliderWin* scale = Relations().GetDestabilizationScale();
+    ASSERT_NE(scale, nullptr);
+    ASSERT_EQ(WhyNotClickable(*scale), "");
+    EXPECT_EQ(scale->GetValue(), 0);
+    const auto costText = [](int32_t cost) {
+        return FormatText("%lu %s", static_cast<unsigned long>(cost), GameString("Common", "bc"));
+    };
+    const auto shownCost = [this] {
+        return Relations().GetFieldText(Relations().GetObjId("Foreign_Relations_Destabilize_Value"));
+    };
+    EXPECT_EQ(shownCost(), costText(0));
+    const auto dragTo = [scale](float fraction) {
+        int32_t start = 0;
+        int32_t end = 0;
+        scale->GetThumbGrabSpan(&start, &end);
+        const WindowRect& rect = scale->GetScreenRect();
+        const int32_t y = (rect.top + rect.bottom) / 2;
+        DragTo(rect.left + (start + end) / 2, y,
+               rect.left + static_cast<int32_t>(fraction * static_cast<float>(scale->GetTrackLength())), y);
+    };
+    dragTo(1.5f);
+    const int32_t farEnd = human->GetDestabilization(1);
+    EXPECT_GT(farEnd, 0);
+    EXPECT_LE(farEnd, 25) << "never past the most allowed";
+    EXPECT_EQ(farEnd, scale->GetValue());
+    EXPECT_EQ(shownCost(), costText(farEnd * human->grossIncome / 100));
+    dragTo(0.3f);
+    const int32_t percent = human->GetDestabilization(1);
+    EXPECT_GT(percent, 0);
+    EXPECT_LT(percent, farEnd);
+    EXPECT_EQ(percent, scale->GetValue());
+    EXPECT_EQ(shownCost(), costText(percent * human->grossIncome / 100));
+    WriteShot(*frame, "ForeignWnd_Destabilization.png");
+
+    ASSERT_EQ(Click(Relations(), "Foreign_Relations_Race_Next"), 1);
+    ASSERT_NE(Relations().GetChosenCivilization(), 1);
+    EXPECT_EQ(scale->GetValue(), 0) << "the next empire's own spending";
+    EXPECT_EQ(shownCost(), costText(0));
+    EXPECT_EQ(human->GetDestabilization(1), percent);
+    EXPECT_EQ(human->GetDestabilizationCost(-1), percent * human->grossIncome / 100);
+    ExpectCleanLog();
 }
 
 TEST_F(ForeignScreenTest, APlayerWhoHasMetNoOneSeesAnEmptyPageAndTellsTheFrameNone) {

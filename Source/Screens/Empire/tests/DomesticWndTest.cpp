@@ -24,6 +24,10 @@
 #include "Window/SliderWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class DomesticWndTest : public EmpireScreenTest {
@@ -105,6 +109,20 @@ TEST_F(DomesticWndTest, EveryShowingStartsOnTheEconomicPageWithRowsThatHoldMoney
     EXPECT_EQ(economic->GetSlider(CEconomicWnd::kMilitary)->GetValue(), civ->militaryShare);
 
     WriteShot(*domestic, "DomesticWnd.png");
+}
+
+// The player's destabilization spending shows among the expenses, at what it costs a turn.
+TEST_F(DomesticWndTest, TheDestabilizationRowShowsWhatTheSpendingCosts) {
+    EXPECT_EQ(economic->GetExpenseRow(9)->GetAmount(), 0);
+    ASSERT_NE(game->Galaxy().GetCivilization(1), nullptr);
+    civ->SetDestabilization(20, 1);
+    economic->Refresh();
+    const int32_t cost = civ->GetDestabilizationCost(-1);
+    ASSERT_GT(cost, 0) << "a fifth of a positive gross income";
+    EXPECT_EQ(economic->GetExpenseRow(9)->GetAmount(), cost);
+    const std::vector<std::string> labels = Labels(economic->GetExpenseList());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), GameString("EconomicWnd", "Destabilization")), labels.end());
+    ExpectCleanLog();
 }
 
 TEST_F(DomesticWndTest, SlidersWriteTheBudgetAndTheLocksHoldTheirShares) {
