@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class classShipTypes;
+
 class CStoryEvent {
 public:
     // x and y -1 for no position.
@@ -71,6 +73,9 @@ public:
     void LogCivilizationStatus(int32_t slot, int32_t storyId);
     // Story 0 for every civilization (the extra civilization of slot 26 only on the first turn).
     void LogRaceStatus();
+    // Story 40: a new warship design of the owner (a computer player's design update or the
+    // player's design screen), with its names and sixteen figures.
+    void LogWarshipDesigned(const classShipTypes& design, int32_t owner, int32_t turn);
     void Clear();
     int32_t GetEventCount() const { return static_cast<int32_t>(m_events.size()); }
     // The event at an index, or null.

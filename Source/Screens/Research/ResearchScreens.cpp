@@ -11,6 +11,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Galaxy/Galaxy.h"
+#include "MapView/GameScreen.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -142,5 +143,40 @@ void DeleteDesignThroughShipYard(classShipTypes* design) {
         yard->DeleteDesign(design);
     } else if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->DeleteUserDesign(design);
+    }
+}
+
+void OpenShipDesignScreen(classShipTypes* design) {
+    auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (screen == nullptr) {
+        return;
+    }
+    // The main screen shows it as its design panel; without one (a screen on its own) it shows.
+    if (CGameScreen* main = GetGameScreen()) {
+        main->SetPanelMode(panelmode::ShipDesign, false);
+    } else {
+        screen->Show();
+    }
+    if (design != nullptr) {
+        screen->OpenDesign(design);
+    }
+}
+
+void ShowDesignInShipyard(classShipTypes* design) {
+    auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"));
+    if (yard == nullptr) {
+        return;
+    }
+    if (CGameScreen* main = GetGameScreen()) {
+        main->SetPanelMode(panelmode::ShipYard, false);
+    } else {
+        yard->Show();
+    }
+    yard->OpenForDesign(design);
+}
+
+void ForgetDesignInDesignScreen(const classShipTypes* design) {
+    if (auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"))) {
+        screen->ForgetDesign(design);
     }
 }

@@ -24,3 +24,11 @@ void ShowShipDesignFocusPanel();
 void DeleteDesignThroughShipYard(classShipTypes* design);
 // A design the galaxy retires: the shipyard made for the shell lets go of it.
 void ForgetRetiredDesignInShipYard(const classShipTypes* design);
+// The design screen made for the shell, on the design (null: a new design), as the main screen's
+// design panel; nothing when the screen does not exist.
+void OpenShipDesignScreen(classShipTypes* design);
+// The main screen's shipyard panel with the design selected under its kind and filter.
+void ShowDesignInShipyard(classShipTypes* design);
+// A design made obsolete or deleted: the design screen made for the shell lets go of its entries
+// and thumbnail.
+void ForgetDesignInDesignScreen(const classShipTypes* design);

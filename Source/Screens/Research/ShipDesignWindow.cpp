@@ -5,6 +5,7 @@
 #include "Foundation/DebugLog.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipDesignFile.h"
+#include "Screens/Research/ComponentEntryWnd.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
 
@@ -13,6 +14,7 @@
 #include "Platform/Gfx/Mesh.h"
 #include "Rendra/Camera.h"
 #include "Rendra/FrameRecords.h"
+#include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -114,6 +116,12 @@ void CShipDesignWindow::RefreshMarkers() {
     m_markers->SetLocalTransform(&shape);
 }
 
+void CShipDesignWindow::SetColors(const gfx::Color& first, const gfx::Color& second, const gfx::Color& third) {
+    SetModelColor(0, first);
+    SetModelColor(1, second);
+    SetModelColor(2, third);
+}
+
 void CShipDesignWindow::ToggleHardpointMarkers() {
     m_markersHidden = !m_markersHidden;
     if (m_markers != nullptr) {
@@ -198,6 +206,34 @@ gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
         return gfx::kFail;
     }
     TakeShip(ship);
+    return gfx::kOk;
+}
+
+gfx::Result CShipDesignWindow::BuildFromComponents(const std::vector<CComponentDef*>& components,
+                                                   const std::string& styleName) {
+    std::string hull;
+    for (CComponentDef* component : components) {
+        if (component != nullptr && component->GetClass() == 6) {
+            hull = GetComponentModelFileName(*component, styleName);
+            if (ResourceManagerFileExists(("./gfx/models/" + hull).c_str()) == 0) {
+                hull = GetComponentModelFileName(*component, "S0");
+            }
+            break;
+        }
+    }
+    if (hull.empty() || LoadHullModel(hull) != gfx::kOk) {
+        return gfx::kFail;
+    }
+    for (CComponentDef* component : components) {
+        const int32_t componentClass = component != nullptr ? component->GetClass() : 6;
+        if (componentClass == 6) {
+            continue;
+        }
+        const std::string model = GetComponentModelFileName(*component, "S0");
+        if (!model.empty() && ResourceManagerFileExists(("./gfx/models/" + model).c_str()) != 0) {
+            componentClass == 1 ? AttachWeapon(model, component) : AttachComponent(model, component);
+        }
+    }
     return gfx::kOk;
 }
 

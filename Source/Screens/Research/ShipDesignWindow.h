@@ -65,6 +65,8 @@ public:
     CHardPointNode* GetMarkers() const { return m_markers; }
     // Hides the markers when shown, shows them when hidden.
     void ToggleHardpointMarkers();
+    // The ship's three colours (hull, trim, engines), kept for every ship shown after.
+    void SetColors(const gfx::Color& first, const gfx::Color& second, const gfx::Color& third);
     // Writes the ship configuration into the user's ship design folder under the file name;
     // negative on failure.
     int32_t SaveDesignConfig(const std::string& fileName, int32_t version);
@@ -73,6 +75,10 @@ public:
     CShipGraphic* GetShip() const { return m_ship; }
     void DropShip();
 
+    // Replaces the ship by one assembled from a design's components: the hull in the style (the base
+    // style's when the style has none), then each part on the next free hardpoint of its kind.
+    // kFail for a list without a hull whose model can be loaded.
+    gfx::Result BuildFromComponents(const std::vector<CComponentDef*>& components, const std::string& styleName);
     // Replaces the ship by the one a ship configuration file describes (found through the
     // configuration registry by its file name); stripped keeps only hulls and structures.
     gfx::Result LoadShipConfig(const std::string& fileName, bool stripped);
