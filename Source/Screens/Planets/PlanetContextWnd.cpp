@@ -168,6 +168,7 @@ void CPlanetContextWnd::Refresh() {
     SetFieldText(GetObjId("PlanetContext_Name_Title"), planet.GetName().c_str());
     m_picture.Show(*this, GetObjId("PlanetContext_Model"), planet);
     RefreshStats();
+    RefreshTypeIcon();
     const uint32_t build = GetObjId("PlanetContext_Build_Button");
     const uint32_t launch = GetObjId("Planet_Launch_Button");
     if (m_ownPlanet) {
@@ -234,6 +235,26 @@ void CPlanetContextWnd::RefreshStats() {
     SetFieldText(revenue, FormatText("%lu %s", planet.GetRevenue(), GameString("Common", "bc")).c_str());
     SetFieldToolTip(influence, "");
     SetFieldToolTip(revenue, "");
+}
+
+void CPlanetContextWnd::RefreshTypeIcon() {
+    classCivilization* player = PlanetPanelCivilization(g_currentPlayer);
+    if (m_planet == nullptr || player == nullptr) {
+        return;
+    }
+    const uint32_t icon = GetObjId("PlanetContext_Type_Icon");
+    std::string image;
+    std::string tooltip;
+    player->GetPlanetClassOverlay(m_planet->GetType(), image, tooltip);
+    if (image.empty()) {
+        SetFieldHidden(icon, 1, 0);
+        return;
+    }
+    SetPictureFrame(icon, image.c_str());
+    if (!tooltip.empty()) {
+        SetFieldToolTip(icon, tooltip.c_str());
+    }
+    SetFieldHidden(icon, 0, 0);
 }
 
 void CPlanetContextWnd::RefreshShipyardAndOrbit() {
@@ -346,6 +367,23 @@ int32_t CPlanetContextWnd::NextOrbitSlot() const {
     return 0;
 }
 
+void CPlanetContextWnd::LaunchOrbitShip() {
+    if (m_planet == nullptr || !m_ownPlanet) {
+        return;
+    }
+    classStarShip* ship = OrbitShip(m_selectedSlot);
+    if (ship == nullptr) {
+        ship = OrbitShip(NextOrbitSlot());
+    }
+    if (ship != nullptr && (ship->CanColonize() || ship->HasAbility(kShipAbilityTroops) != 0)) {
+        // Colony and troop ships take their people aboard first.
+        PlanetScreens().OpenTroopLoading(m_planet, ship);
+    } else if (ship != nullptr) {
+        m_planet->RemoveOrbitingShip(ship);
+        Refresh();
+    }
+}
+
 int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
     const uint32_t control = code & 0xFFFF;
@@ -364,6 +402,16 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
             AskNamePlanet(m_planet, false, false);
         }
         return 1;
+    }
+    if (kind == wevent::ButtonDoubleClicked) {
+        // A double click on an orbiting ship launches it.
+        for (int32_t slot = 0; slot < kPlanetPanelOrbitSlots; ++slot) {
+            if (is(FormatText("PlanetContext_Orbit_Slot_%ld", slot).c_str())) {
+                m_selectedSlot = slot;
+                LaunchOrbitShip();
+                return 1;
+            }
+        }
     }
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
@@ -388,18 +436,8 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         if (classStarShip* ship = OrbitShip(m_selectedSlot)) {
             QueueRallyPointWindow(ship);
         }
-    } else if (is("Planet_Launch_Button") && m_ownPlanet) {
-        classStarShip* ship = OrbitShip(m_selectedSlot);
-        if (ship == nullptr) {
-            ship = OrbitShip(NextOrbitSlot());
-        }
-        if (ship != nullptr && (ship->CanColonize() || ship->HasAbility(kShipAbilityTroops) != 0)) {
-            // Colony and troop ships take their people aboard first.
-            PlanetScreens().OpenTroopLoading(m_planet, ship);
-        } else if (ship != nullptr) {
-            m_planet->RemoveOrbitingShip(ship);
-            Refresh();
-        }
+    } else if (is("Planet_Launch_Button")) {
+        LaunchOrbitShip();
     } else if (is("PlanetContext_Build_Button")) {
         if (m_ownPlanet) {
             QueueQuickProject(m_planet, 1, true);

@@ -33,6 +33,8 @@ public:
     bool IsOwnPlanet() const { return m_ownPlanet; }
 
     void RefreshStats();
+    // The planet's environment as the current player lives with it; an ordinary world shows none.
+    void RefreshTypeIcon();
     void RefreshShipyardAndOrbit();
     void UpdateRallyButtons();
     // The ship view for the selected orbit slot; nothing for an empty slot.
@@ -41,6 +43,9 @@ public:
     int32_t GetSelectedSlot() const { return m_selectedSlot; }
     // From the selected slot + 1, wrapping, the first slot holding a ship; 0 when none other does.
     int32_t NextOrbitSlot() const;
+    // Own planets: the selected slot's ship (or the next one in orbit) leaves orbit; a colony or
+    // troop ship first takes its people aboard.
+    void LaunchOrbitShip();
     // Whether the ship view (rather than the planet view) shows.
     bool IsShowingShip() const;
     // The planet's rendered picture and the planet it was last drawn for (tests).

@@ -8,6 +8,7 @@
 #include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
@@ -144,6 +145,52 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     panel->SelectOrbitSlot(0);
     panel->ShowOrbitShip();
     EXPECT_FALSE(panel->IsShowingShip());
+}
+
+// The type icon shows an environment world as the player lives with it; an ordinary one shows none.
+TEST_F(PlanetContextWndTest, TheTypeIconShowsAnEnvironmentWorldOnly) {
+    classPlanet* planet = AddColony(3);
+    const uint32_t icon = panel->GetObjId("PlanetContext_Type_Icon");
+    struct TypeCase {
+        int32_t type;
+        bool shown;
+    };
+    for (const TypeCase& c : {TypeCase{1, false}, TypeCase{4, true}, TypeCase{1, false}}) {
+        SCOPED_TRACE(c.type);
+        planet->SetType(c.type);
+        panel->SetPlanet(planet);
+        EXPECT_EQ(Hidden(*panel, icon), !c.shown);
+        if (c.shown) {
+            std::string image;
+            std::string tip;
+            civ->GetPlanetClassOverlay(c.type, image, tip);
+            EXPECT_EQ(Tip("PlanetContext_Type_Icon"), tip);
+            WriteShot(*panel, "PlanetContextWnd_TypeIcon.png");
+        }
+    }
+}
+
+// The planet screens a double click asks for: the troop loading of a colony ship.
+struct TroopLoadingRecorder : IPlanetScreens {
+    void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override { asked.emplace_back(planet, ship); }
+    std::vector<std::pair<classPlanet*, classStarShip*>> asked;
+};
+
+// A double click on an orbiting colony ship launches it: its colonists are loaded first. The slot
+// row stays under the ship view the first click opened.
+TEST_F(PlanetContextWndTest, ADoubleClickOnAnOrbitSlotLaunchesItsShip) {
+    TroopLoadingRecorder screens;
+    InstallPlanetScreens(&screens);
+    classPlanet* planet = AddColony(5);
+    Orbit(planet, 1, "Picket");
+    classStarShip* settler = Orbit(planet, 3, "Settler");
+    settler->nAbilities |= kShipAbilityColony;
+    panel->SetPlanet(planet);
+    EXPECT_TRUE(DoubleClickControl(*panel, "PlanetContext_Orbit_Slot_3"));
+    InstallPlanetScreens(nullptr);
+    EXPECT_TRUE(panel->IsShowingShip());
+    ASSERT_EQ(screens.asked.size(), 1u);
+    EXPECT_EQ(screens.asked.front(), std::make_pair(planet, settler)) << "the double-clicked ship, not the first";
 }
 
 TEST_F(PlanetContextWndTest, TheButtonsAskForTheirScreens) {
