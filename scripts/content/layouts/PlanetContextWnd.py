@@ -82,12 +82,11 @@ OBJECTS = [
     *label("ShipContext_HP_Title", SHIP, 112, 84, 40, h=16, colour=TEXT_SECONDARY),
     *label("ShipContext_HP_Value", SHIP, 154, 84, 100, h=16),
     *[row for i, (word, symbol, colour) in enumerate(STRENGTH) for row in strength(word, symbol, colour, i)],
-    # The orbit row belongs to both views: a slot chosen shows its ship, and a double click on it
-    # launches the ship while its view is up.
+    # The orbit row (CPlanetContextEntryWnd pieces) belongs to both views: a slot chosen shows its
+    # ship, and a double click on it launches the ship while its view is up.
     *label("PlanetContext_Orbit_Title", BACK, 112, 108, 80, h=16, colour=TEXT_SECONDARY),
-    obj("PlanetContext_Listbox_Back", BACK, "Frame", x=196, y=104, w=10 * SLOT_W + 2, h=24),
-    *[row for slot in range(10) for row in button(f"PlanetContext_Orbit_Slot_{slot}", BACK,
-                                                  198 + slot * SLOT_W, 104, SLOT_W - 2, None, h=22)],
+    obj("PlanetContext_Listbox_Back", BACK, "CustomListBox", x=196, y=104, w=10 * SLOT_W + 2, h=24,
+        states={"Mouse away": panel_look(10 * SLOT_W + 2, 24, inner=True)}),
     *[row for i, (name, tip) in enumerate(BUTTONS) for row in button(name, BACK, 6 + i * (BUTTON_W + 2), H - 30,
                                                                       BUTTON_W, tip)],
 ]

@@ -126,11 +126,16 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     classPlanet* planet = AddColony(5);
     classStarShip* ship = Orbit(planet, 2, "Picket");
     panel->SetPlanet(planet);
-    EXPECT_FALSE(PanelDisabled("PlanetContext_Orbit_Slot_2"));
-    EXPECT_TRUE(PanelDisabled("PlanetContext_Orbit_Slot_0"));
-    EXPECT_NE(Tip("PlanetContext_Orbit_Slot_2").find("Picket"), std::string::npos);
+    // The orbit row: a button for the occupied slot, none for the empty ones.
+    MWin* slot = panel->GetOrbitSlotButton(2);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(panel->GetOrbitSlotButton(9), nullptr) << "the row covers ten slots";
+    EXPECT_EQ(slot->IsDisabled(), 0);
+    EXPECT_NE(panel->GetOrbitSlotButton(0)->IsHiddenInTree(), 0);
+    ASSERT_NE(slot->GetToolTip(), nullptr);
+    EXPECT_NE(std::string(slot->GetToolTip()).find("Picket"), std::string::npos);
     EXPECT_EQ(panel->NextOrbitSlot(), 2);
-    EXPECT_EQ(Click(*panel, panel->GetObjId("PlanetContext_Orbit_Slot_2")), 1);
+    ASSERT_TRUE(ClickWindow(*slot));
     EXPECT_EQ(panel->GetSelectedSlot(), 2);
     EXPECT_TRUE(panel->IsShowingShip());
     EXPECT_EQ(PanelText("ShipContext_HP_Value"),
@@ -186,7 +191,8 @@ TEST_F(PlanetContextWndTest, ADoubleClickOnAnOrbitSlotLaunchesItsShip) {
     classStarShip* settler = Orbit(planet, 3, "Settler");
     settler->nAbilities |= kShipAbilityColony;
     panel->SetPlanet(planet);
-    EXPECT_TRUE(DoubleClickControl(*panel, "PlanetContext_Orbit_Slot_3"));
+    ASSERT_NE(panel->GetOrbitSlotButton(3), nullptr);
+    EXPECT_TRUE(DoubleClickWindow(*panel->GetOrbitSlotButton(3)));
     InstallPlanetScreens(nullptr);
     EXPECT_TRUE(panel->IsShowingShip());
     ASSERT_EQ(screens.asked.size(), 1u);
