@@ -12,6 +12,7 @@
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetContextEntryWnd.h"
+#include "Screens/Planets/PlanetTypeIcon.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Screens/Planets/PurchaseWnd.h"
@@ -295,19 +296,7 @@ void CPlanetContextWnd::RefreshTypeIcon() {
     if (m_planet == nullptr || player == nullptr) {
         return;
     }
-    const uint32_t icon = GetObjId("PlanetContext_Type_Icon");
-    std::string image;
-    std::string tooltip;
-    player->GetPlanetClassOverlay(m_planet->GetType(), image, tooltip);
-    if (image.empty()) {
-        SetFieldHidden(icon, 1, 0);
-        return;
-    }
-    SetPictureFrame(icon, image.c_str());
-    if (!tooltip.empty()) {
-        SetFieldToolTip(icon, tooltip.c_str());
-    }
-    SetFieldHidden(icon, 0, 0);
+    ShowPlanetTypeIcon(*this, GetObjId("PlanetContext_Type_Icon"), *player, m_planet->GetType());
 }
 
 void CPlanetContextWnd::RefreshShipyardAndOrbit() {

@@ -146,17 +146,24 @@ void DeleteDesignThroughShipYard(classShipTypes* design) {
     }
 }
 
+namespace {
+// The main screen shows the screen as its panel of that mode; without one (a screen on its own) it
+// shows by itself.
+void ShowAsMainPanel(classEditFieldWin& screen, int32_t mode) {
+    if (CGameScreen* main = GetGameScreen()) {
+        main->SetPanelMode(mode, false);
+    } else {
+        screen.Show();
+    }
+}
+} // namespace
+
 void OpenShipDesignScreen(classShipTypes* design) {
     auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
     if (screen == nullptr) {
         return;
     }
-    // The main screen shows it as its design panel; without one (a screen on its own) it shows.
-    if (CGameScreen* main = GetGameScreen()) {
-        main->SetPanelMode(panelmode::ShipDesign, false);
-    } else {
-        screen->Show();
-    }
+    ShowAsMainPanel(*screen, panelmode::ShipDesign);
     if (design != nullptr) {
         screen->OpenDesign(design);
     }
@@ -167,11 +174,7 @@ void ShowDesignInShipyard(classShipTypes* design) {
     if (yard == nullptr) {
         return;
     }
-    if (CGameScreen* main = GetGameScreen()) {
-        main->SetPanelMode(panelmode::ShipYard, false);
-    } else {
-        yard->Show();
-    }
+    ShowAsMainPanel(*yard, panelmode::ShipYard);
     yard->OpenForDesign(design);
 }
 
