@@ -8,6 +8,7 @@
 #include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Galaxy/Galaxy.h"
@@ -89,6 +90,8 @@ void RegisterResearchScreens() {
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
     SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
+    SetDesignComponentForgetter(&ForgetShipDesignComponent);
+    SetResearchTechnologyAdder(&ResearchScreenAddTechnology);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -181,5 +184,17 @@ void ShowDesignInShipyard(classShipTypes* design) {
 void ForgetDesignInDesignScreen(const classShipTypes* design) {
     if (auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"))) {
         screen->ForgetDesign(design);
+    }
+}
+
+void ForgetShipDesignComponent(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (screen != nullptr && screen->IsCreated() != 0) {
+        screen->RemoveDesignComponent(design);
+    } else if (const CComponentDef* component = FindComponentDef(design->name.c_str())) {
+        ShipDesignEntryCache().Remove(component);
     }
 }

@@ -32,3 +32,6 @@ void ShowDesignInShipyard(classShipTypes* design);
 // A design made obsolete or deleted: the design screen made for the shell lets go of its entries
 // and thumbnail.
 void ForgetDesignInDesignScreen(const classShipTypes* design);
+// The component definition of a design that goes with it: the design screen made for the shell
+// removes it with its entries; without that screen only the entries are dropped.
+void ForgetShipDesignComponent(classShipTypes* design);

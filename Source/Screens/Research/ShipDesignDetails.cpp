@@ -100,3 +100,19 @@ void CShipDesignScreen::ForgetDesign(const classShipTypes* design) {
         m_replaced = nullptr;
     }
 }
+
+void CShipDesignScreen::RemoveDesignComponent(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    if (const CComponentDef* component = FindComponentDef(design->name.c_str())) {
+        ShipDesignEntryCache().Remove(component);
+        if (design->designComponent == component) {
+            design->designComponent = nullptr;
+        }
+        RemoveComponentDef(component);
+    }
+    if (m_replaced == design) {
+        m_replaced = nullptr;
+    }
+}

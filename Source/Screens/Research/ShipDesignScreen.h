@@ -102,6 +102,9 @@ public:
     // A user design made obsolete or deleted: its thumbnail file goes (its picture too once no ship
     // of it is left) and its entries leave the cache.
     void ForgetDesign(const classShipTypes* design);
+    // The component definition named like the design leaves the entry cache and the definitions;
+    // the design no longer points to it.
+    void RemoveDesignComponent(classShipTypes* design);
     // The details area: the component's picture, name and description with its figures; cleared
     // without an entry.
     void ShowComponentDetails(CComponentEntryWnd* entry);

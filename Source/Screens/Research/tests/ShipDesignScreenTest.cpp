@@ -610,6 +610,22 @@ TEST_F(ShipDesignScreenTest, TheExtrasFavouritesFilterShowsTheFavouriteStructure
     }
 }
 
+// A design the galaxy deletes takes its component definition along; the entries made of it go
+// first, so no list is left with an entry of a definition that is gone.
+TEST_F(ShipDesignScreenTest, ADeletedDesignsDefinitionLeavesTheEntryCacheFirst) {
+    RegisterResearchScreens();
+    ASSERT_TRUE(SetCreatedScreen("CShipDesignScreen", screen.get()));
+    classShipTypes* design = MakeUserDesign("CacheGone");
+    ASSERT_NE(design, nullptr);
+    const CComponentDef* component = FindComponentDef("CacheGone");
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(screen->GetOrCreateEntry("CacheGone", std::string(), 0), nullptr);
+    ASSERT_EQ(ShipDesignEntryCache().Entries().count(component), 1u);
+    game->Galaxy().DeleteShipDesign(design);
+    EXPECT_EQ(ShipDesignEntryCache().Entries().count(component), 0u);
+    EXPECT_EQ(FindComponentDef("CacheGone"), nullptr);
+}
+
 // The screen's questions go to the popup queue and act on the answer.
 TEST_F(ShipDesignScreenTest, TheQuestionsAskBeforeChangesAreLostAndSaveWithTheDescription) {
     Shell().popups = std::make_unique<PopupManager>();
