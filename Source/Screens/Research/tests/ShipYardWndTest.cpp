@@ -335,6 +335,11 @@ TEST_F(ShipYardWndTest, UpgradeOpensTheShownDesignAndObsoleteAsksAboutItsShips) 
     EXPECT_EQ(lancer->hidden, 1);
     EXPECT_EQ(box->IsHiddenInTree(), 0) << "the player is asked about the ship in service";
     EXPECT_NE(dynamic_cast<CDecommisionDeletedDesignPrompt*>(box->GetMessage()), nullptr);
+    // No: the ship serves on, and the design is retired, not deleted.
+    ASSERT_TRUE(ClickWindow(*box->GetOkButton()));
+    EXPECT_EQ(galaxy->CountLivingShipsOfDesign(lancer->designId, 0), 1);
+    EXPECT_EQ(lancer->hidden, 1);
+    EXPECT_EQ(lancer->deleted, 0);
     ExpectCleanLog();
     designer->ClearLists();
     GetDesktopWindow()->RemoveChild(designer.get());
