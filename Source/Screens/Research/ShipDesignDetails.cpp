@@ -11,6 +11,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
+#include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
 
 #include "Window/CustomListBox.h"
@@ -40,6 +41,19 @@ void CShipDesignScreen::ShowComponentDetails(CComponentEntryWnd* entry) {
     const std::string details = entry->GetDetailsText();
     SetFieldFormattedText(GetObjId("SDesign_Part_Details_Text"),
                           description.empty() ? details.c_str() : (description + "\n\n" + details).c_str());
+}
+
+void CShipDesignScreen::ShowFloatingSelection(CComponentEntryWnd* entry) {
+    if (m_view == nullptr || entry == nullptr) {
+        return;
+    }
+    m_view->ShowSelection(entry->GetModelFileName());
+    m_view->SetSelectionScale(SliderScale());
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    DialOrientation(yaw, pitch, roll);
+    m_view->SetSelectionOrientation(yaw, pitch, roll);
 }
 
 void CShipDesignScreen::ShowSpecialAbilities() {

@@ -477,6 +477,9 @@ void CShipDesignScreen::ResetToNewDesign() {
     m_autoSelect = false;
     m_carried = false;
     m_selectedHardpoint.clear();
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
     // A screen never shown has no controls yet (a game ending before the player opened it): loading
     // the layout shows the new design.
     if (!m_layoutLoaded) {
@@ -703,6 +706,7 @@ void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
         LoadDesignForEditing(entry);
     } else {
         ShowNeeded(entry);
+        ShowFloatingSelection(entry);
     }
     ShowComponentDetails(entry);
     UpdateButtons();
@@ -807,6 +811,9 @@ bool CShipDesignScreen::CanPlace(const CComponentDef& component) {
     if (capacity >= m_design->currentStats.usedSpace + SizeOnDesign(component)) {
         return true;
     }
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
     Prompt("ComponentWontFit");
     return false;
 }
@@ -823,6 +830,12 @@ bool CShipDesignScreen::PlaceSelected() {
     if (!CanPlace(*component)) {
         ShowNeeded(m_current);
         m_current = nullptr;
+    }
+    // The floating copy goes: the part is placed, or does not fit.
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
+    if (m_current == nullptr) {
         return false;
     }
     float yaw = 0.0f;
@@ -902,6 +915,7 @@ bool CShipDesignScreen::PlaceAtPoint(float x, float y) {
     if (*m_current->GetThumbnailPath() != '\0') {
         m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
     }
+    m_view->ShowSelection(std::string());
     RebuildSlots();
     ShowCapacity();
     ShowNeeded(m_current);
@@ -1072,6 +1086,9 @@ void CShipDesignScreen::SelectHardpoint(const std::string& hardpoint) {
 }
 
 void CShipDesignScreen::ClearSelection() {
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
     m_current = nullptr;
     m_autoSelect = false;
     m_carried = false;
@@ -1463,6 +1480,9 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         float pitch = 0.0f;
         float roll = 0.0f;
         DialOrientation(yaw, pitch, roll);
+        if (m_view != nullptr) {
+            m_view->SetSelectionOrientation(yaw, pitch, roll);
+        }
         if (m_view != nullptr && !m_selectedHardpoint.empty()) {
             m_view->SetOrientation(m_selectedHardpoint, yaw, pitch, roll);
             m_modified = true;
@@ -1470,6 +1490,9 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         return 1;
     }
     if (kind == wevent::ValueChanged || kind == wevent::FieldChanged) {
+        if (is("SDesign_Size_Slider_Back") && m_view != nullptr) {
+            m_view->SetSelectionScale(SliderScale());
+        }
         if (is("SDesign_Size_Slider_Back") && m_view != nullptr && !m_selectedHardpoint.empty()) {
             m_view->SetScale(m_selectedHardpoint, SliderScale());
             m_modified = true;

@@ -151,6 +151,9 @@ private:
     // In the Extras tab: the structures' groups by favourite (4, else 5) for the favourites
     // button, else by style (1 the player's, 2 the common styles, 3 the others).
     void RegroupStructures(bool favorites);
+    // The component about to be placed floats in the view, with the size slider's scale and the
+    // dials' orientation, onto the hardpoint under the pointer.
+    void ShowFloatingSelection(CComponentEntryWnd* entry);
     // The special abilities of the edited design (cleared without one).
     void ShowSpecialAbilities();
     // The slots grid one cell left or right (not past its end).

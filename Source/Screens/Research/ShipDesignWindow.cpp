@@ -13,6 +13,7 @@
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/Mesh.h"
 #include "Rendra/Camera.h"
+#include "Rendra/ColoredNode.h"
 #include "Rendra/FrameRecords.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
@@ -41,10 +42,95 @@ CShipDesignWindow::CShipDesignWindow(MWin* parent, gfx::Device* device) : CModel
 }
 
 CShipDesignWindow::~CShipDesignWindow() {
+    ShowSelection(std::string());
     DropMarkers();
 }
 
+gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile) {
+    if (m_selection != nullptr) {
+        if (ISceneNode* parent = m_selection->GetParent()) {
+            parent->RemoveChild(m_selection);
+        }
+        m_selection->Release();
+        m_selection = nullptr;
+    }
+    m_selectionHardpoint.clear();
+    if (modelFile.empty() || GetScene() == nullptr) {
+        return modelFile.empty() ? gfx::kOk : gfx::kFail;
+    }
+    auto* selection = new (std::nothrow) CShipGraphic();
+    if (selection == nullptr) {
+        return gfx::kFail;
+    }
+    selection->AddRef();
+    selection->Init(GetScene());
+    if (selection->LoadModel(modelFile.c_str()) != gfx::kOk) {
+        selection->Release();
+        return gfx::kFail;
+    }
+    selection->SetName("Selection");
+    IColoredNode* coloured = nullptr;
+    if (selection->QueryInterface(IID_IColoredNode, reinterpret_cast<void**>(&coloured)) && coloured != nullptr) {
+        for (size_t i = 0; i < GetColors().size(); ++i) {
+            coloured->SetColor(static_cast<int>(i), &GetColors()[i]);
+        }
+        coloured->Release();
+    }
+    // Hidden until the pointer finds it a hardpoint.
+    selection->SetHidden(true);
+    GetScene()->GetRoot()->AddChild(selection);
+    m_selection = selection;
+    return gfx::kOk;
+}
+
+void CShipDesignWindow::SetSelectionScale(float scale) {
+    m_selectionScale = scale;
+    PlaceSelection();
+}
+
+void CShipDesignWindow::SetSelectionOrientation(float yaw, float pitch, float roll) {
+    m_selectionYaw = yaw;
+    m_selectionPitch = pitch;
+    m_selectionRoll = roll;
+    PlaceSelection();
+}
+
+void CShipDesignWindow::FollowPointer(float x, float y) {
+    if (m_selection == nullptr) {
+        return;
+    }
+    m_selectionHardpoint = m_ship != nullptr ? PickMarker(x, y) : std::string();
+    PlaceSelection();
+}
+
+void CShipDesignWindow::PlaceSelection() {
+    if (m_selection == nullptr) {
+        return;
+    }
+    D3DXFRAME_EX* frame =
+        m_ship != nullptr && !m_selectionHardpoint.empty() ? m_ship->FindHardpointFrame(m_selectionHardpoint) : nullptr;
+    if (frame == nullptr) {
+        m_selectionHardpoint.clear();
+        m_selection->SetHidden(true);
+        return;
+    }
+    // Its scale and turn, on the hardpoint as the ship draws it (the ship's scale and centring).
+    gfx::Matrix scale, turn, onHardpoint, placed;
+    gfx::MatrixScaling(&scale, m_selectionScale, m_selectionScale, m_selectionScale);
+    gfx::MatrixRotationYawPitchRoll(&turn, m_selectionYaw, m_selectionPitch, m_selectionRoll);
+    gfx::MatrixMultiply(&placed, &scale, &turn);
+    gfx::MatrixMultiply(&onHardpoint, &placed, &frame->matCombined);
+    const gfx::Matrix shape = m_ship->GetShapeMatrix();
+    gfx::MatrixMultiply(&placed, &onHardpoint, &shape);
+    m_selection->SetLocalTransform(&placed);
+    m_selection->SetHidden(false);
+}
+
 void CShipDesignWindow::DropShip() {
+    m_selectionHardpoint.clear();
+    if (m_selection != nullptr) {
+        m_selection->SetHidden(true);
+    }
     DropMarkers();
     RemoveModel();
     m_ship = nullptr;
@@ -564,8 +650,13 @@ int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         return 1;
     }
     case kDragMove:
+        FollowPointer(x, y);
+        return g_designDragging ? 1 : 0;
     case kDragDrop:
         return g_designDragging ? 1 : 0;
+    case wevent::MouseMove:
+        FollowPointer(x, y);
+        return CModelViewWindow::OnEvent(sender, code, p1, p2);
     case wevent::LeftClick: {
         // A click on a part selects its hardpoint; elsewhere the click is the screen's (a drop).
         const std::string hardpoint = PickAttachedPart(x, y);

@@ -610,6 +610,47 @@ TEST_F(ShipDesignScreenTest, TheExtrasFavouritesFilterShowsTheFavouriteStructure
     }
 }
 
+// The part chosen to be placed floats over the ship: the pointer on a free hardpoint's marker sets
+// it there, elsewhere it hides, and placing it takes it away.
+TEST_F(ShipDesignScreenTest, TheChosenPartFloatsOntoTheHardpointUnderThePointer) {
+    Click("SDesign_Hull_Button");
+    CComponentEntryWnd* hull = nullptr;
+    for (CCustomListBoxEntry* shown : screen->GetComponentList()->ShownEntries()) {
+        auto* entry = dynamic_cast<CComponentEntryWnd*>(shown);
+        if (entry != nullptr && entry->GetComponentClass() == 6 && entry->IsHiddenInTree() == 0 &&
+            (hull == nullptr || entry->GetComponent()->GetSize() < hull->GetComponent()->GetSize())) {
+            hull = entry;
+        }
+    }
+    ASSERT_NE(hull, nullptr) << "a hull shows in the list";
+    ASSERT_TRUE(ClickWindow(*hull));
+    ASSERT_NE(screen->GetView()->GetShip(), nullptr);
+    const std::vector<std::string> free = screen->GetView()->FreeHardpoints('W');
+    ASSERT_FALSE(free.empty());
+    Click("SDesign_Weapons_Button");
+    auto* weapon = dynamic_cast<CComponentEntryWnd*>(screen->GetComponentList()->ShownEntries().front());
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(ClickWindow(*weapon));
+    CShipGraphic* floating = screen->GetView()->GetSelection();
+    ASSERT_NE(floating, nullptr) << "the chosen part floats in the view";
+    EXPECT_STREQ(floating->GetName(), "Selection");
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(screen->GetView()->HardpointScreenPoint(free.front(), x, y));
+    MoveMouseTo(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f));
+    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), free.front());
+    EXPECT_FALSE(floating->IsHidden());
+    WriteShot(*screen, "ShipDesignScreenFloating.png");
+    // Off the ship, away from every marker.
+    const WindowRect view = screen->GetView()->GetScreenRect();
+    MoveMouseTo(view.left + 3, view.top + 3);
+    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), "");
+    EXPECT_TRUE(floating->IsHidden());
+    Click("SDesign_Button_Place");
+    EXPECT_EQ(screen->GetView()->GetSelection(), nullptr) << "placed, it no longer floats";
+    EXPECT_EQ(screen->GetPlacedParts().size(), 2u);
+}
+
 // A design the galaxy deletes takes its component definition along; the entries made of it go
 // first, so no list is left with an entry of a definition that is gone.
 TEST_F(ShipDesignScreenTest, ADeletedDesignsDefinitionLeavesTheEntryCacheFirst) {
