@@ -46,6 +46,20 @@ CShipDesignWindow::~CShipDesignWindow() {
     DropMarkers();
 }
 
+CShipGraphic* CShipDesignWindow::LoadModelGraphic(const std::string& modelFile) {
+    auto* graphic = new (std::nothrow) CShipGraphic();
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    graphic->AddRef();
+    graphic->Init(GetScene());
+    if (graphic->LoadModel(modelFile.c_str()) != gfx::kOk) {
+        graphic->Release();
+        return nullptr;
+    }
+    return graphic;
+}
+
 gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile) {
     if (m_selection != nullptr) {
         if (ISceneNode* parent = m_selection->GetParent()) {
@@ -58,14 +72,8 @@ gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile) {
     if (modelFile.empty() || GetScene() == nullptr) {
         return modelFile.empty() ? gfx::kOk : gfx::kFail;
     }
-    auto* selection = new (std::nothrow) CShipGraphic();
+    CShipGraphic* selection = LoadModelGraphic(modelFile);
     if (selection == nullptr) {
-        return gfx::kFail;
-    }
-    selection->AddRef();
-    selection->Init(GetScene());
-    if (selection->LoadModel(modelFile.c_str()) != gfx::kOk) {
-        selection->Release();
         return gfx::kFail;
     }
     selection->SetName("Selection");
@@ -281,14 +289,8 @@ gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
     if (modelFile.empty() || GetScene() == nullptr) {
         return gfx::kFail;
     }
-    auto* ship = new (std::nothrow) CShipGraphic();
+    CShipGraphic* ship = LoadModelGraphic(modelFile);
     if (ship == nullptr) {
-        return gfx::kFail;
-    }
-    ship->AddRef();
-    ship->Init(GetScene());
-    if (ship->LoadModel(modelFile.c_str()) != gfx::kOk) {
-        ship->Release();
         return gfx::kFail;
     }
     TakeShip(ship);

@@ -128,6 +128,8 @@ private:
     bool PartScreenRect(const HardpointState& part, float& left, float& top, float& right, float& bottom) const;
     gfx::Vec3 Drawn(const gfx::Vec3& posed) const;
     void TakeShip(CShipGraphic* ship);
+    // A graphic of the view's scene loaded from the model (one reference held), or null.
+    CShipGraphic* LoadModelGraphic(const std::string& modelFile);
     int32_t SaveConfigIn(const std::string& folder, const std::string& fileName, int32_t version);
     // A new marker node on the ship's free hardpoints (the old one's visibility kept).
     void RebuildMarkers();
