@@ -24,35 +24,6 @@ void DropThumbnail(classCivilization& civ, const classShipTypes* design) {
     DeleteDesignThumbnail(design, civ.GetShipStylePrefix(), 0, civ.raceID, MapViewHooks().IsMapViewShown());
 }
 
-constexpr int32_t kStoryWarshipDesigned = 40;
-
-// The story's record of a new design: its names and sixteen figures, the attack per weapon line
-// (beam, missile, mass driver) at N5-N7 where the end-of-game epic reads a design's weapon score.
-void LogWarshipDesigned(const classShipTypes& design, int32_t owner, int32_t turn) {
-    CStoryGenerator* story = Story();
-    if (story == nullptr) {
-        return;
-    }
-    const ShipDesignStats& stats = design.currentStats;
-    auto* event = new CStoryEvent(kStoryWarshipDesigned, turn, -1, -1);
-    event->AddPlayer(owner, -1);
-    event->AddText(design.name, -1);
-    event->AddText(design.displayName, -1);
-    event->AddText(design.model, -1);
-    event->AddText(design.description, -1);
-    // Weapon classes as designs number them: 0 mass driver, 1 beam, 2 missile; defences 0 armor,
-    // 1 shield, 2 point defence.
-    const auto figure = [](float value) { return static_cast<int32_t>(value); };
-    for (int32_t value :
-         {design.designId, design.designRole, stats.cost, stats.hitPoints, stats.speed, figure(design.GetAttack(1)),
-          figure(design.GetAttack(2)), figure(design.GetAttack(0)), figure(design.GetDefense(1)),
-          figure(design.GetDefense(2)), figure(design.GetDefense(0)), design.GetTotalRange(), stats.sensorRange,
-          stats.usedSpace, stats.capacity, design.GetDominantWeaponClass()}) {
-        event->AddNumber(value, -1);
-    }
-    story->AddEvent(event);
-}
-
 int32_t TruncatedAttack(const classShipTypes* design) {
     return design ? static_cast<int32_t>(design->GetAttack(-1)) : 0;
 }
@@ -113,7 +84,9 @@ void classCivilization::UpdateShipDesigns() {
             }
             entry = made;
         }
-        LogWarshipDesigned(*made, slotIndex, galaxy->turn);
+        if (CStoryGenerator* story = Story()) {
+            story->LogWarshipDesigned(*made, slotIndex, galaxy->turn);
+        }
     }
 }
 

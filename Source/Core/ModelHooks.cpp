@@ -100,6 +100,8 @@ void IInterfaceHooks::ChooseMusic() {}
 void IInterfaceHooks::ForgetObjectInPanels(XRObject*) {}
 void IInterfaceHooks::ReleaseDesignGraphics(const std::string&, const std::string&) {}
 void IInterfaceHooks::RefreshDesignListWindow(const classShipTypes*) {}
+void IInterfaceHooks::ForgetShipDesignComponent(classShipTypes*) {}
+void IInterfaceHooks::AddTechnologyToResearchScreen(int32_t) {}
 void IInterfaceHooks::AddNewDesignIcon(const std::string&, classShipTypes*) {}
 uint32_t IInterfaceHooks::GetInterfaceColorRGB() {
     return 0;

@@ -185,6 +185,12 @@ public:
     // its thumbnail), and the open design list is refreshed after it was removed.
     virtual void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail);
     virtual void RefreshDesignListWindow(const classShipTypes* design);
+    // The component definition a design is listed by goes with the design: the design screens
+    // first let go of their entries of it (and may remove the definition themselves).
+    virtual void ForgetShipDesignComponent(classShipTypes* design);
+    // A technology a galaxy-wide event made obtainable for every civilization joins the research
+    // screen's chart.
+    virtual void AddTechnologyToResearchScreen(int32_t techId);
     // The main screen's information icon telling the human player of a new automatic design,
     // with its text; the default shows nothing.
     virtual void AddNewDesignIcon(const std::string& text, classShipTypes* design);

@@ -140,8 +140,8 @@ void CNameXRObjectMessageData::OnResult(const std::string& entryText, int32_t an
     InterfaceHooks().RefreshMainScreenContext();
     if (Shell().closing == 0) {
         // A mining base's graphic is rebuilt with its new name; other objects refresh their labels.
-        MapViewHooks().NotifyMapViewObject(object->GetKind() == kKindMiningBase ? kNoticeRebuild : kNoticeInfoChangedCode,
-                                           object);
+        MapViewHooks().NotifyMapViewObject(
+            object->GetKind() == kKindMiningBase ? kNoticeRebuild : kNoticeInfoChangedCode, object);
     }
 }
 
@@ -177,8 +177,8 @@ void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/,
         DeleteDesignInShipYard(m_design);
         return;
     }
-    // The mark retires the design.
-    m_design->deleted = 1;
+    // Asked when the design is made obsolete: it is retired (no longer offered), not deleted.
+    m_design->hidden = 1;
 }
 
 namespace {

@@ -69,8 +69,6 @@ private:
     int32_t m_planetId = -1;
 };
 
-// Decommissions the human player's ships of a design that is being deleted, then marks the design
-// deleted.
 // Deletes a design the player chose in the shipyard. With none of the player's ships of it in
 // service the shipyard deletes it at once; otherwise the player is asked next whether those ships
 // are decommissioned, and the design goes after either answer.
@@ -88,6 +86,9 @@ private:
 void SetShipYardDesignDeleter(void (*deleter)(classShipTypes* design));
 void DeleteDesignInShipYard(classShipTypes* design);
 
+// Asks whether the human player's ships of a design are decommissioned (yes refunds a quarter of
+// each ship's cost). Asked from the delete question the design is deleted after either answer;
+// asked for a design made obsolete it is only retired.
 class CDecommisionDeletedDesignPrompt : public CMessageData {
 public:
     CDecommisionDeletedDesignPrompt(classShipTypes* design, int32_t count, int32_t fromDelete)

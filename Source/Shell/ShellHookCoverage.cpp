@@ -118,6 +118,8 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, ForgetObjectInPanels),
         ANSWERED(HOOKS_INTERFACE, ReleaseDesignGraphics),
         ANSWERED(HOOKS_INTERFACE, RefreshDesignListWindow),
+        ANSWERED(HOOKS_INTERFACE, ForgetShipDesignComponent),
+        ANSWERED(HOOKS_INTERFACE, AddTechnologyToResearchScreen),
         ANSWERED(HOOKS_INTERFACE, AddNewDesignIcon),
         ANSWERED(HOOKS_INTERFACE, GetInterfaceColorRGB),
         // IGameFolders, answered by ShellGameFolders

@@ -82,6 +82,8 @@ void PreloadShipDesignEntries() {
 }
 void (*g_empireGraphsHandler)() = nullptr;
 void (*g_designListRefresher)(const classShipTypes*) = nullptr;
+void (*g_designComponentForgetter)(classShipTypes*) = nullptr;
+void (*g_researchTechnologyAdder)(int32_t) = nullptr;
 void (*g_empireGameBegunHandler)() = nullptr;
 
 void ForgetShipDesignEntries() {
@@ -93,6 +95,14 @@ void ForgetShipDesignEntries() {
 
 void SetDesignListRefresher(void (*handler)(const classShipTypes* design)) {
     g_designListRefresher = handler;
+}
+
+void SetDesignComponentForgetter(void (*handler)(classShipTypes* design)) {
+    g_designComponentForgetter = handler;
+}
+
+void SetResearchTechnologyAdder(void (*handler)(int32_t techId)) {
+    g_researchTechnologyAdder = handler;
 }
 
 void SetShipDesignGameChangeHandler(void (*handler)()) {
@@ -430,6 +440,18 @@ void ShellInterfaceHooks::StartPlanetSurfaceThread() {
 void ShellInterfaceHooks::RefreshDesignListWindow(const classShipTypes* design) {
     if (g_designListRefresher != nullptr && design != nullptr) {
         g_designListRefresher(design);
+    }
+}
+
+void ShellInterfaceHooks::ForgetShipDesignComponent(classShipTypes* design) {
+    if (g_designComponentForgetter != nullptr && design != nullptr) {
+        g_designComponentForgetter(design);
+    }
+}
+
+void ShellInterfaceHooks::AddTechnologyToResearchScreen(int32_t techId) {
+    if (g_researchTechnologyAdder != nullptr) {
+        g_researchTechnologyAdder(techId);
     }
 }
 

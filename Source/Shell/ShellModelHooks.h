@@ -155,6 +155,8 @@ public:
     // The open design list lets go of a retired design, through the handler the research screens
     // set.
     void RefreshDesignListWindow(const classShipTypes* design) override;
+    void ForgetShipDesignComponent(classShipTypes* design) override;
+    void AddTechnologyToResearchScreen(int32_t techId) override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
@@ -174,6 +176,11 @@ void OpenShipUpgradeFor(classStarShip* ship);
 // What the design list windows do with a design the galaxy retires, before it is deleted (the
 // research screens' library sets it; none: nothing).
 void SetDesignListRefresher(void (*handler)(const classShipTypes* design));
+// What the design screens do with a design's component definition that goes with the design, and
+// what the research screen does with a technology made obtainable for everyone (the research
+// screens' library sets both; none: nothing).
+void SetDesignComponentForgetter(void (*handler)(classShipTypes* design));
+void SetResearchTechnologyAdder(void (*handler)(int32_t techId));
 // What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
 void SetEmpireGraphsHandler(void (*handler)());
 // What the shell calls when a game begins or is loaded, once the main screen's map is built (the

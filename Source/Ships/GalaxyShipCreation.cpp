@@ -188,6 +188,8 @@ void classGalaxy::DeleteShipDesign(classShipTypes* design) {
     }
     ForgetDesignFiles(*design, civ);
     design->RemoveFromList(shipTypes);
+    // The design screens let go of their entries of the definition before it goes.
+    InterfaceHooks().ForgetShipDesignComponent(design);
     if (const CComponentDef* component = GetComponentDef(design->name.c_str())) {
         RemoveComponentDef(component);
     }

@@ -173,6 +173,10 @@ bool RecordingModelHooks::IsShipConfigCached(const std::string& fileName) {
     return false;
 }
 
+void RecordingModelHooks::AddTechnologyToResearchScreen(int32_t techId) {
+    Record("AddTechnologyToResearchScreen", techId);
+}
+
 void RecordingModelHooks::MarkStale(StaleDisplay display) {
     Record("MarkStale", static_cast<int32_t>(display));
 }

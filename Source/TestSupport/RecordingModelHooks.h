@@ -70,6 +70,7 @@ public:
     void ForgetObjectInPanels(XRObject* object) override;
     void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
     void RefreshDesignListWindow(const classShipTypes* design) override;
+    void AddTechnologyToResearchScreen(int32_t techId) override;
     void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
     void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 

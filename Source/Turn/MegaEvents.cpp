@@ -175,6 +175,9 @@ void SpreadCure(classGalaxy& galaxy, int32_t cureId) {
         entry->alignment = kTechAnyAlignment;
     }
     InterfaceHooks().MarkStale(StaleDisplay::ResearchScreen);
+    if (cure != nullptr) {
+        InterfaceHooks().AddTechnologyToResearchScreen(cureId);
+    }
 }
 
 // The sector walk of the menace and the peacekeepers: from a random sector, every sector once.

@@ -2,6 +2,7 @@
 #include "Turn/StoryGenerator.h"
 
 #include "Foundation/DebugLog.h"
+#include "Rules/ShipTypes.h"
 #include "Platform/Os/FileIo.h"
 
 #include <algorithm>
@@ -106,6 +107,33 @@ void CStoryGenerator::AddEvent(CStoryEvent* event) {
         std::lock_guard<std::mutex> lock(m_lock);
         m_events.emplace_back(event);
     }
+}
+
+namespace {
+constexpr int32_t kStoryWarshipDesigned = 40;
+} // namespace
+
+// The names and sixteen figures; the attack per weapon line (beam, missile, mass driver) at N5-N7,
+// where the end-of-game epic reads a design's weapon score.
+void CStoryGenerator::LogWarshipDesigned(const classShipTypes& design, int32_t owner, int32_t turn) {
+    const ShipDesignStats& stats = design.currentStats;
+    auto* event = new CStoryEvent(kStoryWarshipDesigned, turn, -1, -1);
+    event->AddPlayer(owner, -1);
+    event->AddText(design.name, -1);
+    event->AddText(design.displayName, -1);
+    event->AddText(design.model, -1);
+    event->AddText(design.description, -1);
+    // Weapon classes as designs number them: 0 mass driver, 1 beam, 2 missile; defences 0 armor,
+    // 1 shield, 2 point defence.
+    const auto figure = [](float value) { return static_cast<int32_t>(value); };
+    for (int32_t value :
+         {design.designId, design.designRole, stats.cost, stats.hitPoints, stats.speed, figure(design.GetAttack(1)),
+          figure(design.GetAttack(2)), figure(design.GetAttack(0)), figure(design.GetDefense(1)),
+          figure(design.GetDefense(2)), figure(design.GetDefense(0)), design.GetTotalRange(), stats.sensorRange,
+          stats.usedSpace, stats.capacity, design.GetDominantWeaponClass()}) {
+        event->AddNumber(value, -1);
+    }
+    AddEvent(event);
 }
 
 void CStoryGenerator::Clear() {

@@ -13,6 +13,7 @@
 
 class classStarShip;
 struct BattleLogEntry;
+class classShipTypes;
 
 class CStoryEvent {
 public:
@@ -82,6 +83,9 @@ public:
     // One combat record: a ship destroyed (story 83) or shot at (story 84).
     void LogShipDestroyedInBattle(const BattleLogEntry& record);
     void LogShipShotAtInBattle(const BattleLogEntry& record);
+    // Story 40: a new warship design of the owner (a computer player's design update or the
+    // player's design screen), with its names and sixteen figures.
+    void LogWarshipDesigned(const classShipTypes& design, int32_t owner, int32_t turn);
     void Clear();
     int32_t GetEventCount() const { return static_cast<int32_t>(m_events.size()); }
     // The event at an index, or null.

@@ -307,6 +307,25 @@ void CSetupTechnologiesWnd::ShowDetails(int32_t id) {
     }
     SetFieldFormattedText(GetObjId("CustomTech_Discription_FText"), text.c_str());
     SetFieldText(GetObjId("CustomTech_Name_Title"), entry->displayName.c_str());
+    ShowTechMovie(*entry);
+}
+
+void CSetupTechnologiesWnd::ShowTechMovie(const CTechTreeEntry& entry) {
+    auto* movie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("CustomTech_Current_Bink")));
+    if (movie == nullptr) {
+        return;
+    }
+    movie->Close();
+    // The movie's name comes from the rule data and becomes a file name: it must stay in its folder.
+    if (entry.model.empty()) {
+        return;
+    }
+    if (!IsValidFileName(entry.model.c_str())) {
+        DebugMessage("SetupTechnologiesWnd: refused the movie name '%s'", entry.model.c_str());
+        return;
+    }
+    constexpr double kTechMovieFramesPerSecond = 30.0;
+    movie->Open(FormatText("Movies\\Techs\\%s.bik", entry.model).c_str(), kTechMovieFramesPerSecond, 1, 1);
 }
 
 int32_t CSetupTechnologiesWnd::SelectedTechId() const {

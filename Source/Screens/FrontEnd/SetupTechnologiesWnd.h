@@ -12,6 +12,7 @@
 
 class CCustomListBox;
 class CResearchTechItemEntry;
+class CTechTreeEntry;
 class ComboBoxWin;
 
 constexpr int32_t kTechBudget = 200;
@@ -49,6 +50,8 @@ public:
 
 private:
     void FillTreeCombo();
+    // The technology's movie in the movie window, looping with its sound; the one playing closes.
+    void ShowTechMovie(const CTechTreeEntry& entry);
     int32_t TechCost(int32_t id) const;
     void ShowSelectedList();
     // Takes the entry out of whichever list holds it.

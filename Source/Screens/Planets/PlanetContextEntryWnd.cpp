@@ -1,4 +1,4 @@
-// A row of orbit slots.
+// A piece of the planet side panel's orbit row.
 #include "Screens/Planets/PlanetContextEntryWnd.h"
 
 #include "Foundation/DebugLog.h"
@@ -6,8 +6,10 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
-CPlanetContextEntryWnd::CPlanetContextEntryWnd(CCustomListBox* list, MWin* owner,
-                                               std::vector<EditFieldDef>* layoutCache, int32_t firstSlot)
+#include <string>
+
+CPlanetContextEntryWnd::CPlanetContextEntryWnd(CCustomListBox* list, MWin* owner, int32_t firstSlot,
+                                               std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list), m_firstSlot(firstSlot) {
     if (LoadLayout("screens\\PlanetContextEntryWnd.dxpack", 0, layoutCache) != 0) {
         DebugMessage("PlanetContextEntryWnd: cannot load screens\\PlanetContextEntryWnd.dxpack");
@@ -17,53 +19,56 @@ CPlanetContextEntryWnd::CPlanetContextEntryWnd(CCustomListBox* list, MWin* owner
         const WindowRect r = back->GetRect();
         SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
     }
-    SetOwner(owner);
-    // The slots in layout order: each picture framed by its button.
-    for (int32_t n = 1;; ++n) {
-        MWin* button = FindByName(FormatText("PlanetContext_Slot_Button_%ld", n).c_str());
-        MWin* picture = FindByName(FormatText("PlanetContext_Slot_Picture_%ld", n).c_str());
-        if (button == nullptr || picture == nullptr) {
+    // The slots in layout order: each picture on the button that frames it.
+    for (int32_t position = 0;; ++position) {
+        const std::string picture = FormatText("PlanetContext_Entry_Slot_%d", position);
+        const std::string button = FormatText("PlanetContext_Entry_Slot_Button_%d", position);
+        MWin* pictureWindow = FindByName(picture.c_str());
+        if (pictureWindow == nullptr || FindByName(button.c_str()) == nullptr) {
             break;
         }
-        m_buttons.push_back(GetObjId(FormatText("PlanetContext_Slot_Button_%ld", n).c_str()));
-        m_pictures.push_back(GetObjId(FormatText("PlanetContext_Slot_Picture_%ld", n).c_str()));
-        if (auto* push = dynamic_cast<PushButtonWin*>(button)) {
+        // The button takes the clicks on its picture.
+        pictureWindow->AddFlags(wflag::MouseTransparent);
+        m_pictures.push_back(GetObjId(picture.c_str()));
+        m_buttons.push_back(GetObjId(button.c_str()));
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(m_buttons.back()))) {
             push->SetPushMode(0);
         }
     }
+    SetOwner(owner);
     ClearAllSlots();
 }
 
-int32_t CPlanetContextEntryWnd::PositionOf(uint32_t control) const {
-    const uint32_t id = control & 0xFFFFu;
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        if ((m_buttons[i] & 0xFFFFu) == id || (m_pictures[i] & 0xFFFFu) == id) {
+int32_t CPlanetContextEntryWnd::PositionOf(uint32_t controlId) const {
+    const uint32_t id = controlId & 0xFFFF;
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        if ((m_pictures[i] & 0xFFFF) == id || (m_buttons[i] & 0xFFFF) == id) {
             return static_cast<int32_t>(i);
         }
     }
     return -1;
 }
 
-bool CPlanetContextEntryWnd::IsSlot(uint32_t control) const {
-    return PositionOf(control) >= 0;
+bool CPlanetContextEntryWnd::IsSlot(uint32_t controlId) const {
+    return PositionOf(controlId) >= 0;
 }
 
-int32_t CPlanetContextEntryWnd::GetSlotIndex(uint32_t control) const {
-    const int32_t position = PositionOf(control);
+int32_t CPlanetContextEntryWnd::GetSlotIndex(uint32_t controlId) const {
+    const int32_t position = PositionOf(controlId);
     return position >= 0 ? m_firstSlot + position : 0;
 }
 
-uint32_t CPlanetContextEntryWnd::SlotButtonId(int32_t slot) const {
-    return HoldsSlot(slot) ? m_buttons[static_cast<size_t>(slot - m_firstSlot)] : 0xFFFFu;
+MWin* CPlanetContextEntryWnd::GetSlotButton(int32_t slot) const {
+    return HoldsSlot(slot) ? GetField(m_buttons[static_cast<size_t>(slot - m_firstSlot)]) : nullptr;
 }
 
-void CPlanetContextEntryWnd::SetSlot(int32_t slot, const char* imageName) {
+void CPlanetContextEntryWnd::SetSlot(int32_t slot, const char* image) {
     if (!HoldsSlot(slot)) {
         return;
     }
-    const size_t position = static_cast<size_t>(slot - m_firstSlot);
-    SetPictureFrameTexture(m_pictures[position], imageName, nullptr, 0, 0);
-    SetFieldDisabled(m_pictures[position], 0, 1);
+    const auto position = static_cast<size_t>(slot - m_firstSlot);
+    SetPictureFrame(m_pictures[position], image != nullptr ? image : "");
+    SetFieldDisabled(m_pictures[position], 0, 0);
     SetFieldDisabled(m_buttons[position], 0, 1);
     SetFieldHidden(m_buttons[position], 0, 0);
     if (auto* push = dynamic_cast<PushButtonWin*>(GetField(m_buttons[position]))) {
@@ -75,16 +80,17 @@ void CPlanetContextEntryWnd::ClearSlot(int32_t slot) {
     if (!HoldsSlot(slot)) {
         return;
     }
-    const size_t position = static_cast<size_t>(slot - m_firstSlot);
-    SetPictureFrame(m_pictures[position], nullptr);
-    SetFieldDisabled(m_pictures[position], 1, 1);
+    const auto position = static_cast<size_t>(slot - m_firstSlot);
+    SetPictureFrame(m_pictures[position], "");
+    SetFieldDisabled(m_pictures[position], 1, 0);
     SetFieldDisabled(m_buttons[position], 1, 1);
+    SetFieldToolTip(m_buttons[position], "");
     SetFieldHidden(m_buttons[position], 1, 0);
 }
 
 void CPlanetContextEntryWnd::ClearAllSlots() {
-    for (int32_t position = 0; position < GetSlotCount(); ++position) {
-        ClearSlot(m_firstSlot + position);
+    for (int32_t slot = m_firstSlot; slot < m_firstSlot + GetSlotCount(); ++slot) {
+        ClearSlot(slot);
     }
 }
 
@@ -96,14 +102,14 @@ void CPlanetContextEntryWnd::SetSlotToolTip(int32_t position, const char* text) 
     SetFieldToolTip(m_buttons[static_cast<size_t>(position)], text);
 }
 
-int32_t CPlanetContextEntryWnd::SelectSlot(uint32_t control) {
-    const int32_t position = PositionOf(control);
+int32_t CPlanetContextEntryWnd::SelectSlot(uint32_t controlId) {
+    const int32_t position = PositionOf(controlId);
     if (position < 0) {
         return 0;
     }
-    for (int32_t i = 0; i < GetSlotCount(); ++i) {
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(m_buttons[static_cast<size_t>(i)]))) {
-            push->SetLatched(i == position ? 1 : 0);
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(m_buttons[i]))) {
+            push->SetLatched(static_cast<int32_t>(i) == position ? 1 : 0);
         }
     }
     const int32_t slot = m_firstSlot + position;
@@ -112,11 +118,11 @@ int32_t CPlanetContextEntryWnd::SelectSlot(uint32_t control) {
 }
 
 void CPlanetContextEntryWnd::UnlatchOtherSlots(int32_t slot) {
-    for (int32_t i = 0; i < GetSlotCount(); ++i) {
-        if (m_firstSlot + i == slot) {
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        if (m_firstSlot + static_cast<int32_t>(i) == slot) {
             continue;
         }
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(m_buttons[static_cast<size_t>(i)]))) {
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(m_buttons[i]))) {
             push->SetLatched(0);
         }
     }
@@ -124,12 +130,15 @@ void CPlanetContextEntryWnd::UnlatchOtherSlots(int32_t slot) {
 
 int32_t CPlanetContextEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    const uint32_t control = code & 0xFFFFu;
-    if ((kind == wevent::LeftClick || kind == wevent::ButtonClicked) && IsSlot(control)) {
+    const uint32_t control = code & 0xFFFF;
+    if (!IsSlot(control)) {
+        return 0;
+    }
+    if (kind == wevent::ButtonClicked || kind == wevent::LeftClick) {
         SelectSlot(control);
-    } else if ((kind == wevent::LeftDoubleClick || kind == wevent::ButtonDoubleClicked) && IsSlot(control)) {
+    } else if (kind == wevent::ButtonDoubleClicked || kind == wevent::LeftDoubleClick) {
         const int32_t slot = SelectSlot(control);
-        NotifyOwner(EventCode(kOrbitSlotLaunchEvent, 0), static_cast<EventParam>(slot), 0);
+        NotifyOwner(EventCode(kOrbitSlotDoubleClickedEvent, 0), static_cast<EventParam>(slot), 0);
     }
     return 1;
 }

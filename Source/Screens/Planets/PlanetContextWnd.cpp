@@ -11,6 +11,8 @@
 #include "MapView/ModelViewWindow.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetContextEntryWnd.h"
+#include "Screens/Planets/PlanetTypeIcon.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Screens/Planets/PurchaseWnd.h"
@@ -22,7 +24,9 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
+#include "Window/CustomListBox.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 #include <cmath>
 
@@ -53,6 +57,11 @@ classCivilization* PlanetPanelCivilization(int32_t slot) {
     return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 
+// An orbiting ship's picture: its thumbnail, or its role icon while it has none.
+const std::string& OrbitShipPicture(const classStarShip& ship) {
+    return !ship.GetThumbnailPath().empty() ? ship.GetThumbnailPath() : ship.strOverlayImage;
+}
+
 // The current player's espionage level on an alien owner: 0 without a player civilization.
 int32_t PlayerIntelligenceOn(int32_t owner) {
     classCivilization* player = PlanetPanelCivilization(g_currentPlayer);
@@ -65,6 +74,16 @@ CPlanetContextWnd::CPlanetContextWnd(MWin* parent) : classEditFieldWin(parent) {
                                         "ModelViewWindow");
     Hide(1);
     SetName("PlanetContextWnd");
+}
+
+CPlanetContextWnd::~CPlanetContextWnd() {
+    // Torn down with its parent, the panel has lost its list already (which let go of the entries).
+    if (m_orbitList != nullptr && HoldsWindow(*this, m_orbitList)) {
+        m_orbitList->RemoveAllEntries();
+    }
+    for (CPlanetContextEntryWnd* entry : m_orbitEntries) {
+        delete entry;
+    }
 }
 
 void CPlanetContextWnd::OnLostDevice() {
@@ -99,6 +118,41 @@ void CPlanetContextWnd::LoadPanelLayout() {
     for (const auto& [control, table, key] : kPlanetPanelCaptions) {
         SetFieldText(GetObjId(control), GameString(table, key));
     }
+    FillOrbitRow();
+}
+
+void CPlanetContextWnd::FillOrbitRow() {
+    m_orbitList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("PlanetContext_Listbox_Back")));
+    if (m_orbitList == nullptr) {
+        return;
+    }
+    m_orbitList->SetOwnsEntries(0);
+    m_orbitList->SetHorizontal(1);
+    for (int32_t next = 0; next < kPlanetPanelOrbitSlots;) {
+        auto* entry = new CPlanetContextEntryWnd(m_orbitList, this, next, &m_orbitEntryLayout);
+        if (entry->GetSlotCount() <= 0) {
+            delete entry;
+            break;
+        }
+        m_orbitEntries.push_back(entry);
+        m_orbitList->AppendEntry(entry, 1, 0);
+        next += entry->GetSlotCount();
+    }
+    m_orbitList->Layout();
+}
+
+CPlanetContextEntryWnd* CPlanetContextWnd::OrbitEntry(int32_t slot) const {
+    for (CPlanetContextEntryWnd* entry : m_orbitEntries) {
+        if (entry->HoldsSlot(slot)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+MWin* CPlanetContextWnd::GetOrbitSlotButton(int32_t slot) const {
+    CPlanetContextEntryWnd* entry = OrbitEntry(slot);
+    return entry != nullptr ? entry->GetSlotButton(slot) : nullptr;
 }
 
 int32_t CPlanetContextWnd::Create() {
@@ -168,6 +222,7 @@ void CPlanetContextWnd::Refresh() {
     SetFieldText(GetObjId("PlanetContext_Name_Title"), planet.GetName().c_str());
     m_picture.Show(*this, GetObjId("PlanetContext_Model"), planet);
     RefreshStats();
+    RefreshTypeIcon();
     const uint32_t build = GetObjId("PlanetContext_Build_Button");
     const uint32_t launch = GetObjId("Planet_Launch_Button");
     if (m_ownPlanet) {
@@ -236,6 +291,14 @@ void CPlanetContextWnd::RefreshStats() {
     SetFieldToolTip(revenue, "");
 }
 
+void CPlanetContextWnd::RefreshTypeIcon() {
+    classCivilization* player = PlanetPanelCivilization(g_currentPlayer);
+    if (m_planet == nullptr || player == nullptr) {
+        return;
+    }
+    ShowPlanetTypeIcon(*this, GetObjId("PlanetContext_Type_Icon"), *player, m_planet->GetType());
+}
+
 void CPlanetContextWnd::RefreshShipyardAndOrbit() {
     if (m_planet == nullptr) {
         return;
@@ -273,17 +336,26 @@ void CPlanetContextWnd::RefreshShipyardAndOrbit() {
         SetFieldText(weeks, "");
         SetFieldDisabled(buy, 1, 1);
     }
-    // The orbit: each slot's button shows whether a ship holds it, with its name and hit points.
+    ShowOrbitRow(colony);
+}
+
+void CPlanetContextWnd::ShowOrbitRow(classColony* colony) {
+    // Each occupied slot shows its ship's picture, with its name and hit points.
     for (int32_t slot = 0; slot < kPlanetPanelOrbitSlots; ++slot) {
-        const uint32_t control = GetObjId(FormatText("PlanetContext_Orbit_Slot_%ld", slot).c_str());
+        CPlanetContextEntryWnd* entry = OrbitEntry(slot);
+        if (entry == nullptr) {
+            continue;
+        }
         classStarShip* ship = colony != nullptr ? OrbitShip(slot) : nullptr;
-        SetFieldDisabled(control, ship != nullptr ? 0 : 1, 1);
-        SetFieldText(control, ship != nullptr ? FormatText("%ld", slot + 1).c_str() : "");
-        SetFieldToolTip(control, ship != nullptr ? FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(),
-                                                              GameString("Units", "HPUnit"), ship->UpdateHitPoints(),
-                                                              ship->CalcMaxHitPoints())
-                                                       .c_str()
-                                                 : "");
+        if (ship == nullptr) {
+            entry->ClearSlot(slot);
+            continue;
+        }
+        entry->SetSlot(slot, OrbitShipPicture(*ship).c_str());
+        entry->SetSlotToolTip(slot - entry->GetFirstSlot(),
+                              FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(), GameString("Units", "HPUnit"),
+                                         ship->UpdateHitPoints(), ship->CalcMaxHitPoints())
+                                  .c_str());
     }
 }
 
@@ -323,6 +395,7 @@ void CPlanetContextWnd::ShowOrbitShip() {
     planetFrame->Hide(1);
     shipFrame->Show();
     classCivilization* owner = PlanetPanelCivilization(ship->GetOwner());
+    SetPictureFrame(GetObjId("ShipContext_Ship_Model"), OrbitShipPicture(*ship).c_str());
     SetPictureFrame(GetObjId("ShipContext_Logo_Image"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldText(GetObjId("ShipContext_HP_Value"),
                  FormatText("%ld/%ld", ship->UpdateHitPoints(), ship->CalcMaxHitPoints()).c_str());
@@ -331,6 +404,9 @@ void CPlanetContextWnd::ShowOrbitShip() {
     ShowStrengthFigures(*this, "ShipContext_", strength, false);
     const classShipTypes* design = ship->GetDesign();
     SetFieldText(GetObjId("ShipContext_Dest_Value"), design != nullptr ? design->displayName.c_str() : "");
+    for (CPlanetContextEntryWnd* entry : m_orbitEntries) {
+        entry->UnlatchOtherSlots(m_selectedSlot);
+    }
 }
 
 int32_t CPlanetContextWnd::NextOrbitSlot() const {
@@ -344,6 +420,23 @@ int32_t CPlanetContextWnd::NextOrbitSlot() const {
         }
     }
     return 0;
+}
+
+void CPlanetContextWnd::LaunchOrbitShip() {
+    if (m_planet == nullptr || !m_ownPlanet) {
+        return;
+    }
+    classStarShip* ship = OrbitShip(m_selectedSlot);
+    if (ship == nullptr) {
+        ship = OrbitShip(NextOrbitSlot());
+    }
+    if (ship != nullptr && (ship->CanColonize() || ship->HasAbility(kShipAbilityTroops) != 0)) {
+        // Colony and troop ships take their people aboard first.
+        PlanetScreens().OpenTroopLoading(m_planet, ship);
+    } else if (ship != nullptr) {
+        m_planet->RemoveOrbitingShip(ship);
+        Refresh();
+    }
 }
 
 int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
@@ -365,6 +458,19 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         }
         return 1;
     }
+    // The orbit row: a chosen slot shows its ship; a double-clicked one launches it.
+    if (kind == kOrbitSlotChosenEvent) {
+        m_selectedSlot = static_cast<int32_t>(p1);
+        ShowOrbitShip();
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->PlayAlignmentClick(2);
+        }
+        return 1;
+    }
+    if (kind == kOrbitSlotDoubleClickedEvent) {
+        LaunchOrbitShip();
+        return 1;
+    }
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
@@ -377,29 +483,12 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         galaxy->PlayAlignmentClick(2);
     }
     classColony* colony = m_planet->GetColony();
-    for (int32_t slot = 0; slot < kPlanetPanelOrbitSlots; ++slot) {
-        if (is(FormatText("PlanetContext_Orbit_Slot_%ld", slot).c_str())) {
-            m_selectedSlot = slot;
-            ShowOrbitShip();
-            return 1;
-        }
-    }
     if (is("ShipContext_Assign_Button")) {
         if (classStarShip* ship = OrbitShip(m_selectedSlot)) {
             QueueRallyPointWindow(ship);
         }
-    } else if (is("Planet_Launch_Button") && m_ownPlanet) {
-        classStarShip* ship = OrbitShip(m_selectedSlot);
-        if (ship == nullptr) {
-            ship = OrbitShip(NextOrbitSlot());
-        }
-        if (ship != nullptr && (ship->CanColonize() || ship->HasAbility(kShipAbilityTroops) != 0)) {
-            // Colony and troop ships take their people aboard first.
-            PlanetScreens().OpenTroopLoading(m_planet, ship);
-        } else if (ship != nullptr) {
-            m_planet->RemoveOrbitingShip(ship);
-            Refresh();
-        }
+    } else if (is("Planet_Launch_Button")) {
+        LaunchOrbitShip();
     } else if (is("PlanetContext_Build_Button")) {
         if (m_ownPlanet) {
             QueueQuickProject(m_planet, 1, true);

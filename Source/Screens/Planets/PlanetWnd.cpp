@@ -1,6 +1,8 @@
 // The colony management screen: its layout, the planet it shows and the planet's figures, the
 // surface grid with the tile query, and the event table.
 #include "Screens/Planets/PlanetWnd.h"
+
+#include "Screens/Planets/PlanetTypeIcon.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 
 #include "Civs/Civilization.h"
@@ -587,19 +589,7 @@ void CPlanetWnd::ShowPlanetTypeIcon() {
         return;
     }
     // The planet's environment in the player's habitability; an ordinary world shows none.
-    std::string image;
-    std::string tooltip;
-    owner->GetPlanetClassOverlay(m_planet->GetType(), image, tooltip);
-    if (image.empty()) {
-        SetPictureFrame(icon, nullptr);
-        SetFieldHidden(icon, 1, 0);
-        return;
-    }
-    SetPictureFrame(icon, image.c_str());
-    if (!tooltip.empty()) {
-        SetFieldToolTip(icon, tooltip.c_str());
-    }
-    SetFieldHidden(icon, 0, 0);
+    ::ShowPlanetTypeIcon(*this, icon, *owner, m_planet->GetType());
 }
 
 void CPlanetWnd::ShowShieldIcon(bool shown) {

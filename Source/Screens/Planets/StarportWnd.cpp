@@ -207,7 +207,7 @@ void CStarportWnd::CreateLayout() {
     m_orbitList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("StarPort_Planet_Listbox_Back")));
     if (m_orbitList != nullptr) {
         for (int32_t first = 0; first < kOrbitSlots;) {
-            auto* row = new CPlanetContextEntryWnd(m_orbitList, this, &m_orbitLayout, first);
+            auto* row = new CPlanetContextEntryWnd(m_orbitList, this, first, &m_orbitLayout);
             m_orbitList->AppendEntry(row, 0, 0);
             if (row->GetSlotCount() <= 0) {
                 break;
@@ -615,7 +615,7 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         SelectOrbitSlot(static_cast<int32_t>(p1));
         return 1;
     }
-    if (kind == kOrbitSlotLaunchEvent) {
+    if (kind == kOrbitSlotDoubleClickedEvent) {
         LaunchSelectedShip();
         return 1;
     }

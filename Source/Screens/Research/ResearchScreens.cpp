@@ -8,9 +8,11 @@
 #include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Galaxy/Galaxy.h"
+#include "MapView/GameScreen.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -88,6 +90,8 @@ void RegisterResearchScreens() {
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
     SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
+    SetDesignComponentForgetter(&ForgetShipDesignComponent);
+    SetResearchTechnologyAdder(&ResearchScreenAddTechnology);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -142,5 +146,55 @@ void DeleteDesignThroughShipYard(classShipTypes* design) {
         yard->DeleteDesign(design);
     } else if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->DeleteUserDesign(design);
+    }
+}
+
+namespace {
+// The main screen shows the screen as its panel of that mode; without one (a screen on its own) it
+// shows by itself.
+void ShowAsMainPanel(classEditFieldWin& screen, int32_t mode) {
+    if (CGameScreen* main = GetGameScreen()) {
+        main->SetPanelMode(mode, false);
+    } else {
+        screen.Show();
+    }
+}
+} // namespace
+
+void OpenShipDesignScreen(classShipTypes* design) {
+    auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (screen == nullptr) {
+        return;
+    }
+    ShowAsMainPanel(*screen, panelmode::ShipDesign);
+    if (design != nullptr) {
+        screen->OpenDesign(design);
+    }
+}
+
+void ShowDesignInShipyard(classShipTypes* design) {
+    auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"));
+    if (yard == nullptr) {
+        return;
+    }
+    ShowAsMainPanel(*yard, panelmode::ShipYard);
+    yard->OpenForDesign(design);
+}
+
+void ForgetDesignInDesignScreen(const classShipTypes* design) {
+    if (auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"))) {
+        screen->ForgetDesign(design);
+    }
+}
+
+void ForgetShipDesignComponent(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (screen != nullptr && screen->IsCreated() != 0) {
+        screen->RemoveDesignComponent(design);
+    } else if (const CComponentDef* component = FindComponentDef(design->name.c_str())) {
+        ShipDesignEntryCache().Remove(component);
     }
 }

@@ -24,3 +24,14 @@ void ShowShipDesignFocusPanel();
 void DeleteDesignThroughShipYard(classShipTypes* design);
 // A design the galaxy retires: the shipyard made for the shell lets go of it.
 void ForgetRetiredDesignInShipYard(const classShipTypes* design);
+// The design screen made for the shell, on the design (null: a new design), as the main screen's
+// design panel; nothing when the screen does not exist.
+void OpenShipDesignScreen(classShipTypes* design);
+// The main screen's shipyard panel with the design selected under its kind and filter.
+void ShowDesignInShipyard(classShipTypes* design);
+// A design made obsolete or deleted: the design screen made for the shell lets go of its entries
+// and thumbnail.
+void ForgetDesignInDesignScreen(const classShipTypes* design);
+// The component definition of a design that goes with it: the design screen made for the shell
+// removes it with its entries; without that screen only the entries are dropped.
+void ForgetShipDesignComponent(classShipTypes* design);

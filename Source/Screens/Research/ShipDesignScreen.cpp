@@ -10,6 +10,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/Starbox.h"
 #include "Rendra/BoundBox.h"
@@ -19,6 +20,7 @@
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipDesignPrompts.h"
 #include "Screens/Research/ShipDesignStatRows.h"
 #include "Screens/Research/ShipDesignWindow.h"
@@ -26,6 +28,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/ShipDesigner.h"
+#include "Turn/StoryGenerator.h"
 
 #include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"
@@ -39,6 +42,7 @@
 #include "Window/ListBoxWin.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <strings.h>
@@ -216,6 +220,19 @@ void CShipDesignScreen::LoadDesignLayout() {
         // The placed parts run in one row, scrolled by the arrows at its ends.
         m_slots->SetHorizontal(1);
     }
+    // The arrows scroll the row; its bar only shows where the row stands.
+    if (MWin* bar = GetField(GetObjId("SDesign_ListGrid_Scroll"))) {
+        bar->AddFlags(wflag::MouseTransparent);
+        bar->Hide(0);
+        if (auto* slider = dynamic_cast<SliderWin*>(bar)) {
+            slider->SetValue(0);
+        }
+    }
+    m_partPicture = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("SDesign_Part_Picture_Static")));
+    if (m_partPicture != nullptr) {
+        m_partPicture->Show();
+        m_partPicture->SetupCamera();
+    }
     if (auto* size = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Size_Slider_Back")))) {
         size->SetRange(100, 0);
         size->SetValue(kSizeSliderStart);
@@ -285,6 +302,16 @@ void CShipDesignScreen::Show() {
         Create();
     }
     classEditFieldWin::Show();
+    // The ship and the chosen part in the player's colours.
+    const std::array<gfx::Color, 3> colours = CivilizationShipColours(g_currentPlayer);
+    if (m_view != nullptr) {
+        m_view->SetColors(colours[0], colours[1], colours[2]);
+    }
+    if (m_partPicture != nullptr) {
+        for (int32_t i = 0; i < 3; ++i) {
+            m_partPicture->SetModelColor(i, colours[static_cast<size_t>(i)]);
+        }
+    }
     // The dials snap by the step the player chose (90, 45, 30, 15, 10, 5 degrees, or freely).
     constexpr float kSnapSteps[] = {90.0f, 45.0f, 30.0f, 15.0f, 10.0f, 5.0f, 0.0f};
     const int32_t choice = std::clamp(GameFolders().Preferences().GetInt("Interface", "RotateParts", 6), 0, 6);
@@ -366,6 +393,9 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
                 add(9, FormatText("S%lu", static_cast<uint32_t>(index)), index, true);
             }
         }
+        // The fourth button shows the favourite structures.
+        m_categories.buttons[3] = "StructureFavorites";
+        m_categories.groups["StructureFavorites"] = 4;
         break;
     }
     // Thumbnails without a picture file are drawn from the models once, into the texture cache.
@@ -380,6 +410,7 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
         }
     }
     ShowFilterButtons();
+    ShowComponentDetails(nullptr);
 }
 
 void CShipDesignScreen::ShowFilterButtons() {
@@ -396,7 +427,7 @@ void CShipDesignScreen::ShowFilterButtons() {
             continue;
         }
         const char* text =
-            label.compare(0, 14, "StructureStyle") == 0 ? GameString(kDesignTexts, label.c_str()) : label.c_str();
+            label.compare(0, 9, "Structure") == 0 ? GameString(kDesignTexts, label.c_str()) : label.c_str();
         SetFieldText(id, text);
         SetFieldToolTip(id, GameString(kDesignTexts, "Filter"));
         SetFieldHidden(id, 0, 0);
@@ -411,6 +442,9 @@ void CShipDesignScreen::ApplyFilter(int32_t button) {
         dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", button + 1).c_str())));
     const bool on = pressed != nullptr && (pressed->GetFlags() & buttonflag::Latched) == 0 &&
                     !m_categories.buttons[static_cast<size_t>(button)].empty();
+    if (m_activeTab == kExtrasTab) {
+        RegroupStructures(button == 3);
+    }
     for (int32_t i = 0; i < 6; ++i) {
         if (auto* other = dynamic_cast<PushButtonWin*>(
                 GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())))) {
@@ -443,6 +477,9 @@ void CShipDesignScreen::ResetToNewDesign() {
     m_autoSelect = false;
     m_carried = false;
     m_selectedHardpoint.clear();
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
     // A screen never shown has no controls yet (a game ending before the player opened it): loading
     // the layout shows the new design.
     if (!m_layoutLoaded) {
@@ -464,6 +501,7 @@ void CShipDesignScreen::ResetToNewDesign() {
     if (auto* stats = dynamic_cast<ListBoxWin*>(GetField(GetObjId("SDesign_Stats_List_Back")))) {
         stats->Clear();
     }
+    ShowSpecialAbilities();
     ShowOrientation(kSizeSliderStart * 0.025f + 0.1f, 0.0f, 0.0f, 0.0f);
     ShowSpinOptions(false);
     RebuildSlots();
@@ -587,33 +625,9 @@ void CShipDesignScreen::LoadDesignForEditing(CComponentEntryWnd* entry) {
     const bool stripped = (m_replaced != nullptr && m_replaced->isTemplate != 0) || source->isTemplate != 0 ||
                           GameFolders().Preferences().GetInt("Interface", "StripComponentsWhenUpgrading", 0) == 1;
     m_design = CopyDesignForEditing(*source, stripped, civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
-    if (m_view != nullptr && m_view->LoadShipConfig(entry->GetModelFileName(), stripped) != gfx::kOk) {
-        // Without a configuration: the hull, then each part on the next free hardpoint of its kind.
-        std::string hull;
-        for (CComponentDef* component : m_design->GetComponents()) {
-            if (component->GetClass() == 6) {
-                hull = GetComponentModelFileName(*component, StyleName());
-                if (ResourceManagerFileExists(("./gfx/models/" + hull).c_str()) == 0) {
-                    hull = GetComponentModelFileName(*component, "S0");
-                }
-                break;
-            }
-        }
-        if (hull.empty() || m_view->LoadHullModel(hull) != gfx::kOk) {
-            DebugMessage("ShipDesignScreen: the design %s cannot be shown", source->name.c_str());
-        } else {
-            for (CComponentDef* component : m_design->GetComponents()) {
-                const int32_t componentClass = component->GetClass();
-                if (componentClass == 6) {
-                    continue;
-                }
-                const std::string model = GetComponentModelFileName(*component, "S0");
-                if (!model.empty() && ResourceManagerFileExists(("./gfx/models/" + model).c_str()) != 0) {
-                    componentClass == 1 ? m_view->AttachWeapon(model, component)
-                                        : m_view->AttachComponent(model, component);
-                }
-            }
-        }
+    if (m_view != nullptr && m_view->LoadShipConfig(entry->GetModelFileName(), stripped) != gfx::kOk &&
+        m_view->BuildFromComponents(m_design->GetComponents(), StyleName()) != gfx::kOk) {
+        DebugMessage("ShipDesignScreen: the design %s cannot be shown", source->name.c_str());
     }
     RebuildPlacedFromView();
     SetFieldText(GetObjId("SDesign_Class_Value"), source->GetDisplayName());
@@ -676,6 +690,7 @@ void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
     if (entry == nullptr || entry->GetComponent() == nullptr) {
         m_current = nullptr;
         ShowNeeded(nullptr);
+        ShowComponentDetails(nullptr);
         UpdateButtons();
         return;
     }
@@ -691,7 +706,9 @@ void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
         LoadDesignForEditing(entry);
     } else {
         ShowNeeded(entry);
+        ShowFloatingSelection(entry);
     }
+    ShowComponentDetails(entry);
     UpdateButtons();
 }
 
@@ -756,6 +773,7 @@ void CShipDesignScreen::ShowCapacity() {
     for (const auto& row : values) {
         SetFieldText(GetObjId(row.control), FormatText("%d", static_cast<int32_t>(row.value)).c_str());
     }
+    ShowSpecialAbilities();
 }
 
 void CShipDesignScreen::ShowNeeded(CComponentEntryWnd* entry) {
@@ -793,6 +811,9 @@ bool CShipDesignScreen::CanPlace(const CComponentDef& component) {
     if (capacity >= m_design->currentStats.usedSpace + SizeOnDesign(component)) {
         return true;
     }
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
     Prompt("ComponentWontFit");
     return false;
 }
@@ -809,6 +830,12 @@ bool CShipDesignScreen::PlaceSelected() {
     if (!CanPlace(*component)) {
         ShowNeeded(m_current);
         m_current = nullptr;
+    }
+    // The floating copy goes: the part is placed, or does not fit.
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
+    if (m_current == nullptr) {
         return false;
     }
     float yaw = 0.0f;
@@ -888,6 +915,7 @@ bool CShipDesignScreen::PlaceAtPoint(float x, float y) {
     if (*m_current->GetThumbnailPath() != '\0') {
         m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
     }
+    m_view->ShowSelection(std::string());
     RebuildSlots();
     ShowCapacity();
     ShowNeeded(m_current);
@@ -1058,6 +1086,9 @@ void CShipDesignScreen::SelectHardpoint(const std::string& hardpoint) {
 }
 
 void CShipDesignScreen::ClearSelection() {
+    if (m_view != nullptr) {
+        m_view->ShowSelection(std::string());
+    }
     m_current = nullptr;
     m_autoSelect = false;
     m_carried = false;
@@ -1347,9 +1378,15 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
                   .c_str()
             : FormatText(GameString("Dialog", "DesignedNewShipEvent"), design->displayName).c_str());
     civ->AddToMessageHistory(message, true);
+    // The story of the game records the player's designs as it does the computer players'.
+    if (galaxy->storyGenerator != nullptr) {
+        galaxy->storyGenerator->LogWarshipDesigned(*design, g_currentPlayer, galaxy->turn);
+    }
     m_replaced = nullptr;
     m_modified = false;
     ResetToNewDesign();
+    // The main screen goes on to the shipyard, on the saved design.
+    ShowDesignInShipyard(design);
     return SaveResult::Saved;
 }
 
@@ -1443,6 +1480,9 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         float pitch = 0.0f;
         float roll = 0.0f;
         DialOrientation(yaw, pitch, roll);
+        if (m_view != nullptr) {
+            m_view->SetSelectionOrientation(yaw, pitch, roll);
+        }
         if (m_view != nullptr && !m_selectedHardpoint.empty()) {
             m_view->SetOrientation(m_selectedHardpoint, yaw, pitch, roll);
             m_modified = true;
@@ -1450,6 +1490,9 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         return 1;
     }
     if (kind == wevent::ValueChanged || kind == wevent::FieldChanged) {
+        if (is("SDesign_Size_Slider_Back") && m_view != nullptr) {
+            m_view->SetSelectionScale(SliderScale());
+        }
         if (is("SDesign_Size_Slider_Back") && m_view != nullptr && !m_selectedHardpoint.empty()) {
             m_view->SetScale(m_selectedHardpoint, SliderScale());
             m_modified = true;
@@ -1503,7 +1546,9 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
             return 1;
         }
     }
-    if (is("SDesign_Button_Place")) {
+    if (is("SDesign_Slots_Button_Right") || is("SDesign_Slots_Button_Left")) {
+        ScrollSlots(is("SDesign_Slots_Button_Right") ? 1 : -1);
+    } else if (is("SDesign_Button_Place")) {
         PlaceSelected();
     } else if (is("SDesign_Button_Remove")) {
         RemoveSelected();

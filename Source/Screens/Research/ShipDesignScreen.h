@@ -16,6 +16,7 @@
 
 class CCustomListBox;
 class CMessageData;
+class CModelViewWindow;
 class CComponentEntryWnd;
 class CShipDesignWindow;
 class SliderWin;
@@ -98,6 +99,16 @@ public:
     CComponentEntryWnd* GetOrCreateEntry(const std::string& componentName, const std::string& styleName,
                                          int32_t styleIndex);
 
+    // A user design made obsolete or deleted: its thumbnail file goes (its picture too once no ship
+    // of it is left) and its entries leave the cache.
+    void ForgetDesign(const classShipTypes* design);
+    // The component definition named like the design leaves the entry cache and the definitions;
+    // the design no longer points to it.
+    void RemoveDesignComponent(classShipTypes* design);
+    // The details area: the component's picture, name and description with its figures; cleared
+    // without an entry.
+    void ShowComponentDetails(CComponentEntryWnd* entry);
+
     // The favourites read at creation; written at shutdown with those the cached entries mark.
     CComponentFavorites& Favorites() { return m_favorites; }
     // Gathers the favourites (the cached entries' marks, and the names read that no entry took) and
@@ -111,6 +122,7 @@ public:
     CComponentEntryWnd* GetCurrentEntry() const { return m_current; }
     CCustomListBox* GetComponentList() const { return m_list; }
     CShipDesignWindow* GetView() const { return m_view; }
+    CModelViewWindow* GetPartPicture() const { return m_partPicture; }
     const std::vector<PlacedPart>& GetPlacedParts() const { return m_placed; }
     const std::string& GetLastPrompt() const { return m_lastPrompt; }
     bool IsModified() const { return m_modified; }
@@ -136,6 +148,16 @@ private:
     void ResetOrientation();
     void ShowSpinOptions(bool shown);
     void ShowFilterButtons();
+    // In the Extras tab: the structures' groups by favourite (4, else 5) for the favourites
+    // button, else by style (1 the player's, 2 the common styles, 3 the others).
+    void RegroupStructures(bool favorites);
+    // The component about to be placed floats in the view, with the size slider's scale and the
+    // dials' orientation, onto the hardpoint under the pointer.
+    void ShowFloatingSelection(CComponentEntryWnd* entry);
+    // The special abilities of the edited design (cleared without one).
+    void ShowSpecialAbilities();
+    // The slots grid one cell left or right (not past its end).
+    void ScrollSlots(int32_t step);
     // A category filter button pressed: the list shows that category, or all when it was on.
     void ApplyFilter(int32_t button);
     void UpdateButtons();
@@ -168,6 +190,7 @@ private:
     int32_t m_slotGroup = 0;
     SliderWin* m_capacityBar = nullptr;
     SliderWin* m_neededBar = nullptr;
+    CModelViewWindow* m_partPicture = nullptr;
     std::unique_ptr<classShipTypes> m_design;
     CComponentEntryWnd* m_current = nullptr;
     std::vector<PlacedPart> m_placed;

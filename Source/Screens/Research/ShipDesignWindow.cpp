@@ -5,6 +5,7 @@
 #include "Foundation/DebugLog.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipDesignFile.h"
+#include "Screens/Research/ComponentEntryWnd.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
 
@@ -12,7 +13,9 @@
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/Mesh.h"
 #include "Rendra/Camera.h"
+#include "Rendra/ColoredNode.h"
 #include "Rendra/FrameRecords.h"
+#include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -39,10 +42,103 @@ CShipDesignWindow::CShipDesignWindow(MWin* parent, gfx::Device* device) : CModel
 }
 
 CShipDesignWindow::~CShipDesignWindow() {
+    ShowSelection(std::string());
     DropMarkers();
 }
 
+CShipGraphic* CShipDesignWindow::LoadModelGraphic(const std::string& modelFile) {
+    auto* graphic = new (std::nothrow) CShipGraphic();
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    graphic->AddRef();
+    graphic->Init(GetScene());
+    if (graphic->LoadModel(modelFile.c_str()) != gfx::kOk) {
+        graphic->Release();
+        return nullptr;
+    }
+    return graphic;
+}
+
+gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile) {
+    if (m_selection != nullptr) {
+        if (ISceneNode* parent = m_selection->GetParent()) {
+            parent->RemoveChild(m_selection);
+        }
+        m_selection->Release();
+        m_selection = nullptr;
+    }
+    m_selectionHardpoint.clear();
+    if (modelFile.empty() || GetScene() == nullptr) {
+        return modelFile.empty() ? gfx::kOk : gfx::kFail;
+    }
+    CShipGraphic* selection = LoadModelGraphic(modelFile);
+    if (selection == nullptr) {
+        return gfx::kFail;
+    }
+    selection->SetName("Selection");
+    IColoredNode* coloured = nullptr;
+    if (selection->QueryInterface(IID_IColoredNode, reinterpret_cast<void**>(&coloured)) && coloured != nullptr) {
+        for (size_t i = 0; i < GetColors().size(); ++i) {
+            coloured->SetColor(static_cast<int>(i), &GetColors()[i]);
+        }
+        coloured->Release();
+    }
+    // Hidden until the pointer finds it a hardpoint.
+    selection->SetHidden(true);
+    GetScene()->GetRoot()->AddChild(selection);
+    m_selection = selection;
+    return gfx::kOk;
+}
+
+void CShipDesignWindow::SetSelectionScale(float scale) {
+    m_selectionScale = scale;
+    PlaceSelection();
+}
+
+void CShipDesignWindow::SetSelectionOrientation(float yaw, float pitch, float roll) {
+    m_selectionYaw = yaw;
+    m_selectionPitch = pitch;
+    m_selectionRoll = roll;
+    PlaceSelection();
+}
+
+void CShipDesignWindow::FollowPointer(float x, float y) {
+    if (m_selection == nullptr) {
+        return;
+    }
+    m_selectionHardpoint = m_ship != nullptr ? PickMarker(x, y) : std::string();
+    PlaceSelection();
+}
+
+void CShipDesignWindow::PlaceSelection() {
+    if (m_selection == nullptr) {
+        return;
+    }
+    D3DXFRAME_EX* frame =
+        m_ship != nullptr && !m_selectionHardpoint.empty() ? m_ship->FindHardpointFrame(m_selectionHardpoint) : nullptr;
+    if (frame == nullptr) {
+        m_selectionHardpoint.clear();
+        m_selection->SetHidden(true);
+        return;
+    }
+    // Its scale and turn, on the hardpoint as the ship draws it (the ship's scale and centring).
+    gfx::Matrix scale, turn, onHardpoint, placed;
+    gfx::MatrixScaling(&scale, m_selectionScale, m_selectionScale, m_selectionScale);
+    gfx::MatrixRotationYawPitchRoll(&turn, m_selectionYaw, m_selectionPitch, m_selectionRoll);
+    gfx::MatrixMultiply(&placed, &scale, &turn);
+    gfx::MatrixMultiply(&onHardpoint, &placed, &frame->matCombined);
+    const gfx::Matrix shape = m_ship->GetShapeMatrix();
+    gfx::MatrixMultiply(&placed, &onHardpoint, &shape);
+    m_selection->SetLocalTransform(&placed);
+    m_selection->SetHidden(false);
+}
+
 void CShipDesignWindow::DropShip() {
+    m_selectionHardpoint.clear();
+    if (m_selection != nullptr) {
+        m_selection->SetHidden(true);
+    }
     DropMarkers();
     RemoveModel();
     m_ship = nullptr;
@@ -112,6 +208,12 @@ void CShipDesignWindow::RefreshMarkers() {
     m_markers->SetFrames(marked);
     const gfx::Matrix shape = m_ship->GetShapeMatrix();
     m_markers->SetLocalTransform(&shape);
+}
+
+void CShipDesignWindow::SetColors(const gfx::Color& first, const gfx::Color& second, const gfx::Color& third) {
+    SetModelColor(0, first);
+    SetModelColor(1, second);
+    SetModelColor(2, third);
 }
 
 void CShipDesignWindow::ToggleHardpointMarkers() {
@@ -187,17 +289,39 @@ gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
     if (modelFile.empty() || GetScene() == nullptr) {
         return gfx::kFail;
     }
-    auto* ship = new (std::nothrow) CShipGraphic();
+    CShipGraphic* ship = LoadModelGraphic(modelFile);
     if (ship == nullptr) {
         return gfx::kFail;
     }
-    ship->AddRef();
-    ship->Init(GetScene());
-    if (ship->LoadModel(modelFile.c_str()) != gfx::kOk) {
-        ship->Release();
+    TakeShip(ship);
+    return gfx::kOk;
+}
+
+gfx::Result CShipDesignWindow::BuildFromComponents(const std::vector<CComponentDef*>& components,
+                                                   const std::string& styleName) {
+    std::string hull;
+    for (CComponentDef* component : components) {
+        if (component != nullptr && component->GetClass() == 6) {
+            hull = GetComponentModelFileName(*component, styleName);
+            if (ResourceManagerFileExists(("./gfx/models/" + hull).c_str()) == 0) {
+                hull = GetComponentModelFileName(*component, "S0");
+            }
+            break;
+        }
+    }
+    if (hull.empty() || LoadHullModel(hull) != gfx::kOk) {
         return gfx::kFail;
     }
-    TakeShip(ship);
+    for (CComponentDef* component : components) {
+        const int32_t componentClass = component != nullptr ? component->GetClass() : 6;
+        if (componentClass == 6) {
+            continue;
+        }
+        const std::string model = GetComponentModelFileName(*component, "S0");
+        if (!model.empty() && ResourceManagerFileExists(("./gfx/models/" + model).c_str()) != 0) {
+            componentClass == 1 ? AttachWeapon(model, component) : AttachComponent(model, component);
+        }
+    }
     return gfx::kOk;
 }
 
@@ -528,8 +652,13 @@ int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         return 1;
     }
     case kDragMove:
+        FollowPointer(x, y);
+        return g_designDragging ? 1 : 0;
     case kDragDrop:
         return g_designDragging ? 1 : 0;
+    case wevent::MouseMove:
+        FollowPointer(x, y);
+        return CModelViewWindow::OnEvent(sender, code, p1, p2);
     case wevent::LeftClick: {
         // A click on a part selects its hardpoint; elsewhere the click is the screen's (a drop).
         const std::string hardpoint = PickAttachedPart(x, y);

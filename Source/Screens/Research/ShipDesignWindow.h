@@ -65,6 +65,17 @@ public:
     CHardPointNode* GetMarkers() const { return m_markers; }
     // Hides the markers when shown, shows them when hidden.
     void ToggleHardpointMarkers();
+    // The floating copy of the component about to be placed (named "Selection"), in the ship's
+    // colours; an empty model file removes it. It shows while the pointer is over a free
+    // hardpoint's marker, sitting on that hardpoint with its scale and orientation.
+    gfx::Result ShowSelection(const std::string& modelFile);
+    void SetSelectionScale(float scale);
+    void SetSelectionOrientation(float yaw, float pitch, float roll);
+    CShipGraphic* GetSelection() const { return m_selection; }
+    // The hardpoint the floating selection sits on (empty when it is hidden).
+    const std::string& GetSelectionHardpoint() const { return m_selectionHardpoint; }
+    // The ship's three colours (hull, trim, engines), kept for every ship shown after.
+    void SetColors(const gfx::Color& first, const gfx::Color& second, const gfx::Color& third);
     // Writes the ship configuration into the user's ship design folder under the file name;
     // negative on failure.
     int32_t SaveDesignConfig(const std::string& fileName, int32_t version);
@@ -73,6 +84,10 @@ public:
     CShipGraphic* GetShip() const { return m_ship; }
     void DropShip();
 
+    // Replaces the ship by one assembled from a design's components: the hull in the style (the base
+    // style's when the style has none), then each part on the next free hardpoint of its kind.
+    // kFail for a list without a hull whose model can be loaded.
+    gfx::Result BuildFromComponents(const std::vector<CComponentDef*>& components, const std::string& styleName);
     // Replaces the ship by the one a ship configuration file describes (found through the
     // configuration registry by its file name); stripped keeps only hulls and structures.
     gfx::Result LoadShipConfig(const std::string& fileName, bool stripped);
@@ -113,6 +128,8 @@ private:
     bool PartScreenRect(const HardpointState& part, float& left, float& top, float& right, float& bottom) const;
     gfx::Vec3 Drawn(const gfx::Vec3& posed) const;
     void TakeShip(CShipGraphic* ship);
+    // A graphic of the view's scene loaded from the model (one reference held), or null.
+    CShipGraphic* LoadModelGraphic(const std::string& modelFile);
     int32_t SaveConfigIn(const std::string& folder, const std::string& fileName, int32_t version);
     // A new marker node on the ship's free hardpoints (the old one's visibility kept).
     void RebuildMarkers();
@@ -123,7 +140,18 @@ private:
     // The camera's ray through a point of the view, in the ship's frame space.
     bool RayInShip(float x, float y, gfx::Vec3& origin, gfx::Vec3& direction) const;
 
+    // The floating selection onto the free hardpoint whose marker lies under the point (hidden
+    // elsewhere).
+    void FollowPointer(float x, float y);
+    void PlaceSelection();
+
     CShipGraphic* m_ship = nullptr;
+    CShipGraphic* m_selection = nullptr;
+    std::string m_selectionHardpoint;
+    float m_selectionScale = 1.0f;
+    float m_selectionYaw = 0.0f;
+    float m_selectionPitch = 0.0f;
+    float m_selectionRoll = 0.0f;
     CHardPointNode* m_markers = nullptr;
     bool m_markersHidden = false;
     std::string m_selected;

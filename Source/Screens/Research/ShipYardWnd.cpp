@@ -294,7 +294,11 @@ void CShipYardWnd::ShowDesignStats(classShipTypes* design) {
                  FormatText("%d", static_cast<int32_t>(design->GetDefense(1))).c_str());
     SetFieldText(GetObjId("ShipYard_Point_Value"),
                  FormatText("%d", static_cast<int32_t>(design->GetDefense(2))).c_str());
-    SetFieldFormattedText(GetObjId("ShipYard_Special_Text_Top"), design->GetDescription());
+    std::string abilities;
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->DesignAbilityText(abilities, design);
+    }
+    SetFieldFormattedText(GetObjId("ShipYard_Special_Text_Top"), abilities.c_str());
 }
 
 void CShipYardWnd::ShowEntry(CComponentEntryWnd* entry) {
@@ -335,6 +339,7 @@ void CShipYardWnd::MarkObsolete(classShipTypes* design) {
         return;
     }
     design->hidden = 1;
+    ForgetDesignInDesignScreen(design);
     ListDesigns();
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy != nullptr) {
@@ -363,6 +368,7 @@ void CShipYardWnd::DeleteDesign(classShipTypes* design) {
         return;
     }
     // The entries of the design go first: the galaxy may free it.
+    ForgetDesignInDesignScreen(design);
     DropDesignEntries(design);
     galaxy->DeleteUserDesign(design);
     ListDesigns();
@@ -420,10 +426,16 @@ int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     } else if (is("ShipYard_Button_Close")) {
         AskPanelMode(panelmode::None);
     } else if (is("ShipYard_New_Button") || is("ShipYard_Upgrade_Button")) {
-        // The design screen (panel mode 6) starts a new design; opening an existing design in it
-        // is not built yet.
-        AskPanelMode(panelmode::ShipDesign);
+        // The design screen starts a new design, or edits the shown one (a template as the start of
+        // a new design).
+        classShipTypes* design = is("ShipYard_Upgrade_Button") ? m_design : nullptr;
+        AskPanelMode(panelmode::None);
+        OpenShipDesignScreen(design);
     } else if (is("ShipYard_Obsolete_Button")) {
+        // Ships of an obsolete design may be decommissioned; the player is asked.
+        if (m_design != nullptr && CountPlayerShipsOfDesign(m_design) > 0) {
+            AskDecommissionDeletedDesign(m_design);
+        }
         MarkObsolete(m_design);
     } else if (is("ShipYard_Delete_Button")) {
         if (m_partsList != nullptr && m_partsList->GetSelectedEntry() != nullptr && m_design != nullptr) {

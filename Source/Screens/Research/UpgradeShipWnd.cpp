@@ -10,6 +10,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
+#include "Screens/Ships/ShipDetailsWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
 
@@ -445,6 +446,9 @@ void CUpgradeShipWnd::Refresh() {
         ShowDesignDetails("Upgrade_Details_Listbox", m_source);
         SetFieldDisabled(GetObjId("Upgrade_Details_Listbox"), 0, 0);
     }
+    // The ship's role, as its map icon shows it, in the large form.
+    SetPictureFrame(GetObjId("Upgrade_Details_Type_Picture"),
+                    m_ship != nullptr ? ShipOverlay48Picture(GetShipRoleOverlayImage(m_ship, 0, nullptr)).c_str() : "");
     if (m_modelView != nullptr) {
         if (m_ship != nullptr && m_source != nullptr) {
             m_modelView->Show();

@@ -135,7 +135,8 @@ TEST_F(CatalogueTest, DeletedDesignTakesOnlyTheHumanPlayersShips) {
     EXPECT_NE(second.IsDestroyed(), 0);
     EXPECT_EQ(foreign.IsDestroyed(), 0);
     EXPECT_EQ(human->GetTreasury(), 1050);
-    EXPECT_EQ(design->deleted, 1);
+    EXPECT_EQ(design->hidden, 1) << "asked for an obsolete design, which is retired";
+    EXPECT_EQ(design->deleted, 0) << "and not deleted";
     // "No" keeps the ships and still marks the design.
     classStarShip& kept = CostedShip(0, 80);
     CDecommisionDeletedDesignPrompt no(designs.back().get(), 1, 1);

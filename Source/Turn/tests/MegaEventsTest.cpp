@@ -65,6 +65,10 @@ TEST_F(MegaEventsTest, APlagueSpreadsItsCureToEveryTreeAfterXenoMedicine) {
     ASSERT_NE(bareEntry, nullptr);
     EXPECT_EQ(bareEntry->prerequisites[0], -1);
     EXPECT_EQ(hooks->CallsNamed("QueueMiniEventMessage").size(), 1u);
+    // The research screen's chart takes the cure in.
+    const auto added = hooks->CallsNamed("AddTechnologyToResearchScreen");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front().code, cure->id);
 }
 
 TEST_F(MegaEventsTest, TheMenaceTakesAThirdOfEachEmpireButNeverAHomeworld) {

@@ -1,7 +1,7 @@
 """The planet side panel (CPlanetContextWnd), a page of the main screen's context area. Two views in
 one frame: the planet view (name, class, owner and logo, five figures, shipyard state with its
-progress bar and time left, the orbit's ten slots) and the ship view of one orbiting ship (logo,
-hit points, six strength figures, design name). Buttons along the bottom. The panel takes the
+progress bar and time left) and the ship view of one orbiting ship (logo, hit points, six strength
+figures, design name); the orbit's ten slots show under both. Buttons along the bottom. The panel takes the
 frame's size and sits at 0,0."""
 from layoutwriter import font, look, obj
 from pictures import Picture
@@ -73,10 +73,6 @@ OBJECTS = [
                 "Mouse down": look(Picture(f"Build_Bar_{W - 290}x6.png", (W - 290, 6), "solid",
                                            colours=[ACCENT]))}),
     *label("PlanetContext_Weeks_Title", PLANET, 284, 54, W - 290, h=16, colour=TEXT_SECONDARY),
-    *label("PlanetContext_Orbit_Title", PLANET, 112, 108, 80, h=16, colour=TEXT_SECONDARY),
-    obj("PlanetContext_Listbox_Back", PLANET, "Frame", x=196, y=104, w=10 * SLOT_W + 2, h=24),
-    *[row for slot in range(10) for row in button(f"PlanetContext_Orbit_Slot_{slot}", PLANET,
-                                                  198 + slot * SLOT_W, 104, SLOT_W - 2, None, h=22)],
     obj(SHIP, BACK, "Frame", x=0, y=0, w=W, h=H - 32),
     obj("ShipContext_Model_Frame", SHIP, "Frame", x=6, y=6, w=100, h=100,
         states={"Mouse away": panel_look(100, 100, inner=True)}),
@@ -86,6 +82,11 @@ OBJECTS = [
     *label("ShipContext_HP_Title", SHIP, 112, 84, 40, h=16, colour=TEXT_SECONDARY),
     *label("ShipContext_HP_Value", SHIP, 154, 84, 100, h=16),
     *[row for i, (word, symbol, colour) in enumerate(STRENGTH) for row in strength(word, symbol, colour, i)],
+    # The orbit row (CPlanetContextEntryWnd pieces) belongs to both views: a slot chosen shows its
+    # ship, and a double click on it launches the ship while its view is up.
+    *label("PlanetContext_Orbit_Title", BACK, 112, 108, 80, h=16, colour=TEXT_SECONDARY),
+    obj("PlanetContext_Listbox_Back", BACK, "CustomListBox", x=196, y=104, w=10 * SLOT_W + 2, h=24,
+        states={"Mouse away": panel_look(10 * SLOT_W + 2, 24, inner=True)}),
     *[row for i, (name, tip) in enumerate(BUTTONS) for row in button(name, BACK, 6 + i * (BUTTON_W + 2), H - 30,
                                                                       BUTTON_W, tip)],
 ]

@@ -34,6 +34,8 @@
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Screens/FrontEnd/SetupPoliticalPartyWnd.h"
 #include "Screens/FrontEnd/SetupTechnologiesWnd.h"
+#include "Window/BinkMovieWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Screens/FrontEnd/TournamentWnd.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/TechCategoryColours.h"
@@ -544,6 +546,31 @@ TEST_F(CustomRaceWndTest, TechnologyEntriesAreBoughtAndGivenBackByTheirEvents) {
     EXPECT_TRUE(page.Selected().empty());
     EXPECT_EQ(bought->GetEntryCount(), 0);
     EXPECT_FALSE(IsStartingTech(*GetCustomRace(), TechId("Middle")));
+}
+
+// A technology chosen with the mouse shows its movie beside its details; one without a movie
+// leaves the window empty.
+TEST_F(CustomRaceWndTest, AChosenTechnologyPlaysItsMovie) {
+    tree->FindEntryByID(TechId("Base"), true)->model = "antimatdrive0";
+    tree->FindEntryByID(TechId("Cheap"), true)->model.clear();
+    RegisterMovieFiles((ContentDir() + "/Movies/techs/*.bik").c_str(), MovieFileTag());
+    Make();
+    UseCustomRace("Tinkers");
+    designer->SelectTab(kTabTechnologies);
+    CSetupTechnologiesWnd& page = *designer->Technologies();
+    auto* movie = dynamic_cast<BinkMovieWin*>(FindControl(page, "CustomTech_Current_Bink"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetFrameCount(), 0u);
+    CResearchTechItemEntry* base = page.TechEntry(TechId("Base"));
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(ClickWindow(*base));
+    EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Name_Title")), "Base");
+    EXPECT_GT(movie->GetFrameCount(), 0u) << "the technology's movie is open";
+    WriteShot(*designer, "CustomRace_TechMovie.png");
+    ASSERT_TRUE(ClickWindow(*page.TechEntry(TechId("Cheap"))));
+    EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Name_Title")), "Cheap");
+    EXPECT_EQ(movie->GetFrameCount(), 0u) << "the movie before is closed";
+    ShutdownMovieFiles();
 }
 
 TEST_F(CustomRaceWndTest, IntelligenceValuesBandIntoLevels) {

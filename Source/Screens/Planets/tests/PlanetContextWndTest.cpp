@@ -8,6 +8,7 @@
 #include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
@@ -125,11 +126,16 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     classPlanet* planet = AddColony(5);
     classStarShip* ship = Orbit(planet, 2, "Picket");
     panel->SetPlanet(planet);
-    EXPECT_FALSE(PanelDisabled("PlanetContext_Orbit_Slot_2"));
-    EXPECT_TRUE(PanelDisabled("PlanetContext_Orbit_Slot_0"));
-    EXPECT_NE(Tip("PlanetContext_Orbit_Slot_2").find("Picket"), std::string::npos);
+    // The orbit row: a button for the occupied slot, none for the empty ones.
+    MWin* slot = panel->GetOrbitSlotButton(2);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(panel->GetOrbitSlotButton(9), nullptr) << "the row covers ten slots";
+    EXPECT_EQ(slot->IsDisabled(), 0);
+    EXPECT_NE(panel->GetOrbitSlotButton(0)->IsHiddenInTree(), 0);
+    ASSERT_NE(slot->GetToolTip(), nullptr);
+    EXPECT_NE(std::string(slot->GetToolTip()).find("Picket"), std::string::npos);
     EXPECT_EQ(panel->NextOrbitSlot(), 2);
-    EXPECT_EQ(Click(*panel, panel->GetObjId("PlanetContext_Orbit_Slot_2")), 1);
+    ASSERT_TRUE(ClickWindow(*slot));
     EXPECT_EQ(panel->GetSelectedSlot(), 2);
     EXPECT_TRUE(panel->IsShowingShip());
     EXPECT_EQ(PanelText("ShipContext_HP_Value"),
@@ -144,6 +150,53 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     panel->SelectOrbitSlot(0);
     panel->ShowOrbitShip();
     EXPECT_FALSE(panel->IsShowingShip());
+}
+
+// The type icon shows an environment world as the player lives with it; an ordinary one shows none.
+TEST_F(PlanetContextWndTest, TheTypeIconShowsAnEnvironmentWorldOnly) {
+    classPlanet* planet = AddColony(3);
+    const uint32_t icon = panel->GetObjId("PlanetContext_Type_Icon");
+    struct TypeCase {
+        int32_t type;
+        bool shown;
+    };
+    for (const TypeCase& c : {TypeCase{1, false}, TypeCase{4, true}, TypeCase{1, false}}) {
+        SCOPED_TRACE(c.type);
+        planet->SetType(c.type);
+        panel->SetPlanet(planet);
+        EXPECT_EQ(Hidden(*panel, icon), !c.shown);
+        if (c.shown) {
+            std::string image;
+            std::string tip;
+            civ->GetPlanetClassOverlay(c.type, image, tip);
+            EXPECT_EQ(Tip("PlanetContext_Type_Icon"), tip);
+            WriteShot(*panel, "PlanetContextWnd_TypeIcon.png");
+        }
+    }
+}
+
+// The planet screens a double click asks for: the troop loading of a colony ship.
+struct TroopLoadingRecorder : IPlanetScreens {
+    void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override { asked.emplace_back(planet, ship); }
+    std::vector<std::pair<classPlanet*, classStarShip*>> asked;
+};
+
+// A double click on an orbiting colony ship launches it: its colonists are loaded first. The slot
+// row stays under the ship view the first click opened.
+TEST_F(PlanetContextWndTest, ADoubleClickOnAnOrbitSlotLaunchesItsShip) {
+    TroopLoadingRecorder screens;
+    InstallPlanetScreens(&screens);
+    classPlanet* planet = AddColony(5);
+    Orbit(planet, 1, "Picket");
+    classStarShip* settler = Orbit(planet, 3, "Settler");
+    settler->nAbilities |= kShipAbilityColony;
+    panel->SetPlanet(planet);
+    ASSERT_NE(panel->GetOrbitSlotButton(3), nullptr);
+    EXPECT_TRUE(DoubleClickWindow(*panel->GetOrbitSlotButton(3)));
+    InstallPlanetScreens(nullptr);
+    EXPECT_TRUE(panel->IsShowingShip());
+    ASSERT_EQ(screens.asked.size(), 1u);
+    EXPECT_EQ(screens.asked.front(), std::make_pair(planet, settler)) << "the double-clicked ship, not the first";
 }
 
 TEST_F(PlanetContextWndTest, TheButtonsAskForTheirScreens) {

@@ -309,7 +309,7 @@ TEST_F(StarportWndTest, TheOrbitListChoosesAndLaunchesShipsFromOrbit) {
         }
         return nullptr;
     };
-    auto slotButton = [&](int32_t slot) { return rowOf(slot)->GetField(rowOf(slot)->SlotButtonId(slot)); };
+    auto slotButton = [&](int32_t slot) { return rowOf(slot)->GetSlotButton(slot); };
     ASSERT_NE(rowOf(9), nullptr);
     EXPECT_EQ(slotButton(0)->IsHiddenInTree(), 0);
     EXPECT_NE(slotButton(1)->IsHiddenInTree(), 0) << "an empty slot shows no button";

@@ -296,6 +296,30 @@ TEST_F(ResearchWndTest, AStaleResearchScreenRebuildsItsListAtTheNextRefresh) {
 
 namespace {
 
+// A technology a galaxy-wide event makes obtainable for everyone joins the shown chart at once.
+TEST_F(ResearchWndTest, ATechnologyMadeObtainableForEveryoneJoinsTheChart) {
+    RegisterResearchScreens();
+    CTechTreeNode* root = screen->GetTreeBuilder().GetRoot();
+    ASSERT_NE(root, nullptr);
+    CTechTree* tree = civ->GetTechTree();
+    const CTechTreeEntry* known = tree->FindEntryByID(civ->currentResearch, true);
+    ASSERT_NE(known, nullptr);
+    classTech* newcomer = game->Galaxy().FindOrAddTech("Chart Newcomer");
+    CTechTreeEntry* entry = game->Galaxy().CreateTechTreeEntry(newcomer->internalName.c_str(), newcomer->id, true);
+    ASSERT_NE(entry, nullptr);
+    entry->recordKind = known->recordKind;
+    entry->prerequisites.fill(-1);
+    entry->researchable = 1;
+    tree->AddEntry(entry);
+    ASSERT_EQ(root->FindNodeWithTech(newcomer->id), nullptr);
+    InterfaceHooks().AddTechnologyToResearchScreen(newcomer->id);
+    EXPECT_NE(root->FindNodeWithTech(newcomer->id), nullptr);
+}
+
+} // namespace
+
+namespace {
+
 // The screen at 1280 x 1024: the chart and the list grow, the panels keep to the bottom.
 class ResearchWndLargeScreenTest : public ResearchWndTest {
 protected:

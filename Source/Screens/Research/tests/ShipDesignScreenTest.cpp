@@ -12,7 +12,9 @@
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
 
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
+#include "MapView/ModelViewWindow.h"
 #include "Rendra/Camera.h"
 
 #include "Platform/Os/Paths.h"
@@ -24,6 +26,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Turn/StoryGenerator.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/DialWin.h"
 #include "Window/CustomListBox.h"
@@ -177,6 +180,9 @@ TEST_F(ShipDesignScreenTest, AWeaponGoesToTheFirstFreeWHardpointAndATooBigPartTu
 }
 
 TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeReplacingAnOwnDesign) {
+    if (game->Galaxy().storyGenerator == nullptr) {
+        game->Galaxy().storyGenerator = new CStoryGenerator;
+    }
     ASSERT_FALSE(HullWithWeapon().empty());
     Name("..\\..\\Prefs");
     EXPECT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::InvalidName);
@@ -211,6 +217,13 @@ TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeRepla
     ASSERT_GT(civ->GetMessageHistoryCount(), 0);
     EXPECT_NE(std::string(civ->messageHistory.back()->text).find("Test Lancer"), std::string::npos)
         << "the history tells of the new design";
+    // The story of the game records it as it records the computer players' designs.
+    const CStoryEvent* story = game->Galaxy().storyGenerator->GetLastEvent();
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->GetStoryId(), 40);
+    EXPECT_EQ(story->GetPlayer(0), 0);
+    EXPECT_EQ(story->GetText(0), "TestLancer");
+    EXPECT_EQ(story->GetNumber(0), saved->designId);
 
     // The same name again: it asks first, then the new design is the next revision.
     ASSERT_FALSE(HullWithWeapon().empty());
@@ -516,6 +529,145 @@ TEST_F(ShipDesignScreenTest, TheFavouriteComponentsAreWrittenWhenTheProgramEnds)
     EXPECT_EQ(written, name + "\n");
     // The entries are released with the program's end, not left in the process-wide cache.
     EXPECT_EQ(ShipDesignEntryCache().Size(), 0u);
+}
+
+// A part chosen with the mouse shows its picture, name and figures in the details area; an opened
+// design shows its special abilities.
+TEST_F(ShipDesignScreenTest, AChosenPartShowsItsDetailsAndTheDesignItsAbilities) {
+    Click("SDesign_Weapons_Button");
+    const uint32_t title = screen->Id("SDesign_Part_Details_Title");
+    EXPECT_EQ(screen->GetFieldText(title), "");
+    ASSERT_FALSE(screen->GetComponentList()->ShownEntries().empty());
+    auto* weapon = dynamic_cast<CComponentEntryWnd*>(screen->GetComponentList()->ShownEntries().front());
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(ClickWindow(*weapon));
+    ASSERT_EQ(screen->GetCurrentEntry(), weapon);
+    const CComponentDef& component = *weapon->GetComponent();
+    EXPECT_EQ(screen->GetFieldText(title), component.GetString("DisplayName", component.GetName()));
+    const std::string details = screen->GetFieldText(screen->Id("SDesign_Part_Details_Text"));
+    EXPECT_NE(details.find(weapon->GetDetailsText()), std::string::npos) << details;
+    ASSERT_NE(screen->GetPartPicture(), nullptr);
+    ISceneNode* model = screen->GetPartPicture()->GetModelNode();
+    EXPECT_NE(model, nullptr) << "the part's model is shown";
+    if (model != nullptr) {
+        model->Release();
+    }
+    // The ship and the part are drawn in the player's colours.
+    const std::array<gfx::Color, 3> colours = CivilizationShipColours(0);
+    for (const CModelViewWindow* view : {static_cast<CModelViewWindow*>(screen->GetView()), screen->GetPartPicture()}) {
+        ASSERT_GE(view->GetColors().size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(view->GetColors()[i].r, colours[i].r);
+            EXPECT_EQ(view->GetColors()[i].g, colours[i].g);
+            EXPECT_EQ(view->GetColors()[i].b, colours[i].b);
+        }
+    }
+    WriteShot(*screen, "ShipDesignScreenDetails.png");
+
+    classShipTypes* colonyShip = game->Galaxy().FindShipType("ColonyShip", 1, 0);
+    ASSERT_NE(colonyShip, nullptr);
+    std::string abilities;
+    game->Galaxy().DesignAbilityText(abilities, colonyShip);
+    ASSERT_FALSE(abilities.empty());
+    screen->OpenDesign(colonyShip);
+    EXPECT_EQ(screen->GetFieldText(screen->Id("SDesign_Special_Text_Top")), abilities);
+    ExpectCleanLog();
+}
+
+// The Extras tab's fourth filter shows the favourite structures only.
+TEST_F(ShipDesignScreenTest, TheExtrasFavouritesFilterShowsTheFavouriteStructures) {
+    // Two structures on a hull model every style has (the shipped rules have none).
+    for (const char* name : {"TestSpire", "TestRing"}) {
+        CComponentDef structure;
+        structure.SetString("Name", name);
+        structure.SetString("DisplayName", name);
+        structure.SetInt("ComponentClass", 9);
+        structure.SetString("Model", "Hull_Small");
+        structure.SetInt("Size", 1);
+        structure.CacheValues();
+        RegisterComponentDef(structure);
+    }
+    Click("SDesign_Bling_Button");
+    CCustomListBox* list = screen->GetComponentList();
+    ASSERT_GE(list->ShownEntries().size(), 2u);
+    auto* favourite = dynamic_cast<CComponentEntryWnd*>(list->ShownEntries().back());
+    ASSERT_NE(favourite, nullptr);
+    // Marked as the favourites file read at start marks it.
+    favourite->SetFavorite(1);
+    MWin* button = FindControl(*screen, "SDesign_Button_Filter_4");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetText(), GameString("SDesignWnd", "StructureFavorites"));
+    const size_t all = list->ShownEntries().size();
+    ASSERT_TRUE(ClickControl(*screen, "SDesign_Button_Filter_4"));
+    ASSERT_EQ(list->ShownEntries().size(), 1u);
+    EXPECT_EQ(list->ShownEntries().front(), favourite);
+    // Pressed again, the filter is off and every structure shows.
+    ASSERT_TRUE(ClickControl(*screen, "SDesign_Button_Filter_4"));
+    EXPECT_EQ(list->ShownEntries().size(), all);
+    ExpectCleanLog();
+    WriteShot(*screen, "ShipDesignScreenExtras.png");
+    screen->ClearLists();
+    ClearShipDesignEntryCache();
+    for (const char* name : {"TestSpire", "TestRing"}) {
+        RemoveComponentDef(FindComponentDef(name));
+    }
+}
+
+// The part chosen to be placed floats over the ship: the pointer on a free hardpoint's marker sets
+// it there, elsewhere it hides, and placing it takes it away.
+TEST_F(ShipDesignScreenTest, TheChosenPartFloatsOntoTheHardpointUnderThePointer) {
+    Click("SDesign_Hull_Button");
+    CComponentEntryWnd* hull = nullptr;
+    for (CCustomListBoxEntry* shown : screen->GetComponentList()->ShownEntries()) {
+        auto* entry = dynamic_cast<CComponentEntryWnd*>(shown);
+        if (entry != nullptr && entry->GetComponentClass() == 6 && entry->IsHiddenInTree() == 0 &&
+            (hull == nullptr || entry->GetComponent()->GetSize() < hull->GetComponent()->GetSize())) {
+            hull = entry;
+        }
+    }
+    ASSERT_NE(hull, nullptr) << "a hull shows in the list";
+    ASSERT_TRUE(ClickWindow(*hull));
+    ASSERT_NE(screen->GetView()->GetShip(), nullptr);
+    const std::vector<std::string> free = screen->GetView()->FreeHardpoints('W');
+    ASSERT_FALSE(free.empty());
+    Click("SDesign_Weapons_Button");
+    auto* weapon = dynamic_cast<CComponentEntryWnd*>(screen->GetComponentList()->ShownEntries().front());
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(ClickWindow(*weapon));
+    CShipGraphic* floating = screen->GetView()->GetSelection();
+    ASSERT_NE(floating, nullptr) << "the chosen part floats in the view";
+    EXPECT_STREQ(floating->GetName(), "Selection");
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(screen->GetView()->HardpointScreenPoint(free.front(), x, y));
+    MoveMouseTo(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f));
+    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), free.front());
+    EXPECT_FALSE(floating->IsHidden());
+    WriteShot(*screen, "ShipDesignScreenFloating.png");
+    // Off the ship, away from every marker.
+    const WindowRect view = screen->GetView()->GetScreenRect();
+    MoveMouseTo(view.left + 3, view.top + 3);
+    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), "");
+    EXPECT_TRUE(floating->IsHidden());
+    Click("SDesign_Button_Place");
+    EXPECT_EQ(screen->GetView()->GetSelection(), nullptr) << "placed, it no longer floats";
+    EXPECT_EQ(screen->GetPlacedParts().size(), 2u);
+}
+
+// A design the galaxy deletes takes its component definition along; the entries made of it go
+// first, so no list is left with an entry of a definition that is gone.
+TEST_F(ShipDesignScreenTest, ADeletedDesignsDefinitionLeavesTheEntryCacheFirst) {
+    RegisterResearchScreens();
+    ASSERT_TRUE(SetCreatedScreen("CShipDesignScreen", screen.get()));
+    classShipTypes* design = MakeUserDesign("CacheGone");
+    ASSERT_NE(design, nullptr);
+    const CComponentDef* component = FindComponentDef("CacheGone");
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(screen->GetOrCreateEntry("CacheGone", std::string(), 0), nullptr);
+    ASSERT_EQ(ShipDesignEntryCache().Entries().count(component), 1u);
+    game->Galaxy().DeleteShipDesign(design);
+    EXPECT_EQ(ShipDesignEntryCache().Entries().count(component), 0u);
+    EXPECT_EQ(FindComponentDef("CacheGone"), nullptr);
 }
 
 // The screen's questions go to the popup queue and act on the answer.

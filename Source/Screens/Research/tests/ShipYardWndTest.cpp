@@ -11,6 +11,7 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/ResearchScreens.h"
+#include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Shell/GameFlowCommands.h"
 #include "Shell/PopupManager.h"
@@ -300,6 +301,48 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     EXPECT_EQ(box->GetMessage()->text, GameString("Dialog", "CannotDeleteCoreShipType"));
     EXPECT_EQ(yard->GetShownDesign(), core);
     ExpectCleanLog();
+}
+
+// Upgrade opens the design screen on the shown design; Obsolete asks first whether the design's
+// ships in service go; the special text is the design's abilities.
+TEST_F(ShipYardWndTest, UpgradeOpensTheShownDesignAndObsoleteAsksAboutItsShips) {
+    classShipTypes* lancer = MakeUserDesign("YardUpgrade");
+    ASSERT_NE(lancer, nullptr);
+    ASSERT_NE(galaxy->CreateShip(lancer, 0, nullptr), nullptr);
+    auto designer = std::make_unique<CShipDesignScreen>(GetDesktopWindow());
+    ASSERT_EQ(designer->CreateSprite(device.Get()), gfx::kOk);
+    SetCreatedScreen("CShipDesignScreen", designer.get());
+    yard->Show();
+    yard->OpenForDesign(lancer);
+    ASSERT_EQ(yard->GetShownDesign(), lancer);
+    std::string abilities;
+    galaxy->DesignAbilityText(abilities, lancer);
+    EXPECT_EQ(yard->GetFieldText(yard->Id("ShipYard_Special_Text_Top")), abilities);
+
+    ASSERT_TRUE(Click("ShipYard_Upgrade_Button"));
+    EXPECT_EQ(designer->IsHiddenInTree(), 0) << "the design screen is shown";
+    EXPECT_TRUE(designer->IsOpened());
+    EXPECT_EQ(designer->GetReplacedDesign(), lancer) << "saving replaces the design";
+    ASSERT_NE(designer->GetDesign(), nullptr);
+    EXPECT_EQ(designer->GetDesign()->name, lancer->name);
+    EXPECT_EQ(designer->GetFieldText(designer->Id("SDesign_Class_Value")), lancer->displayName);
+    designer->Hide(1);
+
+    OpenMessageBox();
+    yard->Show();
+    yard->OpenForDesign(lancer);
+    ASSERT_TRUE(Click("ShipYard_Obsolete_Button"));
+    EXPECT_EQ(lancer->hidden, 1);
+    EXPECT_EQ(box->IsHiddenInTree(), 0) << "the player is asked about the ship in service";
+    EXPECT_NE(dynamic_cast<CDecommisionDeletedDesignPrompt*>(box->GetMessage()), nullptr);
+    // No: the ship serves on, and the design is retired, not deleted.
+    ASSERT_TRUE(ClickWindow(*box->GetOkButton()));
+    EXPECT_EQ(galaxy->CountLivingShipsOfDesign(lancer->designId, 0), 1);
+    EXPECT_EQ(lancer->hidden, 1);
+    EXPECT_EQ(lancer->deleted, 0);
+    ExpectCleanLog();
+    designer->ClearLists();
+    GetDesktopWindow()->RemoveChild(designer.get());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/CustomListBox.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 namespace {
@@ -71,6 +72,13 @@ TEST_F(UpgradeShipWndTest, ANegativeTreasuryDisablesAcceptWhateverThePlan) {
     EXPECT_GT(screen->GetTargetList()->GetEntryCount(), 0);
     EXPECT_NE(screen->GetTarget(), nullptr) << "the first candidate is chosen";
     EXPECT_TRUE(AcceptDisabled());
+    // The ship's role picture, in the large form of its map icon.
+    auto* role = dynamic_cast<PictureFrameWin*>(FindControl(*screen, "Upgrade_Details_Type_Picture"));
+    ASSERT_NE(role, nullptr);
+    const std::string overlay = GetShipRoleOverlayImage(firstShip, 0, nullptr);
+    ASSERT_GT(overlay.size(), 7u);
+    const std::string stem = overlay.substr(overlay.rfind('\\') + 1, overlay.size() - 6 - overlay.rfind('\\') - 1);
+    EXPECT_NE(role->GetImageName().find(stem + "48.png"), std::string::npos) << role->GetImageName() << " " << stem;
     for (int32_t plan = 0; plan < CUpgradeShipWnd::kPlans; ++plan) {
         Click(screen->PlanCheckBox(plan));
         EXPECT_EQ(screen->GetPlanIndex(), plan);
@@ -102,6 +110,9 @@ TEST_F(UpgradeShipWndTest, ARefitOfAClassChargesOnlyTheShipsRefitted) {
     screen->SetDesign(source);
     screen->Show();
     screen->SelectTarget(target->designId);
+    auto* role = dynamic_cast<PictureFrameWin*>(FindControl(*screen, "Upgrade_Details_Type_Picture"));
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->GetImageName(), "") << "a class has no one role picture";
     EXPECT_EQ(screen->GetShipCount(), living);
     Click(screen->PlanCheckBox(1));
     classLease one;
