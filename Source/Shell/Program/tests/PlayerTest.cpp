@@ -412,8 +412,10 @@ protected:
     }
 
     // The capital's colony screen opened from the planet panel, its starport from the ship under
-    // construction, a colony ship chosen in the design list and bought; it flies after End Turn.
-    void BuyAColonyShipAtTheStarport(classStarShip** bought) {
+    // construction, the cheapest design the test wants chosen in the design list and bought; the
+    // ship flies after End Turn.
+    void BuyAShipAtTheStarport(const std::function<bool(const classShipTypes&)>& wanted, const std::string& what,
+                               classStarShip** bought) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classPlanet* capital = civ->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
@@ -428,21 +430,25 @@ protected:
         ASSERT_NE(starport, nullptr);
         CCustomListBox* list = starport->GetDesignList();
         ASSERT_NE(list, nullptr);
-        int32_t row = -1;
-        for (int32_t i = 0; i < list->GetEntryCount() && row < 0; ++i) {
+        int32_t row = -1, cheapest = 0;
+        std::string design;
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
             auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
-            if (entry != nullptr && entry->IsNothing() == 0 && entry->GetDesign()->GetName() == "ColonyShip") {
+            if (entry != nullptr && entry->IsNothing() == 0 && entry->GetDesign() != nullptr &&
+                wanted(*entry->GetDesign()) && (row < 0 || entry->GetDesign()->currentStats.cost < cheapest)) {
                 row = i;
+                cheapest = entry->GetDesign()->currentStats.cost;
+                design = entry->GetDesign()->GetName();
             }
         }
-        ASSERT_GE(row, 0) << "the starport does not list the colony ship";
+        ASSERT_GE(row, 0) << "the starport does not list a " << what;
         ASSERT_TRUE(player.ClickListEntry("StarPort_Parts_ListBox_Field", row));
         ASSERT_NE(starport->GetSelectedDesign(), nullptr);
-        EXPECT_EQ(starport->GetSelectedDesign()->GetName(), "ColonyShip");
-        player.Shot("starport-colony-ship");
+        EXPECT_EQ(starport->GetSelectedDesign()->GetName(), design);
+        player.Shot("starport-" + what);
         ASSERT_TRUE(player.ClickControl("StarPort_Button_Close2"));
         ASSERT_NE(player.WaitForControl("PurchaseWnd_Button_OK"), nullptr) << "Purchase opened no purchase dialog";
-        EXPECT_EQ(std::string(colony->shipDesignName), "ColonyShip");
+        EXPECT_EQ(std::string(colony->shipDesignName), design);
         player.Shot("purchase");
         const int32_t treasury = civ->GetTreasury();
         ASSERT_TRUE(player.ClickControl("PurchaseWnd_Button_OK"));
@@ -450,16 +456,17 @@ protected:
         EXPECT_LT(civ->GetTreasury(), treasury);
         ASSERT_TRUE(player.ClickControl("StarPort_Button_Close"));
         EXPECT_FALSE(player.IsShown("StarPort_Parts_ListBox_Field")) << "Done left the starport open";
-        const std::vector<classStarShip*> before = PlayerShipsOfDesign("ColonyShip");
+        const std::vector<classStarShip*> before = PlayerShipsOfDesign(design);
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
-        const std::vector<classStarShip*> after = PlayerShipsOfDesign("ColonyShip");
+        const std::vector<classStarShip*> after = PlayerShipsOfDesign(design);
         ASSERT_EQ(after.size(), before.size() + 1) << "the bought ship was not launched";
         for (classStarShip* ship : after) {
             *bought = std::find(before.begin(), before.end(), ship) == before.end() ? ship : *bought;
         }
         ASSERT_NE(*bought, nullptr);
-        std::printf("[ player ] bought %s\n", DescribeShip(**bought).c_str());
-        player.Shot("colony-ship-launched");
+        std::printf("[ player ] bought %s (%s, cost %d) on turn %d\n", DescribeShip(**bought).c_str(), design.c_str(),
+                    cheapest, GetGalaxy()->turn);
+        player.Shot(what + "-launched");
     }
 
     // The colony ship (launched from the capital's orbit with its colonists when it waits there),
@@ -543,12 +550,12 @@ protected:
         EXPECT_NE(player.WaitForControl("MainTurnBtn"), nullptr) << after << " left no End Turn";
     }
 
-    // The research screen opened from the main screen; of its list, the technology the research
-    // money reaches soonest is clicked and becomes the current research; Done gives the map back
-    // (the first closing of a game shows the capital's colony screen on the way, which the player
-    // closes). Answers the technology and the turns the screen's research money needs for it, which
-    // fit before turn 100.
-    void ChooseResearch(int32_t* techId, int32_t* turns) {
+    // The research screen opened from the main screen; of its list, the technology the test wants
+    // that the research money reaches soonest is clicked and becomes the current research; Done
+    // gives the map back (the first closing of a game shows the capital's colony screen on the way,
+    // which the player closes). Answers the technology and the turns the screen's research money
+    // needs for it.
+    void ChooseResearch(const std::function<bool(const std::string&)>& wanted, int32_t* techId, int32_t* turns) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.ClickControl("MainTechBtn"));
         ASSERT_NE(player.WaitForControl("Research_Done_Button"), nullptr) << "the research screen did not open";
@@ -563,16 +570,15 @@ protected:
             const int32_t tech = entry != nullptr ? entry->GetTechId() : -1;
             const int32_t turns = tech >= 0 ? civ->GetTurnsToResearch(tech) : -1;
             if (turns > 0 && tech != civ->currentResearch && !civ->HasTech(tech) && EntryShown(*list, i) &&
-                (row < 0 || turns < fewest)) {
+                wanted(entry->GetInternalName()) && (row < 0 || turns < fewest)) {
                 row = i;
                 fewest = turns;
             }
         }
-        ASSERT_GE(row, 0) << "the research list shows no technology the research money reaches";
+        ASSERT_GE(row, 0) << "the research list shows no technology wanted that the research money reaches";
         const CResearchTechItemEntry* chosen = research->GetListEntry(row);
         *techId = chosen->GetTechId();
         *turns = fewest;
-        EXPECT_LT(GetGalaxy()->turn + fewest + kResearchSlackTurns, 100) << "the research would not end by turn 100";
         ASSERT_TRUE(player.ClickListEntry("Research_List_Back", row));
         EXPECT_EQ(civ->currentResearch, *techId) << "the click did not make it the current research";
         EXPECT_EQ(research->GetShownTech(), *techId) << "the screen describes another technology";
@@ -821,8 +827,15 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
     const double screensCpu = ProcessCpuSeconds();
+    // The technology the research money reaches soonest.
     int32_t techId = -1, researchTurns = 0;
-    ASSERT_NO_FATAL_FAILURE(ChooseResearch(&techId, &researchTurns));
+    ASSERT_NO_FATAL_FAILURE(ChooseResearch([](const std::string&) { return true; }, &techId, &researchTurns));
+    EXPECT_LT(GetGalaxy()->turn + researchTurns + kResearchSlackTurns, 100) << "the research would not end by turn 100";
+    // Talks with other empires need the translator, which the research money reaches only after
+    // turn 100 (its own research alone takes longer, after two technologies before it).
+    const int32_t translator = ScriptedPlayer::PlayerCivilization()->FindTreeTechId("UniversalTranslator");
+    std::printf("[ player ] the translator alone would take %d turns\n",
+                translator >= 0 ? ScriptedPlayer::PlayerCivilization()->GetTurnsToResearch(translator) : -1);
     const int32_t researchDue = GetGalaxy()->turn + researchTurns;
     SurfacePos improvementTile;
     ASSERT_NO_FATAL_FAILURE(QueueAnImprovementOnTheCapital(&improvementTile));
@@ -830,7 +843,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
     ASSERT_NO_FATAL_FAILURE(SendAShipAndSeeItArrive());
     classStarShip* colonyShip = nullptr;
-    ASSERT_NO_FATAL_FAILURE(BuyAColonyShipAtTheStarport(&colonyShip));
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == "ColonyShip"; }, "colony-ship", &colonyShip));
     ASSERT_NO_FATAL_FAILURE(ColoniseAPlanet(colonyShip));
     ASSERT_NO_FATAL_FAILURE(PlayUntilBuilt(improvementTile, kBuildTurns));
 
