@@ -73,6 +73,8 @@ constexpr int32_t kColonisingTurns = 12;
 // and turns past the research's due turn by which the technology is known.
 constexpr int32_t kBuildTurns = 20;
 constexpr int32_t kResearchSlackTurns = 3;
+// The first turn with a quarterly report.
+constexpr int32_t kQuarterlyReportTurn = 12;
 // Wheel notches the player may zoom the map out by to see a ship's target.
 constexpr int32_t kMostZoomNotches = 10;
 
@@ -338,7 +340,7 @@ protected:
             }
             for (const int32_t reach : {2 * moves + 1, 2 * moves, moves + 1}) {
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
-                                            std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+                                             std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
                     *column = ship->GetTileX() + dx * reach;
                     *row = ship->GetTileY() + dy * reach;
                     const Vec3 at = TileCentre(*column, *row);
@@ -827,9 +829,10 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
     const double screensCpu = ProcessCpuSeconds();
-    // The technology the research money reaches soonest.
+    // A weapon technology: once known, the player's designs are redone with its weapon.
     int32_t techId = -1, researchTurns = 0;
-    ASSERT_NO_FATAL_FAILURE(ChooseResearch([](const std::string&) { return true; }, &techId, &researchTurns));
+    ASSERT_NO_FATAL_FAILURE(
+        ChooseResearch([](const std::string& name) { return name == "Mass Driver Theory"; }, &techId, &researchTurns));
     EXPECT_LT(GetGalaxy()->turn + researchTurns + kResearchSlackTurns, 100) << "the research would not end by turn 100";
     // Talks with other empires need the translator, which the research money reaches only after
     // turn 100 (its own research alone takes longer, after two technologies before it).
@@ -858,7 +861,19 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     classCivilization* loaded = ScriptedPlayer::PlayerCivilization();
     int32_t metSlot = -1;
     std::string afterSpeaking;
+    bool reportRead = false;
     player.SetPopupAnswerer([&](const std::string& popup) {
+        if (popup == "QuarterlyWnd" && !reportRead) {
+            // The quarterly report holds the turn until it is read: End Turn cannot be pressed under
+            // it (a press there would be taken and dropped, and the turn would never end).
+            reportRead = true;
+            player.Shot("quarterly-report");
+            const int32_t turn = GetGalaxy()->turn;
+            EXPECT_NONFATAL_FAILURE(player.ClickControl("MainTurnBtn", 1), "MainTurnBtn stays disabled");
+            EXPECT_EQ(GetGalaxy()->turn, turn);
+            EXPECT_EQ(GetGalaxy()->endTurnRequested, 0);
+            return false;
+        }
         if (popup == "AlienMsgWnd" && metSlot < 0 && player.IsShown("AlienMsgWnd_SpeakToBtn")) {
             for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
                 metSlot = slot != g_currentPlayer && loaded->hasMet[static_cast<size_t>(slot)] != 0 ? slot : metSlot;
@@ -893,6 +908,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         }
     }
     player.SetPopupAnswerer(nullptr);
+    EXPECT_TRUE(reportRead || GetGalaxy()->turn < kQuarterlyReportTurn)
+        << "no quarterly report by turn " << GetGalaxy()->turn;
     // The chosen technology is known by the turn its research money made it due (and the news
     // announced it).
     std::printf("[ player ] technology due on turn %d, known on turn %d\n", researchDue, researchedOn);

@@ -465,8 +465,21 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
     }
     const int32_t turn = galaxy->turn;
     const uint64_t start = GetFrameCounters().frames;
-    // What the last turn left showing is answered first, as a player would before reaching the button.
-    AnswerPopups(0, maxFrames, answered);
+    // What the last turn left showing, or has still to show, is answered first, as a player would
+    // before reaching the button: End Turn stays disabled while a popup shows.
+    const bool ready = StepUntil(
+        [&] {
+            AnswerPopups(0, 1, answered);
+            MWin* button = FindControl("MainTurnBtn");
+            PopupManager* popups = GetPopupManager();
+            return button != nullptr && button->IsDisabled() == 0 &&
+                   (popups == nullptr || (!popups->IsShowing() && popups->Count() == 0));
+        },
+        maxFrames);
+    if (!ready) {
+        ADD_FAILURE() << "End Turn could not be pressed on turn " << turn << " within " << maxFrames << " frames";
+        return -1;
+    }
     if (!ClickControl("MainTurnBtn")) {
         return -1;
     }
