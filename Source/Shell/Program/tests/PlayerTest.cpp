@@ -28,6 +28,8 @@
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
+#include "Screens/Planets/PlanetListEntry.h"
+#include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
@@ -73,6 +75,8 @@ constexpr int32_t kColonisingTurns = 12;
 // and turns past the research's due turn by which the technology is known.
 constexpr int32_t kBuildTurns = 20;
 constexpr int32_t kResearchSlackTurns = 3;
+// The weapon the researched technology brings (the component's name).
+constexpr const char* kNewWeapon = "Miniballs0";
 // The first turn with a quarterly report.
 constexpr int32_t kQuarterlyReportTurn = 12;
 // Wheel notches the player may zoom the map out by to see a ship's target.
@@ -401,6 +405,26 @@ protected:
         player.Shot("ship-arrived");
     }
 
+    // The planets list opened from the main screen, the planet's row clicked (it selects the planet
+    // on the map) and the list closed again.
+    void SelectInThePlanetsList(const classPlanet& planet) {
+        ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
+        ASSERT_NE(player.WaitForControl("PlanetShip_Item_List_Back"), nullptr) << "the planets list did not open";
+        CPlanetShipListWnd* panel = GetPlanetShipList();
+        ASSERT_NE(panel, nullptr);
+        CCustomListBox* list = panel->GetList();
+        ASSERT_NE(list, nullptr);
+        int32_t row = -1;
+        for (int32_t i = 0; i < list->GetEntryCount() && row < 0; ++i) {
+            auto* entry = dynamic_cast<CPlanetListEntry*>(list->GetEntry(i));
+            row = entry != nullptr && entry->FindPlanet() == &planet && EntryShown(*list, i) ? i : row;
+        }
+        ASSERT_GE(row, 0) << "the planets list shows no row of " << planet.GetName();
+        ASSERT_TRUE(player.ClickListEntry("PlanetShip_Item_List_Back", row));
+        player.Shot("planets-list");
+        ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
+    }
+
     // The capital clicked on the map, then the planet panel's Planet button: the colony screen.
     void OpenTheCapitalsColonyScreen() {
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
@@ -408,6 +432,11 @@ protected:
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
         ASSERT_TRUE(player.ClickMap(x, y));
+        if (GetGalaxy()->selectedPlanet != capital) {
+            // A ship standing over the capital takes the click: the player picks the capital's row
+            // in the planets list instead.
+            ASSERT_NO_FATAL_FAILURE(SelectInThePlanetsList(*capital));
+        }
         ASSERT_EQ(GetGalaxy()->selectedPlanet, capital);
         ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
         ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
@@ -894,11 +923,22 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     std::printf("[ player ] autosave every %d turns, expected by turn %d\n", GetGalaxy()->autosaveInterval,
                 autosaveTurn);
     int32_t researchedOn = -1;
+    classStarShip* warship = nullptr;
     while (GetGalaxy()->turn < lastTurn) {
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         if (researchedOn < 0 && loaded->HasTech(techId)) {
             researchedOn = GetGalaxy()->turn;
             player.Shot("researched");
+        }
+        if (researchedOn >= 0 && warship == nullptr && GetGalaxy()->turn < lastTurn) {
+            // The player's designs carry the new weapon now: a warship armed with it is bought at the
+            // capital's starport and flies from the next turn. The turn's reports are read first.
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+                [](const classShipTypes& design) { return design.HasComponentNamed(kNewWeapon) != 0; }, "warship",
+                &warship));
+            EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << DescribeShip(*warship);
+            EXPECT_EQ(warship->GetOwner(), g_currentPlayer);
         }
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
@@ -918,6 +958,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         EXPECT_LE(researchedOn, researchDue + kResearchSlackTurns);
         EXPECT_NE(std::find(answered.begin(), answered.end(), "HeadlineWnd"), answered.end())
             << "no research headline announced it";
+        EXPECT_NE(warship, nullptr) << "no warship with the new weapon was bought";
     }
     std::printf("[ player ] met slot %d on the way; speaking to it brought %s\n", metSlot, afterSpeaking.c_str());
     if (metSlot >= 0) {

@@ -457,6 +457,16 @@ int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std
     return count;
 }
 
+bool ScriptedPlayer::AnswerEveryPopup(int32_t maxFrames, std::vector<std::string>* answered) {
+    return StepUntil(
+        [&] {
+            AnswerPopups(0, 1, answered);
+            const PopupManager* popups = GetPopupManager();
+            return popups == nullptr || (!popups->IsShowing() && popups->Count() == 0);
+        },
+        maxFrames);
+}
+
 int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* answered) {
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr) {
@@ -467,17 +477,8 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
     const uint64_t start = GetFrameCounters().frames;
     // What the last turn left showing, or has still to show, is answered first, as a player would
     // before reaching the button: End Turn stays disabled while a popup shows.
-    const bool ready = StepUntil(
-        [&] {
-            AnswerPopups(0, 1, answered);
-            MWin* button = FindControl("MainTurnBtn");
-            PopupManager* popups = GetPopupManager();
-            return button != nullptr && button->IsDisabled() == 0 &&
-                   (popups == nullptr || (!popups->IsShowing() && popups->Count() == 0));
-        },
-        maxFrames);
-    if (!ready) {
-        ADD_FAILURE() << "End Turn could not be pressed on turn " << turn << " within " << maxFrames << " frames";
+    if (!AnswerEveryPopup(maxFrames, answered)) {
+        ADD_FAILURE() << "the popups of turn " << turn << " were not all answered within " << maxFrames << " frames";
         return -1;
     }
     if (!ClickControl("MainTurnBtn")) {
