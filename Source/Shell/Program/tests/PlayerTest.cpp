@@ -28,8 +28,6 @@
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
-#include "Screens/Planets/PlanetListEntry.h"
-#include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
@@ -405,26 +403,6 @@ protected:
         player.Shot("ship-arrived");
     }
 
-    // The planets list opened from the main screen, the planet's row clicked (it selects the planet
-    // on the map) and the list closed again.
-    void SelectInThePlanetsList(const classPlanet& planet) {
-        ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
-        ASSERT_NE(player.WaitForControl("PlanetShip_Item_List_Back"), nullptr) << "the planets list did not open";
-        CPlanetShipListWnd* panel = GetPlanetShipList();
-        ASSERT_NE(panel, nullptr);
-        CCustomListBox* list = panel->GetList();
-        ASSERT_NE(list, nullptr);
-        int32_t row = -1;
-        for (int32_t i = 0; i < list->GetEntryCount() && row < 0; ++i) {
-            auto* entry = dynamic_cast<CPlanetListEntry*>(list->GetEntry(i));
-            row = entry != nullptr && entry->FindPlanet() == &planet && EntryShown(*list, i) ? i : row;
-        }
-        ASSERT_GE(row, 0) << "the planets list shows no row of " << planet.GetName();
-        ASSERT_TRUE(player.ClickListEntry("PlanetShip_Item_List_Back", row));
-        player.Shot("planets-list");
-        ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
-    }
-
     // The capital clicked on the map, then the planet panel's Planet button: the colony screen.
     void OpenTheCapitalsColonyScreen() {
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
@@ -432,11 +410,6 @@ protected:
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
         ASSERT_TRUE(player.ClickMap(x, y));
-        if (GetGalaxy()->selectedPlanet != capital) {
-            // A ship standing over the capital takes the click: the player picks the capital's row
-            // in the planets list instead.
-            ASSERT_NO_FATAL_FAILURE(SelectInThePlanetsList(*capital));
-        }
         ASSERT_EQ(GetGalaxy()->selectedPlanet, capital);
         ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
         ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
