@@ -75,8 +75,17 @@ constexpr int32_t kBuildTurns = 20;
 constexpr int32_t kResearchSlackTurns = 3;
 // The weapon the researched technology brings (the component's name).
 constexpr const char* kNewWeapon = "Miniballs0";
+// The galaxy page's technology rates (very slow to very fast) and the one it starts on.
+constexpr int32_t kTechnologyRates = 5;
+constexpr int32_t kNormalTechnologyRate = 2;
+// The technologies talks with another empire need, and End Turns the custom race's game may take to
+// learn them with all its money on research at the fastest technology rate.
+constexpr const char* kTalksTechnologies[] = {"Diplomatic Relations", "Applied Computation", "UniversalTranslator"};
+constexpr int32_t kTranslatorTurns = 70;
 // The first turn with a quarterly report.
 constexpr int32_t kQuarterlyReportTurn = 12;
+// Wheel notches the player may scroll a list by to find a row.
+constexpr int32_t kMostScrollNotches = 40;
 // Wheel notches the player may zoom the map out by to see a ship's target.
 constexpr int32_t kMostZoomNotches = 10;
 
@@ -222,7 +231,8 @@ protected:
     }
 
     // The title screen to the race page: New Game, the smallest galaxy without minor races, Next.
-    void PlayToRacePage() {
+    // fastTechnology: the galaxy page's technology rate turned up to its fastest.
+    void PlayToRacePage(bool fastTechnology = false) {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
         ASSERT_NE(GetGalaxy(), nullptr);
@@ -233,12 +243,21 @@ protected:
         ASSERT_NE(player.WaitForControl("Size_Spinner_Back"), nullptr) << "New Game did not open the galaxy page";
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Size_Spinner_Back"));
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Minor_Spinner_Back"));
+        for (int32_t clicks = 0; fastTechnology && clicks < kTechnologyRates; ++clicks) {
+            auto* rate = dynamic_cast<SpinnerWin*>(player.FindControl("Galaxy_Tech_Back"));
+            ASSERT_NE(rate, nullptr);
+            if (rate->GetIndex() == kTechnologyRates - 1) {
+                break;
+            }
+            ASSERT_TRUE(player.ClickControl("Galaxy_Tech_Back_Up"));
+        }
         player.Shot("galaxy-setup");
         ASSERT_TRUE(player.ClickControl("Next"));
         // The galaxy page's choices are the new game's record; the galaxy is made in the background.
         const NewGameSetup& setup = *GameFlowHooks().SetupRecord();
         EXPECT_EQ(setup.galaxySize, 0);
         EXPECT_EQ(setup.minorRaces, 0);
+        EXPECT_EQ(setup.techRate, fastTechnology ? kTechnologyRates - 1 : kNormalTechnologyRate);
         ASSERT_NE(player.WaitForControl(kPremadeRacePortrait), nullptr) << "Next did not open the race page";
     }
 
@@ -573,13 +592,20 @@ protected:
             const CResearchTechItemEntry* entry = research->GetListEntry(i);
             const int32_t tech = entry != nullptr ? entry->GetTechId() : -1;
             const int32_t turns = tech >= 0 ? civ->GetTurnsToResearch(tech) : -1;
-            if (turns > 0 && tech != civ->currentResearch && !civ->HasTech(tech) && EntryShown(*list, i) &&
-                wanted(entry->GetInternalName()) && (row < 0 || turns < fewest)) {
+            if (turns > 0 && tech != civ->currentResearch && !civ->HasTech(tech) && wanted(entry->GetInternalName()) &&
+                (row < 0 || turns < fewest)) {
                 row = i;
                 fewest = turns;
             }
         }
         ASSERT_GE(row, 0) << "the research list shows no technology wanted that the research money reaches";
+        // A row scrolled away is brought into view with the mouse wheel over the list.
+        const WindowRect& shown = list->GetScreenRect();
+        for (int32_t notches = 0; notches < kMostScrollNotches && !EntryShown(*list, row); ++notches) {
+            const bool above = row < list->GetScrollPosition();
+            player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2, above ? 1 : -1);
+        }
+        ASSERT_TRUE(EntryShown(*list, row)) << "the wheel did not bring row " << row << " into view";
         const CResearchTechItemEntry* chosen = research->GetListEntry(row);
         *techId = chosen->GetTechId();
         *turns = fewest;
@@ -945,10 +971,12 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ReportTurns();
 }
 
-// The custom slot of the race page: the designer opens on a new race, the player names the empire
-// with the keyboard, and Done takes the race into the new game.
-TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
-    ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
+// The custom slot of the race page on a galaxy with the fastest technology rate: the designer opens
+// on a new race, the player names the empire with the keyboard, and Done takes the race into the new
+// game; all the money goes to research, and the technologies talks need are chosen one by one on the
+// research screen until the translator is known.
+TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerResearchesTheTranslator) {
+    ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
     ASSERT_TRUE(player.ClickControl(kCustomRaceButton));
     player.Shot("race-page-custom");
     ASSERT_TRUE(player.ClickControl("Next"));
@@ -968,6 +996,39 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     player.Shot("map-custom-race");
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-custom-race-next-turn");
+
+    // All the money on research, and the technologies talks need chosen one after another on the
+    // research screen as each is learned, until the translator is known.
+    classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+    ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", 0.0f));
+    ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
+    EXPECT_EQ(civ->researchShare, 100) << "military " << civ->militaryShare << ", social " << civ->socialShare;
+    ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+    const auto talks = [](const std::string& name) {
+        return std::find(std::begin(kTalksTechnologies), std::end(kTalksTechnologies), name) !=
+               std::end(kTalksTechnologies);
+    };
+    std::vector<int32_t> talksIds;
+    for (const char* name : kTalksTechnologies) {
+        talksIds.push_back(civ->FindTreeTechId(name));
+        ASSERT_GE(talksIds.back(), 0) << name;
+    }
+    const int32_t translator = talksIds.back();
+    const int32_t firstTurn = GetGalaxy()->turn;
+    while (!civ->HasTech(translator) && GetGalaxy()->turn < firstTurn + kTranslatorTurns) {
+        const int32_t current = civ->currentResearch;
+        if (current < 0 || civ->HasTech(current) ||
+            std::find(talksIds.begin(), talksIds.end(), current) == talksIds.end()) {
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            int32_t techId = -1, turns = 0;
+            ASSERT_NO_FATAL_FAILURE(ChooseResearch(talks, &techId, &turns));
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    }
+    ASSERT_TRUE(civ->HasTech(translator)) << "no translator by turn " << GetGalaxy()->turn;
+    std::printf("[ player ] the translator known on turn %d\n", GetGalaxy()->turn);
+    player.Shot("translator-known");
     ReportTurns();
 }
 

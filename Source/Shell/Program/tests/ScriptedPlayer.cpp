@@ -419,8 +419,21 @@ bool ScriptedPlayer::AnswerPopup() {
         }
     }
     if (answer.empty()) {
+        // Something may still cover the popup for a while (the autosave's screen): the player waits.
+        StepUntil(
+            [&] {
+                answer = popups->GetCurrentWindow() == popup ? AnswerButtonOf(popup) : std::string();
+                return !answer.empty() || popups->GetCurrentWindow() != popup;
+            },
+            kControlWaitFrames);
+        if (popups->GetCurrentWindow() != popup) {
+            return true;
+        }
+    }
+    if (answer.empty()) {
         ADD_FAILURE() << "the popup " << popup->GetName() << " (kind " << popups->GetCurrentKind()
                       << ") has no OK, Done, Close or Accept button a player could press";
+        Shot(std::string("unanswered-") + popup->GetName());
         return false;
     }
     return ClickControl(answer, 1);
