@@ -27,6 +27,10 @@
 #include "Shell/Program/ProgramScreens.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
+#include "Civs/TradeOffer.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/TradeAmountPopup.h"
+#include "Screens/Diplomacy/TradeWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
@@ -35,6 +39,7 @@
 #include "Screens/Research/ResearchWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
 
 #include <gtest/gtest-spi.h>
@@ -78,10 +83,12 @@ constexpr const char* kNewWeapon = "Miniballs0";
 // The galaxy page's technology rates (very slow to very fast) and the one it starts on.
 constexpr int32_t kTechnologyRates = 5;
 constexpr int32_t kNormalTechnologyRate = 2;
-// The technologies talks with another empire need, and End Turns the custom race's game may take to
-// learn them with all its money on research at the fastest technology rate.
+// The technologies talks with another empire need.
 constexpr const char* kTalksTechnologies[] = {"Diplomatic Relations", "Applied Computation", "UniversalTranslator"};
-constexpr int32_t kTranslatorTurns = 70;
+// The turn by which the long game knows the translator and has met an empire.
+constexpr int32_t kTalksTurn = 100;
+// The share of the treasury the player gives away in talks.
+constexpr float kGiftShare = 0.1f;
 // The first turn with a quarterly report.
 constexpr int32_t kQuarterlyReportTurn = 12;
 // Wheel notches the player may scroll a list by to find a row.
@@ -420,6 +427,86 @@ protected:
         std::printf("[ player ] the ship arrived after %d End Turns, Skip pressed %d times\n", endTurns,
                     player.SkipsPressed());
         player.Shot("ship-arrived");
+    }
+
+    // The research screen opened when the current research is none of the technologies talks need,
+    // and the next of them chosen there.
+    void ResearchTowardsTalks() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        const int32_t current = civ->currentResearch;
+        for (const char* name : kTalksTechnologies) {
+            if (current >= 0 && current == civ->FindTreeTechId(name) && !civ->HasTech(current)) {
+                return;
+            }
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        const auto talks = [](const std::string& name) {
+            return std::find(std::begin(kTalksTechnologies), std::end(kTalksTechnologies), name) !=
+                   std::end(kTalksTechnologies);
+        };
+        int32_t techId = -1, turns = 0;
+        ASSERT_NO_FATAL_FAILURE(ChooseResearch(talks, &techId, &turns));
+    }
+
+    // The foreign screen opened from the main screen, an empire met and at peace chosen there with
+    // Next and Speak To pressed: the talks open; the credits row clicked on the player's side, an amount chosen on the
+    // amount's slider and Send pressed: the gift is offered, and the empire's answer carried out.
+    void OfferAGiftInTalks() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainDiplomacyBtn"));
+        ASSERT_NE(player.WaitForControl("Foreign_Relations_Speek_Button"), nullptr) << "no foreign screen";
+        auto* foreign = dynamic_cast<CForeignWnd*>(FindCreatedScreen("CForeignWnd"));
+        ASSERT_NE(foreign, nullptr);
+        // An empire at war refuses to talk: the player steps to one at peace with Next.
+        int32_t slot = foreign->GetChosenCivilization();
+        for (int32_t clicks = 0; clicks < kMaxMajorCivs && (slot < 0 || civ->GetRelation(slot) == kRelationWar);
+             ++clicks) {
+            ASSERT_TRUE(player.ClickControl("Foreign_Relations_Race_Next"));
+            slot = foreign->GetChosenCivilization();
+        }
+        ASSERT_TRUE(slot >= 0 && civ->GetRelation(slot) != kRelationWar) << "every empire met is at war";
+        EXPECT_NE(civ->hasMet[static_cast<size_t>(slot)], 0);
+        player.Shot("foreign-relations");
+        ASSERT_TRUE(player.ClickControl("Foreign_Relations_Speek_Button"));
+        ASSERT_NE(player.WaitForControl("Trade_Send_Button"), nullptr) << "Speak opened no talks";
+        auto* trade = dynamic_cast<CTradeWnd*>(FindCreatedScreen("CTradeWnd"));
+        ASSERT_NE(trade, nullptr);
+        EXPECT_EQ(trade->Negotiation().OtherSlot(), slot);
+        player.Shot("talks");
+        ListBoxWin* money = trade->CategoryList(true, TradeItemKind::Money);
+        ASSERT_NE(money, nullptr);
+        const ListBoxItem* credits = money->FindItemByValue(static_cast<int32_t>(kTradeMoneyCredits));
+        ASSERT_NE(credits, nullptr) << "the player's side offers no credits";
+        int32_t row = -1;
+        for (int32_t line = 0; line < money->GetVisibleLines() && row < 0; ++line) {
+            row = money->ItemAtRow(line) == credits ? line : row;
+        }
+        ASSERT_GE(row, 0) << "the credits row is scrolled away";
+        const WindowRect& rect = money->GetScreenRect();
+        const int32_t height = money->GetLineHeight();
+        player.ClickAt((rect.left + rect.right) / 2, rect.top + money->GetTextOffsetY() + row * height + height / 2);
+        ASSERT_NE(player.WaitForControl("Trade_Numbers_Done_Button"), nullptr) << "the credits row asked no amount";
+        CTradeAmountPopup* amount = trade->AmountPopup();
+        ASSERT_NE(amount, nullptr);
+        if (amount->GetAmount() == 0) {
+            ASSERT_TRUE(player.DragSlider("Trade_Numbers_Slider_Slider", kGiftShare));
+        }
+        const uint32_t offered = amount->GetAmount();
+        EXPECT_GT(offered, 0u);
+        ASSERT_TRUE(player.ClickControl("Trade_Numbers_Done_Button"));
+        ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1) << "the credits are not in the offer";
+        player.Shot("trade-offer");
+        const int32_t treasury = civ->GetTreasury();
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.Shot("trade-sent");
+        std::printf("[ player ] offered %u credits to slot %d: treasury %d -> %d, their answer: %s\n", offered, slot,
+                    treasury, civ->GetTreasury(), trade->Negotiation().upperText.c_str());
+        EXPECT_EQ(civ->GetTreasury(), treasury - static_cast<int32_t>(offered)) << "the gift was not carried out";
+        if (player.IsShown("Trade_Button_Close")) {
+            ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
     }
 
     // The capital clicked on the map, then the planet panel's Planet button: the colony screen.
@@ -763,7 +850,7 @@ private:
 // autosave, and the first empire met spoken to (HALVANE_PLAYER_TURNS sets another last turn for a
 // quicker run by hand).
 TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHundred) {
-    ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
+    ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
     ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
     // The race page names the race the portrait stands for; the designer opens on it.
     MWin* shownName = player.FindControl("Name_Value");
@@ -862,8 +949,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_NO_FATAL_FAILURE(
         ChooseResearch([](const std::string& name) { return name == "Mass Driver Theory"; }, &techId, &researchTurns));
     EXPECT_LT(GetGalaxy()->turn + researchTurns + kResearchSlackTurns, 100) << "the research would not end by turn 100";
-    // Talks with other empires need the translator, which the research money reaches only after
-    // turn 100 (its own research alone takes longer, after two technologies before it).
+    // Talks with other empires need the translator (and two technologies before it): once the
+    // warship is bought the player puts all the money on research and chooses them in turn.
     const int32_t translator = ScriptedPlayer::PlayerCivilization()->FindTreeTechId("UniversalTranslator");
     std::printf("[ player ] the translator alone would take %d turns\n",
                 translator >= 0 ? ScriptedPlayer::PlayerCivilization()->GetTurnsToResearch(translator) : -1);
@@ -938,6 +1025,14 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
                 &warship));
             EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << DescribeShip(*warship);
             EXPECT_EQ(warship->GetOwner(), g_currentPlayer);
+            // Then all the money on research, towards talks with the empires.
+            ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+            ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.0f));
+            ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
+            ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+        }
+        if (warship != nullptr && !loaded->HasTechNamed("UniversalTranslator") && GetGalaxy()->turn < lastTurn) {
+            ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
         }
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
@@ -960,6 +1055,14 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         EXPECT_NE(warship, nullptr) << "no warship with the new weapon was bought";
     }
     std::printf("[ player ] met slot %d on the way; speaking to it brought %s\n", metSlot, afterSpeaking.c_str());
+    // With the translator known the player opens talks with an empire met and offers a gift.
+    if (GetGalaxy()->turn >= kTalksTurn) {
+        EXPECT_TRUE(loaded->HasTechNamed("UniversalTranslator")) << "no translator by turn " << GetGalaxy()->turn;
+        EXPECT_GE(metSlot, 0) << "no empire met by turn " << GetGalaxy()->turn;
+    }
+    if (metSlot >= 0 && loaded->HasTechNamed("UniversalTranslator")) {
+        ASSERT_NO_FATAL_FAILURE(OfferAGiftInTalks());
+    }
     if (metSlot >= 0) {
         EXPECT_NE(loaded->GetRelation(metSlot), kRelationNotMet);
         EXPECT_FALSE(afterSpeaking.empty() || afterSpeaking == "nothing") << "speaking to the empire showed nothing";
@@ -971,12 +1074,10 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ReportTurns();
 }
 
-// The custom slot of the race page on a galaxy with the fastest technology rate: the designer opens
-// on a new race, the player names the empire with the keyboard, and Done takes the race into the new
-// game; all the money goes to research, and the technologies talks need are chosen one by one on the
-// research screen until the translator is known.
-TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerResearchesTheTranslator) {
-    ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
+// The custom slot of the race page: the designer opens on a new race, the player names the empire
+// with the keyboard, and Done takes the race into the new game.
+TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
+    ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
     ASSERT_TRUE(player.ClickControl(kCustomRaceButton));
     player.Shot("race-page-custom");
     ASSERT_TRUE(player.ClickControl("Next"));
@@ -997,38 +1098,6 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerResearchesTheTranslator) {
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-custom-race-next-turn");
 
-    // All the money on research, and the technologies talks need chosen one after another on the
-    // research screen as each is learned, until the translator is known.
-    classCivilization* civ = ScriptedPlayer::PlayerCivilization();
-    ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
-    ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", 0.0f));
-    ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
-    EXPECT_EQ(civ->researchShare, 100) << "military " << civ->militaryShare << ", social " << civ->socialShare;
-    ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
-    const auto talks = [](const std::string& name) {
-        return std::find(std::begin(kTalksTechnologies), std::end(kTalksTechnologies), name) !=
-               std::end(kTalksTechnologies);
-    };
-    std::vector<int32_t> talksIds;
-    for (const char* name : kTalksTechnologies) {
-        talksIds.push_back(civ->FindTreeTechId(name));
-        ASSERT_GE(talksIds.back(), 0) << name;
-    }
-    const int32_t translator = talksIds.back();
-    const int32_t firstTurn = GetGalaxy()->turn;
-    while (!civ->HasTech(translator) && GetGalaxy()->turn < firstTurn + kTranslatorTurns) {
-        const int32_t current = civ->currentResearch;
-        if (current < 0 || civ->HasTech(current) ||
-            std::find(talksIds.begin(), talksIds.end(), current) == talksIds.end()) {
-            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
-            int32_t techId = -1, turns = 0;
-            ASSERT_NO_FATAL_FAILURE(ChooseResearch(talks, &techId, &turns));
-        }
-        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
-    }
-    ASSERT_TRUE(civ->HasTech(translator)) << "no translator by turn " << GetGalaxy()->turn;
-    std::printf("[ player ] the translator known on turn %d\n", GetGalaxy()->turn);
-    player.Shot("translator-known");
     ReportTurns();
 }
 
