@@ -495,6 +495,12 @@ void CGameScreen::HideSkipButton(bool hide) {
     SetHidden("MainSkipBtn", hide);
 }
 
+void CGameScreen::DisableTurnButton(bool disable) {
+    if (MWin* turn = GetField(GetObjId("MainTurnBtn"))) {
+        turn->SetDisabled(disable ? 1 : 0, 1);
+    }
+}
+
 void CGameScreen::SetTurnGlow(bool on) {
     MWin* turn = GetField(GetObjId("MainTurnBtn"));
     const bool turnHidden = turn == nullptr || IsOwnHidden(turn);

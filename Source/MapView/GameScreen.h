@@ -63,6 +63,8 @@ public:
     // true hides End Turn; false shows it and hides Skip.
     void HideTurnButton(bool hide);
     void HideSkipButton(bool hide);
+    // Dims End Turn and lets no press through while the turn cannot be asked for (a popup shows).
+    void DisableTurnButton(bool disable);
     void SetTurnGlow(bool on);
     bool IsConsoleHidden() const { return m_consoleHidden != 0; }
     void HideConsole();

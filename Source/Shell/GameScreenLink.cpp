@@ -226,6 +226,10 @@ void BuildGameScreenMap(classGalaxy* galaxy) {
 
 void UpdateGameScreenFrame(float mapSeconds) {
     if (CGameScreen* screen = GetGameScreen()) {
+        // The turn refuses End Turn while a popup shows: the button is disabled meanwhile, so that
+        // the player's press is never taken and dropped.
+        const PopupManager* popups = GetPopupManager();
+        screen->DisableTurnButton(popups != nullptr && popups->IsShowing());
         screen->UpdateFrame(mapSeconds);
     }
 }

@@ -115,19 +115,28 @@ CTradeWnd::CTradeWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("TradeWnd");
 }
 
+template <class Window> void CTradeWnd::LetGoOfOwnedChild(std::unique_ptr<Window>& child) {
+    if (child == nullptr) {
+        return;
+    }
+    for (int i = 0; i < ChildCount(); ++i) {
+        if (GetChildLocked(i) == child.get()) {
+            RemoveChild(child.get());
+            return;
+        }
+    }
+    static_cast<void>(child.release());
+}
+
 CTradeWnd::~CTradeWnd() {
     if (g_tradeScreen == this) {
         g_tradeScreen = nullptr;
     }
-    if (m_amountPopup != nullptr) {
-        RemoveChild(m_amountPopup.get());
-    }
-    if (m_treatyPopup != nullptr) {
-        RemoveChild(m_treatyPopup.get());
-    }
-    if (m_infoBox != nullptr) {
-        RemoveChild(m_infoBox.get());
-    }
+    // A window tree torn down whole (the program's close) has deleted every child of this window
+    // before the window itself, the popups it owns among them: those are let go, not deleted twice.
+    LetGoOfOwnedChild(m_amountPopup);
+    LetGoOfOwnedChild(m_treatyPopup);
+    LetGoOfOwnedChild(m_infoBox);
 }
 
 void CTradeWnd::LoadTradeLayout() {

@@ -79,6 +79,8 @@ public:
     void TakeItemBack(bool left, TradeItemKind kind, uint32_t value);
 
 private:
+    // Removes an owned child from this window, or lets go of it when the window tree has deleted it.
+    template <class Window> void LetGoOfOwnedChild(std::unique_ptr<Window>& child);
     void LoadTradeLayout();
     void FillCategoryList(bool left, TradeItemKind kind);
     void PlayLeaderMovie();

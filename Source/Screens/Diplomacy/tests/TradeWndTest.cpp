@@ -544,3 +544,16 @@ TEST_F(DiplomacyScreenTest, ATechnologySwapOfferOpensTheTradeWindowOnTheSwap) {
     EXPECT_EQ(trade->Negotiation().yourTech, shared[1]);
     ExpectCleanLog();
 }
+
+// The program's close deletes the whole window tree, children first: the trade window's own popups
+// (the amount, the treaty and its message box) are deleted once, with the tree.
+TEST_F(DiplomacyScreenTest, AWindowTreeDeletedWholeDeletesTheTradeWindowsPopupsOnce) {
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ASSERT_NE(trade->AmountPopup(), nullptr);
+    ASSERT_NE(trade->TreatyPopup(), nullptr);
+    ASSERT_NE(trade->InfoBox(), nullptr);
+    // The tree owns the window from here.
+    CTradeWnd* window = trade.release();
+    window->DeleteChildren();
+    delete window;
+}

@@ -29,6 +29,10 @@
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
+#include "Civs/TradeOffer.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/TradeAmountPopup.h"
+#include "Screens/Diplomacy/TradeWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
@@ -37,6 +41,7 @@
 #include "Screens/Research/ResearchWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
 
 #include <gtest/gtest-spi.h>
@@ -77,6 +82,21 @@ constexpr int32_t kColonisingTurns = 12;
 // and turns past the research's due turn by which the technology is known.
 constexpr int32_t kBuildTurns = 20;
 constexpr int32_t kResearchSlackTurns = 3;
+// The weapon the researched technology brings (the component's name).
+constexpr const char* kNewWeapon = "Miniballs0";
+// The galaxy page's technology rates (very slow to very fast) and the one it starts on.
+constexpr int32_t kTechnologyRates = 5;
+constexpr int32_t kNormalTechnologyRate = 2;
+// The technologies talks with another empire need.
+constexpr const char* kTalksTechnologies[] = {"Diplomatic Relations", "Applied Computation", "UniversalTranslator"};
+// The turn by which the long game knows the translator and has met an empire.
+constexpr int32_t kTalksTurn = 100;
+// The share of the treasury the player gives away in talks.
+constexpr float kGiftShare = 0.1f;
+// The first turn with a quarterly report.
+constexpr int32_t kQuarterlyReportTurn = 12;
+// Wheel notches the player may scroll a list by to find a row.
+constexpr int32_t kMostScrollNotches = 40;
 // Wheel notches the player may zoom the map out by to see a ship's target.
 constexpr int32_t kMostZoomNotches = 10;
 
@@ -224,7 +244,8 @@ protected:
     }
 
     // The title screen to the race page: New Game, the smallest galaxy without minor races, Next.
-    void PlayToRacePage() {
+    // fastTechnology: the galaxy page's technology rate turned up to its fastest.
+    void PlayToRacePage(bool fastTechnology = false) {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
         ASSERT_NE(GetGalaxy(), nullptr);
@@ -235,12 +256,21 @@ protected:
         ASSERT_NE(player.WaitForControl("Size_Spinner_Back"), nullptr) << "New Game did not open the galaxy page";
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Size_Spinner_Back"));
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Minor_Spinner_Back"));
+        for (int32_t clicks = 0; fastTechnology && clicks < kTechnologyRates; ++clicks) {
+            auto* rate = dynamic_cast<SpinnerWin*>(player.FindControl("Galaxy_Tech_Back"));
+            ASSERT_NE(rate, nullptr);
+            if (rate->GetIndex() == kTechnologyRates - 1) {
+                break;
+            }
+            ASSERT_TRUE(player.ClickControl("Galaxy_Tech_Back_Up"));
+        }
         player.Shot("galaxy-setup");
         ASSERT_TRUE(player.ClickControl("Next"));
         // The galaxy page's choices are the new game's record; the galaxy is made in the background.
         const NewGameSetup& setup = *GameFlowHooks().SetupRecord();
         EXPECT_EQ(setup.galaxySize, 0);
         EXPECT_EQ(setup.minorRaces, 0);
+        EXPECT_EQ(setup.techRate, fastTechnology ? kTechnologyRates - 1 : kNormalTechnologyRate);
         ASSERT_NE(player.WaitForControl(kPremadeRacePortrait), nullptr) << "Next did not open the race page";
     }
 
@@ -405,6 +435,86 @@ protected:
         player.Shot("ship-arrived");
     }
 
+    // The research screen opened when the current research is none of the technologies talks need,
+    // and the next of them chosen there.
+    void ResearchTowardsTalks() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        const int32_t current = civ->currentResearch;
+        for (const char* name : kTalksTechnologies) {
+            if (current >= 0 && current == civ->FindTreeTechId(name) && !civ->HasTech(current)) {
+                return;
+            }
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        const auto talks = [](const std::string& name) {
+            return std::find(std::begin(kTalksTechnologies), std::end(kTalksTechnologies), name) !=
+                   std::end(kTalksTechnologies);
+        };
+        int32_t techId = -1, turns = 0;
+        ASSERT_NO_FATAL_FAILURE(ChooseResearch(talks, &techId, &turns));
+    }
+
+    // The foreign screen opened from the main screen, an empire met and at peace chosen there with
+    // Next and Speak To pressed: the talks open; the credits row clicked on the player's side, an amount chosen on the
+    // amount's slider and Send pressed: the gift is offered, and the empire's answer carried out.
+    void OfferAGiftInTalks() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainDiplomacyBtn"));
+        ASSERT_NE(player.WaitForControl("Foreign_Relations_Speek_Button"), nullptr) << "no foreign screen";
+        auto* foreign = dynamic_cast<CForeignWnd*>(FindCreatedScreen("CForeignWnd"));
+        ASSERT_NE(foreign, nullptr);
+        // An empire at war refuses to talk: the player steps to one at peace with Next.
+        int32_t slot = foreign->GetChosenCivilization();
+        for (int32_t clicks = 0; clicks < kMaxMajorCivs && (slot < 0 || civ->GetRelation(slot) == kRelationWar);
+             ++clicks) {
+            ASSERT_TRUE(player.ClickControl("Foreign_Relations_Race_Next"));
+            slot = foreign->GetChosenCivilization();
+        }
+        ASSERT_TRUE(slot >= 0 && civ->GetRelation(slot) != kRelationWar) << "every empire met is at war";
+        EXPECT_NE(civ->hasMet[static_cast<size_t>(slot)], 0);
+        player.Shot("foreign-relations");
+        ASSERT_TRUE(player.ClickControl("Foreign_Relations_Speek_Button"));
+        ASSERT_NE(player.WaitForControl("Trade_Send_Button"), nullptr) << "Speak opened no talks";
+        auto* trade = dynamic_cast<CTradeWnd*>(FindCreatedScreen("CTradeWnd"));
+        ASSERT_NE(trade, nullptr);
+        EXPECT_EQ(trade->Negotiation().OtherSlot(), slot);
+        player.Shot("talks");
+        ListBoxWin* money = trade->CategoryList(true, TradeItemKind::Money);
+        ASSERT_NE(money, nullptr);
+        const ListBoxItem* credits = money->FindItemByValue(static_cast<int32_t>(kTradeMoneyCredits));
+        ASSERT_NE(credits, nullptr) << "the player's side offers no credits";
+        int32_t row = -1;
+        for (int32_t line = 0; line < money->GetVisibleLines() && row < 0; ++line) {
+            row = money->ItemAtRow(line) == credits ? line : row;
+        }
+        ASSERT_GE(row, 0) << "the credits row is scrolled away";
+        const WindowRect& rect = money->GetScreenRect();
+        const int32_t height = money->GetLineHeight();
+        player.ClickAt((rect.left + rect.right) / 2, rect.top + money->GetTextOffsetY() + row * height + height / 2);
+        ASSERT_NE(player.WaitForControl("Trade_Numbers_Done_Button"), nullptr) << "the credits row asked no amount";
+        CTradeAmountPopup* amount = trade->AmountPopup();
+        ASSERT_NE(amount, nullptr);
+        if (amount->GetAmount() == 0) {
+            ASSERT_TRUE(player.DragSlider("Trade_Numbers_Slider_Slider", kGiftShare));
+        }
+        const uint32_t offered = amount->GetAmount();
+        EXPECT_GT(offered, 0u);
+        ASSERT_TRUE(player.ClickControl("Trade_Numbers_Done_Button"));
+        ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1) << "the credits are not in the offer";
+        player.Shot("trade-offer");
+        const int32_t treasury = civ->GetTreasury();
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.Shot("trade-sent");
+        std::printf("[ player ] offered %u credits to slot %d: treasury %d -> %d, their answer: %s\n", offered, slot,
+                    treasury, civ->GetTreasury(), trade->Negotiation().upperText.c_str());
+        EXPECT_EQ(civ->GetTreasury(), treasury - static_cast<int32_t>(offered)) << "the gift was not carried out";
+        if (player.IsShown("Trade_Button_Close")) {
+            ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    }
+
     // The capital clicked on the map, then the planet panel's Planet button: the colony screen.
     void OpenTheCapitalsColonyScreen() {
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
@@ -418,8 +528,10 @@ protected:
     }
 
     // The capital's colony screen opened from the planet panel, its starport from the ship under
-    // construction, a colony ship chosen in the design list and bought; it flies after End Turn.
-    void BuyAColonyShipAtTheStarport(classStarShip** bought) {
+    // construction, the cheapest design the test wants chosen in the design list and bought; the
+    // ship flies after End Turn.
+    void BuyAShipAtTheStarport(const std::function<bool(const classShipTypes&)>& wanted, const std::string& what,
+                               classStarShip** bought) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classPlanet* capital = civ->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
@@ -434,21 +546,25 @@ protected:
         ASSERT_NE(starport, nullptr);
         CCustomListBox* list = starport->GetDesignList();
         ASSERT_NE(list, nullptr);
-        int32_t row = -1;
-        for (int32_t i = 0; i < list->GetEntryCount() && row < 0; ++i) {
+        int32_t row = -1, cheapest = 0;
+        std::string design;
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
             auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
-            if (entry != nullptr && entry->IsNothing() == 0 && entry->GetDesign()->GetName() == "ColonyShip") {
+            if (entry != nullptr && entry->IsNothing() == 0 && entry->GetDesign() != nullptr &&
+                wanted(*entry->GetDesign()) && (row < 0 || entry->GetDesign()->currentStats.cost < cheapest)) {
                 row = i;
+                cheapest = entry->GetDesign()->currentStats.cost;
+                design = entry->GetDesign()->GetName();
             }
         }
-        ASSERT_GE(row, 0) << "the starport does not list the colony ship";
+        ASSERT_GE(row, 0) << "the starport does not list a " << what;
         ASSERT_TRUE(player.ClickListEntry("StarPort_Parts_ListBox_Field", row));
         ASSERT_NE(starport->GetSelectedDesign(), nullptr);
-        EXPECT_EQ(starport->GetSelectedDesign()->GetName(), "ColonyShip");
-        player.Shot("starport-colony-ship");
+        EXPECT_EQ(starport->GetSelectedDesign()->GetName(), design);
+        player.Shot("starport-" + what);
         ASSERT_TRUE(player.ClickControl("StarPort_Button_Close2"));
         ASSERT_NE(player.WaitForControl("PurchaseWnd_Button_OK"), nullptr) << "Purchase opened no purchase dialog";
-        EXPECT_EQ(std::string(colony->shipDesignName), "ColonyShip");
+        EXPECT_EQ(std::string(colony->shipDesignName), design);
         player.Shot("purchase");
         const int32_t treasury = civ->GetTreasury();
         ASSERT_TRUE(player.ClickControl("PurchaseWnd_Button_OK"));
@@ -456,16 +572,17 @@ protected:
         EXPECT_LT(civ->GetTreasury(), treasury);
         ASSERT_TRUE(player.ClickControl("StarPort_Button_Close"));
         EXPECT_FALSE(player.IsShown("StarPort_Parts_ListBox_Field")) << "Done left the starport open";
-        const std::vector<classStarShip*> before = PlayerShipsOfDesign("ColonyShip");
+        const std::vector<classStarShip*> before = PlayerShipsOfDesign(design);
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
-        const std::vector<classStarShip*> after = PlayerShipsOfDesign("ColonyShip");
+        const std::vector<classStarShip*> after = PlayerShipsOfDesign(design);
         ASSERT_EQ(after.size(), before.size() + 1) << "the bought ship was not launched";
         for (classStarShip* ship : after) {
             *bought = std::find(before.begin(), before.end(), ship) == before.end() ? ship : *bought;
         }
         ASSERT_NE(*bought, nullptr);
-        std::printf("[ player ] bought %s\n", DescribeShip(**bought).c_str());
-        player.Shot("colony-ship-launched");
+        std::printf("[ player ] bought %s (%s, cost %d) on turn %d\n", DescribeShip(**bought).c_str(), design.c_str(),
+                    cheapest, GetGalaxy()->turn);
+        player.Shot(what + "-launched");
     }
 
     // The colony ship (launched from the capital's orbit with its colonists when it waits there),
@@ -549,12 +666,12 @@ protected:
         EXPECT_NE(player.WaitForControl("MainTurnBtn"), nullptr) << after << " left no End Turn";
     }
 
-    // The research screen opened from the main screen; of its list, the technology the research
-    // money reaches soonest is clicked and becomes the current research; Done gives the map back
-    // (the first closing of a game shows the capital's colony screen on the way, which the player
-    // closes). Answers the technology and the turns the screen's research money needs for it, which
-    // fit before turn 100.
-    void ChooseResearch(int32_t* techId, int32_t* turns) {
+    // The research screen opened from the main screen; of its list, the technology the test wants
+    // that the research money reaches soonest is clicked and becomes the current research; Done
+    // gives the map back (the first closing of a game shows the capital's colony screen on the way,
+    // which the player closes). Answers the technology and the turns the screen's research money
+    // needs for it.
+    void ChooseResearch(const std::function<bool(const std::string&)>& wanted, int32_t* techId, int32_t* turns) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.ClickControl("MainTechBtn"));
         ASSERT_NE(player.WaitForControl("Research_Done_Button"), nullptr) << "the research screen did not open";
@@ -568,17 +685,23 @@ protected:
             const CResearchTechItemEntry* entry = research->GetListEntry(i);
             const int32_t tech = entry != nullptr ? entry->GetTechId() : -1;
             const int32_t turns = tech >= 0 ? civ->GetTurnsToResearch(tech) : -1;
-            if (turns > 0 && tech != civ->currentResearch && !civ->HasTech(tech) && EntryShown(*list, i) &&
+            if (turns > 0 && tech != civ->currentResearch && !civ->HasTech(tech) && wanted(entry->GetInternalName()) &&
                 (row < 0 || turns < fewest)) {
                 row = i;
                 fewest = turns;
             }
         }
-        ASSERT_GE(row, 0) << "the research list shows no technology the research money reaches";
+        ASSERT_GE(row, 0) << "the research list shows no technology wanted that the research money reaches";
+        // A row scrolled away is brought into view with the mouse wheel over the list.
+        const WindowRect& shown = list->GetScreenRect();
+        for (int32_t notches = 0; notches < kMostScrollNotches && !EntryShown(*list, row); ++notches) {
+            const bool above = row < list->GetScrollPosition();
+            player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2, above ? 1 : -1);
+        }
+        ASSERT_TRUE(EntryShown(*list, row)) << "the wheel did not bring row " << row << " into view";
         const CResearchTechItemEntry* chosen = research->GetListEntry(row);
         *techId = chosen->GetTechId();
         *turns = fewest;
-        EXPECT_LT(GetGalaxy()->turn + fewest + kResearchSlackTurns, 100) << "the research would not end by turn 100";
         ASSERT_TRUE(player.ClickListEntry("Research_List_Back", row));
         EXPECT_EQ(civ->currentResearch, *techId) << "the click did not make it the current research";
         EXPECT_EQ(research->GetShownTech(), *techId) << "the screen describes another technology";
@@ -745,7 +868,7 @@ private:
 // autosave, and the first empire met spoken to (HALVANE_PLAYER_TURNS sets another last turn for a
 // quicker run by hand).
 TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHundred) {
-    ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
+    ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
     ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
     // The race page names the race the portrait stands for; the designer opens on it.
     MWin* shownName = player.FindControl("Name_Value");
@@ -839,8 +962,16 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
     const double screensCpu = ProcessCpuSeconds();
+    // A weapon technology: once known, the player's designs are redone with its weapon.
     int32_t techId = -1, researchTurns = 0;
-    ASSERT_NO_FATAL_FAILURE(ChooseResearch(&techId, &researchTurns));
+    ASSERT_NO_FATAL_FAILURE(
+        ChooseResearch([](const std::string& name) { return name == "Mass Driver Theory"; }, &techId, &researchTurns));
+    EXPECT_LT(GetGalaxy()->turn + researchTurns + kResearchSlackTurns, 100) << "the research would not end by turn 100";
+    // Talks with other empires need the translator (and two technologies before it): once the
+    // warship is bought the player puts all the money on research and chooses them in turn.
+    const int32_t translator = ScriptedPlayer::PlayerCivilization()->FindTreeTechId("UniversalTranslator");
+    std::printf("[ player ] the translator alone would take %d turns\n",
+                translator >= 0 ? ScriptedPlayer::PlayerCivilization()->GetTurnsToResearch(translator) : -1);
     const int32_t researchDue = GetGalaxy()->turn + researchTurns;
     SurfacePos improvementTile;
     ASSERT_NO_FATAL_FAILURE(QueueAnImprovementOnTheCapital(&improvementTile));
@@ -848,7 +979,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
     ASSERT_NO_FATAL_FAILURE(SendAShipAndSeeItArrive());
     classStarShip* colonyShip = nullptr;
-    ASSERT_NO_FATAL_FAILURE(BuyAColonyShipAtTheStarport(&colonyShip));
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == "ColonyShip"; }, "colony-ship", &colonyShip));
     ASSERT_NO_FATAL_FAILURE(ColoniseAPlanet(colonyShip));
     ASSERT_NO_FATAL_FAILURE(PlayUntilBuilt(improvementTile, kBuildTurns));
 
@@ -862,7 +994,19 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     classCivilization* loaded = ScriptedPlayer::PlayerCivilization();
     int32_t metSlot = -1;
     std::string afterSpeaking;
+    bool reportRead = false;
     player.SetPopupAnswerer([&](const std::string& popup) {
+        if (popup == "QuarterlyWnd" && !reportRead) {
+            // The quarterly report holds the turn until it is read: End Turn cannot be pressed under
+            // it (a press there would be taken and dropped, and the turn would never end).
+            reportRead = true;
+            player.Shot("quarterly-report");
+            const int32_t turn = GetGalaxy()->turn;
+            EXPECT_NONFATAL_FAILURE(player.ClickControl("MainTurnBtn", 1), "MainTurnBtn stays disabled");
+            EXPECT_EQ(GetGalaxy()->turn, turn);
+            EXPECT_EQ(GetGalaxy()->endTurnRequested, 0);
+            return false;
+        }
         if (popup == "AlienMsgWnd" && metSlot < 0 && player.IsShown("AlienMsgWnd_SpeakToBtn")) {
             for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
                 metSlot = slot != g_currentPlayer && loaded->hasMet[static_cast<size_t>(slot)] != 0 ? slot : metSlot;
@@ -883,11 +1027,30 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     std::printf("[ player ] autosave every %d turns, expected by turn %d\n", GetGalaxy()->autosaveInterval,
                 autosaveTurn);
     int32_t researchedOn = -1;
+    classStarShip* warship = nullptr;
     while (GetGalaxy()->turn < lastTurn) {
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         if (researchedOn < 0 && loaded->HasTech(techId)) {
             researchedOn = GetGalaxy()->turn;
             player.Shot("researched");
+        }
+        if (researchedOn >= 0 && warship == nullptr && GetGalaxy()->turn < lastTurn) {
+            // The player's designs carry the new weapon now: a warship armed with it is bought at the
+            // capital's starport and flies from the next turn. The turn's reports are read first.
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+                [](const classShipTypes& design) { return design.HasComponentNamed(kNewWeapon) != 0; }, "warship",
+                &warship));
+            EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << DescribeShip(*warship);
+            EXPECT_EQ(warship->GetOwner(), g_currentPlayer);
+            // Then all the money on research, towards talks with the empires.
+            ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+            ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.0f));
+            ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
+            ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+        }
+        if (warship != nullptr && !loaded->HasTechNamed("UniversalTranslator") && GetGalaxy()->turn < lastTurn) {
+            ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
         }
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
@@ -897,6 +1060,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         }
     }
     player.SetPopupAnswerer(nullptr);
+    EXPECT_TRUE(reportRead || GetGalaxy()->turn < kQuarterlyReportTurn)
+        << "no quarterly report by turn " << GetGalaxy()->turn;
     // The chosen technology is known by the turn its research money made it due (and the news
     // announced it).
     std::printf("[ player ] technology due on turn %d, known on turn %d\n", researchDue, researchedOn);
@@ -905,8 +1070,17 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         EXPECT_LE(researchedOn, researchDue + kResearchSlackTurns);
         EXPECT_NE(std::find(answered.begin(), answered.end(), "HeadlineWnd"), answered.end())
             << "no research headline announced it";
+        EXPECT_NE(warship, nullptr) << "no warship with the new weapon was bought";
     }
     std::printf("[ player ] met slot %d on the way; speaking to it brought %s\n", metSlot, afterSpeaking.c_str());
+    // With the translator known the player opens talks with an empire met and offers a gift.
+    if (GetGalaxy()->turn >= kTalksTurn) {
+        EXPECT_TRUE(loaded->HasTechNamed("UniversalTranslator")) << "no translator by turn " << GetGalaxy()->turn;
+        EXPECT_GE(metSlot, 0) << "no empire met by turn " << GetGalaxy()->turn;
+    }
+    if (metSlot >= 0 && loaded->HasTechNamed("UniversalTranslator")) {
+        ASSERT_NO_FATAL_FAILURE(OfferAGiftInTalks());
+    }
     if (metSlot >= 0) {
         EXPECT_NE(loaded->GetRelation(metSlot), kRelationNotMet);
         EXPECT_FALSE(afterSpeaking.empty() || afterSpeaking == "nothing") << "speaking to the empire showed nothing";

@@ -419,8 +419,21 @@ bool ScriptedPlayer::AnswerPopup() {
         }
     }
     if (answer.empty()) {
+        // Something may still cover the popup for a while (the autosave's screen): the player waits.
+        StepUntil(
+            [&] {
+                answer = popups->GetCurrentWindow() == popup ? AnswerButtonOf(popup) : std::string();
+                return !answer.empty() || popups->GetCurrentWindow() != popup;
+            },
+            kControlWaitFrames);
+        if (popups->GetCurrentWindow() != popup) {
+            return true;
+        }
+    }
+    if (answer.empty()) {
         ADD_FAILURE() << "the popup " << popup->GetName() << " (kind " << popups->GetCurrentKind()
                       << ") has no OK, Done, Close or Accept button a player could press";
+        Shot(std::string("unanswered-") + popup->GetName());
         return false;
     }
     return ClickControl(answer, 1);
@@ -457,6 +470,16 @@ int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std
     return count;
 }
 
+bool ScriptedPlayer::AnswerEveryPopup(int32_t maxFrames, std::vector<std::string>* answered) {
+    return StepUntil(
+        [&] {
+            AnswerPopups(0, 1, answered);
+            const PopupManager* popups = GetPopupManager();
+            return popups == nullptr || (!popups->IsShowing() && popups->Count() == 0);
+        },
+        maxFrames);
+}
+
 int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* answered) {
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr) {
@@ -465,8 +488,12 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
     }
     const int32_t turn = galaxy->turn;
     const uint64_t start = GetFrameCounters().frames;
-    // What the last turn left showing is answered first, as a player would before reaching the button.
-    AnswerPopups(0, maxFrames, answered);
+    // What the last turn left showing, or has still to show, is answered first, as a player would
+    // before reaching the button: End Turn stays disabled while a popup shows.
+    if (!AnswerEveryPopup(maxFrames, answered)) {
+        ADD_FAILURE() << "the popups of turn " << turn << " were not all answered within " << maxFrames << " frames";
+        return -1;
+    }
     if (!ClickControl("MainTurnBtn")) {
         return -1;
     }

@@ -95,6 +95,10 @@ public:
     // answered when given. Answers how many it answered.
     int32_t AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered = nullptr);
 
+    // Answers popups until none shows and none waits in the queue to show; false when some still did
+    // after maxFrames.
+    bool AnswerEveryPopup(int32_t maxFrames, std::vector<std::string>* answered = nullptr);
+
     // A player's own answer to popups: called with the popup window's name when one shows, before
     // the popup's own OK or Done is pressed; true when it has answered the popup itself. One at a
     // time; an empty function leaves every popup to the default answer.
