@@ -12,6 +12,7 @@
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/XRObject.h"
+#include "MapView/MiniMap.h"
 #include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/EventRouting.h"
@@ -67,7 +68,17 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         m_lastMouseY = y;
     }
     if (m_camera != nullptr) {
-        m_cameraWasMoving = m_camera->IsPanning(1.0f);
+        if (!m_cameraWasMoving) {
+            m_cameraWasMoving = m_camera->IsPanning(1.0f);
+        } else if (!m_camera->IsPanning(1.0f)) {
+            m_cameraWasMoving = false;
+            // The camera has come to rest: a zoomed-in minimap brings the view's frame back into
+            // its middle.
+            CMiniMap* minimap = GetMainMiniMap();
+            if (minimap != nullptr && minimap->GetZoomPercent() > 100.0f) {
+                minimap->CenterOnViewFrame();
+            }
+        }
     }
     if (kind >= 1028 && kind <= 1053) {
         return OnViewEvent(sender, code, p1, p2);

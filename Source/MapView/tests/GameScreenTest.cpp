@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -385,6 +386,69 @@ TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAre
     }
     EXPECT_NE(written.find("PaintOwnership=1"), std::string::npos);
     EXPECT_NE(written.find("PaintManufacturing=0"), std::string::npos);
+}
+
+TEST_F(GameScreenTest, TheWheelOverTheMiniMapZoomsItAndTheZoomTitleFollows) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMap* minimap = screen->GetMiniMap();
+    ASSERT_NE(minimap, nullptr);
+    DrawAndRead("minimap-wheel.png");
+    ASSERT_TRUE(minimap->IsInitialised());
+    ASSERT_EQ(minimap->GetZoom(), 1);
+    const ScreenPoint centre = CentreOf(*minimap);
+    // The hooks answer the delta the shell's translator keeps: a notch away from the player, then
+    // two towards them (the second finds the zoom at 1 already).
+    scope.hooks.wheelDelta = 120;
+    WheelAt(centre.x, centre.y, 1);
+    EXPECT_EQ(minimap->GetZoom(), 2);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "200");
+    scope.hooks.wheelDelta = -120;
+    WheelAt(centre.x, centre.y, -1);
+    WheelAt(centre.x, centre.y, -1);
+    EXPECT_EQ(minimap->GetZoom(), 1);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "100");
+}
+
+TEST_F(GameScreenTest, AZoomedInMiniMapBringsTheViewBackToItsMiddleOnceTheCameraComesToRest) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMap* minimap = screen->GetMiniMap();
+    C3DWindow* view = screen->GetMapView();
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_NE(view, nullptr);
+    const auto frame = [&] {
+        TickWindows(0.05f);
+        screen->UpdateFrame(0.05f);
+    };
+    frame();
+    DrawAndRead("minimap-follow.png");
+    ASSERT_TRUE(minimap->IsInitialised());
+    Click("Main_MiniMap_Zoom_In_Button");
+    ASSERT_GT(minimap->GetZoomPercent(), 100.0f);
+    const int32_t originX = minimap->GetOriginX(), originY = minimap->GetOriginY();
+    // A press near the diamond's left corner sends the camera gliding there; the hooks answer the
+    // left button held, as the shell's translator keeps it.
+    const WindowRect& r = minimap->GetScreenRect();
+    scope.hooks.mouseKeyState = 1;
+    ClickAt(r.left + (r.right - r.left) / 8, (r.top + r.bottom) / 2);
+    scope.hooks.mouseKeyState = 0;
+    for (int32_t step = 0; step < 10; ++step) {
+        frame();
+    }
+    ASSERT_FALSE(view->GetCamera()->IsPanning(1.0f));
+    const auto& corners = minimap->GetViewFrame();
+    const float meanX = (corners[0] + corners[2] + corners[4] + corners[6]) / 4.0f;
+    const float meanY = (corners[1] + corners[3] + corners[5] + corners[7]) / 4.0f;
+    const int32_t extent = minimap->GetWorldWidth() / minimap->GetZoom();
+    const auto expected = [&](float mean) {
+        return std::clamp(static_cast<int32_t>(mean) - extent / 2, 0, minimap->GetWorldWidth() - extent);
+    };
+    EXPECT_NE(std::pair(minimap->GetOriginX(), minimap->GetOriginY()), std::pair(originX, originY));
+    // The camera settles the last unit after it counts as at rest.
+    EXPECT_NEAR(minimap->GetOriginX(), expected(meanX), 2);
+    EXPECT_NEAR(minimap->GetOriginY(), expected(meanY), 2);
 }
 
 TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDirections) {
