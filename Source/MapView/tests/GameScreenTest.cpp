@@ -656,6 +656,81 @@ TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded)
     EXPECT_EQ(screen->GetSelectedRallyId(), -1);
 }
 
+TEST_F(GameScreenTest, AClickOnARallyPointShowsTheGraphPageBesideTheRallyPanelAndKeepsTheContextMode) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    for (int32_t mode : {0, 1}) {
+        shell.contextPages[mode] = std::make_unique<PanelStandIn>(mode == 0 ? "GraphPage" : "ShipPage");
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    classGalaxy& galaxy = game->Galaxy();
+    // A ship of the player's is described, then the player clicks their rally point on an empty tile.
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    classStarShip* ship = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(screen->ShowContextFor(ship));
+    ASSERT_EQ(screen->GetContextMode(), 1);
+    Vec3 at{};
+    bool found = false;
+    for (int32_t column = home->GetTileX() + 3; column > home->GetTileX() - 6 && !found; --column) {
+        at = Vec3{column * 100.0f + 50.0f, home->GetTileY() * 100.0f + 50.0f, 0.0f};
+        found = mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
+    }
+    ASSERT_TRUE(found);
+    classRallyPoint* point = galaxy.CreateRallyPoint(0);
+    point->SetPosition(at);
+    point->UpdateSector();
+    C3DWindow* view = screen->GetMapView();
+    mapviewtest::LookAtMapPoint(*view->GetCamera(), at.x, at.y);
+    const auto [x, y] = mapviewtest::ScreenPointOf(*view->GetCamera(), at.x, at.y);
+    mapviewtest::MapViewMouse(GetDesktopWindow()).LeftClick(x, y);
+    EXPECT_TRUE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
+    EXPECT_TRUE(Visible(shell.contextPages[0].get())) << "the graph page";
+    EXPECT_FALSE(Visible(shell.contextPages[1].get())) << "the ship page";
+    EXPECT_EQ(screen->GetActiveContextPage(), 0);
+    EXPECT_EQ(screen->GetContextMode(), 1);
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(GameScreenTest, AContextRefreshAfterTheDescribedShipIsDestroyedShowsTheGraphPage) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    for (int32_t mode : {0, 1}) {
+        shell.contextPages[mode] = std::make_unique<PanelStandIn>(mode == 0 ? "GraphPage" : "ShipPage");
+    }
+    classGalaxy& galaxy = game->Galaxy();
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    classStarShip* ship = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(screen->ShowContextFor(ship));
+    // While the ship lives the frame driver's refresh keeps its page.
+    screen->RequestContextRefresh();
+    screen->UpdateFrame(0.05f);
+    EXPECT_EQ(screen->GetContextMode(), 1);
+    EXPECT_TRUE(Visible(shell.contextPages[1].get()));
+    ship->SetDestroyed(1);
+    screen->RequestContextRefresh();
+    screen->UpdateFrame(0.05f);
+    EXPECT_EQ(screen->GetContextMode(), 0);
+    EXPECT_TRUE(Visible(shell.contextPages[0].get()));
+    EXPECT_FALSE(Visible(shell.contextPages[1].get()));
+}
+
 TEST_F(GameScreenTest, ASelectedShipShowsTheShipPageAndHandsItTheShip) {
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
     shell.contextPages[1] = std::make_unique<PanelStandIn>("ShipPage");
