@@ -30,6 +30,8 @@ namespace {
 constexpr float kInputPi = 3.14159265358979f;
 // The distance the camera presets glide to.
 constexpr float kPresetDistance = 1830.1011f;
+// The longest frame step the view takes.
+constexpr float kMaxFrameStepSeconds = 0.1f;
 // Key codes the view leaves to others.
 constexpr uint32_t kKeyHome = 0x100, kKeyEnd = 0x10F, kKeyLeftArrow = 0x109, kKeyRightArrow = 0x10B;
 // The espionage levels a double click needs: a foreign starbase's details, a foreign planet's window.
@@ -255,8 +257,10 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         }
         WorkOffDeferredQueues();
         // The window library ticks its windows once a frame before it draws them: the view's
-        // frame step (releases, camera motion, the scene's frame move) runs here.
-        Update(static_cast<float>(static_cast<int32_t>(p1)) / 1000.0f);
+        // frame step (releases, camera motion, the scene's frame move) runs here, with the frame
+        // time capped at a tenth of a second as the game's frame caps it.
+        Update(std::min(static_cast<float>(static_cast<int32_t>(p1)) / 1000.0f, kMaxFrameStepSeconds));
+        m_steppedByTick = true;
         return 1;
     default:
         return 0;

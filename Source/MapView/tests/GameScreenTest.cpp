@@ -9,6 +9,7 @@
 #include "MapView/MapViewHooks.h"
 #include "MapView/MiniMap.h"
 #include "MapView/MiniMapWnd.h"
+#include "MapView/OverlayWrapper.h"
 
 #include "MapViewMouse.h"
 
@@ -434,10 +435,13 @@ TEST_F(GameScreenTest, AZoomedInMiniMapBringsTheViewBackToItsMiddleOnceTheCamera
     scope.hooks.mouseKeyState = 1;
     ClickAt(r.left + (r.right - r.left) / 8, (r.top + r.bottom) / 2);
     scope.hooks.mouseKeyState = 0;
-    for (int32_t step = 0; step < 10; ++step) {
+    frame();
+    ASSERT_TRUE(view->GetCamera()->IsPanning(1.0f));
+    for (int32_t step = 0; step < 60 && view->GetCamera()->IsPanning(1.0f); ++step) {
         frame();
     }
     ASSERT_FALSE(view->GetCamera()->IsPanning(1.0f));
+    frame();
     const auto& corners = minimap->GetViewFrame();
     const float meanX = (corners[0] + corners[2] + corners[4] + corners[6]) / 4.0f;
     const float meanY = (corners[1] + corners[3] + corners[5] + corners[7]) / 4.0f;
@@ -449,6 +453,33 @@ TEST_F(GameScreenTest, AZoomedInMiniMapBringsTheViewBackToItsMiddleOnceTheCamera
     // The camera settles the last unit after it counts as at rest.
     EXPECT_NEAR(minimap->GetOriginX(), expected(meanX), 2);
     EXPECT_NEAR(minimap->GetOriginY(), expected(meanY), 2);
+}
+
+TEST_F(GameScreenTest, AFrameOfTheGameLoopStepsTheMapViewOnceByItsFrameTime) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    C3DWindow* view = screen->GetMapView();
+    ASSERT_NE(view, nullptr);
+    ICamera& camera = *view->GetCamera();
+    // A frame as the frame driver runs it: the windows' ticks, then the game's step.
+    const auto frame = [&] {
+        TickWindows(0.1f);
+        screen->UpdateFrame(0.1f);
+    };
+    mapviewtest::LookAtMapPoint(camera, 3000.0f, 3000.0f, camera.GetMaxDistance());
+    frame();
+    ASSERT_LT(camera.GetZoomFraction(), COverlayWrapper::kNearZoom);
+    ASSERT_FALSE(COverlayWrapper::IsFading());
+    // Coming near starts the quarter-second fade between the icons and the 3D graphics: it runs
+    // through a second frame of a tenth of a second and is over in the third.
+    mapviewtest::LookAtMapPoint(camera, 3000.0f, 3000.0f, camera.GetMinDistance());
+    frame();
+    frame();
+    EXPECT_TRUE(COverlayWrapper::IsFading());
+    frame();
+    EXPECT_FALSE(COverlayWrapper::IsFading());
 }
 
 TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDirections) {
