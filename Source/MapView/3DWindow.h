@@ -293,6 +293,8 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     // The map point (x, y) under a screen point; false when the pick misses the plane.
     bool ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY);
+    // The map point under the middle of the display (the whole screen, not the view's rectangle).
+    bool GetScreenCenterMapPoint(float& mapX, float& mapY);
     void SetRallyPlacement(int32_t value, int32_t flag) { m_rallyPlacement = {value, flag}; }
     // The placement modes' clicks: a rally point of the owner placed on the point's tile (the
     // mode's rally point moved there, else a new one); the launch planet's launch direction

@@ -53,6 +53,14 @@ bool C3DWindow::ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY) {
     return true;
 }
 
+bool C3DWindow::GetScreenCenterMapPoint(float& mapX, float& mapY) {
+    ITavarinAppHooks* hooks = GetAppHooks();
+    if (hooks == nullptr) {
+        return false;
+    }
+    return ScreenToMap(hooks->GetScreenWidth() / 2, hooks->GetScreenHeight() / 2, mapX, mapY);
+}
+
 void C3DWindow::ResetHover() {
     m_hoverAccumulated = 0;
     m_hoverShown = false;

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -480,6 +481,41 @@ TEST_F(GameScreenTest, AFrameOfTheGameLoopStepsTheMapViewOnceByItsFrameTime) {
     EXPECT_TRUE(COverlayWrapper::IsFading());
     frame();
     EXPECT_FALSE(COverlayWrapper::IsFading());
+}
+
+TEST_F(GameScreenTest, AfterADragTheLocationTitleNamesTheSectorUnderTheMiddleOfTheScreen) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    C3DWindow* view = screen->GetMapView();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(mapper, nullptr);
+    ICamera& camera = *view->GetCamera();
+    const WindowRect& area = view->GetScreenRect();
+    const auto sectorAt = [&](int32_t x, int32_t y) {
+        float mapX = 0.0f, mapY = 0.0f;
+        EXPECT_TRUE(view->ScreenToMap(x, y, mapX, mapY));
+        return std::pair(mapper->WorldToSectorX(static_cast<uint32_t>(std::max(mapX, 0.0f))),
+                         mapper->WorldToSectorY(static_cast<uint32_t>(std::max(mapY, 0.0f))));
+    };
+    // The camera over a place where the middle of the screen and the point half the view's size
+    // from its corner lie in different sectors.
+    bool apart = false;
+    for (float along = 1350.0f; along <= 1650.0f && !apart; along += 50.0f) {
+        mapviewtest::LookAtMapPoint(camera, along, along);
+        apart = sectorAt(512, 384) != sectorAt((area.right - area.left) / 2, (area.bottom - area.top) / 2);
+    }
+    ASSERT_TRUE(apart);
+    // A short drag pans the map; letting go names the sector.
+    const int32_t x = area.left + 400, y = area.top + 300;
+    DragTo(x, y, x + 8, y + 8);
+    const auto [column, row] = sectorAt(512, 384);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%s %02lu-%02lu", GameString("MainWnd", "SectorTitle"),
+                  static_cast<unsigned long>(column), static_cast<unsigned long>(row));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("MainLocationTitle")), expected);
 }
 
 TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDirections) {
