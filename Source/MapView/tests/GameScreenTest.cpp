@@ -181,6 +181,25 @@ protected:
     }
     // A player's click on the control, through the input path at its place on the screen.
     int32_t Click(const char* control) { return ClickControl(*screen, control) ? 1 : 0; }
+    // Stand-ins for the graph and ship pages, and a new ship of player 0 at their first planet,
+    // described in the ship page.
+    classStarShip* DescribeNewShip() {
+        for (int32_t mode : {0, 1}) {
+            shell.contextPages[mode] = std::make_unique<PanelStandIn>(mode == 0 ? "GraphPage" : "ShipPage");
+        }
+        classGalaxy& galaxy = game->Galaxy();
+        for (int32_t id = 0; id < galaxy.planetCount && shipHome == nullptr; ++id) {
+            classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+            shipHome = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+        }
+        classStarShip* ship = shipHome != nullptr
+                                  ? galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, shipHome)
+                                  : nullptr;
+        EXPECT_NE(ship, nullptr);
+        EXPECT_TRUE(ship != nullptr && screen->ShowContextFor(ship));
+        EXPECT_EQ(screen->GetContextMode(), 1);
+        return ship;
+    }
     bool Visible(const char* control) const {
         MWin* w = screen->GetField(screen->Id(control));
         return w != nullptr && w->IsHiddenInTree() == 0;
@@ -197,6 +216,7 @@ protected:
     LogCapture capture;
     std::unique_ptr<ComputerTestGame> game;
     std::unique_ptr<CGameScreen> screen;
+    classPlanet* shipHome = nullptr;
 };
 
 TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDrawsThem) {
@@ -728,29 +748,17 @@ TEST_F(GameScreenTest, AClickOnARallyPointShowsTheGraphPageBesideTheRallyPanelAn
     services.mapView = &TheGalaxyMapViewHooks();
     ScopedModelServices scoped(services);
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
-    for (int32_t mode : {0, 1}) {
-        shell.contextPages[mode] = std::make_unique<PanelStandIn>(mode == 0 ? "GraphPage" : "ShipPage");
-    }
     CSectorMapper* mapper = GetGlobalSectorMapper();
     ASSERT_NE(mapper, nullptr);
     const int32_t previousPlayer = g_currentPlayer;
     g_currentPlayer = 0;
     classGalaxy& galaxy = game->Galaxy();
     // A ship of the player's is described, then the player clicks their rally point on an empty tile.
-    classPlanet* home = nullptr;
-    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
-        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
-        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
-    }
-    ASSERT_NE(home, nullptr);
-    classStarShip* ship = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
-    ASSERT_NE(ship, nullptr);
-    ASSERT_TRUE(screen->ShowContextFor(ship));
-    ASSERT_EQ(screen->GetContextMode(), 1);
+    ASSERT_NE(DescribeNewShip(), nullptr);
     Vec3 at{};
     bool found = false;
-    for (int32_t column = home->GetTileX() + 3; column > home->GetTileX() - 6 && !found; --column) {
-        at = Vec3{column * 100.0f + 50.0f, home->GetTileY() * 100.0f + 50.0f, 0.0f};
+    for (int32_t column = shipHome->GetTileX() + 3; column > shipHome->GetTileX() - 6 && !found; --column) {
+        at = Vec3{column * 100.0f + 50.0f, shipHome->GetTileY() * 100.0f + 50.0f, 0.0f};
         found = mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
     }
     ASSERT_TRUE(found);
@@ -772,19 +780,8 @@ TEST_F(GameScreenTest, AClickOnARallyPointShowsTheGraphPageBesideTheRallyPanelAn
 
 TEST_F(GameScreenTest, AContextRefreshAfterTheDescribedShipIsDestroyedShowsTheGraphPage) {
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
-    for (int32_t mode : {0, 1}) {
-        shell.contextPages[mode] = std::make_unique<PanelStandIn>(mode == 0 ? "GraphPage" : "ShipPage");
-    }
-    classGalaxy& galaxy = game->Galaxy();
-    classPlanet* home = nullptr;
-    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
-        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
-        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
-    }
-    ASSERT_NE(home, nullptr);
-    classStarShip* ship = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
+    classStarShip* ship = DescribeNewShip();
     ASSERT_NE(ship, nullptr);
-    ASSERT_TRUE(screen->ShowContextFor(ship));
     // While the ship lives the frame driver's refresh keeps its page.
     screen->RequestContextRefresh();
     screen->UpdateFrame(0.05f);

@@ -29,18 +29,22 @@ constexpr int32_t kOwnerTestCanvas = 450;
 constexpr int32_t kOwnerTestShipLayer = 7;
 constexpr uint32_t kOwnerTestColor = 0xFF3366CCu;
 
+// The minimap's canvas over the galaxy on a recording device.
+void OpenOwnerTestMiniMap(gfx::Ref<gfx::NullDevice>& device, CMiniMap& minimap, int32_t sectors) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 640;
+    params.backBufferHeight = 480;
+    params.backBufferFormat = gfx::Format::A8R8G8B8;
+    ASSERT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
+    ASSERT_TRUE(minimap.Create(device.Get(), kOwnerTestCanvas, kOwnerTestCanvas, sectors, sectors, true, false));
+    minimap.UpdateVisibleRange();
+}
+
 class MiniMapOwnerLayersTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        gfx::PresentParams params;
-        params.backBufferWidth = 640;
-        params.backBufferHeight = 480;
-        params.backBufferFormat = gfx::Format::A8R8G8B8;
-        ASSERT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
-        ASSERT_TRUE(minimap.Create(device.Get(), kOwnerTestCanvas, kOwnerTestCanvas, galaxy->sectorsAcross,
-                                   galaxy->sectorsAcross, true, false));
-        minimap.UpdateVisibleRange();
+        ASSERT_NO_FATAL_FAILURE(OpenOwnerTestMiniMap(device, minimap, galaxy->sectorsAcross));
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
         civ = std::make_unique<classCivilization>(0);
@@ -133,14 +137,7 @@ class MiniMapWonderSightTest : public PlanetTest {
 protected:
     void SetUp() override {
         PlanetTest::SetUp();
-        gfx::PresentParams params;
-        params.backBufferWidth = 640;
-        params.backBufferHeight = 480;
-        params.backBufferFormat = gfx::Format::A8R8G8B8;
-        ASSERT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
-        ASSERT_TRUE(minimap.Create(device.Get(), kOwnerTestCanvas, kOwnerTestCanvas, galaxy->sectorsAcross,
-                                   galaxy->sectorsAcross, true, false));
-        minimap.UpdateVisibleRange();
+        ASSERT_NO_FATAL_FAILURE(OpenOwnerTestMiniMap(device, minimap, galaxy->sectorsAcross));
         LoadContentImprovements();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 1;
