@@ -395,6 +395,13 @@ void C3DWindow::Update(float elapsedSeconds) {
     m_lastEye[2] = eye.z;
 }
 
+void C3DWindow::UpdateUnlessTicked(float elapsedSeconds) {
+    if (!m_steppedByTick) {
+        Update(elapsedSeconds);
+    }
+    m_steppedByTick = false;
+}
+
 size_t C3DWindow::PendingReleaseCount() const {
     return m_releaseGraphics[0].size() + m_releaseGraphics[1].size();
 }

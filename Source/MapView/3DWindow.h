@@ -155,6 +155,9 @@ public:
     using classEditFieldWin::Update;
     // The per-frame step: deferred releases, the camera's eye, the scene's frame move.
     void Update(float elapsedSeconds);
+    // The frame step of the main screen's frame: skipped when the window library's tick has stepped
+    // the view since the last one, so that a frame steps the view once.
+    void UpdateUnlessTicked(float elapsedSeconds);
     gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
     gfx::Result RenderText(gfx::Device*, FontManager*) override { return 0; }
     void SetPosition(int16_t x, int16_t y) override;
@@ -290,6 +293,8 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     // The map point (x, y) under a screen point; false when the pick misses the plane.
     bool ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY);
+    // The map point under the middle of the display (the whole screen, not the view's rectangle).
+    bool GetScreenCenterMapPoint(float& mapX, float& mapY);
     void SetRallyPlacement(int32_t value, int32_t flag) { m_rallyPlacement = {value, flag}; }
     // The placement modes' clicks: a rally point of the owner placed on the point's tile (the
     // mode's rally point moved there, else a new one); the launch planet's launch direction
@@ -502,6 +507,8 @@ private:
     bool m_haveLastMouse = false;
     int32_t m_lastMouseX = 0, m_lastMouseY = 0;
     bool m_cameraWasMoving = false;
+    // The tick stepped the view since the main screen's last frame step.
+    bool m_steppedByTick = false;
     int32_t m_hoverAccumulated = 0;
     bool m_rotationSense = false;
     bool m_mouseInside = false;

@@ -892,7 +892,8 @@ void CGameScreen::UpdateFrame(float mapSeconds) {
         return;
     }
     if (m_mapView != nullptr && m_mapView->IsMapBuilt()) {
-        m_mapView->Update(mapSeconds);
+        // One frame step a frame: the view's tick has taken it unless the view was hidden.
+        m_mapView->UpdateUnlessTicked(mapSeconds);
         // The view moved: the minimap's frame and the sector title follow it.
         if (m_miniMap != nullptr && m_mapView->GetViewCorners() != m_miniMap->GetViewFrame()) {
             m_miniMap->SetViewFrame(m_mapView->GetViewCorners().data(), 1);

@@ -58,6 +58,7 @@ public:
     void SetPanelMode(int32_t mode, bool toggle);
     int32_t GetPanelMode() const { return m_panelMode; }
     int32_t GetContextMode() const { return m_contextMode; }
+    int32_t GetActiveContextPage() const { return m_activeContextPage; }
     classEditFieldWin* GetPanelWindow() const { return m_panelWindow; }
     void ClosePanelIfHidden();
     // true hides End Turn; false shows it and hides Skip.
@@ -143,6 +144,11 @@ private:
     classEditFieldWin* m_panelWindow = nullptr;
     int32_t m_panelMode = panelmode::None;
     int32_t m_contextMode = 0;
+    // The page the host shows (a selected rally point shows the graph page and keeps the mode), and
+    // the ship or fleet handed to the ship or fleet page, with its id to tell it is still listed.
+    int32_t m_activeContextPage = 0;
+    XRObject* m_contextShip = nullptr;
+    int32_t m_contextShipId = -1;
     // The tile the stacked objects page lists (context mode 5).
     Vec3 m_stackedPosition{};
     int16_t m_mapHeight = 0, m_hiddenMapHeight = 0;

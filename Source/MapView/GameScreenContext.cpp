@@ -145,8 +145,11 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
     }
     // The pages of the host come from the ship, planet and empire families; the choice below picks
     // the mode, and the page is shown, then handed the object, when its family has built it.
-    const auto activate = [&](int32_t mode) {
-        m_contextMode = mode;
+    const auto showPage = [&](int32_t mode, XRObject* shownObject) {
+        m_activeContextPage = mode;
+        const bool ship = mode == kContextShip || mode == kContextFleet;
+        m_contextShip = ship ? shownObject : nullptr;
+        m_contextShipId = ship && shownObject != nullptr ? shownObject->GetId() : -1;
         classEditFieldWin* shown = nullptr;
         for (int32_t other = kContextGraph; other <= kContextMiningBase; ++other) {
             if (classEditFieldWin* page = shell.ContextPage(other)) {
@@ -159,9 +162,13 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
             }
         }
         if (shown != nullptr) {
-            shell.SetContextObject(mode, object);
+            shell.SetContextObject(mode, shownObject);
         }
         return shown != nullptr;
+    };
+    const auto activate = [&](int32_t mode) {
+        m_contextMode = mode;
+        return showPage(mode, object);
     };
     if (object == nullptr) {
         return activate(kContextGraph);
@@ -191,10 +198,13 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
     case kKindPlanet:
         return activate(static_cast<classPlanet*>(object)->IsColonised() != 0 ? kContextPlanet : kContextPlain);
     case kKindRallyPoint:
+        // The point shows in the console's rally panel; the host shows the graph page, while the
+        // context mode stays what it was.
         m_selectedRallyId = object->GetId();
         m_rallySelected = true;
         PlayContextClick();
         ShowRallyContext();
+        showPage(kContextGraph, nullptr);
         return true;
     case kKindMiningBase:
         return activate(kContextMiningBase);
@@ -206,14 +216,24 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
 void CGameScreen::RefreshContext(bool /*reselectShip*/) {
     m_contextRefreshRequested = false;
     // A stacked tile left with fewer than two objects shows the one left, or nothing.
-    if (m_contextMode == kContextStacked) {
+    if (m_activeContextPage == kContextStacked) {
         std::vector<XRObject*> here;
         if (CountStackedObjectsAt(m_stackedPosition, &here) < 2) {
             ShowContextFor(here.empty() ? nullptr : here.front());
             return;
         }
     }
-    if (classEditFieldWin* page = GameScreenShell().ContextPage(m_contextMode)) {
+    if (m_activeContextPage == kContextShip || m_activeContextPage == kContextFleet) {
+        // A ship or fleet that was destroyed or left the galaxy's list leaves nothing to describe.
+        const classGalaxy* galaxy = GetGalaxy();
+        if (m_contextShip == nullptr || galaxy == nullptr ||
+            galaxy->FindShip(m_contextShipId) != static_cast<classStarShip*>(m_contextShip) ||
+            m_contextShip->IsDestroyed() != 0) {
+            ShowContextFor(nullptr);
+            return;
+        }
+    }
+    if (classEditFieldWin* page = GameScreenShell().ContextPage(m_activeContextPage)) {
         page->Refresh();
     }
     if (m_rallySelected) {

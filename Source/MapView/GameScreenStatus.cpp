@@ -111,8 +111,7 @@ void CGameScreen::UpdateLocationTitle() {
         return;
     }
     float x = 0.0f, y = 0.0f;
-    const WindowRect r = view->GetRect();
-    if (!view->ScreenToMap((r.right - r.left) / 2, (r.bottom - r.top) / 2, x, y)) {
+    if (!view->GetScreenCenterMapPoint(x, y)) {
         return;
     }
     const uint32_t column = x >= 0.0f ? mapper->WorldToSectorX(static_cast<uint32_t>(x)) : 0;

@@ -12,6 +12,7 @@
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/XRObject.h"
+#include "MapView/MiniMap.h"
 #include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/EventRouting.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr float kInputPi = 3.14159265358979f;
 // The distance the camera presets glide to.
 constexpr float kPresetDistance = 1830.1011f;
+// The longest frame step the view takes.
+constexpr float kMaxFrameStepSeconds = 0.1f;
 // Key codes the view leaves to others.
 constexpr uint32_t kKeyHome = 0x100, kKeyEnd = 0x10F, kKeyLeftArrow = 0x109, kKeyRightArrow = 0x10B;
 // The espionage levels a double click needs: a foreign starbase's details, a foreign planet's window.
@@ -50,6 +53,14 @@ bool C3DWindow::ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY) {
     return true;
 }
 
+bool C3DWindow::GetScreenCenterMapPoint(float& mapX, float& mapY) {
+    ITavarinAppHooks* hooks = GetAppHooks();
+    if (hooks == nullptr) {
+        return false;
+    }
+    return ScreenToMap(hooks->GetScreenWidth() / 2, hooks->GetScreenHeight() / 2, mapX, mapY);
+}
+
 void C3DWindow::ResetHover() {
     m_hoverAccumulated = 0;
     m_hoverShown = false;
@@ -67,7 +78,17 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         m_lastMouseY = y;
     }
     if (m_camera != nullptr) {
-        m_cameraWasMoving = m_camera->IsPanning(1.0f);
+        if (!m_cameraWasMoving) {
+            m_cameraWasMoving = m_camera->IsPanning(1.0f);
+        } else if (!m_camera->IsPanning(1.0f)) {
+            m_cameraWasMoving = false;
+            // The camera has come to rest: a zoomed-in minimap brings the view's frame back into
+            // its middle.
+            CMiniMap* minimap = GetMainMiniMap();
+            if (minimap != nullptr && minimap->GetZoomPercent() > 100.0f) {
+                minimap->CenterOnViewFrame();
+            }
+        }
     }
     if (kind >= 1028 && kind <= 1053) {
         return OnViewEvent(sender, code, p1, p2);
@@ -244,8 +265,10 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         }
         WorkOffDeferredQueues();
         // The window library ticks its windows once a frame before it draws them: the view's
-        // frame step (releases, camera motion, the scene's frame move) runs here.
-        Update(static_cast<float>(static_cast<int32_t>(p1)) / 1000.0f);
+        // frame step (releases, camera motion, the scene's frame move) runs here, with the frame
+        // time capped at a tenth of a second as the game's frame caps it.
+        Update(std::min(static_cast<float>(static_cast<int32_t>(p1)) / 1000.0f, kMaxFrameStepSeconds));
+        m_steppedByTick = true;
         return 1;
     default:
         return 0;

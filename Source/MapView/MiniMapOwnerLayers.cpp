@@ -9,6 +9,7 @@
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Galaxy/SectorMapper.h"
+#include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
 #include "Window/LayeredCanvas.h"
@@ -136,6 +137,11 @@ void CMiniMap::PaintShips() {
     const int32_t quarter = half / 2;
     const auto visible = static_cast<int32_t>(GetVisibleSectors());
     const int32_t player = CurrentMiniMapPlayer();
+    // The player's "EyesOfTheUniverse", while no agent stands on its tile, shows the ships their
+    // sensors do not reach.
+    const classCivilization* viewer = galaxy->GetCivilization(player);
+    float factor = 0.0f;
+    const bool allSeeing = viewer != nullptr && FindUndisturbedOwnedImprovement(*viewer, "EyesOfTheUniverse", factor);
     TriangleStripBatch* rects = nullptr;
     TriangleListBatch* triangles = nullptr;
     const auto rect = [&](int32_t l, int32_t t, int32_t r, int32_t b, uint32_t color) {
@@ -146,9 +152,7 @@ void CMiniMap::PaintShips() {
         if (!ship->IsActive() || ship->UpdateHitPoints() <= 0) {
             continue;
         }
-        // A hidden ship of another civilization stays off the map (the sight that reveals them is
-        // not modelled here).
-        if (ship->GetOwner() != player && ship->IsHidden(player) != 0) {
+        if (ship->GetOwner() != player && !allSeeing && ship->IsHidden(player) != 0) {
             continue;
         }
         const classCivilization* owner = galaxy->GetCivilization(ship->GetOwner());

@@ -21,6 +21,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetImprovement.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
 #include "Shell/ImprovementMessageData.h"
 #include "Shell/InterfaceHelpers.h"
@@ -38,6 +39,9 @@ constexpr int32_t kAchievementStars = 2000;
 constexpr int32_t kAchievementNebulae = 50;
 constexpr float kSceneStarSize = 2.0f;
 constexpr float kSceneExtent = 10000.0f;
+constexpr float kScenePlanetSize = 10.0f;
+constexpr float kSceneCameraDistance = 70.71f;
+constexpr float kScenePi = 3.14159265358979f;
 
 std::string BuilderName(int32_t civIndex) {
     classGalaxy* galaxy = GetGalaxy();
@@ -188,6 +192,8 @@ void CAchievementWnd::BuildScene() {
     }
     m_sceneView->ClearScene();
     IScene* scene = m_sceneView->GetScene();
+    // The star stands off to one side, up and behind; the planet's light comes from it.
+    gfx::Vec3 light{-1.0f, 0.0f, 0.0f};
     if (classStar* star = m_planet->GetStar()) {
         if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kSceneStarSize, {1.0f, 1.0f, 1.0f, 1.0f})) {
             const float r = RandomRange(0.0f, 100.0f);
@@ -198,11 +204,29 @@ void CAchievementWnd::BuildScene() {
             graphic->SetLocalTransform(&place);
             m_sceneView->AddSceneNode(graphic, m_sceneView->GetBackgroundNode());
             graphic->Release();
+            light = {-x, -7.5f, -15.0f};
         }
+    }
+    // The planet as the map draws it, at the display size of the announcement, named after it and
+    // turned by chance about the vertical axis; under the root, where the camera looks.
+    PlanetSceneLook look;
+    look.lightDirection = light;
+    look.radius = kScenePlanetSize;
+    if (ISceneNode* graphic = CreatePlanetSceneGraphic(scene, *m_planet, look)) {
+        graphic->SetName(m_planet->GetName().c_str());
+        gfx::Matrix spin;
+        gfx::MatrixRotationY(&spin, RandomRange(-kScenePi, kScenePi));
+        graphic->SetLocalTransform(&spin);
+        m_sceneView->AddSceneNode(graphic, nullptr);
+        graphic->Release();
     }
     m_sceneView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
     // The view keeps the orbit camera SetupCamera aimed at the origin: a fixed eye and direction
-    // on that camera smears the star box's points into streaks.
+    // on that camera smears the star box's points into streaks. It stands as far from the planet
+    // as the eye at (-50, 0, -50).
+    if (ICamera* camera = m_sceneView->GetCamera()) {
+        camera->SetDistance(kSceneCameraDistance, true);
+    }
     if (ISceneNode* root = scene->GetRoot()) {
         CBoundBox box;
         box.Set({-kSceneExtent, -kSceneExtent, -kSceneExtent}, {kSceneExtent, kSceneExtent, kSceneExtent});

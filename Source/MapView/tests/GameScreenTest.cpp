@@ -9,6 +9,7 @@
 #include "MapView/MapViewHooks.h"
 #include "MapView/MiniMap.h"
 #include "MapView/MiniMapWnd.h"
+#include "MapView/OverlayWrapper.h"
 
 #include "MapViewMouse.h"
 
@@ -39,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -178,6 +181,25 @@ protected:
     }
     // A player's click on the control, through the input path at its place on the screen.
     int32_t Click(const char* control) { return ClickControl(*screen, control) ? 1 : 0; }
+    // Stand-ins for the graph and ship pages, and a new ship of player 0 at their first planet,
+    // described in the ship page.
+    classStarShip* DescribeNewShip() {
+        for (int32_t mode : {0, 1}) {
+            shell.contextPages[mode] = std::make_unique<PanelStandIn>(mode == 0 ? "GraphPage" : "ShipPage");
+        }
+        classGalaxy& galaxy = game->Galaxy();
+        for (int32_t id = 0; id < galaxy.planetCount && shipHome == nullptr; ++id) {
+            classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+            shipHome = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+        }
+        classStarShip* ship = shipHome != nullptr
+                                  ? galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, shipHome)
+                                  : nullptr;
+        EXPECT_NE(ship, nullptr);
+        EXPECT_TRUE(ship != nullptr && screen->ShowContextFor(ship));
+        EXPECT_EQ(screen->GetContextMode(), 1);
+        return ship;
+    }
     bool Visible(const char* control) const {
         MWin* w = screen->GetField(screen->Id(control));
         return w != nullptr && w->IsHiddenInTree() == 0;
@@ -194,6 +216,7 @@ protected:
     LogCapture capture;
     std::unique_ptr<ComputerTestGame> game;
     std::unique_ptr<CGameScreen> screen;
+    classPlanet* shipHome = nullptr;
 };
 
 TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDrawsThem) {
@@ -393,6 +416,134 @@ TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAre
     }
     EXPECT_NE(written.find("PaintOwnership=1"), std::string::npos);
     EXPECT_NE(written.find("PaintManufacturing=0"), std::string::npos);
+}
+
+TEST_F(GameScreenTest, TheWheelOverTheMiniMapZoomsItAndTheZoomTitleFollows) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMap* minimap = screen->GetMiniMap();
+    ASSERT_NE(minimap, nullptr);
+    DrawAndRead("minimap-wheel.png");
+    ASSERT_TRUE(minimap->IsInitialised());
+    ASSERT_EQ(minimap->GetZoom(), 1);
+    const ScreenPoint centre = CentreOf(*minimap);
+    // The hooks answer the delta the shell's translator keeps: a notch away from the player, then
+    // two towards them (the second finds the zoom at 1 already).
+    scope.hooks.wheelDelta = 120;
+    WheelAt(centre.x, centre.y, 1);
+    EXPECT_EQ(minimap->GetZoom(), 2);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "200");
+    scope.hooks.wheelDelta = -120;
+    WheelAt(centre.x, centre.y, -1);
+    WheelAt(centre.x, centre.y, -1);
+    EXPECT_EQ(minimap->GetZoom(), 1);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "100");
+}
+
+TEST_F(GameScreenTest, AZoomedInMiniMapBringsTheViewBackToItsMiddleOnceTheCameraComesToRest) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMap* minimap = screen->GetMiniMap();
+    C3DWindow* view = screen->GetMapView();
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_NE(view, nullptr);
+    const auto frame = [&] {
+        TickWindows(0.05f);
+        screen->UpdateFrame(0.05f);
+    };
+    frame();
+    DrawAndRead("minimap-follow.png");
+    ASSERT_TRUE(minimap->IsInitialised());
+    Click("Main_MiniMap_Zoom_In_Button");
+    ASSERT_GT(minimap->GetZoomPercent(), 100.0f);
+    const int32_t originX = minimap->GetOriginX(), originY = minimap->GetOriginY();
+    // A press near the diamond's left corner sends the camera gliding there; the hooks answer the
+    // left button held, as the shell's translator keeps it.
+    const WindowRect& r = minimap->GetScreenRect();
+    scope.hooks.mouseKeyState = 1;
+    ClickAt(r.left + (r.right - r.left) / 8, (r.top + r.bottom) / 2);
+    scope.hooks.mouseKeyState = 0;
+    frame();
+    ASSERT_TRUE(view->GetCamera()->IsPanning(1.0f));
+    for (int32_t step = 0; step < 60 && view->GetCamera()->IsPanning(1.0f); ++step) {
+        frame();
+    }
+    ASSERT_FALSE(view->GetCamera()->IsPanning(1.0f));
+    frame();
+    const auto& corners = minimap->GetViewFrame();
+    const float meanX = (corners[0] + corners[2] + corners[4] + corners[6]) / 4.0f;
+    const float meanY = (corners[1] + corners[3] + corners[5] + corners[7]) / 4.0f;
+    const int32_t extent = minimap->GetWorldWidth() / minimap->GetZoom();
+    const auto expected = [&](float mean) {
+        return std::clamp(static_cast<int32_t>(mean) - extent / 2, 0, minimap->GetWorldWidth() - extent);
+    };
+    EXPECT_NE(std::pair(minimap->GetOriginX(), minimap->GetOriginY()), std::pair(originX, originY));
+    // The camera settles the last unit after it counts as at rest.
+    EXPECT_NEAR(minimap->GetOriginX(), expected(meanX), 2);
+    EXPECT_NEAR(minimap->GetOriginY(), expected(meanY), 2);
+}
+
+TEST_F(GameScreenTest, AFrameOfTheGameLoopStepsTheMapViewOnceByItsFrameTime) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    C3DWindow* view = screen->GetMapView();
+    ASSERT_NE(view, nullptr);
+    ICamera& camera = *view->GetCamera();
+    // A frame as the frame driver runs it: the windows' ticks, then the game's step.
+    const auto frame = [&] {
+        TickWindows(0.1f);
+        screen->UpdateFrame(0.1f);
+    };
+    mapviewtest::LookAtMapPoint(camera, 3000.0f, 3000.0f, camera.GetMaxDistance());
+    frame();
+    ASSERT_LT(camera.GetZoomFraction(), COverlayWrapper::kNearZoom);
+    ASSERT_FALSE(COverlayWrapper::IsFading());
+    // Coming near starts the quarter-second fade between the icons and the 3D graphics: it runs
+    // through a second frame of a tenth of a second and is over in the third.
+    mapviewtest::LookAtMapPoint(camera, 3000.0f, 3000.0f, camera.GetMinDistance());
+    frame();
+    frame();
+    EXPECT_TRUE(COverlayWrapper::IsFading());
+    frame();
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+}
+
+TEST_F(GameScreenTest, AfterADragTheLocationTitleNamesTheSectorUnderTheMiddleOfTheScreen) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    C3DWindow* view = screen->GetMapView();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(mapper, nullptr);
+    ICamera& camera = *view->GetCamera();
+    const WindowRect& area = view->GetScreenRect();
+    const auto sectorAt = [&](int32_t x, int32_t y) {
+        float mapX = 0.0f, mapY = 0.0f;
+        EXPECT_TRUE(view->ScreenToMap(x, y, mapX, mapY));
+        return std::pair(mapper->WorldToSectorX(static_cast<uint32_t>(std::max(mapX, 0.0f))),
+                         mapper->WorldToSectorY(static_cast<uint32_t>(std::max(mapY, 0.0f))));
+    };
+    // The camera over a place where the middle of the screen and the point half the view's size
+    // from its corner lie in different sectors.
+    bool apart = false;
+    for (float along = 1350.0f; along <= 1650.0f && !apart; along += 50.0f) {
+        mapviewtest::LookAtMapPoint(camera, along, along);
+        apart = sectorAt(512, 384) != sectorAt((area.right - area.left) / 2, (area.bottom - area.top) / 2);
+    }
+    ASSERT_TRUE(apart);
+    // A short drag pans the map; letting go names the sector.
+    const int32_t x = area.left + 400, y = area.top + 300;
+    DragTo(x, y, x + 8, y + 8);
+    const auto [column, row] = sectorAt(512, 384);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%s %02lu-%02lu", GameString("MainWnd", "SectorTitle"),
+                  static_cast<unsigned long>(column), static_cast<unsigned long>(row));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("MainLocationTitle")), expected);
 }
 
 TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDirections) {
@@ -598,6 +749,58 @@ TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded)
     screen->SetSelectedRallyId(point->GetId());
     EXPECT_FALSE(screen->ShowContextFor(nullptr));
     EXPECT_EQ(screen->GetSelectedRallyId(), -1);
+}
+
+TEST_F(GameScreenTest, AClickOnARallyPointShowsTheGraphPageBesideTheRallyPanelAndKeepsTheContextMode) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    classGalaxy& galaxy = game->Galaxy();
+    // A ship of the player's is described, then the player clicks their rally point on an empty tile.
+    ASSERT_NE(DescribeNewShip(), nullptr);
+    Vec3 at{};
+    bool found = false;
+    for (int32_t column = shipHome->GetTileX() + 3; column > shipHome->GetTileX() - 6 && !found; --column) {
+        at = Vec3{column * 100.0f + 50.0f, shipHome->GetTileY() * 100.0f + 50.0f, 0.0f};
+        found = mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
+    }
+    ASSERT_TRUE(found);
+    classRallyPoint* point = galaxy.CreateRallyPoint(0);
+    point->SetPosition(at);
+    point->UpdateSector();
+    C3DWindow* view = screen->GetMapView();
+    mapviewtest::LookAtMapPoint(*view->GetCamera(), at.x, at.y);
+    const auto [x, y] = mapviewtest::ScreenPointOf(*view->GetCamera(), at.x, at.y);
+    mapviewtest::MapViewMouse(GetDesktopWindow()).LeftClick(x, y);
+    EXPECT_TRUE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
+    EXPECT_TRUE(Visible(shell.contextPages[0].get())) << "the graph page";
+    EXPECT_FALSE(Visible(shell.contextPages[1].get())) << "the ship page";
+    EXPECT_EQ(screen->GetActiveContextPage(), 0);
+    EXPECT_EQ(screen->GetContextMode(), 1);
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(GameScreenTest, AContextRefreshAfterTheDescribedShipIsDestroyedShowsTheGraphPage) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    classStarShip* ship = DescribeNewShip();
+    ASSERT_NE(ship, nullptr);
+    // While the ship lives the frame driver's refresh keeps its page.
+    screen->RequestContextRefresh();
+    screen->UpdateFrame(0.05f);
+    EXPECT_EQ(screen->GetContextMode(), 1);
+    EXPECT_TRUE(Visible(shell.contextPages[1].get()));
+    ship->SetDestroyed(1);
+    screen->RequestContextRefresh();
+    screen->UpdateFrame(0.05f);
+    EXPECT_EQ(screen->GetContextMode(), 0);
+    EXPECT_TRUE(Visible(shell.contextPages[0].get()));
+    EXPECT_FALSE(Visible(shell.contextPages[1].get()));
 }
 
 TEST_F(GameScreenTest, ASelectedShipShowsTheShipPageAndHandsItTheShip) {

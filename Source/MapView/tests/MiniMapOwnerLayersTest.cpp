@@ -16,6 +16,7 @@
 
 #include "Platform/Gfx/NullDevice.h"
 #include "TestSupport/MapTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,22 @@ constexpr int32_t kOwnerTestCanvas = 450;
 constexpr int32_t kOwnerTestShipLayer = 7;
 constexpr uint32_t kOwnerTestColor = 0xFF3366CCu;
 
+// The minimap's canvas over the galaxy on a recording device.
+void OpenOwnerTestMiniMap(gfx::Ref<gfx::NullDevice>& device, CMiniMap& minimap, int32_t sectors) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 640;
+    params.backBufferHeight = 480;
+    params.backBufferFormat = gfx::Format::A8R8G8B8;
+    ASSERT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
+    ASSERT_TRUE(minimap.Create(device.Get(), kOwnerTestCanvas, kOwnerTestCanvas, sectors, sectors, true, false));
+    minimap.UpdateVisibleRange();
+}
+
 class MiniMapOwnerLayersTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        gfx::PresentParams params;
-        params.backBufferWidth = 640;
-        params.backBufferHeight = 480;
-        params.backBufferFormat = gfx::Format::A8R8G8B8;
-        ASSERT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
-        ASSERT_TRUE(minimap.Create(device.Get(), kOwnerTestCanvas, kOwnerTestCanvas, galaxy->sectorsAcross,
-                                   galaxy->sectorsAcross, true, false));
-        minimap.UpdateVisibleRange();
+        ASSERT_NO_FATAL_FAILURE(OpenOwnerTestMiniMap(device, minimap, galaxy->sectorsAcross));
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
         civ = std::make_unique<classCivilization>(0);
@@ -125,6 +130,56 @@ TEST_F(MiniMapOwnerLayersTest, ShipsAreTrianglesFreightersDotsAndAShipWithoutIts
     EXPECT_EQ(minimap.GetCanvas()->GetBatch(kOwnerTestShipLayer, 1), nullptr) << "one dot batch, no triangles";
     freighter->RemoveFromList(galaxy->shipList);
     stray->RemoveFromList(galaxy->shipList);
+}
+
+// The player's all-seeing wonder over the small test galaxy, whose sensor grid reaches nowhere.
+class MiniMapWonderSightTest : public PlanetTest {
+protected:
+    void SetUp() override {
+        PlanetTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenOwnerTestMiniMap(device, minimap, galaxy->sectorsAcross));
+        LoadContentImprovements();
+        previousPlayer = g_currentPlayer;
+        g_currentPlayer = 1;
+        classCivilization* player = AddCiv(1);
+        player->techTree = galaxy->FindOrAddGameTechTree("Tree_Test");
+        player->planetCount = 1;
+        AddCiv(2);
+        colony = SettledColony(11, 9, 1);
+        raider = AddShip(2, 30, 30, 5);
+        raider->SetActive(1);
+        raider->AddToList(galaxy->shipList);
+    }
+    void TearDown() override {
+        raider->RemoveFromList(galaxy->shipList);
+        g_currentPlayer = previousPlayer;
+        PlanetTest::TearDown();
+    }
+    size_t ShipMarks() {
+        minimap.GetCanvas()->ClearLayer(-1);
+        minimap.PaintShips();
+        const PrimitiveBatch* marks = minimap.GetCanvas()->GetBatch(kOwnerTestShipLayer, 0);
+        return marks != nullptr ? marks->Vertices().size() : 0;
+    }
+
+    gfx::Ref<gfx::NullDevice> device;
+    CMiniMap minimap;
+    classColony* colony = nullptr;
+    classStarShip* raider = nullptr;
+    int32_t previousPlayer = -1;
+};
+
+TEST_F(MiniMapWonderSightTest, EyesOfTheUniverseShowsTheShipsOutOfSensorRangeUntilAnAgentStandsOnIt) {
+    ASSERT_NE(raider->IsHidden(1), 0) << "beyond the player's sensors";
+    EXPECT_EQ(ShipMarks(), 0u);
+    ASSERT_NO_FATAL_FAILURE(BuyImprovement(colony, "EyesOfTheUniverse"));
+    EXPECT_EQ(ShipMarks(), 3u) << "the rival's ship, a triangle";
+    IPlanetImprovement* wonder = galaxy->civs[1]->FindOwnedObjectByName("EyesOfTheUniverse");
+    ASSERT_NE(wonder, nullptr);
+    const SurfacePos pos = wonder->GetPosition();
+    galaxy->civs[2]->agentsAvailable = 1;
+    ASSERT_TRUE(wonder->GetSurface()->PlaceAgent(pos.x, pos.y, 2));
+    EXPECT_EQ(ShipMarks(), 0u);
 }
 
 TEST_F(MiniMapOwnerLayersTest, AnEstablishedTradeRouteIsALineBetweenItsPlanetsInThePlayersColour) {

@@ -221,6 +221,17 @@ void MoveMouseTo(int32_t x, int32_t y, MWin* root) {
     input.HandleEvent(MouseMotionEvent(x, y));
 }
 
+void WheelAt(int32_t x, int32_t y, int32_t notches, MWin* root) {
+    InputTranslator input(root); // null: the desktop
+    input.HandleEvent(MouseMotionEvent(x == 0 && y == 0 ? 1 : 0, 0));
+    input.HandleEvent(MouseMotionEvent(x, y));
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    input.HandleEvent(e);
+}
+
 bool KeyPress(int32_t sdlKey, uint16_t sdlModifiers) {
     SDL_Event down{};
     down.type = SDL_KEYDOWN;

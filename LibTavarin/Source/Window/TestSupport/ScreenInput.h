@@ -50,6 +50,9 @@ void DoubleClickAt(int32_t x, int32_t y, MWin* root = nullptr);
 void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, MWin* root = nullptr);
 // The mouse moved to a point without a button (hover, tooltips).
 void MoveMouseTo(int32_t x, int32_t y, MWin* root = nullptr);
+// The mouse moved to a point and the wheel turned there by whole notches (positive away from the
+// player).
+void WheelAt(int32_t x, int32_t y, int32_t notches, MWin* root = nullptr);
 
 // A key pressed and released (SDL key code, e.g. SDLK_RETURN or 'a', and SDL modifiers such as
 // KMOD_LCTRL), then text typed (UTF-8). Keys reach windows through the desktop root's handler,

@@ -44,7 +44,7 @@ public:
         *y = mouseY;
     }
     int16_t GetWheelDelta() override { return wheelDelta; }
-    uint16_t GetMouseKeyState() override { return 0; }
+    uint16_t GetMouseKeyState() override { return mouseKeyState; }
     gfx::Device* GetDevice() override { return device; }
     FontManager* GetFontManager() override { return fonts; }
     uint32_t GetMultisampleType() override { return 0; }
@@ -54,6 +54,7 @@ public:
     int32_t screenWidth = 800, screenHeight = 600;
     int16_t mouseX = 0, mouseY = 0;
     int16_t wheelDelta = 0;
+    uint16_t mouseKeyState = 0;
     gfx::Device* device = nullptr;
     FontManager* fonts = nullptr;
     IZipPackageManager* packages = nullptr;

@@ -9,6 +9,8 @@
 #include "MapView/MainWindows/AchievementWnd.h"
 #include "Foundation/Helpers.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
 #include "Shell/ImprovementMessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -172,6 +174,17 @@ TEST_F(AchievementWndTest, DoneClearsTheSceneSoTheNextAchievementBuildsAFreshOne
     EXPECT_TRUE(window->IsSceneBuilt());
     EXPECT_EQ(window->OnEvent(window, EventCode(wevent::KeyUp), 0, 0), 0);
     EXPECT_EQ(window->OnEvent(window, EventCode(wevent::MouseMove), 0, 0), 1);
+}
+
+TEST_F(AchievementWndTest, TheSceneShowsThePlanetBesideItsStar) {
+    ASSERT_NE(window->GetSceneView(), nullptr);
+    window->SetMessage(Record("Skyforge"), planet);
+    window->Show();
+    window->Refresh();
+    ASSERT_TRUE(window->IsSceneBuilt());
+    ISceneNode* root = window->GetSceneView()->GetScene()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->FindDescendant("Halden"), nullptr) << "the planet's graphic, named after it";
 }
 
 TEST_F(AchievementWndTest, ScreenshotOfAnAnnouncement) {
