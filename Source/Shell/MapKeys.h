@@ -11,11 +11,13 @@ class MWin;
 // The commands the handler carries out so far, by their key map numbers.
 enum MapKeyCommand : int32_t {
     kMapKeyNextShip = 1,
+    kMapKeyEndTurn = 3,
     kMapKeyEndShipTurn = 4,
     kMapKeyDecommission = 5,
     kMapKeySentry = 6,
     kMapKeyDetails = 7,
     kMapKeyGuard = 8,
+    kMapKeyConstructor = 9,
     kMapKeyFormFleet = 10,
     kMapKeyBreakUpFleet = 11,
     kMapKeyAutoSurvey = 12,
@@ -40,7 +42,14 @@ enum MapKeyCommand : int32_t {
     kMapKeyGrid = 36,
     kMapKeyMusic = 37,
     kMapKeyStrongestShip = 38,
+    kMapKeyPlanetList = 39,
+    kMapKeyShipList = 40,
+    kMapKeyPanelFirst = 41, // F3-F7, F9
+    kMapKeyPanelLast = 46,
+    kMapKeyCloseMapPanel = 47,
+    kMapKeyToggleMapSize = 48,
     kMapKeyHomePlanet = 49,
+    kMapKeyStarport = 50,
     kMapKeyColonyGroup = 51,
     kMapKeyTalksFirst = 55,
     kMapKeyTalksLast = 64,

@@ -1,7 +1,7 @@
 // The map's keyboard commands on a small galaxy: the "StarMapKeys" table, releases ignored, the
 // end of a ship's turn, sentry, the strongest own ship with ties, Z and X wrapping over the human
 // player's planets, the camera events, Ctrl+N in a campaign and outside one, pause, the music
-// switch and the decommission key.
+// switch and the decommission key; Enter and the panel keys pressed on the main screen.
 #include "TestSupport/CivTestSupport.h"
 
 #include "Foundation/SoundManager.h"
@@ -14,12 +14,23 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
+#include "Shell/DesktopEvents.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/MapKeys.h"
+#include "Shell/PlanetScreensLink.h"
+#include "Shell/ScreenCreation.h"
+#include "Window/KeyMapManager.h"
+#include "Window/MWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+
+#include <SDL.h>
 
 #include <memory>
 #include <set>
@@ -312,6 +323,153 @@ TEST_F(MapKeysTest, CentreKeyAndForeignFleets) {
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "Only your own ships form fleets.");
     SetModelServices(saved);
+}
+
+// The keys as the player presses them: the key maps made at start-up, the map display's own map as
+// the main screen gives it, and the keys through the input translator to the desktop's handler.
+class RecordedListMode : public IPlanetScreens {
+public:
+    void ShowPlanetShipListOf(bool ships) override { modes.push_back(ships); }
+    std::vector<bool> modes;
+};
+
+class MapKeysInputTest : public MapKeysTest {
+protected:
+    void SetUp() override {
+        MapKeysTest::SetUp();
+        SetKeyMapManager(&keys);
+        CreateGameKeyMaps(keys);
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+        mapDisplay = new classEditFieldWin(GetDesktopWindow());
+        mapDisplay->UseDefaultKeyMap(1);
+        mapDisplay->SetKeyMap("StarMapKeys", StarMapKeyBindings(), &MapKeyHandler);
+        mapDisplay->ActivateKeyMap();
+    }
+    void TearDown() override {
+        for (MWin* window : windows) {
+            GetDesktopWindow()->RemoveChild(window);
+            delete window;
+        }
+        GetDesktopWindow()->RemoveChild(mapDisplay);
+        delete mapDisplay;
+        SetCreatedScreen("CShipDetailsWnd", nullptr);
+        InstallPlanetScreens(nullptr);
+        InstallGameScreenShell(nullptr);
+        ResetScreenCreation();
+        GetDesktopWindow()->SetEventCallback(nullptr);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        SetKeyMapManager(nullptr);
+        galaxy->nextTurnRequested = 0;
+        galaxy->endTurnRequested = 0;
+        g_firstTurnPending = 0;
+        MapKeysTest::TearDown();
+    }
+    // The main screen, made as the shell makes it (without its layout), its key map active.
+    CGameScreen* MainScreen() {
+        RegisterGameScreen();
+        auto* screen = new CGameScreen(GetDesktopWindow());
+        windows.push_back(screen);
+        screen->ActivateKeyMap();
+        mapDisplay->ActivateKeyMap();
+        return screen;
+    }
+    KeyMapManager keys;
+    classEditFieldWin* mapDisplay = nullptr;
+    std::vector<MWin*> windows;
+};
+
+// Enter ends the turn and the function keys switch the panels beside the map (F1 and F2 turn the
+// planets and ships list first).
+TEST_F(MapKeysInputTest, TheMainScreensKeysEndTheTurnAndSwitchThePanels) {
+    RecordedListMode lists;
+    InstallPlanetScreens(&lists);
+    CGameScreen* screen = MainScreen();
+    galaxy->turnPhase = 0;
+    galaxy->nextTurnRequested = 0;
+    g_firstTurnPending = 1;
+    KeyPress(SDLK_RETURN);
+    EXPECT_EQ(g_firstTurnPending, 0) << "Enter ends the turn";
+
+    const struct {
+        SDL_Keycode key;
+        int32_t mode;
+    } cases[] = {
+        {SDLK_F3, panelmode::Research},       {SDLK_F4, panelmode::Domestic},       {SDLK_F5, panelmode::Foreign},
+        {SDLK_F6, panelmode::CivManager},     {SDLK_F7, panelmode::ShipYard},       {SDLK_F9, panelmode::ShipDesign},
+        {SDLK_F10, panelmode::None},          {SDLK_F2, panelmode::PlanetShipList}, {SDLK_F11, panelmode::None},
+        {SDLK_F1, panelmode::PlanetShipList},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        KeyPress(c.key);
+        EXPECT_EQ(screen->GetPanelMode(), c.mode);
+    }
+    EXPECT_EQ(lists.modes, (std::vector<bool>{true, false})) << "F2 lists the ships, F1 the planets";
+}
+
+// B: an own constructor on an empty tile opens the starbase window; a ship without the ability or
+// a foreign constructor does nothing.
+TEST_F(MapKeysInputTest, TheConstructorKeyOpensTheStarbaseWindowOnAnEmptyTile) {
+    PopupManager& popups = *Shell().popups;
+    classStarShip& plain = Ship(0, 1);
+    classStarShip& foreign = Ship(1, 1, 0, kShipAbilityConstruct);
+    classStarShip& constructor = Ship(0, 1, 0, kShipAbilityConstruct);
+    for (classStarShip* idle : {&plain, &foreign}) {
+        galaxy->selectedShip = idle;
+        KeyPress('b');
+        EXPECT_EQ(popups.Count(), 0u);
+    }
+    galaxy->selectedShip = &constructor;
+    KeyPress('b');
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupStarbase);
+    EXPECT_EQ(popups.RequestAt(0).Ship, &constructor);
+}
+
+// D: the own ship's details window opens when hidden and is put away when shown; without a ship the
+// own planet's window opens.
+TEST_F(MapKeysInputTest, TheDetailsKeyOpensAndPutsAwayTheSelectionsWindow) {
+    auto* details = new classEditFieldWin(GetDesktopWindow());
+    windows.push_back(details);
+    details->Hide(1);
+    ASSERT_TRUE(SetCreatedScreen("CShipDetailsWnd", details));
+    PopupManager& popups = *Shell().popups;
+    classStarShip& own = Ship(0, 1);
+    galaxy->selectedShip = &own;
+    KeyPress('d');
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupShipDetails);
+    EXPECT_EQ(popups.RequestAt(0).Ship, &own);
+    popups.Clear(1);
+    details->Show();
+    KeyPress('d');
+    EXPECT_TRUE(details->IsHiddenInTree()) << "a second D puts the window away";
+    EXPECT_EQ(popups.Count(), 0u);
+
+    classPlanet& colony = Colony(2, 0);
+    galaxy->selectedShip = nullptr;
+    galaxy->selectedPlanet = &colony;
+    KeyPress('d');
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupPlanet);
+}
+
+// I: the starport of the own colony selected, with the design it is building.
+TEST_F(MapKeysInputTest, TheStarportKeyOpensTheOwnColonysStarport) {
+    MainScreen();
+    PopupManager& popups = *Shell().popups;
+    classPlanet& foreign = Colony(3, 1);
+    galaxy->selectedPlanet = &foreign;
+    KeyPress('i');
+    EXPECT_EQ(popups.Count(), 0u);
+    classPlanet& colony = Colony(2, 0);
+    galaxy->selectedPlanet = &colony;
+    KeyPress('i');
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupStarport);
+    EXPECT_EQ(popups.RequestAt(0).Planet, &colony);
+    EXPECT_EQ(popups.RequestAt(0).Civ, 0);
 }
 
 } // namespace
