@@ -380,6 +380,23 @@ void UseConstructor(classGalaxy& galaxy, classStarShip* ship) {
     InterfaceHooks().RefreshMainScreenContext();
 }
 
+// The rally point window of the own ship selected, else of the own planet: opened when hidden, put
+// away when shown. A foreign ship is never handed to the window (it would take the player's rally
+// orders).
+void ToggleRallyPointWindow(classStarShip* ship, classPlanet* planet) {
+    classStarShip* own = IsOwn(ship) ? ship : nullptr;
+    classPlanet* ownPlanet = IsOwn(planet) ? planet : nullptr;
+    classEditFieldWin* window = FindCreatedScreen("CRallyPointWnd");
+    if ((own == nullptr && ownPlanet == nullptr) || window == nullptr) {
+        return;
+    }
+    if (window->IsHiddenInTree() == 0) {
+        window->Hide(1);
+    } else {
+        ShowRallyPointWindow(nullptr, ownPlanet, own, false);
+    }
+}
+
 // The panel keys: F1 and F2 the planets and ships list on its planets or ships, F3-F7 and F9 the
 // management panels, F10 the map alone, F11 the map alone as well (the map has no enlarged form).
 void OpenPanelByKey(int32_t command) {
@@ -575,6 +592,9 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         break;
     case kMapKeyHomePlanet:
         OpenHomePlanet(*galaxy, ship);
+        break;
+    case kMapKeyRallyPoint:
+        ToggleRallyPointWindow(ship, planet);
         break;
     case kMapKeyStarport:
         if (IsOwn(planet) && planet->GetColony() != nullptr) {

@@ -29,6 +29,7 @@ enum MapKeyCommand : int32_t {
     kMapKeyQuickProject = 19,
     kMapKeyLaunchPoint = 20,
     kMapKeyCentre = 21,
+    kMapKeyRallyPoint = 22,
     kMapKeyZoomIn = 23,
     kMapKeyZoomOut = 24,
     kMapKeyPresetFirst = 25,

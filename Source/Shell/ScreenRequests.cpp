@@ -223,6 +223,23 @@ void QueueStarport(classPlanet* planet, classShipTypes* design, bool next, int32
     }
 }
 
+void ShowRallyPointWindow(XRObject* rallyPoint, classPlanet* planet, classStarShip* ship, bool newPoint) {
+    PopupRequest request;
+    request.RallyTarget = rallyPoint;
+    request.Ship = ship;
+    request.Flag = newPoint ? 1 : 0;
+    request.Param = planet != nullptr || ship != nullptr ? 1 : 0;
+    if (planet != nullptr && planet->GetOwner() == g_currentPlayer && rallyPoint == nullptr) {
+        classColony* colony = planet->GetColony();
+        if (colony == nullptr) {
+            return;
+        }
+        request.RallyTarget = colony->rallyTarget;
+        request.Planet = planet;
+    }
+    AddRequest(kPopupRallyPoint, request);
+}
+
 void ShowShipDetails(classStarShip* ship) {
     if (ShipDetailsRefused(ship)) {
         return;

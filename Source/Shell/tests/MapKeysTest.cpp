@@ -455,6 +455,54 @@ TEST_F(MapKeysInputTest, TheDetailsKeyOpensAndPutsAwayTheSelectionsWindow) {
     EXPECT_EQ(popups.KindAt(0), kPopupPlanet);
 }
 
+// T: the rally point window for the own ship selected, else the own colony with its rally target;
+// a foreign selection or an own planet without a colony shows nothing; shown, T puts it away.
+TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
+    auto* rally = new classEditFieldWin(GetDesktopWindow());
+    windows.push_back(rally);
+    rally->Hide(1);
+    ASSERT_TRUE(SetCreatedScreen("CRallyPointWnd", rally));
+    PopupManager& popups = *Shell().popups;
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &foreign;
+    KeyPress('t');
+    EXPECT_EQ(popups.Count(), 0u);
+
+    classStarShip& own = Ship(0, 1);
+    galaxy->selectedShip = &own;
+    KeyPress('t');
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupRallyPoint);
+    EXPECT_EQ(popups.RequestAt(0).Ship, &own);
+    EXPECT_EQ(popups.RequestAt(0).Param, 1);
+    popups.Clear(1);
+
+    galaxy->selectedShip = nullptr;
+    auto* bare = new classPlanet;
+    bare->SetId(9);
+    bare->SetOwner(0);
+    galaxy->planets[9] = bare;
+    galaxy->planetCount = 10;
+    galaxy->selectedPlanet = bare;
+    KeyPress('t');
+    EXPECT_EQ(popups.Count(), 0u) << "an own planet without a colony";
+    classPlanet& colony = Colony(2, 0);
+    classStarShip& target = Ship(0, 1);
+    colony.GetColony()->rallyTarget = &target;
+    galaxy->selectedPlanet = &colony;
+    KeyPress('t');
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.RequestAt(0).Planet, &colony);
+    EXPECT_EQ(popups.RequestAt(0).RallyTarget, &target);
+    popups.Clear(1);
+
+    rally->Show();
+    KeyPress('t');
+    EXPECT_TRUE(rally->IsHiddenInTree());
+    EXPECT_EQ(popups.Count(), 0u);
+    SetCreatedScreen("CRallyPointWnd", nullptr);
+}
+
 // I: the starport of the own colony selected, with the design it is building.
 TEST_F(MapKeysInputTest, TheStarportKeyOpensTheOwnColonysStarport) {
     MainScreen();
