@@ -13,6 +13,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
 #include "MapView/GameScreen.h"
+#include "MapView/MiniMap.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/GameFlowCommands.h"
@@ -463,6 +464,10 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         OpenPanelByKey(command);
         return;
     }
+    if (command >= kMapKeyCameraFirst && command <= kMapKeyCameraLast) {
+        MoveMapCamera(command);
+        return;
+    }
     if (command >= kMapKeyScrollFirst && command <= kMapKeyScrollLast) {
         ScrollMapByKey(command);
         return;
@@ -592,6 +597,12 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         break;
     case kMapKeyHomePlanet:
         OpenHomePlanet(*galaxy, ship);
+        break;
+    case kMapKeyMiniMapZoomIn:
+    case kMapKeyMiniMapZoomOut:
+        if (CMiniMap* minimap = GetMainMiniMap()) {
+            minimap->StepZoom(command == kMapKeyMiniMapZoomIn);
+        }
         break;
     case kMapKeyRallyPoint:
         ToggleRallyPointWindow(ship, planet);

@@ -14,7 +14,13 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
+#include "MapView/MiniMap.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Shell/DisplayDevice.h"
+#include "Shell/TavarinAppHooks.h"
+#include "Window/AppHooks.h"
 #include "MapView/GameScreenShell.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/GameScreenLink.h"
@@ -501,6 +507,66 @@ TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
     EXPECT_TRUE(rally->IsHiddenInTree());
     EXPECT_EQ(popups.Count(), 0u);
     SetCreatedScreen("CRallyPointWnd", nullptr);
+}
+
+// Ctrl and the arrows turn the map camera (up and down tilt it by half a radian, left and right
+// turn it by one); the keypad's + and - step the minimap's zoom, no further than its limits.
+TEST_F(MapKeysInputTest, CtrlArrowsTurnTheCameraAndTheKeypadZoomsTheMinimap) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 48;
+    gfx::NullDevice* device = nullptr;
+    ASSERT_EQ(gfx::NullDevice::Create(params, &device), gfx::kOk);
+    ASSERT_EQ(AdoptDevice(device, 64, 48), gfx::kOk);
+    device->Release();
+    SetAppHooks(&GameAppHooks());
+    auto* view = new C3DWindow(GetDesktopWindow());
+    windows.push_back(view);
+    SetGalaxyMapView(view);
+    auto* minimap = new CMiniMap(GetDesktopWindow());
+    windows.push_back(minimap);
+    SetMainMiniMap(minimap);
+    MainScreen();
+    ICamera* camera = view->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->Update(1.0f); // the view's opening preset settles first
+
+    const struct {
+        SDL_Keycode key;
+        float pitch, yaw;
+    } turns[] = {{SDLK_DOWN, -0.5f, 0.0f}, {SDLK_UP, 0.5f, 0.0f}, {SDLK_LEFT, 0.0f, 1.0f}, {SDLK_RIGHT, 0.0f, -1.0f}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(SDL_GetKeyName(t.key));
+        const float pitch = camera->GetPitch(), yaw = camera->GetYaw();
+        KeyPress(t.key, KMOD_LCTRL);
+        camera->Update(1.0f); // the frames that follow carry the smoothed turn out
+        // The pitch stays within the camera's limits; a tilt moves it towards the asked side.
+        if (t.pitch != 0.0f) {
+            EXPECT_NE(camera->GetPitch(), pitch);
+            EXPECT_EQ(camera->GetPitch() > pitch, t.pitch > 0.0f);
+        }
+        EXPECT_NEAR(camera->GetYaw() - yaw, t.yaw, 1e-4f);
+    }
+
+    minimap->SetMaxZoom(3);
+    ASSERT_EQ(minimap->GetZoom(), 1);
+    KeyPress(SDLK_KP_PLUS);
+    EXPECT_EQ(minimap->GetZoom(), 2);
+    KeyPress(SDLK_KP_PLUS);
+    KeyPress(SDLK_KP_PLUS);
+    EXPECT_EQ(minimap->GetZoom(), 3) << "no further than the limit";
+    KeyPress(SDLK_KP_MINUS);
+    EXPECT_EQ(minimap->GetZoom(), 2);
+
+    SetMainMiniMap(nullptr);
+    SetGalaxyMapView(nullptr);
+    // The windows go before the device they drew with.
+    for (MWin* window : windows) {
+        GetDesktopWindow()->RemoveChild(window);
+        delete window;
+    }
+    windows.clear();
+    SetAppHooks(nullptr);
 }
 
 // I: the starport of the own colony selected, with the design it is building.
