@@ -116,7 +116,7 @@ void SelectPlanetAndScroll(classPlanet* planet) {
     if (planet == nullptr) {
         return;
     }
-    MapViewHooks().SelectMapObject(planet);
+    SelectPlanet(planet);
     const Vec3& at = planet->GetPosition();
     MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
 }
@@ -615,7 +615,7 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
     case kMapKeyColonyGroup:
         if (classCivilization* human = galaxy->GetCivilization(g_currentPlayer)) {
             if (classPlanet* grouped = human->FindPlanetInColonyGroup(1)) {
-                MapViewHooks().SelectMapObject(grouped);
+                SelectPlanet(grouped);
             }
         }
         break;

@@ -148,14 +148,12 @@ TEST_F(MapKeysTest, ZAndXWalkTheHumanPlayersPlanetsAndWrap) {
     classPlanet& b = Colony(5, 0);
     galaxy->selectedPlanet = &b;
     Press(kMapKeyNextPlanet);
-    EXPECT_EQ(map.lastObject, &a); // wraps past the end
-    galaxy->selectedPlanet = &a;
+    EXPECT_EQ(galaxy->selectedPlanet, &a); // wraps past the end
     Press(kMapKeyPreviousPlanet);
-    EXPECT_EQ(map.lastObject, &b); // wraps past the start
+    EXPECT_EQ(galaxy->selectedPlanet, &b); // wraps past the start
     galaxy->selectedPlanet = nullptr;
-    map.lastObject = nullptr;
     Press(kMapKeyNextPlanet);
-    EXPECT_EQ(map.lastObject, nullptr);
+    EXPECT_EQ(galaxy->selectedPlanet, nullptr);
 }
 
 TEST_F(MapKeysTest, CameraKeysSendTheirEvents) {
@@ -567,6 +565,23 @@ TEST_F(MapKeysInputTest, CtrlArrowsTurnTheCameraAndTheKeypadZoomsTheMinimap) {
     }
     windows.clear();
     SetAppHooks(nullptr);
+}
+
+// X and Z as the player presses them: each press selects the next (previous) own planet on from the
+// one selected, so pressing on walks the player's planets.
+TEST_F(MapKeysInputTest, XAndZWalkOnFromTheNewlySelectedPlanet) {
+    classPlanet& a = Colony(2, 0);
+    Colony(3, 1);
+    classPlanet& b = Colony(5, 0);
+    classPlanet& c = Colony(7, 0);
+    galaxy->selectedPlanet = &a;
+    KeyPress('x');
+    EXPECT_EQ(galaxy->selectedPlanet, &b);
+    KeyPress('x');
+    EXPECT_EQ(galaxy->selectedPlanet, &c);
+    KeyPress('z');
+    KeyPress('z');
+    EXPECT_EQ(galaxy->selectedPlanet, &a);
 }
 
 // I: the starport of the own colony selected, with the design it is building.
