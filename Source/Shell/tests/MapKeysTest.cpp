@@ -369,11 +369,13 @@ protected:
         g_firstTurnPending = 0;
         MapKeysTest::TearDown();
     }
-    // The main screen, made as the shell makes it (without its layout), its key map active.
+    // The main screen, made as the shell makes it (without its layout), shown with its key map
+    // active beside the map display's.
     CGameScreen* MainScreen() {
         RegisterGameScreen();
         auto* screen = new CGameScreen(GetDesktopWindow());
         windows.push_back(screen);
+        screen->Show();
         screen->ActivateKeyMap();
         mapDisplay->ActivateKeyMap();
         return screen;
@@ -508,7 +510,8 @@ TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
 }
 
 // Ctrl and the arrows turn the map camera (up and down tilt it by half a radian, left and right
-// turn it by one); the keypad's + and - step the minimap's zoom, no further than its limits.
+// turn it by one) and letting go of Ctrl swings it back; the keypad's + and - step the minimap's
+// zoom, no further than its limits.
 TEST_F(MapKeysInputTest, CtrlArrowsTurnTheCameraAndTheKeypadZoomsTheMinimap) {
     gfx::PresentParams params;
     params.backBufferWidth = 64;
@@ -545,6 +548,24 @@ TEST_F(MapKeysInputTest, CtrlArrowsTurnTheCameraAndTheKeypadZoomsTheMinimap) {
         }
         EXPECT_NEAR(camera->GetYaw() - yaw, t.yaw, 1e-4f);
     }
+
+    // Letting go of Ctrl swings the camera back (the snap-back option is on by default) while the
+    // main screen shows; with the option off it stays turned.
+    const float turned = camera->GetYaw();
+    windows[2]->Hide(1); // the main screen
+    KeyPress(SDLK_LCTRL);
+    camera->Update(1.0f);
+    EXPECT_EQ(camera->GetYaw(), turned) << "the main screen is hidden";
+    windows[2]->Show();
+    mapDisplay->ActivateKeyMap();
+    Shell().switches.snapBack = 0;
+    KeyPress(SDLK_LCTRL);
+    camera->Update(1.0f);
+    EXPECT_EQ(camera->GetYaw(), turned);
+    Shell().switches.snapBack = 1;
+    KeyPress(SDLK_LCTRL);
+    camera->Update(1.0f);
+    EXPECT_NEAR(camera->GetYaw(), 4.0f, 1e-4f);
 
     minimap->SetMaxZoom(3);
     ASSERT_EQ(minimap->GetZoom(), 1);
