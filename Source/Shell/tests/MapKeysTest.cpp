@@ -357,7 +357,9 @@ protected:
         }
         GetDesktopWindow()->RemoveChild(mapDisplay);
         delete mapDisplay;
-        SetCreatedScreen("CShipDetailsWnd", nullptr);
+        for (const char* className : standIns) {
+            SetCreatedScreen(className, nullptr);
+        }
         InstallPlanetScreens(nullptr);
         InstallGameScreenShell(nullptr);
         ResetScreenCreation();
@@ -380,9 +382,24 @@ protected:
         mapDisplay->ActivateKeyMap();
         return screen;
     }
+    // A hidden window standing in the creation table's row of a screen class.
+    classEditFieldWin* StandInScreen(const char* className) {
+        auto* screen = new classEditFieldWin(GetDesktopWindow());
+        windows.push_back(screen);
+        screen->Hide(1);
+        EXPECT_TRUE(SetCreatedScreen(className, screen));
+        standIns.push_back(className);
+        return screen;
+    }
+    // Whether exactly one request is queued and it is of the kind.
+    static bool OneRequestOf(int32_t kind) {
+        const PopupManager& popups = *Shell().popups;
+        return popups.Count() == 1 && popups.KindAt(0) == kind;
+    }
     KeyMapManager keys;
     classEditFieldWin* mapDisplay = nullptr;
     std::vector<MWin*> windows;
+    std::vector<const char*> standIns;
 };
 
 // Enter ends the turn and the function keys switch the panels beside the map (F1 and F2 turn the
@@ -428,24 +445,19 @@ TEST_F(MapKeysInputTest, TheConstructorKeyOpensTheStarbaseWindowOnAnEmptyTile) {
     }
     galaxy->selectedShip = &constructor;
     KeyPress('b');
-    ASSERT_EQ(popups.Count(), 1u);
-    EXPECT_EQ(popups.KindAt(0), kPopupStarbase);
+    ASSERT_TRUE(OneRequestOf(kPopupStarbase));
     EXPECT_EQ(popups.RequestAt(0).Ship, &constructor);
 }
 
 // D: the own ship's details window opens when hidden and is put away when shown; without a ship the
 // own planet's window opens.
 TEST_F(MapKeysInputTest, TheDetailsKeyOpensAndPutsAwayTheSelectionsWindow) {
-    auto* details = new classEditFieldWin(GetDesktopWindow());
-    windows.push_back(details);
-    details->Hide(1);
-    ASSERT_TRUE(SetCreatedScreen("CShipDetailsWnd", details));
+    classEditFieldWin* details = StandInScreen("CShipDetailsWnd");
     PopupManager& popups = *Shell().popups;
     classStarShip& own = Ship(0, 1);
     galaxy->selectedShip = &own;
     KeyPress('d');
-    ASSERT_EQ(popups.Count(), 1u);
-    EXPECT_EQ(popups.KindAt(0), kPopupShipDetails);
+    ASSERT_TRUE(OneRequestOf(kPopupShipDetails));
     EXPECT_EQ(popups.RequestAt(0).Ship, &own);
     popups.Clear(1);
     details->Show();
@@ -457,17 +469,13 @@ TEST_F(MapKeysInputTest, TheDetailsKeyOpensAndPutsAwayTheSelectionsWindow) {
     galaxy->selectedShip = nullptr;
     galaxy->selectedPlanet = &colony;
     KeyPress('d');
-    ASSERT_EQ(popups.Count(), 1u);
-    EXPECT_EQ(popups.KindAt(0), kPopupPlanet);
+    EXPECT_TRUE(OneRequestOf(kPopupPlanet));
 }
 
 // T: the rally point window for the own ship selected, else the own colony with its rally target;
 // a foreign selection or an own planet without a colony shows nothing; shown, T puts it away.
 TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
-    auto* rally = new classEditFieldWin(GetDesktopWindow());
-    windows.push_back(rally);
-    rally->Hide(1);
-    ASSERT_TRUE(SetCreatedScreen("CRallyPointWnd", rally));
+    classEditFieldWin* rally = StandInScreen("CRallyPointWnd");
     PopupManager& popups = *Shell().popups;
     classStarShip& foreign = Ship(1, 1);
     galaxy->selectedShip = &foreign;
@@ -477,8 +485,7 @@ TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
     classStarShip& own = Ship(0, 1);
     galaxy->selectedShip = &own;
     KeyPress('t');
-    ASSERT_EQ(popups.Count(), 1u);
-    EXPECT_EQ(popups.KindAt(0), kPopupRallyPoint);
+    ASSERT_TRUE(OneRequestOf(kPopupRallyPoint));
     EXPECT_EQ(popups.RequestAt(0).Ship, &own);
     EXPECT_EQ(popups.RequestAt(0).Param, 1);
     popups.Clear(1);
@@ -497,7 +504,7 @@ TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
     colony.GetColony()->rallyTarget = &target;
     galaxy->selectedPlanet = &colony;
     KeyPress('t');
-    ASSERT_EQ(popups.Count(), 1u);
+    ASSERT_TRUE(OneRequestOf(kPopupRallyPoint));
     EXPECT_EQ(popups.RequestAt(0).Planet, &colony);
     EXPECT_EQ(popups.RequestAt(0).RallyTarget, &target);
     popups.Clear(1);
@@ -506,7 +513,6 @@ TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
     KeyPress('t');
     EXPECT_TRUE(rally->IsHiddenInTree());
     EXPECT_EQ(popups.Count(), 0u);
-    SetCreatedScreen("CRallyPointWnd", nullptr);
 }
 
 // Ctrl and the arrows turn the map camera (up and down tilt it by half a radian, left and right
@@ -616,8 +622,7 @@ TEST_F(MapKeysInputTest, TheStarportKeyOpensTheOwnColonysStarport) {
     classPlanet& colony = Colony(2, 0);
     galaxy->selectedPlanet = &colony;
     KeyPress('i');
-    ASSERT_EQ(popups.Count(), 1u);
-    EXPECT_EQ(popups.KindAt(0), kPopupStarport);
+    ASSERT_TRUE(OneRequestOf(kPopupStarport));
     EXPECT_EQ(popups.RequestAt(0).Planet, &colony);
     EXPECT_EQ(popups.RequestAt(0).Civ, 0);
 }
