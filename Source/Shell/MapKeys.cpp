@@ -9,6 +9,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/Grid.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -538,10 +539,11 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         QueueQuickProject(planet, 0, true);
         break;
     case kMapKeyGrid: {
-        // The map view's grid follows the flag once it lands; the preference keeps it.
+        // The sector grids draw every line or only their borders; the preference keeps the choice.
         ShellState& shell = Shell();
         shell.drawGrid = shell.drawGrid != 0 ? 0 : 1;
         GameFolders().Preferences().SetInt("Display", "DrawGrid", shell.drawGrid);
+        CGrid::SetLineMode(shell.drawGrid != 0, true);
         break;
     }
     case kMapKeyStrongestFleet:

@@ -6,6 +6,7 @@
 
 #include "Foundation/SoundManager.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Graphics/Grid.h"
 #include "LogCapture.h"
 #include "Rules/RulesLoader.h"
 
@@ -609,6 +610,18 @@ TEST_F(MapKeysInputTest, XAndZWalkOnFromTheNewlySelectedPlanet) {
     KeyPress('z');
     KeyPress('z');
     EXPECT_EQ(galaxy->selectedPlanet, &a);
+}
+
+// Ctrl+G switches the galaxy map's sector grids between every line and their borders only.
+TEST_F(MapKeysInputTest, CtrlGSwitchesTheSectorGridsLines) {
+    CGrid grid;
+    CGrid::SetLineMode(false, true); // as the map view builds them
+    ASSERT_EQ(grid.GetPolyCount(), 4);
+    KeyPress('g', KMOD_LCTRL);
+    EXPECT_EQ(grid.GetPolyCount(), CGrid::GetLineCount());
+    EXPECT_GT(grid.GetPolyCount(), 4);
+    KeyPress('g', KMOD_LCTRL);
+    EXPECT_EQ(grid.GetPolyCount(), 4);
 }
 
 // I: the starport of the own colony selected, with the design it is building.
