@@ -296,13 +296,16 @@ CAsteroidFieldMiningBase* SelectedMiningBase(const classGalaxy& galaxy) {
     return nullptr;
 }
 
-void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
-    // Checked ships of the stacked-ships window and colonies join with their screens.
+// The delete key: asks about the own ship or fleet selected, else the own mining base, else the
+// own colony.
+void DecommissionSelection(classStarShip* ship, classPlanet* planet) {
     if (!IsOwn(ship)) {
         classGalaxy* galaxy = GetGalaxy();
         CAsteroidFieldMiningBase* base = galaxy != nullptr ? SelectedMiningBase(*galaxy) : nullptr;
-        if (base != nullptr && base->GetOwner() == g_currentPlayer) {
+        if (IsOwn(base)) {
             AskDecommissionMiningBase(base);
+        } else if (IsOwn(planet)) {
+            AskDestroyColony(planet);
         }
         return;
     }
@@ -503,7 +506,7 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         break;
     case kMapKeyDecommission:
         if (!ShipScreens().RunStackedListCommand(kStackedListDecommission)) {
-            DecommissionSelection(ship, selected);
+            DecommissionSelection(ship, planet);
         }
         break;
     case kMapKeySentry:

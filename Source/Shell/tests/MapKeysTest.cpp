@@ -624,6 +624,19 @@ TEST_F(MapKeysInputTest, CtrlGSwitchesTheSectorGridsLines) {
     EXPECT_EQ(grid.GetPolyCount(), 4);
 }
 
+// Delete with an own colony selected asks whether to give it up; a foreign one is left alone.
+TEST_F(MapKeysInputTest, DeleteAsksAboutGivingUpTheOwnColony) {
+    PopupManager& popups = *Shell().popups;
+    galaxy->selectedPlanet = &Colony(3, 1);
+    KeyPress(SDLK_DELETE);
+    EXPECT_EQ(popups.Count(), 0u);
+    classPlanet& colony = Colony(2, 0);
+    galaxy->selectedPlanet = &colony;
+    KeyPress(SDLK_DELETE);
+    ASSERT_TRUE(OneRequestOf(kPopupMessageBox));
+    EXPECT_NE(dynamic_cast<CConfirmDestroyColonyPrompt*>(popups.RequestAt(0).Message), nullptr);
+}
+
 // I: the starport of the own colony selected, with the design it is building.
 TEST_F(MapKeysInputTest, TheStarportKeyOpensTheOwnColonysStarport) {
     MainScreen();
