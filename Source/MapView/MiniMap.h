@@ -97,6 +97,9 @@ public:
     bool ScreenToWorld(float* out, int32_t x, int32_t y);
     bool PanByMouse(int32_t x, int32_t y, int32_t previousX, int32_t previousY);
     bool NotifyPress(int32_t x, int32_t y);
+    // One zoom level in or out (none past the limits), recentred on the map's view; the owner is
+    // told the zoom changed (the wheel and the keypad keys).
+    void StepZoom(bool in);
     // Rebuilds the canvas when a redraw is pending, then the composite with the view frame.
     virtual void Repaint();
     LayeredCanvas* GetCompositeCanvas() const { return m_composite.get(); }

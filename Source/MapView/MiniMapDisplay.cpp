@@ -155,6 +155,16 @@ bool CMiniMap::InitialiseDisplay(gfx::Device* device) {
     return true;
 }
 
+void CMiniMap::StepZoom(bool in) {
+    if (in) {
+        ZoomIn();
+    } else {
+        ZoomOut();
+    }
+    CenterOnViewFrame();
+    NotifyOwner(minimapevent::ZoomChanged, 0);
+}
+
 void CMiniMap::NotifyOwner(uint32_t kind, EventParam parameter) {
     if (MWin* parent = GetParent()) {
         parent->FireEvent(EventCode(kind, GetId()), GetId(), parameter);
@@ -442,13 +452,7 @@ int32_t CMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventP
         NotifyPress(x, y);
         return 1;
     case wevent::Wheel:
-        if (GetAppHooks()->GetWheelDelta() < 0) {
-            ZoomOut();
-        } else {
-            ZoomIn();
-        }
-        CenterOnViewFrame();
-        NotifyOwner(minimapevent::ZoomChanged, 0);
+        StepZoom(GetAppHooks()->GetWheelDelta() >= 0);
         return 1;
     case wevent::MiddleUp:
         InterfaceHooks().RequestMainScreenRefresh();

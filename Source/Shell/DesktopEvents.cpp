@@ -10,6 +10,8 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/TextureIO.h"
 #include "Platform/Os/Paths.h"
@@ -65,6 +67,15 @@ int32_t HandleKeyUp(uint32_t code, EventParam p1, EventParam p2) {
     }
     if (GiveToFocus(code, p1, p2) == 1) {
         return 1;
+    }
+    // Letting go of Ctrl ends the camera turns of Ctrl and the arrows: the map's camera swings back
+    // as after a drag, when the player keeps the snap-back option on.
+    if (key == wkey::Ctrl && Shell().switches.snapBack != 0) {
+        CGameScreen* screen = GetGameScreen();
+        C3DWindow* view = GetGalaxyMapView();
+        if (screen != nullptr && screen->IsHiddenInTree() == 0 && view != nullptr) {
+            view->SnapBack();
+        }
     }
     KeyMapManager* keys = GetKeyMapManager();
     const bool used = keys != nullptr &&

@@ -9,13 +9,19 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/Grid.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
+#include "MapView/GameScreen.h"
+#include "MapView/MiniMap.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/GameFlowCommands.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -35,6 +41,8 @@
 
 namespace {
 constexpr int32_t kMapShift = 0x8000, kMapCtrl = 0x4000;
+// A mining starbase on a resource, and the starbases a civilization may keep in one sector.
+constexpr int32_t kStarbaseKindMining = 3, kStarbasesPerSector = 4;
 constexpr int32_t kMapVkEquals = 187, kMapVkMinus = 189, kMapVkAdd = 107, kMapVkSubtract = 109;
 
 constexpr KeyBindingEntry MapBinding(int32_t key, int32_t modifiers, int32_t command) {
@@ -109,7 +117,7 @@ void SelectPlanetAndScroll(classPlanet* planet) {
     if (planet == nullptr) {
         return;
     }
-    MapViewHooks().SelectMapObject(planet);
+    SelectPlanet(planet);
     const Vec3& at = planet->GetPosition();
     MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
 }
@@ -223,32 +231,59 @@ void UseSpaceTruck(classGalaxy& galaxy, classStarShip* ship) {
     }
 }
 
-// The details key: a foreign object the player knows too little about gets the espionage tip of
-// the level it would need. The details windows themselves open once they are built.
-void ShowDetailsOrEspionageTip(classGalaxy& galaxy, classStarShip* ship, classPlanet* planet) {
+// The details window of a ship, or the fleet manager of an own fleet: opened when hidden, put away
+// when shown; nothing when the window was never made.
+void ToggleShipDetails(classStarShip* ship, bool fleetManager) {
+    classEditFieldWin* window = FindCreatedScreen(fleetManager ? "CFleetManagerWnd" : "CShipDetailsWnd");
+    if (window == nullptr) {
+        return;
+    }
+    if (window->IsHiddenInTree() == 0) {
+        window->Hide(1);
+    } else if (fleetManager) {
+        ShowFleetOrShipDetails(ship);
+    } else {
+        ShowShipDetails(ship);
+    }
+}
+
+// The details key: the selected ship's details (a foreign one only when the player knows enough of
+// its owner, else the espionage tip of the level it would need), else the selected planet's window.
+void ShowDetails(classGalaxy& galaxy, classStarShip* ship, classPlanet* planet) {
     constexpr int32_t kStarbaseDetailsLevel = 4, kShipDetailsLevel = 1, kPlanetDetailsLevel = 3;
     if (ship != nullptr) {
         if (IsOwn(ship)) {
+            ToggleShipDetails(ship, ship->IsFleet());
             return;
         }
         const int32_t relation = galaxy.GetRelationWithPlayer(ship->GetOwner());
-        if (ship->IsStarbase() && relation < kStarbaseDetailsLevel) {
-            ShowEspionageTip(kStarbaseDetailsLevel);
-        } else if (!ship->IsStarbase() && relation < kShipDetailsLevel) {
+        if (ship->IsStarbase()) {
+            if (relation < kStarbaseDetailsLevel) {
+                ShowEspionageTip(kStarbaseDetailsLevel);
+            } else {
+                ShowShipDetails(ship);
+            }
+        } else if (relation < kShipDetailsLevel) {
             ShowEspionageTip(kShipDetailsLevel);
+        } else {
+            ToggleShipDetails(ship, false);
         }
         return;
     }
-    if (planet == nullptr || IsOwn(planet)) {
+    if (planet == nullptr) {
         return;
     }
-    // Minor races and unowned planets (compared unsigned) show nothing.
-    if (static_cast<uint32_t>(planet->GetOwner()) >= static_cast<uint32_t>(kMaxMajorCivs)) {
-        return;
+    if (!IsOwn(planet)) {
+        // Minor races and unowned planets (compared unsigned) show nothing.
+        if (static_cast<uint32_t>(planet->GetOwner()) >= static_cast<uint32_t>(kMaxMajorCivs)) {
+            return;
+        }
+        if (galaxy.GetRelationWithPlayer(planet->GetOwner()) < kPlanetDetailsLevel) {
+            ShowEspionageTip(kPlanetDetailsLevel);
+            return;
+        }
     }
-    if (galaxy.GetRelationWithPlayer(planet->GetOwner()) < kPlanetDetailsLevel) {
-        ShowEspionageTip(kPlanetDetailsLevel);
-    }
+    ShowPlanetScreen(planet, false);
 }
 
 // The selected mining base, whichever selection slot holds it.
@@ -261,13 +296,16 @@ CAsteroidFieldMiningBase* SelectedMiningBase(const classGalaxy& galaxy) {
     return nullptr;
 }
 
-void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
-    // Checked ships of the stacked-ships window and colonies join with their screens.
+// The delete key: asks about the own ship or fleet selected, else the own mining base, else the
+// own colony.
+void DecommissionSelection(classStarShip* ship, classPlanet* planet) {
     if (!IsOwn(ship)) {
         classGalaxy* galaxy = GetGalaxy();
         CAsteroidFieldMiningBase* base = galaxy != nullptr ? SelectedMiningBase(*galaxy) : nullptr;
-        if (base != nullptr && base->GetOwner() == g_currentPlayer) {
+        if (IsOwn(base)) {
             AskDecommissionMiningBase(base);
+        } else if (IsOwn(planet)) {
+            AskDestroyColony(planet);
         }
         return;
     }
@@ -295,6 +333,92 @@ void CentreOnSelection(classStarShip* ship, XRObject* planet) {
     g_centrePoint.Latch();
     MapViewHooks().SendMapViewEvent(kMapEventCentre, kMapEventCentreMode,
                                     reinterpret_cast<intptr_t>(&g_centrePoint.saved));
+}
+
+// The constructor key: on an asteroid field or a mining base it refuses; on a starbase it adds a
+// module when one fits; elsewhere it harvests the resource on the tile or opens the starbase window,
+// each asked first when the player's prompts say so.
+void UseConstructor(classGalaxy& galaxy, classStarShip* ship) {
+    if (!IsOwn(ship) || !ship->CanConstructStarbase()) {
+        return;
+    }
+    // Without a sector mapper nothing stands on the tile.
+    CSectorMapper* mapper = ship->GetSectorMapper() != nullptr ? ship->GetSectorMapper() : GetGlobalSectorMapper();
+    const Vec3& at = ship->GetPosition();
+    const auto first = [&](auto find) {
+        int32_t n = 0;
+        return mapper != nullptr ? (mapper->*find)(at, n, 0) : nullptr;
+    };
+    IniSettings& prefs = GameFolders().Preferences();
+    if (first(&CSectorMapper::FindAsteroidFieldAt) != nullptr || first(&CSectorMapper::FindMiningBaseAt) != nullptr) {
+        QueueTitledMessageBox(" ", GameString("Dialog", "StarbaseError_1.12"), nullptr, nullptr);
+        ship->ClearOrders(1);
+        return;
+    }
+    if (classStarShip* starbase = first(&CSectorMapper::FindStarbaseAt)) {
+        if (ship->CanUpgradeStarbase(starbase)) {
+            if (prefs.GetInt("Prompts", "PromptToUpgradeStarbase", 1) != 0) {
+                AskUpgradeStarbase(ship, starbase);
+            } else {
+                ship->UpgradeStarbase(starbase);
+            }
+        }
+    } else {
+        auto* resource = dynamic_cast<classResource*>(first(&CSectorMapper::FindResourceAt));
+        if (ship->CanAffordStarbase(resource, nullptr) == 0) {
+            ShowInsufficientFundsForStarbase(ship);
+        } else if (resource != nullptr) {
+            if (prefs.GetInt("Prompts", "PromptToHarvestResource", 1) != 0) {
+                AskHarvestResource(ship, resource);
+            } else {
+                ship->BuildStarbase(kStarbaseKindMining, resource, nullptr);
+            }
+        } else {
+            classCivilization* human = galaxy.GetCivilization(g_currentPlayer);
+            if (human != nullptr && human->CountOwnShipsAt(ship->GetSectorKey(), 1) >= kStarbasesPerSector) {
+                QueueTitledMessageBox(" ", GameString("Dialog", "StarbaseError_1.11"), nullptr, nullptr);
+            } else {
+                ShowStarbaseWindow(ship);
+            }
+        }
+    }
+    InterfaceHooks().RefreshMainScreenContext();
+}
+
+// The rally point window of the own ship selected, else of the own planet: opened when hidden, put
+// away when shown. A foreign ship is never handed to the window (it would take the player's rally
+// orders).
+void ToggleRallyPointWindow(classStarShip* ship, classPlanet* planet) {
+    classStarShip* own = IsOwn(ship) ? ship : nullptr;
+    classPlanet* ownPlanet = IsOwn(planet) ? planet : nullptr;
+    classEditFieldWin* window = FindCreatedScreen("CRallyPointWnd");
+    if ((own == nullptr && ownPlanet == nullptr) || window == nullptr) {
+        return;
+    }
+    if (window->IsHiddenInTree() == 0) {
+        window->Hide(1);
+    } else {
+        ShowRallyPointWindow(nullptr, ownPlanet, own, false);
+    }
+}
+
+// The panel keys: F1 and F2 the planets and ships list on its planets or ships, F3-F7 and F9 the
+// management panels, F10 the map alone, F11 the map alone as well (the map has no enlarged form).
+void OpenPanelByKey(int32_t command) {
+    static constexpr int32_t kPanels[] = {panelmode::Research,   panelmode::Domestic, panelmode::Foreign,
+                                          panelmode::CivManager, panelmode::ShipYard, panelmode::ShipDesign};
+    CGameScreen* screen = GetGameScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    if (command == kMapKeyPlanetList || command == kMapKeyShipList) {
+        PlanetScreens().ShowPlanetShipListOf(command == kMapKeyShipList);
+        screen->SetPanelMode(panelmode::PlanetShipList, false);
+    } else if (command >= kMapKeyPanelFirst && command <= kMapKeyPanelLast) {
+        screen->SetPanelMode(kPanels[command - kMapKeyPanelFirst], false);
+    } else {
+        screen->SetPanelMode(panelmode::None, false);
+    }
 }
 
 // The music switch: stored at once as the options' "Music" of "Sound"; music switched off stops.
@@ -340,13 +464,27 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         }
         return;
     }
+    if (command >= kMapKeyPlanetList && command <= kMapKeyToggleMapSize) {
+        OpenPanelByKey(command);
+        return;
+    }
+    if (command >= kMapKeyCameraFirst && command <= kMapKeyCameraLast) {
+        MoveMapCamera(command);
+        return;
+    }
     if (command >= kMapKeyScrollFirst && command <= kMapKeyScrollLast) {
         ScrollMapByKey(command);
         return;
     }
     switch (command) {
+    case kMapKeyConstructor:
+        UseConstructor(*galaxy, ship);
+        break;
+    case kMapKeyEndTurn:
+        EndTurnCommand();
+        break;
     case kMapKeyDetails:
-        ShowDetailsOrEspionageTip(*galaxy, ship, planet);
+        ShowDetails(*galaxy, ship, planet);
         break;
     case kMapKeyTargetCross:
         SetTargetCrossMode(true, -1);
@@ -368,7 +506,7 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         break;
     case kMapKeyDecommission:
         if (!ShipScreens().RunStackedListCommand(kStackedListDecommission)) {
-            DecommissionSelection(ship, selected);
+            DecommissionSelection(ship, planet);
         }
         break;
     case kMapKeySentry:
@@ -404,10 +542,11 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         QueueQuickProject(planet, 0, true);
         break;
     case kMapKeyGrid: {
-        // The map view's grid follows the flag once it lands; the preference keeps it.
+        // The sector grids draw every line or only their borders; the preference keeps the choice.
         ShellState& shell = Shell();
         shell.drawGrid = shell.drawGrid != 0 ? 0 : 1;
         GameFolders().Preferences().SetInt("Display", "DrawGrid", shell.drawGrid);
+        CGrid::SetLineMode(shell.drawGrid != 0, true);
         break;
     }
     case kMapKeyStrongestFleet:
@@ -464,10 +603,24 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
     case kMapKeyHomePlanet:
         OpenHomePlanet(*galaxy, ship);
         break;
+    case kMapKeyMiniMapZoomIn:
+    case kMapKeyMiniMapZoomOut:
+        if (CMiniMap* minimap = GetMainMiniMap()) {
+            minimap->StepZoom(command == kMapKeyMiniMapZoomIn);
+        }
+        break;
+    case kMapKeyRallyPoint:
+        ToggleRallyPointWindow(ship, planet);
+        break;
+    case kMapKeyStarport:
+        if (IsOwn(planet) && planet->GetColony() != nullptr) {
+            QueueStarport(planet, nullptr, false, 0);
+        }
+        break;
     case kMapKeyColonyGroup:
         if (classCivilization* human = galaxy->GetCivilization(g_currentPlayer)) {
             if (classPlanet* grouped = human->FindPlanetInColonyGroup(1)) {
-                MapViewHooks().SelectMapObject(grouped);
+                SelectPlanet(grouped);
             }
         }
         break;

@@ -177,6 +177,15 @@ void SetMoveAsteroidMode(bool on, int32_t miningBaseId) {
     }
 }
 
+void MoveMapCamera(int32_t command) {
+    static constexpr float kTurns[4][2] = {{0.5f, 0.0f}, {-0.5f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    const int32_t index = command - 65;
+    if (C3DWindow* view = GetGalaxyMapView()) {
+        const bool known = index >= 0 && index < 4;
+        view->RotateCamera(known ? kTurns[index][0] : 0.0f, known ? kTurns[index][1] : 0.0f);
+    }
+}
+
 int32_t ScrollMapByKey(int32_t command) {
     static constexpr int32_t kOffsets[4][2] = {{0, 150}, {0, -150}, {-150, 0}, {150, 0}};
     const int32_t index = command - 69;

@@ -31,6 +31,10 @@ void SetLaunchPointMode(bool on, XRObject* object);
 void SetTargetCrossMode(bool on, int32_t rallyPointId);
 void SetMoveAsteroidMode(bool on, int32_t miningBaseId);
 
+// Ctrl and the arrow keys (commands 65-68) turn the map camera: up and down tilt it by half a
+// radian, left and right turn it by a whole one.
+void MoveMapCamera(int32_t command);
+
 // The map view's scroll event for Shift and the arrow keys (commands 69-72); answers the command
 // minus 69.
 constexpr int32_t kMapScrollEvent = 0x424;

@@ -6,6 +6,8 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "MapView/GameScreen.h"
+#include "Planets/Colony.h"
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
@@ -192,6 +194,72 @@ void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse) {
     request.Param = mode;
     request.Planet = planet;
     popups->InsertNext(kPopupQuickProject, request);
+}
+
+namespace {
+bool ShipDetailsRefused(const classStarShip* ship) {
+    return ship == nullptr || g_bPreventMoveShip != 0 || ship->GetBattle() != 0;
+}
+} // namespace
+
+void QueueStarport(classPlanet* planet, classShipTypes* design, bool next, int32_t value) {
+    if (GetGameScreen() == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Planet = planet;
+    request.Civ = planet != nullptr ? planet->GetOwner() : -1;
+    classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
+    classGalaxy* galaxy = GetGalaxy();
+    if (design == nullptr && colony != nullptr && galaxy != nullptr) {
+        design = galaxy->FindShipType(colony->shipDesignName, 0, 0);
+    }
+    request.Design = design;
+    request.Value = value;
+    if (next) {
+        InsertRequestNext(kPopupStarport, request);
+    } else {
+        AddRequest(kPopupStarport, request);
+    }
+}
+
+void ShowRallyPointWindow(XRObject* rallyPoint, classPlanet* planet, classStarShip* ship, bool newPoint) {
+    PopupRequest request;
+    request.RallyTarget = rallyPoint;
+    request.Ship = ship;
+    request.Flag = newPoint ? 1 : 0;
+    request.Param = planet != nullptr || ship != nullptr ? 1 : 0;
+    if (planet != nullptr && planet->GetOwner() == g_currentPlayer && rallyPoint == nullptr) {
+        classColony* colony = planet->GetColony();
+        if (colony == nullptr) {
+            return;
+        }
+        request.RallyTarget = colony->rallyTarget;
+        request.Planet = planet;
+    }
+    AddRequest(kPopupRallyPoint, request);
+}
+
+void ShowShipDetails(classStarShip* ship) {
+    if (ShipDetailsRefused(ship)) {
+        return;
+    }
+    PopupRequest request;
+    request.Ship = ship;
+    AddRequest(kPopupShipDetails, request);
+}
+
+void ShowFleetOrShipDetails(classStarShip* ship) {
+    if (ShipDetailsRefused(ship)) {
+        return;
+    }
+    if (!ship->IsFleet() || ship->GetOwner() != g_currentPlayer) {
+        ShowShipDetails(ship);
+        return;
+    }
+    PopupRequest request;
+    request.Ship = ship;
+    AddRequest(kPopupFleetManager, request);
 }
 
 void ShowStarbaseWindow(classStarShip* constructor) {

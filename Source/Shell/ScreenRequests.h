@@ -6,8 +6,10 @@
 #include <string>
 
 class classPlanet;
+class classShipTypes;
 class classStarShip;
 class classTech;
+class XRObject;
 
 void QueueMovie(const char* movieName);
 // Not while a title screen is the current popup (or, with none, the head of the queue).
@@ -32,6 +34,17 @@ void QueuePlanetPopup(classPlanet* planet, int32_t returnPanelMode);
 // The quick project window for a colony of the human player; with reuse and the window up, the
 // open window takes the planet and mode instead.
 void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse);
+// The starport of a planet, with a design or the one its colony is building; only while the main
+// screen exists; next when asked, else queued.
+void QueueStarport(classPlanet* planet, classShipTypes* design, bool next, int32_t value);
+// The rally point window for a rally point, a planet or a ship (a new point with newPoint): an own
+// planet without a rally point given takes its colony's rally target; an own planet without a
+// colony shows nothing.
+void ShowRallyPointWindow(XRObject* rallyPoint, classPlanet* planet, classStarShip* ship, bool newPoint);
+// The ship details window for a ship, or the fleet manager for a fleet of the human player; nothing
+// for a ship in a battle or while a shown battle holds ship movement.
+void ShowShipDetails(classStarShip* ship);
+void ShowFleetOrShipDetails(classStarShip* ship);
 void ShowStarbaseWindow(classStarShip* constructor);
 void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase);
 // The human player's senate election (the election window's first page); not while one waits.

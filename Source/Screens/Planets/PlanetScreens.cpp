@@ -113,6 +113,12 @@ void PlanetScreensLink::UpdateShipInList(classStarShip* ship, bool wholeList) {
     }
 }
 
+void PlanetScreensLink::ShowPlanetShipListOf(bool ships) {
+    if (CPlanetShipListWnd* list = GetPlanetShipList()) {
+        list->SetMode(ships ? kPlanetShipListShips : kPlanetShipListPlanets, true);
+    }
+}
+
 void PlanetScreensLink::RefreshVisiblePlanetScreens() {
     CPlanetDetailsWnd* details = GetPlanetDetailsScreen();
     if (details != nullptr && details->IsCreated() != 0 && details->IsHiddenInTree() == 0) {

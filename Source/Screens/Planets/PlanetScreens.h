@@ -17,6 +17,7 @@ public:
     void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override;
     void UpdatePlanetInList(XRObject* planet, bool wholeList) override;
     void UpdateShipInList(classStarShip* ship, bool wholeList) override;
+    void ShowPlanetShipListOf(bool ships) override;
     void ForgetGame() override;
 };
 

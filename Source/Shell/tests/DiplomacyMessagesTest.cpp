@@ -207,7 +207,9 @@ TEST_F(DiplomacyMessagesTest, TheDetailsKeyTellsWhatIntelligenceAForeignObjectNe
     Shell().popups->Clear(1);
     human->SetEspionageLevel(1, 3);
     MapKeyHandler(nullptr, kMapKeyDetails, 1);
-    EXPECT_EQ(Shell().popups->Count(), 0u);
+    ASSERT_EQ(Shell().popups->Count(), 1u) << "known well enough, the planet's window opens";
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupPlanet);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Planet, &foreign);
     g.selectedPlanet = nullptr;
 }
 

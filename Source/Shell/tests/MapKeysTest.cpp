@@ -1,11 +1,12 @@
 // The map's keyboard commands on a small galaxy: the "StarMapKeys" table, releases ignored, the
 // end of a ship's turn, sentry, the strongest own ship with ties, Z and X wrapping over the human
 // player's planets, the camera events, Ctrl+N in a campaign and outside one, pause, the music
-// switch and the decommission key.
+// switch and the decommission key; Enter and the panel keys pressed on the main screen.
 #include "TestSupport/CivTestSupport.h"
 
 #include "Foundation/SoundManager.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Graphics/Grid.h"
 #include "LogCapture.h"
 #include "Rules/RulesLoader.h"
 
@@ -14,12 +15,29 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
+#include "MapView/MiniMap.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Shell/DisplayDevice.h"
+#include "Shell/TavarinAppHooks.h"
+#include "Window/AppHooks.h"
+#include "MapView/GameScreenShell.h"
+#include "Shell/DesktopEvents.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/MapKeys.h"
+#include "Shell/PlanetScreensLink.h"
+#include "Shell/ScreenCreation.h"
+#include "Window/KeyMapManager.h"
+#include "Window/MWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+
+#include <SDL.h>
 
 #include <memory>
 #include <set>
@@ -131,14 +149,12 @@ TEST_F(MapKeysTest, ZAndXWalkTheHumanPlayersPlanetsAndWrap) {
     classPlanet& b = Colony(5, 0);
     galaxy->selectedPlanet = &b;
     Press(kMapKeyNextPlanet);
-    EXPECT_EQ(map.lastObject, &a); // wraps past the end
-    galaxy->selectedPlanet = &a;
+    EXPECT_EQ(galaxy->selectedPlanet, &a); // wraps past the end
     Press(kMapKeyPreviousPlanet);
-    EXPECT_EQ(map.lastObject, &b); // wraps past the start
+    EXPECT_EQ(galaxy->selectedPlanet, &b); // wraps past the start
     galaxy->selectedPlanet = nullptr;
-    map.lastObject = nullptr;
     Press(kMapKeyNextPlanet);
-    EXPECT_EQ(map.lastObject, nullptr);
+    EXPECT_EQ(galaxy->selectedPlanet, nullptr);
 }
 
 TEST_F(MapKeysTest, CameraKeysSendTheirEvents) {
@@ -312,6 +328,329 @@ TEST_F(MapKeysTest, CentreKeyAndForeignFleets) {
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "Only your own ships form fleets.");
     SetModelServices(saved);
+}
+
+// The keys as the player presses them: the key maps made at start-up, the map display's own map as
+// the main screen gives it, and the keys through the input translator to the desktop's handler.
+class RecordedListMode : public IPlanetScreens {
+public:
+    void ShowPlanetShipListOf(bool ships) override { modes.push_back(ships); }
+    std::vector<bool> modes;
+};
+
+class MapKeysInputTest : public MapKeysTest {
+protected:
+    void SetUp() override {
+        MapKeysTest::SetUp();
+        SetKeyMapManager(&keys);
+        CreateGameKeyMaps(keys);
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+        mapDisplay = new classEditFieldWin(GetDesktopWindow());
+        mapDisplay->UseDefaultKeyMap(1);
+        mapDisplay->SetKeyMap("StarMapKeys", StarMapKeyBindings(), &MapKeyHandler);
+        mapDisplay->ActivateKeyMap();
+    }
+    void TearDown() override {
+        for (MWin* window : windows) {
+            GetDesktopWindow()->RemoveChild(window);
+            delete window;
+        }
+        GetDesktopWindow()->RemoveChild(mapDisplay);
+        delete mapDisplay;
+        for (const char* className : standIns) {
+            SetCreatedScreen(className, nullptr);
+        }
+        InstallPlanetScreens(nullptr);
+        InstallGameScreenShell(nullptr);
+        ResetScreenCreation();
+        GetDesktopWindow()->SetEventCallback(nullptr);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        SetKeyMapManager(nullptr);
+        galaxy->nextTurnRequested = 0;
+        galaxy->endTurnRequested = 0;
+        g_firstTurnPending = 0;
+        MapKeysTest::TearDown();
+    }
+    // The main screen, made as the shell makes it (without its layout), shown with its key map
+    // active beside the map display's.
+    CGameScreen* MainScreen() {
+        RegisterGameScreen();
+        auto* screen = new CGameScreen(GetDesktopWindow());
+        windows.push_back(screen);
+        screen->Show();
+        screen->ActivateKeyMap();
+        mapDisplay->ActivateKeyMap();
+        return screen;
+    }
+    // A hidden window standing in the creation table's row of a screen class.
+    classEditFieldWin* StandInScreen(const char* className) {
+        auto* screen = new classEditFieldWin(GetDesktopWindow());
+        windows.push_back(screen);
+        screen->Hide(1);
+        EXPECT_TRUE(SetCreatedScreen(className, screen));
+        standIns.push_back(className);
+        return screen;
+    }
+    // Whether exactly one request is queued and it is of the kind.
+    static bool OneRequestOf(int32_t kind) {
+        const PopupManager& popups = *Shell().popups;
+        return popups.Count() == 1 && popups.KindAt(0) == kind;
+    }
+    KeyMapManager keys;
+    classEditFieldWin* mapDisplay = nullptr;
+    std::vector<MWin*> windows;
+    std::vector<const char*> standIns;
+};
+
+// Enter ends the turn and the function keys switch the panels beside the map (F1 and F2 turn the
+// planets and ships list first).
+TEST_F(MapKeysInputTest, TheMainScreensKeysEndTheTurnAndSwitchThePanels) {
+    RecordedListMode lists;
+    InstallPlanetScreens(&lists);
+    CGameScreen* screen = MainScreen();
+    galaxy->turnPhase = 0;
+    galaxy->nextTurnRequested = 0;
+    g_firstTurnPending = 1;
+    KeyPress(SDLK_RETURN);
+    EXPECT_EQ(g_firstTurnPending, 0) << "Enter ends the turn";
+
+    const struct {
+        SDL_Keycode key;
+        int32_t mode;
+    } cases[] = {
+        {SDLK_F3, panelmode::Research},       {SDLK_F4, panelmode::Domestic},       {SDLK_F5, panelmode::Foreign},
+        {SDLK_F6, panelmode::CivManager},     {SDLK_F7, panelmode::ShipYard},       {SDLK_F9, panelmode::ShipDesign},
+        {SDLK_F10, panelmode::None},          {SDLK_F2, panelmode::PlanetShipList}, {SDLK_F11, panelmode::None},
+        {SDLK_F1, panelmode::PlanetShipList},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        KeyPress(c.key);
+        EXPECT_EQ(screen->GetPanelMode(), c.mode);
+    }
+    EXPECT_EQ(lists.modes, (std::vector<bool>{true, false})) << "F2 lists the ships, F1 the planets";
+}
+
+// B: an own constructor on an empty tile opens the starbase window; a ship without the ability or
+// a foreign constructor does nothing.
+TEST_F(MapKeysInputTest, TheConstructorKeyOpensTheStarbaseWindowOnAnEmptyTile) {
+    PopupManager& popups = *Shell().popups;
+    classStarShip& plain = Ship(0, 1);
+    classStarShip& foreign = Ship(1, 1, 0, kShipAbilityConstruct);
+    classStarShip& constructor = Ship(0, 1, 0, kShipAbilityConstruct);
+    for (classStarShip* idle : {&plain, &foreign}) {
+        galaxy->selectedShip = idle;
+        KeyPress('b');
+        EXPECT_EQ(popups.Count(), 0u);
+    }
+    galaxy->selectedShip = &constructor;
+    KeyPress('b');
+    ASSERT_TRUE(OneRequestOf(kPopupStarbase));
+    EXPECT_EQ(popups.RequestAt(0).Ship, &constructor);
+}
+
+// D: the own ship's details window opens when hidden and is put away when shown; without a ship the
+// own planet's window opens.
+TEST_F(MapKeysInputTest, TheDetailsKeyOpensAndPutsAwayTheSelectionsWindow) {
+    classEditFieldWin* details = StandInScreen("CShipDetailsWnd");
+    PopupManager& popups = *Shell().popups;
+    classStarShip& own = Ship(0, 1);
+    galaxy->selectedShip = &own;
+    KeyPress('d');
+    ASSERT_TRUE(OneRequestOf(kPopupShipDetails));
+    EXPECT_EQ(popups.RequestAt(0).Ship, &own);
+    popups.Clear(1);
+    details->Show();
+    KeyPress('d');
+    EXPECT_TRUE(details->IsHiddenInTree()) << "a second D puts the window away";
+    EXPECT_EQ(popups.Count(), 0u);
+
+    classPlanet& colony = Colony(2, 0);
+    galaxy->selectedShip = nullptr;
+    galaxy->selectedPlanet = &colony;
+    KeyPress('d');
+    EXPECT_TRUE(OneRequestOf(kPopupPlanet));
+}
+
+// T: the rally point window for the own ship selected, else the own colony with its rally target;
+// a foreign selection or an own planet without a colony shows nothing; shown, T puts it away.
+TEST_F(MapKeysInputTest, TheRallyKeyOpensTheRallyWindowForTheOwnSelection) {
+    classEditFieldWin* rally = StandInScreen("CRallyPointWnd");
+    PopupManager& popups = *Shell().popups;
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &foreign;
+    KeyPress('t');
+    EXPECT_EQ(popups.Count(), 0u);
+
+    classStarShip& own = Ship(0, 1);
+    galaxy->selectedShip = &own;
+    KeyPress('t');
+    ASSERT_TRUE(OneRequestOf(kPopupRallyPoint));
+    EXPECT_EQ(popups.RequestAt(0).Ship, &own);
+    EXPECT_EQ(popups.RequestAt(0).Param, 1);
+    popups.Clear(1);
+
+    galaxy->selectedShip = nullptr;
+    auto* bare = new classPlanet;
+    bare->SetId(9);
+    bare->SetOwner(0);
+    galaxy->planets[9] = bare;
+    galaxy->planetCount = 10;
+    galaxy->selectedPlanet = bare;
+    KeyPress('t');
+    EXPECT_EQ(popups.Count(), 0u) << "an own planet without a colony";
+    classPlanet& colony = Colony(2, 0);
+    classStarShip& target = Ship(0, 1);
+    colony.GetColony()->rallyTarget = &target;
+    galaxy->selectedPlanet = &colony;
+    KeyPress('t');
+    ASSERT_TRUE(OneRequestOf(kPopupRallyPoint));
+    EXPECT_EQ(popups.RequestAt(0).Planet, &colony);
+    EXPECT_EQ(popups.RequestAt(0).RallyTarget, &target);
+    popups.Clear(1);
+
+    rally->Show();
+    KeyPress('t');
+    EXPECT_TRUE(rally->IsHiddenInTree());
+    EXPECT_EQ(popups.Count(), 0u);
+}
+
+// Ctrl and the arrows turn the map camera (up and down tilt it by half a radian, left and right
+// turn it by one) and letting go of Ctrl swings it back; the keypad's + and - step the minimap's
+// zoom, no further than its limits.
+TEST_F(MapKeysInputTest, CtrlArrowsTurnTheCameraAndTheKeypadZoomsTheMinimap) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 48;
+    gfx::NullDevice* device = nullptr;
+    ASSERT_EQ(gfx::NullDevice::Create(params, &device), gfx::kOk);
+    ASSERT_EQ(AdoptDevice(device, 64, 48), gfx::kOk);
+    device->Release();
+    SetAppHooks(&GameAppHooks());
+    auto* view = new C3DWindow(GetDesktopWindow());
+    windows.push_back(view);
+    SetGalaxyMapView(view);
+    auto* minimap = new CMiniMap(GetDesktopWindow());
+    windows.push_back(minimap);
+    SetMainMiniMap(minimap);
+    MainScreen();
+    ICamera* camera = view->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->Update(1.0f); // the view's opening preset settles first
+
+    const struct {
+        SDL_Keycode key;
+        float pitch, yaw;
+    } turns[] = {{SDLK_DOWN, -0.5f, 0.0f}, {SDLK_UP, 0.5f, 0.0f}, {SDLK_LEFT, 0.0f, 1.0f}, {SDLK_RIGHT, 0.0f, -1.0f}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(SDL_GetKeyName(t.key));
+        const float pitch = camera->GetPitch(), yaw = camera->GetYaw();
+        KeyPress(t.key, KMOD_LCTRL);
+        camera->Update(1.0f); // the frames that follow carry the smoothed turn out
+        // The pitch stays within the camera's limits; a tilt moves it towards the asked side.
+        if (t.pitch != 0.0f) {
+            EXPECT_NE(camera->GetPitch(), pitch);
+            EXPECT_EQ(camera->GetPitch() > pitch, t.pitch > 0.0f);
+        }
+        EXPECT_NEAR(camera->GetYaw() - yaw, t.yaw, 1e-4f);
+    }
+
+    // Letting go of Ctrl swings the camera back (the snap-back option is on by default) while the
+    // main screen shows; with the option off it stays turned.
+    const float turned = camera->GetYaw();
+    windows[2]->Hide(1); // the main screen
+    KeyPress(SDLK_LCTRL);
+    camera->Update(1.0f);
+    EXPECT_EQ(camera->GetYaw(), turned) << "the main screen is hidden";
+    windows[2]->Show();
+    mapDisplay->ActivateKeyMap();
+    Shell().switches.snapBack = 0;
+    KeyPress(SDLK_LCTRL);
+    camera->Update(1.0f);
+    EXPECT_EQ(camera->GetYaw(), turned);
+    Shell().switches.snapBack = 1;
+    KeyPress(SDLK_LCTRL);
+    camera->Update(1.0f);
+    EXPECT_NEAR(camera->GetYaw(), 4.0f, 1e-4f);
+
+    minimap->SetMaxZoom(3);
+    ASSERT_EQ(minimap->GetZoom(), 1);
+    KeyPress(SDLK_KP_PLUS);
+    EXPECT_EQ(minimap->GetZoom(), 2);
+    KeyPress(SDLK_KP_PLUS);
+    KeyPress(SDLK_KP_PLUS);
+    EXPECT_EQ(minimap->GetZoom(), 3) << "no further than the limit";
+    KeyPress(SDLK_KP_MINUS);
+    EXPECT_EQ(minimap->GetZoom(), 2);
+
+    SetMainMiniMap(nullptr);
+    SetGalaxyMapView(nullptr);
+    // The windows go before the device they drew with.
+    for (MWin* window : windows) {
+        GetDesktopWindow()->RemoveChild(window);
+        delete window;
+    }
+    windows.clear();
+    SetAppHooks(nullptr);
+}
+
+// X and Z as the player presses them: each press selects the next (previous) own planet on from the
+// one selected, so pressing on walks the player's planets.
+TEST_F(MapKeysInputTest, XAndZWalkOnFromTheNewlySelectedPlanet) {
+    classPlanet& a = Colony(2, 0);
+    Colony(3, 1);
+    classPlanet& b = Colony(5, 0);
+    classPlanet& c = Colony(7, 0);
+    galaxy->selectedPlanet = &a;
+    KeyPress('x');
+    EXPECT_EQ(galaxy->selectedPlanet, &b);
+    KeyPress('x');
+    EXPECT_EQ(galaxy->selectedPlanet, &c);
+    KeyPress('z');
+    KeyPress('z');
+    EXPECT_EQ(galaxy->selectedPlanet, &a);
+}
+
+// Ctrl+G switches the galaxy map's sector grids between every line and their borders only.
+TEST_F(MapKeysInputTest, CtrlGSwitchesTheSectorGridsLines) {
+    CGrid grid;
+    CGrid::SetLineMode(false, true); // as the map view builds them
+    ASSERT_EQ(grid.GetPolyCount(), 4);
+    KeyPress('g', KMOD_LCTRL);
+    EXPECT_EQ(grid.GetPolyCount(), CGrid::GetLineCount());
+    EXPECT_GT(grid.GetPolyCount(), 4);
+    KeyPress('g', KMOD_LCTRL);
+    EXPECT_EQ(grid.GetPolyCount(), 4);
+}
+
+// Delete with an own colony selected asks whether to give it up; a foreign one is left alone.
+TEST_F(MapKeysInputTest, DeleteAsksAboutGivingUpTheOwnColony) {
+    PopupManager& popups = *Shell().popups;
+    galaxy->selectedPlanet = &Colony(3, 1);
+    KeyPress(SDLK_DELETE);
+    EXPECT_EQ(popups.Count(), 0u);
+    classPlanet& colony = Colony(2, 0);
+    galaxy->selectedPlanet = &colony;
+    KeyPress(SDLK_DELETE);
+    ASSERT_TRUE(OneRequestOf(kPopupMessageBox));
+    EXPECT_NE(dynamic_cast<CConfirmDestroyColonyPrompt*>(popups.RequestAt(0).Message), nullptr);
+}
+
+// I: the starport of the own colony selected, with the design it is building.
+TEST_F(MapKeysInputTest, TheStarportKeyOpensTheOwnColonysStarport) {
+    MainScreen();
+    PopupManager& popups = *Shell().popups;
+    classPlanet& foreign = Colony(3, 1);
+    galaxy->selectedPlanet = &foreign;
+    KeyPress('i');
+    EXPECT_EQ(popups.Count(), 0u);
+    classPlanet& colony = Colony(2, 0);
+    galaxy->selectedPlanet = &colony;
+    KeyPress('i');
+    ASSERT_TRUE(OneRequestOf(kPopupStarport));
+    EXPECT_EQ(popups.RequestAt(0).Planet, &colony);
+    EXPECT_EQ(popups.RequestAt(0).Civ, 0);
 }
 
 } // namespace

@@ -223,6 +223,18 @@ TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBe
     EXPECT_FALSE(list->HasShipRow(9104));
 }
 
+// The main screen's F1 and F2 turn the list to its planets or its ships through the link.
+TEST_F(PlanetShipListWndTest, ThePanelKeysTurnTheListToItsPlanetsOrItsShips) {
+    list->Refresh();
+    AddListedShip(9201, 0, "Lantern");
+    PlanetScreensLink link;
+    link.ShowPlanetShipListOf(true);
+    EXPECT_EQ(list->GetMode(), kPlanetShipListShips);
+    EXPECT_TRUE(list->HasShipRow(9201)) << "the list is filled at once";
+    link.ShowPlanetShipListOf(false);
+    EXPECT_EQ(list->GetMode(), kPlanetShipListPlanets);
+}
+
 TEST_F(PlanetShipListWndTest, SortingByDefencesPutsUncolonisedPlanetsFirstThenDefendedColoniesAndBackwards) {
     classPlanet* guarded = AddColony(3);
     guarded->SetName("Guarded");
