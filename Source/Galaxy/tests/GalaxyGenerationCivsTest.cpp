@@ -269,13 +269,15 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
     // "Generic" dialogue tag of every civilization, the home colony's free tiles counted from its
     // surface, the game id drawn before generation, the computer players' starting designs in their
     // own style, fleets numbered apart from ships and the planets' image carrying the explorers' claims
-    // (a count word per planet) changed them again, as did its guard rating, a word per planet.)
+    // (a count word per planet) changed them again, as did its guard rating, a word per planet, and
+    // the computer players' planning record of version 6 carrying the territory share, the influence
+    // total, the share treaties' bonuses and the destabilization spending.)
     struct Case {
         int32_t size;
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x1636a2ca3e38f7b1ull}, Case{2, 7u, 0xec4bc1fe9d185501ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x673a881a81d3a7e8ull}, Case{2, 7u, 0xbdb2b0de51436568ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);

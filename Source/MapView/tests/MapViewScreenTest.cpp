@@ -433,8 +433,18 @@ TEST_F(MapViewContentSkyTest, TheSkyBehindAnExploredSystemIsDarkSpaceAndItsStarA
         }
     }
     EXPECT_LT(white, kViewWidth * kViewHeight / 20) << "the sun is a small disc, not the whole view";
-    // The sun is drawn, bright, at its star's projected point.
-    const uint32_t sun = MapPointPixel(pixels, 750.0f, 750.0f);
+    // The sun is drawn, bright, at its star's projected point (its brightest pixel close by: the
+    // flame texture's swirls gather at the pole, which faces the camera).
+    gfx::Vec3 centre{750.0f, 0.0f, 750.0f};
+    gfx::Vec2 at;
+    view->GetCamera()->Project(&at, &centre);
+    uint32_t sun = 0;
+    for (int32_t dy = -4; dy <= 4; ++dy) {
+        for (int32_t dx = -4; dx <= 4; ++dx) {
+            const uint32_t p = PixelAt(pixels, static_cast<int32_t>(at.x) + dx, static_cast<int32_t>(at.y) + dy);
+            sun = ((p >> 16) & 0xFF) > ((sun >> 16) & 0xFF) ? p : sun;
+        }
+    }
     EXPECT_GT((sun >> 16) & 0xFF, 0xA0u) << std::hex << sun;
 }
 

@@ -44,8 +44,9 @@ glsl StarFragment {
         vec4 flame = texture(Flame_Tex, vUv + turbulence * vec2(stir - 0.5));
         float centre = 0.55 + 0.45 * abs(vEye.z);
         // The flame texture gives the colour of the star's type; the stirring and the disc's centre
-        // only brighten it.
-        vec3 colour = tint.rgb * flame.rgb * (0.75 + 0.5 * stir) * centre * 1.25;
+        // only brighten it. A floor keeps the texture's dark swirls (gathered at the sphere's pole,
+        // which faces the map's camera) glowing instead of black.
+        vec3 colour = tint.rgb * max(flame.rgb, vec3(0.3)) * (0.75 + 0.5 * stir) * centre * 1.25;
         colour = mix(colour, colour.gbr, clamp(ColorShift, 0.0, 1.0));
         oColor = vec4(colour, 1.0);
     }
