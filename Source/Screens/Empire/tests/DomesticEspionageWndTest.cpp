@@ -4,6 +4,7 @@
 #include "EmpireTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Agent.h"
 #include "Planets/PlanetSurface.h"
