@@ -233,6 +233,25 @@ TEST_F(DomesticWndTest, TheEspionageTabIsRefusedWhileTheGalaxyForbidsEspionage) 
     EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kEconomy)->IsChecked(), 0);
 }
 
+// Closed on another tab, the screen opens again on the economic page, its sliders read from the
+// budget as it stands now.
+TEST_F(DomesticWndTest, ReopeningStartsOnTheEconomicPageWithTheBudgetsShares) {
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    ASSERT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kLeases);
+    EXPECT_EQ(Click(*domestic, "Domestic_Done_Button"), 1);
+    ASSERT_NE(domestic->IsHiddenInTree(), 0);
+    civ->militaryShare = 20;
+    civ->socialShare = 30;
+    civ->researchShare = 50;
+    domestic->Show();
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kEconomy);
+    EXPECT_EQ(domestic->GetPropertyPage()->GetActivePage(), economic);
+    EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kEconomy)->IsChecked(), 1);
+    EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kLeases)->IsChecked(), 0);
+    EXPECT_EQ(economic->IsHiddenInTree(), 0);
+    EXPECT_EQ(economic->GetSlider(CEconomicWnd::kResearch)->GetValue(), 50);
+}
+
 TEST_F(DomesticWndTest, ACivilizationWithoutColoniesShowsNoApproval) {
     civ->CountColonies();
     economic->Refresh();
