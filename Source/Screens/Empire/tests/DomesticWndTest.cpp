@@ -358,4 +358,19 @@ TEST_F(DomesticWndTest, TheUpkeepListShowsThePlayersShipsOrImprovements) {
     EXPECT_EQ(page->GetMode(), CDomesticLeaseAndMaintWnd::kShips);
 }
 
+// Closed on the improvements, the upkeep list opens again on the ships, and its mode buttons say so.
+TEST_F(DomesticWndTest, ReopenedTheUpkeepListShowsTheShipsWithTheShipsButtonChecked) {
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    auto* page = static_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Click(*page, "Lease_Improvement_Ships_Button"), 1);
+    ASSERT_EQ(page->GetMode(), CDomesticLeaseAndMaintWnd::kImprovements);
+    EXPECT_EQ(Click(*domestic, "Domestic_Done_Button"), 1);
+    domestic->Show();
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    EXPECT_EQ(page->GetMode(), CDomesticLeaseAndMaintWnd::kShips);
+    EXPECT_EQ(page->IsFieldChecked(page->GetObjId("Lease_Maintence_Ships_Button")), 1);
+    EXPECT_EQ(page->IsFieldChecked(page->GetObjId("Lease_Improvement_Ships_Button")), 0);
+}
+
 } // namespace
