@@ -49,6 +49,9 @@ public:
     // The victory page of a campaign game, made under a parent (the civilization manager's page
     // container), or null.
     virtual classEditFieldWin* CreateCampaignVictoryPage(MWin* /*parent*/) { return nullptr; }
+    // A game option set from another screen, through the options screen so that its entry shows
+    // the new value; false without the options screen (the caller then writes the setting).
+    virtual bool SetGameOption(const char* /*section*/, const char* /*key*/, int32_t /*value*/) { return false; }
     // The ranking screen, on the game-mode record's character when asked; false when there is none.
     virtual bool ShowRankingScreen(bool /*useGameModeCharacter*/) { return false; }
     // The login screen in its posting mode (a finished game waits to be posted); false without it.

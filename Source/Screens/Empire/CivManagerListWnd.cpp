@@ -9,6 +9,7 @@
 #include "Foundation/IniSettings.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Planet.h"
+#include "MapView/GameScreen.h"
 #include "Screens/Empire/CivManagerListEntryWnd.h"
 #include "Civs/CivilizationLogo.h"
 #include "Shell/ScreenRequests.h"
@@ -261,8 +262,9 @@ int32_t CCivManagerListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
     case wevent::RightClick:
         return 1;
     case wevent::EntryDoubleClicked:
+        // The planet screen goes back to the manager when it closes.
         if (classPlanet* planet = GetSelectedPlanet()) {
-            ShowPlanetScreen(planet, false);
+            QueuePlanetPopup(planet, panelmode::CivManager);
         }
         return 1;
     case wevent::EntryActivated:

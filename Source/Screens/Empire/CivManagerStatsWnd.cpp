@@ -242,6 +242,7 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
                 money("Starbases", civ->productionCost);
                 money("StarbaseMaint", civ->CalcStarbaseUpkeep());
                 money("EspionageExpenses", civ->espionageCost);
+                money("DestabilizationExpenses", civ->GetDestabilizationCost(-1));
                 money("DVWarTaxExpenses", std::max(0, otherExpenses - starbaseFees - territoryFees));
                 money("DVPlanetTaxExpenses", territoryFees);
                 money("DVStarbaseTaxExpenses", starbaseFees);

@@ -198,6 +198,13 @@ void CCivManagerWnd::Refresh() {
         SelectTab(kGovernment);
     }
     if (m_pages != nullptr) {
+        // The galaxy may have gained or lost its campaign since the victory tab was chosen.
+        if (m_currentTab == kVictory) {
+            classEditFieldWin* victory = GetPage(kVictory);
+            if (victory != nullptr && m_pages->GetActivePage() != victory) {
+                m_pages->SetActivePage(victory);
+            }
+        }
         m_pages->Refresh();
     }
 }

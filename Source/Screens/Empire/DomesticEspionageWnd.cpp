@@ -173,8 +173,8 @@ const classAgent* CDomesticEspionageWnd::SelectedAgent(CCustomListBox* list, boo
     if (civ == nullptr || entry == nullptr) {
         return nullptr;
     }
-    const classAgent* listed = own ? civ->GetOwnPlacedAgent(entry->GetEntryData())
-                                   : civ->GetPlacedAgent(entry->GetEntryData());
+    const classAgent* listed =
+        own ? civ->GetOwnPlacedAgent(entry->GetEntryData()) : civ->GetPlacedAgent(entry->GetEntryData());
     return listed != nullptr && listed == entry->GetAgent() ? listed : nullptr;
 }
 
@@ -199,8 +199,8 @@ void CDomesticEspionageWnd::EliminateSelectedAgent() {
     const classAgent* agent = SelectedAgent(m_foreignList, false);
     classPlanet* planet = agent != nullptr ? agent->GetPlanet() : nullptr;
     const classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = planet != nullptr && galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner())
-                                                                      : nullptr;
+    classCivilization* owner =
+        planet != nullptr && galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
     CPlanetSurface* surface = planet != nullptr ? planet->GetSurface() : nullptr;
     // Removing an agent spends one of the planet owner's own.
     if (owner == nullptr || owner->agentsAvailable < 1 || surface == nullptr) {
@@ -249,6 +249,9 @@ int32_t CDomesticEspionageWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
         }
         const int32_t value = m_slider != nullptr ? m_slider->GetValue() : static_cast<int32_t>(p2);
         civ->SetEspionageSpending(static_cast<uint32_t>(std::max(0, value)));
+        // The cost shown is worked out again for the new percentage, as the economic page does:
+        // the figure kept from the last turn would not follow the slider.
+        civ->CalcEspionageCost();
         RefreshSpending();
         return 1;
     }

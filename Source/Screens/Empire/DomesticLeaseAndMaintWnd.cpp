@@ -93,7 +93,10 @@ void CDomesticLeaseAndMaintWnd::ApplyTint() {
     if (classCivilization* civ = HumanCivilization()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
+    // Each opening returns to the ships; the mode buttons follow, or they would name the other list.
     m_mode = kShips;
+    SetFieldChecked(GetObjId("Lease_Maintence_Ships_Button"), 1);
+    SetFieldChecked(GetObjId("Lease_Improvement_Ships_Button"), 0);
     classEditFieldWin::ApplyTint();
 }
 

@@ -133,6 +133,11 @@ void CDomesticWnd::SelectTab(int32_t tab) {
 }
 
 void CDomesticWnd::Show() {
+    // Every opening recolours the screen, which starts it on the economic page with the sliders
+    // read again from the budget.
+    if ((GetFlags() & wflag::Hidden) != 0) {
+        SetTintPending(1);
+    }
     classEditFieldWin::Show();
     const CGameScreen* screen = GetGameScreen();
     const classGalaxy* galaxy = GetGalaxy();

@@ -10,6 +10,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "Civs/Treaty.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
@@ -214,7 +215,11 @@ int32_t CQuarterlyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*
         if (id == GetObjId("Quarterly_Done_Button") && id != kNoQuarterlyControl) {
             Hide(1);
         } else if (id == GetObjId("Quarterly_Show_Checkbox") && id != kNoQuarterlyControl) {
-            ShellPreferences().SetInt(kReportOptionSection, kReportOption, ReportsShown() ? 0 : 1);
+            // Through the options screen, whose entry for the option would show the old value.
+            const int32_t value = ReportsShown() ? 0 : 1;
+            if (!FrontEndScreens().SetGameOption(kReportOptionSection, kReportOption, value)) {
+                ShellPreferences().SetInt(kReportOptionSection, kReportOption, value);
+            }
             Refresh();
         }
         return 1;

@@ -162,6 +162,15 @@ classEditFieldWin* FrontEndScreensLink::CreateCampaignVictoryPage(MWin* parent) 
     return new CCampaignVictoryWnd(parent);
 }
 
+bool FrontEndScreensLink::SetGameOption(const char* section, const char* key, int32_t value) {
+    COptionsWnd* options = GetOptionsScreen();
+    if (options == nullptr) {
+        return false;
+    }
+    options->SetOptionValue(section, key, value);
+    return true;
+}
+
 bool FrontEndScreensLink::ShowRankingScreen(bool useGameModeCharacter) {
     CLarkmoorWnd* ranking = GetLarkmoorScreen();
     if (ranking == nullptr) {

@@ -29,6 +29,8 @@ public:
     void ActivateCampaign(CCampaign* campaign) override;
     // A CCampaignVictoryWnd.
     classEditFieldWin* CreateCampaignVictoryPage(MWin* parent) override;
+    // COptionsWnd::SetOptionValue on the options screen, when it is made.
+    bool SetGameOption(const char* section, const char* key, int32_t value) override;
     bool ShowRankingScreen(bool useGameModeCharacter) override;
     bool ShowPostingLogin() override;
     // The ship style designer's previews are released.

@@ -281,6 +281,25 @@ TEST_F(CivManagerPagesTest, TheStatisticsPageRanksTheCategoriesAndComparesTheNin
     WriteShot(*manager, "CivManagerStatsWnd.png");
 }
 
+// The player's destabilization spending shows among the statistics' expenses as on the budget.
+TEST_F(CivManagerPagesTest, TheEconomyCategoryShowsTheDestabilizationSpending) {
+    ASSERT_NE(game->Galaxy().GetCivilization(1), nullptr);
+    civ->SetDestabilization(20, 1);
+    auto& page = Open<CCivManagerStatsWnd>(CCivManagerWnd::kStats);
+    EXPECT_EQ(Click(page, "DStats_Stats_Button2"), 1);
+    const int32_t cost = civ->GetDestabilizationCost(-1);
+    ASSERT_GT(cost, 0);
+    const std::string label = GameString("CivManagerStatsWnd", "DestabilizationExpenses");
+    std::string value;
+    for (CCustomListBoxEntry* row : page.GetCategoryList()->ShownEntries()) {
+        const auto* line = static_cast<CDomesticStatsEntryWnd*>(row);
+        if (line->GetTitle() == label) {
+            value = line->GetValue();
+        }
+    }
+    EXPECT_EQ(value, FormatText("%ld %s", static_cast<long>(cost), GameString("CivManagerStatsWnd", "BCPerTurn")));
+}
+
 TEST_F(CivManagerPagesTest, ComparisonBarsAreAtLeastTenPixelsAndShareTheirBaseLine) {
     auto& page = Open<CCivManagerStatsWnd>(CCivManagerWnd::kStats);
     auto* row = static_cast<CDomesticGraphsEntryWnd*>(page.GetComparisonList()->GetEntry(0));

@@ -19,9 +19,11 @@
 #include "Screens/Empire/EmpireScreens.h"
 #include "Saves/Campaign.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/PopupManager.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "Core/ModelHooks.h"
+#include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
@@ -289,6 +291,23 @@ TEST_F(CivManagerWndTest, ActivatingARowScrollsTheMapToItsPlanetOnlyWithTheOptio
     EXPECT_EQ(scroll.calls[0][3], 0.0f) << "scrolled even when in view";
 }
 
+// A double click on a colony opens its planet screen, which goes back to the manager on closing.
+TEST_F(CivManagerWndTest, DoubleClickingAColonyOpensItsPlanetScreenReturningToTheManager) {
+    if (Shell().popups == nullptr) {
+        Shell().popups = std::make_unique<PopupManager>();
+    }
+    ClickTab(CCivManagerWnd::kDetails);
+    CCivManagerListEntryWnd* row = ColonyList().GetRow(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetPlanet(), nullptr);
+    const size_t before = GetPopupManager()->Count();
+    ASSERT_TRUE(DoubleClickWindow(*row)) << WhyNotClickable(*row);
+    ASSERT_EQ(GetPopupManager()->Count(), before + 1);
+    EXPECT_EQ(GetPopupManager()->KindAt(before), kPopupPlanet);
+    EXPECT_EQ(GetPopupManager()->RequestAt(before).Planet, row->GetPlanet());
+    EXPECT_EQ(GetPopupManager()->RequestAt(before).Param, panelmode::CivManager);
+}
+
 // The manager's key opens the rally point window for the selected colony, only on the colony list.
 TEST_F(CivManagerWndTest, TheManagersKeyOpensTheRallyPointWindowOfTheSelectedColony) {
     struct RallyShell : IGameScreenShell {
@@ -398,5 +417,29 @@ TEST_F(CivManagerCampaignTest, TheVictoryTabShowsTheCampaignPageOnlyInACampaignG
     game->Galaxy().campaign = nullptr;
     EXPECT_EQ(Click(*manager, victoryTab), 1);
     EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), ordinary);
+}
+
+// Reopened on the victory tab after the galaxy gained or lost its campaign, the manager shows the
+// page that fits the galaxy now, without a click on the tab.
+TEST_F(CivManagerCampaignTest, ReopeningOnTheVictoryTabFollowsTheGalaxysCampaign) {
+    ASSERT_NE(frontEnd.made, nullptr);
+    EXPECT_EQ(Click(*manager, "CivManager_Victory_Tab"), 1);
+    classEditFieldWin* ordinary = manager->GetPropertyPage()->GetActivePage();
+    ASSERT_NE(dynamic_cast<CCivManagerVictoryWnd*>(ordinary), nullptr);
+
+    CCampaign campaign;
+    game->Galaxy().campaign = &campaign;
+    manager->Hide(0);
+    manager->Show();
+    EXPECT_EQ(manager->GetCurrentTab(), CCivManagerWnd::kVictory);
+    EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), frontEnd.made);
+    EXPECT_EQ(frontEnd.made->IsHiddenInTree(), 0);
+    EXPECT_NE(ordinary->IsHiddenInTree(), 0);
+
+    game->Galaxy().campaign = nullptr;
+    manager->Hide(0);
+    manager->Show();
+    EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), ordinary);
+    EXPECT_NE(frontEnd.made->IsHiddenInTree(), 0);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "EmpireTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Agent.h"
 #include "Planets/PlanetSurface.h"
@@ -122,6 +123,29 @@ TEST_F(DomesticEspionageWndTest, TheSliderSetsTheSpendingUpToItsCap) {
         EXPECT_EQ(Text("Espionage_Slider_Value"), FormatText("%lu%%", static_cast<unsigned long>(kept)));
     }
     civ->SetSuperAbility(0);
+}
+
+// Dragging the spending slider shows at once what the new percentage costs a turn.
+TEST_F(DomesticEspionageWndTest, DraggingTheSliderShowsTheCostOfTheNewSpending) {
+    civ->SetEspionageSpending(0);
+    civ->CalcGrossIncome(0);
+    civ->CalcEspionageCost();
+    ASSERT_GT(civ->grossIncome, 0);
+    ShowPage();
+    SliderWin* slider = page->GetSlider();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_EQ(WhyNotClickable(*slider), "");
+    const auto shownCost = [this] { return Text("Espionage_Spending_Value"); };
+    EXPECT_EQ(shownCost(), FormatText("%lu %s", 0UL, CreditsUnitText().c_str()));
+    int32_t start = 0, end = 0;
+    slider->GetThumbGrabSpan(&start, &end);
+    const WindowRect& r = slider->GetHitRect();
+    const int32_t y = (r.top + r.bottom) / 2;
+    DragTo(r.left + (start + end) / 2, y, r.left + slider->GetTrackLength() + 8, y);
+    ASSERT_GT(civ->GetEspionageSpending(), 0);
+    const int32_t cost = civ->CalcEspionageCost();
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(shownCost(), FormatText("%lu %s", static_cast<unsigned long>(cost), CreditsUnitText().c_str()));
 }
 
 TEST_F(DomesticEspionageWndTest, AgentsAreListedByPlanetAndRecoveredOrEliminated) {

@@ -233,6 +233,25 @@ TEST_F(DomesticWndTest, TheEspionageTabIsRefusedWhileTheGalaxyForbidsEspionage) 
     EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kEconomy)->IsChecked(), 0);
 }
 
+// Closed on another tab, the screen opens again on the economic page, its sliders read from the
+// budget as it stands now.
+TEST_F(DomesticWndTest, ReopeningStartsOnTheEconomicPageWithTheBudgetsShares) {
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    ASSERT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kLeases);
+    EXPECT_EQ(Click(*domestic, "Domestic_Done_Button"), 1);
+    ASSERT_NE(domestic->IsHiddenInTree(), 0);
+    civ->militaryShare = 20;
+    civ->socialShare = 30;
+    civ->researchShare = 50;
+    domestic->Show();
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kEconomy);
+    EXPECT_EQ(domestic->GetPropertyPage()->GetActivePage(), economic);
+    EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kEconomy)->IsChecked(), 1);
+    EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kLeases)->IsChecked(), 0);
+    EXPECT_EQ(economic->IsHiddenInTree(), 0);
+    EXPECT_EQ(economic->GetSlider(CEconomicWnd::kResearch)->GetValue(), 50);
+}
+
 TEST_F(DomesticWndTest, ACivilizationWithoutColoniesShowsNoApproval) {
     civ->CountColonies();
     economic->Refresh();
@@ -337,6 +356,21 @@ TEST_F(DomesticWndTest, TheUpkeepListShowsThePlayersShipsOrImprovements) {
     domestic->SetTintPending(1);
     domestic->ApplyTint();
     EXPECT_EQ(page->GetMode(), CDomesticLeaseAndMaintWnd::kShips);
+}
+
+// Closed on the improvements, the upkeep list opens again on the ships, and its mode buttons say so.
+TEST_F(DomesticWndTest, ReopenedTheUpkeepListShowsTheShipsWithTheShipsButtonChecked) {
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    auto* page = static_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Click(*page, "Lease_Improvement_Ships_Button"), 1);
+    ASSERT_EQ(page->GetMode(), CDomesticLeaseAndMaintWnd::kImprovements);
+    EXPECT_EQ(Click(*domestic, "Domestic_Done_Button"), 1);
+    domestic->Show();
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    EXPECT_EQ(page->GetMode(), CDomesticLeaseAndMaintWnd::kShips);
+    EXPECT_EQ(page->IsFieldChecked(page->GetObjId("Lease_Maintence_Ships_Button")), 1);
+    EXPECT_EQ(page->IsFieldChecked(page->GetObjId("Lease_Improvement_Ships_Button")), 0);
 }
 
 } // namespace

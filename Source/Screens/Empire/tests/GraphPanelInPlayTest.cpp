@@ -224,8 +224,8 @@ TEST_F(GraphPanelInPlayTest, TheEmpireButtonBringsTheGraphPanelUpAndOpensTheCivi
     EXPECT_EQ(GetGraphContextPanel()->GetParent(), ContextHost());
 }
 
-// Panel mode 11 is the domestic screen on its espionage tab; mode 3 leaves the tab as it was, and
-// with espionage forbidden mode 11 stays off the espionage tab.
+// Panel mode 11 is the domestic screen on its espionage tab; mode 3 opens it on the economic page
+// whatever tab it was closed on, and with espionage forbidden mode 11 stays off the espionage tab.
 TEST_F(GraphPanelInPlayTest, TheEspionagePanelModeOpensTheDomesticScreenOnItsEspionageTab) {
     game->Galaxy().disableEspionage = 0;
     auto domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
@@ -241,12 +241,13 @@ TEST_F(GraphPanelInPlayTest, TheEspionagePanelModeOpensTheDomesticScreenOnItsEsp
     EXPECT_FALSE(Visible(domestic.get()));
     domestic->SelectTab(CDomesticWnd::kLeases);
     screen->SetPanelMode(panelmode::Domestic, false);
-    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kLeases);
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kEconomy);
+    domestic->SelectTab(CDomesticWnd::kLeases);
     screen->SetPanelMode(panelmode::None, false);
     game->Galaxy().disableEspionage = 1;
     screen->SetPanelMode(panelmode::Espionage, false);
     EXPECT_TRUE(Visible(domestic.get()));
-    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kLeases);
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kEconomy);
     screen->SetPanelMode(panelmode::None, false);
     SetCreatedScreen("CDomesticWnd", nullptr);
     GetDesktopWindow()->RemoveChild(domestic.get());

@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
 #include "Screens/Empire/QuarterlyWnd.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 #include "Window/ListBoxWin.h"
@@ -123,6 +124,29 @@ TEST_F(QuarterlyWndTest, TheBoxSwitchesTheReportsOffAndOnAndDoneHides) {
     EXPECT_EQ(ShellPreferences().GetInt("GameOptions", "ShowQuarterlyReport", 0), 1);
     EXPECT_EQ(Click(*report, "Quarterly_Done_Button"), 1);
     EXPECT_NE(report->GetFlags() & wflag::Hidden, 0u);
+}
+
+// The box sets the option through the options screen, so that the options screen's own entry
+// shows the new value; the front end here writes the setting as the options screen does.
+TEST_F(QuarterlyWndTest, TheBoxSetsTheReportOptionThroughTheOptionsScreen) {
+    struct OptionsFrontEnd : IFrontEndScreens {
+        bool SetGameOption(const char* section, const char* key, int32_t value) override {
+            calls.push_back(std::string(section) + "/" + key + "=" + std::to_string(value));
+            ShellPreferences().SetInt(section, key, value);
+            return true;
+        }
+        std::vector<std::string> calls;
+    } frontEnd;
+    InstallFrontEndScreens(&frontEnd);
+    report->Show();
+    ShellPreferences().SetInt("GameOptions", "ShowQuarterlyReport", 1);
+    report->Refresh();
+    EXPECT_EQ(Click(*report, "Quarterly_Show_Checkbox"), 1);
+    EXPECT_EQ(Click(*report, "Quarterly_Show_Checkbox"), 1);
+    InstallFrontEndScreens(nullptr);
+    EXPECT_EQ(frontEnd.calls,
+              (std::vector<std::string>{"GameOptions/ShowQuarterlyReport=0", "GameOptions/ShowQuarterlyReport=1"}));
+    EXPECT_EQ(ShellPreferences().GetInt("GameOptions", "ShowQuarterlyReport", 0), 1);
 }
 
 TEST_F(QuarterlyWndTest, TheYearlyStatusReachesTheReportThroughThePopupQueue) {

@@ -13,6 +13,7 @@
 #include "MapView/3DWindow.h"
 #include "Rendra/SceneNode.h"
 #include "Shell/ShellModelHooks.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Window/CustomListBox.h"
@@ -288,6 +289,17 @@ TEST_F(OptionsWndTest, TheRestartListNamesEachOptionOnceInOrderOfFirstChange) {
     EXPECT_TRUE(screen->RestartList().empty());
     ClickBox("Video", "Fullscreen");
     EXPECT_EQ(screen->RestartList(), (std::vector<int16_t>{2}));
+}
+
+// A game option another screen sets through the front end shows on the options screen's entry.
+TEST_F(OptionsWndTest, AnOptionSetThroughTheFrontEndShowsOnItsEntry) {
+    Make();
+    ASSERT_EQ(GetOptionsScreen(), screen.get());
+    GameFolders().Preferences().SetInt("GameOptions", "ShowQuarterlyReport", 1);
+    FrontEndScreensLink link;
+    EXPECT_TRUE(link.SetGameOption("GameOptions", "ShowQuarterlyReport", 0));
+    EXPECT_EQ(BoxValue("GameOptions", "ShowQuarterlyReport"), 0);
+    EXPECT_EQ(GameFolders().Preferences().GetInt("GameOptions", "ShowQuarterlyReport", 1), 0);
 }
 
 TEST_F(OptionsWndTest, ValuesReadBackAreClampedToTheirRange) {
