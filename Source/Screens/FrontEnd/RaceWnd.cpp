@@ -412,9 +412,13 @@ void CRaceWnd::Refresh() {
             SetFieldHidden(frame, 0, 0);
             continue;
         }
+        // The portrait as well as its frame: a visit with a scenario left every other portrait
+        // disabled.
         const bool ignored = IsSlotIgnored(slot);
-        SetFieldDisabled(frame, ignored ? 1 : 0, 1);
-        SetFieldHidden(frame, ignored ? 1 : 0, 0);
+        for (uint32_t control : {portrait, frame}) {
+            SetFieldDisabled(control, ignored ? 1 : 0, 1);
+            SetFieldHidden(control, ignored ? 1 : 0, 0);
+        }
         if (!ignored && firstFree < 0) {
             firstFree = slot;
         }

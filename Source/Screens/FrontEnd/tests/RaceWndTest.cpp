@@ -105,6 +105,27 @@ TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
     scenario->Release();
 }
 
+// Back on the galaxy page the player turns the scenario off again: every race shows undimmed and can
+// be chosen once more.
+TEST_F(RaceWndTest, WithoutTheScenarioAgainEveryRaceCanBeChosen) {
+    const std::string path = m_user.Path() + "/Fixed.XR2Scenario";
+    std::ofstream(path) << "[INFO]\nTitle=Fixed\nPlayerRace=4\n";
+    auto* scenario = new CScenario;
+    scenario->AddRef();
+    scenario->LoadDefinition(path);
+    setup->scenario = scenario;
+    Make();
+    ASSERT_TRUE(Disabled(*page, page->PortraitId(7)));
+    page->Hide(1);
+    setup->scenario = nullptr;
+    scenario->Release();
+    page->Show();
+    EXPECT_FALSE(Disabled(*page, page->PortraitId(7)));
+    EXPECT_FALSE(Disabled(*page, page->FrameId(7)));
+    Click(*page, page->FrameId(7));
+    EXPECT_EQ(page->GetSelectedSlot(), 7);
+}
+
 // A galaxy with the Zeriru's ship style, their tree and its technologies, and the ship
 // configurations registered, as the program has them before a game.
 class RacePreviewTest : public RaceWndTest {
