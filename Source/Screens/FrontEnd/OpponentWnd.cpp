@@ -486,9 +486,14 @@ void COpponentWnd::UpdateSlotPictures() {
     for (int32_t k = 0; k < kOpponentSlots; ++k) {
         const OpponentSlot& s = m_slots[static_cast<size_t>(k)];
         SetFieldHidden(GetObjId(FormatText("Opponent_Question_%lu", k + 1).c_str()), unknown && s.enabled ? 0 : 1, 0);
-        if (m_randomRaces && s.enabled) {
-            SetPictureFrame(GetObjId(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str()), nullptr);
+        if (!s.enabled) {
+            continue;
         }
+        // Random races hide who plays; otherwise the slot shows its race again (random races just
+        // turned off).
+        const CPropertyBucket* race = m_randomRaces ? nullptr : FindRaceConfigByDisplayName(s.name.c_str());
+        SetPictureFrame(GetObjId(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str()),
+                        race != nullptr ? race->GetString("Portrait", "") : nullptr);
     }
 }
 

@@ -6,16 +6,19 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/ModelServices.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "TestSupport/SmallGalaxy.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/SpinnerWin.h"
 
 #include <algorithm>
@@ -341,6 +344,36 @@ TEST_F(OpponentWndTest, AClickOnAnAvailableRaceShowsItReadyToEnable) {
     page->OnEvent(nullptr, EventCode(wevent::EntryActivated, list->GetId()), 0,
                   reinterpret_cast<EventParam>(page.get()));
     EXPECT_EQ(page->GetCurrentSlot(), 5);
+}
+
+// Random races hide the slots' races behind question marks; turning them off again through the box
+// shows every opponent's portrait once more.
+TEST_F(OpponentWndTest, RandomRacesOffShowsTheSlotsPortraitsAgain) {
+    const uint32_t box = page->Id("Opponets_Number_Rand_Checkbox");
+    auto portrait = [this](int32_t k) {
+        auto* frame = dynamic_cast<PictureFrameWin*>(
+            page->GetField(page->Id(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str())));
+        return frame != nullptr ? frame->GetImageName() : std::string();
+    };
+    const std::string first = FindRaceConfigByDisplayName(page->GetSlot(0).name.c_str())->GetString("Portrait", "");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(portrait(0).find(first), std::string::npos);
+    Click(*page, box);
+    ASSERT_TRUE(page->IsRandomRaces());
+    EXPECT_TRUE(portrait(0).empty());
+    EXPECT_TRUE(Visible(page->GetField(page->Id("Opponent_Question_1"))));
+    Click(*page, box);
+    ASSERT_FALSE(page->IsRandomRaces());
+    EXPECT_FALSE(Visible(page->GetField(page->Id("Opponent_Question_1"))));
+    for (int32_t k = 0; k < kOpponentSlots; ++k) {
+        const OpponentSlot& slot = page->GetSlot(k);
+        if (slot.enabled) {
+            const std::string expected = FindRaceConfigByDisplayName(slot.name.c_str())->GetString("Portrait", "");
+            EXPECT_NE(portrait(k).find(expected), std::string::npos) << k;
+        } else {
+            EXPECT_TRUE(portrait(k).empty()) << k;
+        }
+    }
 }
 
 // A double click on a slot's portrait drops its opponent and hands the choice back to the player:
