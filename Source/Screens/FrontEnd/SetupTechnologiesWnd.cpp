@@ -27,6 +27,7 @@
 namespace {
 const char* const kTechTexts = "SetupTechnologiesWnd";
 const char* const kTechPortrait = "gfx\\Message_RobotNeutral.png";
+constexpr double kCustomTechMovieFrameRate = 30.0;
 
 int32_t GalaxyTechCount() {
     classGalaxy* galaxy = GetGalaxy();
@@ -101,6 +102,7 @@ int32_t CSetupTechnologiesWnd::Create() {
     // The category colours are the research screen's, with the player's preferences.
     ReconcileTechCategoryColoursOnce(GameFolders().Preferences());
     m_combo = dynamic_cast<ComboBoxWin*>(GetField(GetObjId("CustomTech_Tree_Combo_Back")));
+    m_movie = dynamic_cast<BinkMovieWin*>(FindByName("CustomTech_Current_Bink"));
     FillTreeCombo();
     m_entries.resize(static_cast<size_t>(std::max(GalaxyTechCount(), 0)));
     RecalcPoints();
@@ -307,6 +309,15 @@ void CSetupTechnologiesWnd::ShowDetails(int32_t id) {
     }
     SetFieldFormattedText(GetObjId("CustomTech_Discription_FText"), text.c_str());
     SetFieldText(GetObjId("CustomTech_Name_Title"), entry->displayName.c_str());
+    if (m_movie != nullptr) {
+        m_movie->Close();
+        // The movie's name comes from the rule data and becomes a file name: it must stay in its
+        // folder.
+        if (!entry->model.empty() && IsValidFileName(entry->model.c_str())) {
+            m_movie->Open(FormatText("Movies/Techs/%s.bik", entry->model.c_str()).c_str(), kCustomTechMovieFrameRate, 1,
+                          1);
+        }
+    }
 }
 
 int32_t CSetupTechnologiesWnd::SelectedTechId() const {

@@ -49,6 +49,7 @@
 #include "Rendra/SceneNode.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/BinkMovieWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <fstream>
@@ -544,6 +545,31 @@ TEST_F(CustomRaceWndTest, TechnologyEntriesAreBoughtAndGivenBackByTheirEvents) {
     EXPECT_TRUE(page.Selected().empty());
     EXPECT_EQ(bought->GetEntryCount(), 0);
     EXPECT_FALSE(IsStartingTech(*GetCustomRace(), TechId("Middle")));
+}
+
+// A click on a technology shows its details with its movie beside them.
+TEST_F(CustomRaceWndTest, AChosenTechnologyPlaysItsMovie) {
+    RegisterMovieFiles((ContentDir() + "/Movies/techs/*.bik").c_str(), MovieFileTag());
+    tree->FindEntryByID(TechId("Base"), true)->model = "antimatdrive0";
+    tree->FindEntryByID(TechId("Cheap"), true)->model.clear();
+    Make();
+    UseCustomRace("Watchers");
+    designer->SelectTab(kTabTechnologies);
+    CSetupTechnologiesWnd& page = *designer->Technologies();
+    ASSERT_NE(page.Movie(), nullptr);
+    CResearchTechItemEntry* base = page.TechEntry(TechId("Base"));
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetList(), page.AvailableList());
+    ASSERT_TRUE(ClickWindow(*base));
+    EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Name_Title")), "Base");
+    EXPECT_TRUE(page.Movie()->IsOpen());
+    EXPECT_NE(page.Movie()->GetMovieName().find("antimatdrive0"), std::string::npos);
+    // A technology without a movie leaves the window empty.
+    CResearchTechItemEntry* cheap = page.TechEntry(TechId("Cheap"));
+    ASSERT_TRUE(ClickWindow(*cheap));
+    EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Name_Title")), "Cheap");
+    EXPECT_FALSE(page.Movie()->IsOpen());
+    ShutdownMovieFiles();
 }
 
 TEST_F(CustomRaceWndTest, IntelligenceValuesBandIntoLevels) {
