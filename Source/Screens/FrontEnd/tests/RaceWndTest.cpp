@@ -37,12 +37,28 @@ protected:
             GetDesktopWindow()->RemoveChild(page.get());
             page.reset();
         }
+        DropScenario();
         FrontEndTest::TearDown();
     }
     void Make() {
         page = std::make_unique<CRaceWnd>(GetDesktopWindow());
         ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
         page->Show();
+    }
+    // A scenario whose player plays the race of that slot, loaded into the new-game record.
+    void UseScenarioOfRace(int32_t slot) {
+        const std::string path = m_user.Path() + "/Fixed.XR2Scenario";
+        std::ofstream(path) << "[INFO]\nTitle=Fixed\nPlayerRace=" << slot << "\n";
+        auto* scenario = new CScenario;
+        scenario->AddRef();
+        scenario->LoadDefinition(path);
+        setup->scenario = scenario;
+    }
+    void DropScenario() {
+        if (setup->scenario != nullptr) {
+            setup->scenario->Release();
+            setup->scenario = nullptr;
+        }
     }
     std::string PictureOf(const char* control) const {
         auto* frame = dynamic_cast<PictureFrameWin*>(page->GetField(page->Id(control)));
@@ -89,36 +105,24 @@ TEST_F(RaceWndTest, IgnoredRacesAreHiddenAndThePreferredOneMovesOn) {
 }
 
 TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
-    const std::string path = m_user.Path() + "/Fixed.XR2Scenario";
-    std::ofstream(path) << "[INFO]\nTitle=Fixed\nPlayerRace=4\n";
-    auto* scenario = new CScenario;
-    scenario->AddRef();
-    scenario->LoadDefinition(path);
-    setup->scenario = scenario;
+    UseScenarioOfRace(4);
     Make();
     EXPECT_EQ(page->GetSelectedSlot(), 4);
     // Another race's portrait is disabled: a player's click cannot reach it.
     EXPECT_TRUE(Disabled(*page, page->PortraitId(7)));
     EXPECT_EQ(page->GetSelectedSlot(), 4);
     EXPECT_TRUE(Disabled(*page, page->Id("Race_Picture_Back_8")));
-    setup->scenario = nullptr;
-    scenario->Release();
+    DropScenario();
 }
 
 // Back on the galaxy page the player turns the scenario off again: every race shows undimmed and can
 // be chosen once more.
 TEST_F(RaceWndTest, WithoutTheScenarioAgainEveryRaceCanBeChosen) {
-    const std::string path = m_user.Path() + "/Fixed.XR2Scenario";
-    std::ofstream(path) << "[INFO]\nTitle=Fixed\nPlayerRace=4\n";
-    auto* scenario = new CScenario;
-    scenario->AddRef();
-    scenario->LoadDefinition(path);
-    setup->scenario = scenario;
+    UseScenarioOfRace(4);
     Make();
     ASSERT_TRUE(Disabled(*page, page->PortraitId(7)));
     page->Hide(1);
-    setup->scenario = nullptr;
-    scenario->Release();
+    DropScenario();
     page->Show();
     EXPECT_FALSE(Disabled(*page, page->PortraitId(7)));
     EXPECT_FALSE(Disabled(*page, page->FrameId(7)));
