@@ -386,6 +386,9 @@ void COpponentWnd::Refresh() {
         for (OpponentSlot& s : m_slots) {
             s = {};
         }
+        // The other slots take their standard races again: a race file read into a slot earlier
+        // (a race saved under that race's name) is not the scenario's race.
+        RestoreRaceConfigs(setup->humanSlot);
         if (m_list != nullptr) {
             m_list->RemoveAllEntries();
         }

@@ -419,4 +419,24 @@ TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty)
     scenario->Release();
 }
 
+// A race file read into a slot earlier (a race saved under a standard race's name) does not stand in
+// for that slot's race in a scenario: the scenario's opponents are the standard races.
+TEST_F(OpponentWndTest, AScenarioTakesTheStandardRacesOfItsSlots) {
+    const std::string standard = GetRaceConfig(1)->GetString("DisplayName", "");
+    GetRaceConfig(1)->SetString("DisplayName", "Impostors");
+    const std::string path = m_user.Path() + "/Duel.XR2Scenario";
+    std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\nVeduza=1\nDividez=1\n";
+    auto* scenario = new CScenario;
+    scenario->AddRef();
+    scenario->LoadDefinition(path);
+    setup->scenario = scenario;
+    page->Hide(1);
+    page->Show();
+    EXPECT_EQ(EnabledNames(), std::vector<std::string>{standard});
+    EXPECT_STREQ(GetRaceConfig(0)->GetString("DisplayName", ""), setup->slotRaceName[0].c_str())
+        << "the player's slot is left as it is";
+    setup->scenario = nullptr;
+    scenario->Release();
+}
+
 } // namespace
