@@ -102,6 +102,13 @@ TEST_F(RaceWndTest, IgnoredRacesAreHiddenAndThePreferredOneMovesOn) {
     EXPECT_FALSE(Visible(page->GetField(page->Id("Race_Picture_Back_2"))));
     EXPECT_TRUE(Visible(page->GetField(page->Id("Race_Picture_Back_3"))));
     EXPECT_EQ(page->GetSelectedSlot(), 2);
+    // With a scenario every race shows, only the scenario's one enabled.
+    UseScenarioOfRace(4);
+    page->Hide(1);
+    page->Show();
+    EXPECT_TRUE(Visible(page->GetField(page->PortraitId(0))));
+    EXPECT_TRUE(Visible(page->GetField(page->FrameId(0))));
+    EXPECT_TRUE(Disabled(*page, page->PortraitId(0)));
 }
 
 TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
