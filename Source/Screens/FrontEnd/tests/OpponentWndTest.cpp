@@ -45,6 +45,10 @@ protected:
             GetDesktopWindow()->RemoveChild(page.get());
             page.reset();
         }
+        if (setup != nullptr && setup->scenario != nullptr) {
+            setup->scenario->Release();
+            setup->scenario = nullptr;
+        }
         ResetGameProcessManager();
         FrontEndTest::TearDown();
     }
@@ -61,6 +65,16 @@ protected:
             }
         }
         return names;
+    }
+    // A scenario of the races the lines of its [ACTIVE] section name, loaded into the new-game
+    // record (let go at the end of the test).
+    void UseDuelScenario(const char* activeLines) {
+        const std::string path = m_user.Path() + "/Duel.XR2Scenario";
+        std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\n" << activeLines;
+        auto* scenario = new CScenario;
+        scenario->AddRef();
+        scenario->LoadDefinition(path);
+        setup->scenario = scenario;
     }
     std::unique_ptr<COpponentWnd> page;
     NewGameSetup* setup = nullptr;
@@ -404,19 +418,12 @@ TEST_F(OpponentWndTest, ADoubleClickOnASlotDropsItsOpponentAndEndsTheRandomChoic
 }
 
 TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty) {
-    const std::string path = m_user.Path() + "/Duel.XR2Scenario";
-    std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\nVeduza=1\nDividez=1\nVodadoda=1\n";
-    auto* scenario = new CScenario;
-    scenario->AddRef();
-    scenario->LoadDefinition(path);
-    setup->scenario = scenario;
+    UseDuelScenario("Veduza=1\nDividez=1\nVodadoda=1\n");
     page->Show();
     page->Refresh();
     EXPECT_EQ(page->GetAvailableList()->GetEntry(0), nullptr);
     EXPECT_FALSE(page->IsRandomRaces());
     EXPECT_EQ(EnabledNames().size(), 2u); // the scenario's races but the player's
-    setup->scenario = nullptr;
-    scenario->Release();
 }
 
 // A race file read into a slot earlier (a race saved under a standard race's name) does not stand in
@@ -424,19 +431,12 @@ TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty)
 TEST_F(OpponentWndTest, AScenarioTakesTheStandardRacesOfItsSlots) {
     const std::string standard = GetRaceConfig(1)->GetString("DisplayName", "");
     GetRaceConfig(1)->SetString("DisplayName", "Impostors");
-    const std::string path = m_user.Path() + "/Duel.XR2Scenario";
-    std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\nVeduza=1\nDividez=1\n";
-    auto* scenario = new CScenario;
-    scenario->AddRef();
-    scenario->LoadDefinition(path);
-    setup->scenario = scenario;
+    UseDuelScenario("Veduza=1\nDividez=1\n");
     page->Hide(1);
     page->Show();
     EXPECT_EQ(EnabledNames(), std::vector<std::string>{standard});
     EXPECT_STREQ(GetRaceConfig(0)->GetString("DisplayName", ""), setup->slotRaceName[0].c_str())
         << "the player's slot is left as it is";
-    setup->scenario = nullptr;
-    scenario->Release();
 }
 
 } // namespace
