@@ -386,6 +386,9 @@ void COpponentWnd::Refresh() {
         for (OpponentSlot& s : m_slots) {
             s = {};
         }
+        // The other slots take their standard races again: a race file read into a slot earlier
+        // (a race saved under that race's name) is not the scenario's race.
+        RestoreRaceConfigs(setup->humanSlot);
         if (m_list != nullptr) {
             m_list->RemoveAllEntries();
         }
@@ -486,9 +489,14 @@ void COpponentWnd::UpdateSlotPictures() {
     for (int32_t k = 0; k < kOpponentSlots; ++k) {
         const OpponentSlot& s = m_slots[static_cast<size_t>(k)];
         SetFieldHidden(GetObjId(FormatText("Opponent_Question_%lu", k + 1).c_str()), unknown && s.enabled ? 0 : 1, 0);
-        if (m_randomRaces && s.enabled) {
-            SetPictureFrame(GetObjId(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str()), nullptr);
+        if (!s.enabled) {
+            continue;
         }
+        // Random races hide who plays; otherwise the slot shows its race again (random races just
+        // turned off).
+        const CPropertyBucket* race = m_randomRaces ? nullptr : FindRaceConfigByDisplayName(s.name.c_str());
+        SetPictureFrame(GetObjId(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str()),
+                        race != nullptr ? race->GetString("Portrait", "") : nullptr);
     }
 }
 

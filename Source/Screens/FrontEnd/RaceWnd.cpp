@@ -407,14 +407,19 @@ void CRaceWnd::Refresh() {
         const uint32_t frame = m_frames[static_cast<size_t>(slot)];
         if (scenario != nullptr) {
             const int32_t off = slot == m_selected ? 0 : 1;
-            SetFieldDisabled(portrait, off, 1);
-            SetFieldDisabled(frame, off, 1);
-            SetFieldHidden(frame, 0, 0);
+            for (uint32_t control : {portrait, frame}) {
+                SetFieldDisabled(control, off, 1);
+                SetFieldHidden(control, 0, 0);
+            }
             continue;
         }
+        // The portrait as well as its frame: a visit with a scenario left every other portrait
+        // disabled.
         const bool ignored = IsSlotIgnored(slot);
-        SetFieldDisabled(frame, ignored ? 1 : 0, 1);
-        SetFieldHidden(frame, ignored ? 1 : 0, 0);
+        for (uint32_t control : {portrait, frame}) {
+            SetFieldDisabled(control, ignored ? 1 : 0, 1);
+            SetFieldHidden(control, ignored ? 1 : 0, 0);
+        }
         if (!ignored && firstFree < 0) {
             firstFree = slot;
         }

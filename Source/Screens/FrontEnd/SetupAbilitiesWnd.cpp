@@ -347,6 +347,11 @@ int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
     case wevent::EntryActivated:
         return 1;
     case wevent::SpinnerStepped:
+        // Only the player's choice: the page's own setting of the spinner (Refresh) would mark the
+        // page changed and rewrite the race's abilities from the options.
+        if (p2 != 0) {
+            return 1;
+        }
         m_changed = true;
         ApplyToRace();
         UpdateSpecialText();

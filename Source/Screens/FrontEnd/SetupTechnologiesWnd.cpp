@@ -27,6 +27,7 @@
 namespace {
 const char* const kTechTexts = "SetupTechnologiesWnd";
 const char* const kTechPortrait = "gfx\\Message_RobotNeutral.png";
+constexpr double kCustomTechMovieFrameRate = 30.0;
 
 int32_t GalaxyTechCount() {
     classGalaxy* galaxy = GetGalaxy();
@@ -101,6 +102,7 @@ int32_t CSetupTechnologiesWnd::Create() {
     // The category colours are the research screen's, with the player's preferences.
     ReconcileTechCategoryColoursOnce(GameFolders().Preferences());
     m_combo = dynamic_cast<ComboBoxWin*>(GetField(GetObjId("CustomTech_Tree_Combo_Back")));
+    m_movie = dynamic_cast<BinkMovieWin*>(FindByName("CustomTech_Current_Bink"));
     FillTreeCombo();
     m_entries.resize(static_cast<size_t>(std::max(GalaxyTechCount(), 0)));
     RecalcPoints();
@@ -311,7 +313,7 @@ void CSetupTechnologiesWnd::ShowDetails(int32_t id) {
 }
 
 void CSetupTechnologiesWnd::ShowTechMovie(const CTechTreeEntry& entry) {
-    auto* movie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("CustomTech_Current_Bink")));
+    BinkMovieWin* movie = m_movie;
     if (movie == nullptr) {
         return;
     }
@@ -324,8 +326,7 @@ void CSetupTechnologiesWnd::ShowTechMovie(const CTechTreeEntry& entry) {
         DebugMessage("SetupTechnologiesWnd: refused the movie name '%s'", entry.model.c_str());
         return;
     }
-    constexpr double kTechMovieFramesPerSecond = 30.0;
-    movie->Open(FormatText("Movies\\Techs\\%s.bik", entry.model).c_str(), kTechMovieFramesPerSecond, 1, 1);
+    movie->Open(FormatText("Movies\\Techs\\%s.bik", entry.model).c_str(), kCustomTechMovieFrameRate, 1, 1);
 }
 
 int32_t CSetupTechnologiesWnd::SelectedTechId() const {

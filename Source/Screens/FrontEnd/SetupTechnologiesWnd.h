@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class BinkMovieWin;
 class CCustomListBox;
 class CResearchTechItemEntry;
 class CTechTreeEntry;
@@ -44,6 +45,7 @@ public:
     ComboBoxWin* TreeCombo() const { return m_combo; }
     CCustomListBox* AvailableList() const { return m_available; }
     CCustomListBox* SelectedList() const { return m_bought; }
+    BinkMovieWin* Movie() const { return m_movie; }
     // The technology's entry, made on first need and kept for the page's life; null for an ID the
     // race's tree does not have.
     CResearchTechItemEntry* TechEntry(int32_t id);
@@ -64,6 +66,7 @@ private:
     CCustomListBox* m_available = nullptr;
     CCustomListBox* m_bought = nullptr;
     ComboBoxWin* m_combo = nullptr;
+    BinkMovieWin* m_movie = nullptr;
     std::vector<EditFieldDef> m_entryLayout;
     std::vector<std::unique_ptr<CResearchTechItemEntry>> m_entries;
 };

@@ -51,6 +51,7 @@
 #include "Rendra/SceneNode.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/BinkMovieWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <fstream>
@@ -466,6 +467,37 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     EXPECT_FALSE(page.OptionEntry(5, 2)->IsTicked()) << "6 + 8 - 3 is over 10: the box stays empty";
     EXPECT_TRUE(page.OptionEntry(5, 0)->IsTicked());
     WriteShot(*designer, "CustomRace_Abilities_options.png");
+}
+
+// A race whose ability lies between the offered options (a modded race, say) passes through the
+// designer unchanged when the player changes nothing on the abilities page.
+TEST_F(CustomRaceWndTest, DoneKeepsAnAbilityTheOptionsDoNotOffer) {
+    CPropertyBucket* config = GetRaceConfig(1);
+    ASSERT_NE(config, nullptr);
+    config->SetInt("Ability0", 15);
+    const std::string name = config->GetString("Name", "");
+    const std::string shown = config->GetString("DisplayName", "");
+    Make();
+    ASSERT_EQ(designer->BeginEdit(name.c_str(), true), 1);
+    designer->SelectTab(kTabOverview);
+    ASSERT_EQ(GetCustomRace()->GetAssignedAbility(0), 15);
+    ASSERT_TRUE(Click(*designer, designer->Id("CustomRace_Done_Button")));
+    EXPECT_EQ(GetCustomRace()->GetAssignedAbility(0), 15);
+    std::vector<CPropertyBucket> races;
+    ReadRaceListFile(UserFile(shown + ".raceconfigxml").c_str(), races);
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_EQ(races[0].GetInt("Ability0", 0), 15);
+}
+
+// The special ability follows the player's click on the spinner's arrow.
+TEST_F(CustomRaceWndTest, TheSpecialAbilitySpinnerSetsTheRacesSpecialAbility) {
+    Make();
+    UseCustomRace("Seers");
+    designer->SelectTab(kTabAbilities);
+    CSetupAbilitiesWnd& page = *designer->Abilities();
+    const int32_t before = GetCustomRace()->superAbility;
+    ASSERT_TRUE(Click(page, page.Id("CustomAbilitie_Special_Disctiption_Spinner_Up")));
+    EXPECT_NE(GetCustomRace()->superAbility, before);
 }
 
 TEST_F(CustomRaceWndTest, TechnologiesAreBoughtWithTwoHundredPointsAndRemovedWithWhatNeedsThem) {

@@ -6,16 +6,19 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/ModelServices.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "TestSupport/SmallGalaxy.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/SpinnerWin.h"
 
 #include <algorithm>
@@ -42,6 +45,10 @@ protected:
             GetDesktopWindow()->RemoveChild(page.get());
             page.reset();
         }
+        if (setup != nullptr && setup->scenario != nullptr) {
+            setup->scenario->Release();
+            setup->scenario = nullptr;
+        }
         ResetGameProcessManager();
         FrontEndTest::TearDown();
     }
@@ -58,6 +65,16 @@ protected:
             }
         }
         return names;
+    }
+    // A scenario of the races the lines of its [ACTIVE] section name, loaded into the new-game
+    // record (let go at the end of the test).
+    void UseDuelScenario(const char* activeLines) {
+        const std::string path = m_user.Path() + "/Duel.XR2Scenario";
+        std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\n" << activeLines;
+        auto* scenario = new CScenario;
+        scenario->AddRef();
+        scenario->LoadDefinition(path);
+        setup->scenario = scenario;
     }
     std::unique_ptr<COpponentWnd> page;
     NewGameSetup* setup = nullptr;
@@ -343,6 +360,36 @@ TEST_F(OpponentWndTest, AClickOnAnAvailableRaceShowsItReadyToEnable) {
     EXPECT_EQ(page->GetCurrentSlot(), 5);
 }
 
+// Random races hide the slots' races behind question marks; turning them off again through the box
+// shows every opponent's portrait once more.
+TEST_F(OpponentWndTest, RandomRacesOffShowsTheSlotsPortraitsAgain) {
+    const uint32_t box = page->Id("Opponets_Number_Rand_Checkbox");
+    auto portrait = [this](int32_t k) {
+        auto* frame = dynamic_cast<PictureFrameWin*>(
+            page->GetField(page->Id(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str())));
+        return frame != nullptr ? frame->GetImageName() : std::string();
+    };
+    const std::string first = FindRaceConfigByDisplayName(page->GetSlot(0).name.c_str())->GetString("Portrait", "");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(portrait(0).find(first), std::string::npos);
+    Click(*page, box);
+    ASSERT_TRUE(page->IsRandomRaces());
+    EXPECT_TRUE(portrait(0).empty());
+    EXPECT_TRUE(Visible(page->GetField(page->Id("Opponent_Question_1"))));
+    Click(*page, box);
+    ASSERT_FALSE(page->IsRandomRaces());
+    EXPECT_FALSE(Visible(page->GetField(page->Id("Opponent_Question_1"))));
+    for (int32_t k = 0; k < kOpponentSlots; ++k) {
+        const OpponentSlot& slot = page->GetSlot(k);
+        if (slot.enabled) {
+            const std::string expected = FindRaceConfigByDisplayName(slot.name.c_str())->GetString("Portrait", "");
+            EXPECT_NE(portrait(k).find(expected), std::string::npos) << k;
+        } else {
+            EXPECT_TRUE(portrait(k).empty()) << k;
+        }
+    }
+}
+
 // A double click on a slot's portrait drops its opponent and hands the choice back to the player:
 // random races and number end. A slot with no race does nothing.
 TEST_F(OpponentWndTest, ADoubleClickOnASlotDropsItsOpponentAndEndsTheRandomChoice) {
@@ -371,19 +418,25 @@ TEST_F(OpponentWndTest, ADoubleClickOnASlotDropsItsOpponentAndEndsTheRandomChoic
 }
 
 TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty) {
-    const std::string path = m_user.Path() + "/Duel.XR2Scenario";
-    std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\nVeduza=1\nDividez=1\nVodadoda=1\n";
-    auto* scenario = new CScenario;
-    scenario->AddRef();
-    scenario->LoadDefinition(path);
-    setup->scenario = scenario;
+    UseDuelScenario("Veduza=1\nDividez=1\nVodadoda=1\n");
     page->Show();
     page->Refresh();
     EXPECT_EQ(page->GetAvailableList()->GetEntry(0), nullptr);
     EXPECT_FALSE(page->IsRandomRaces());
     EXPECT_EQ(EnabledNames().size(), 2u); // the scenario's races but the player's
-    setup->scenario = nullptr;
-    scenario->Release();
+}
+
+// A race file read into a slot earlier (a race saved under a standard race's name) does not stand in
+// for that slot's race in a scenario: the scenario's opponents are the standard races.
+TEST_F(OpponentWndTest, AScenarioTakesTheStandardRacesOfItsSlots) {
+    const std::string standard = GetRaceConfig(1)->GetString("DisplayName", "");
+    GetRaceConfig(1)->SetString("DisplayName", "Impostors");
+    UseDuelScenario("Veduza=1\nDividez=1\n");
+    page->Hide(1);
+    page->Show();
+    EXPECT_EQ(EnabledNames(), std::vector<std::string>{standard});
+    EXPECT_STREQ(GetRaceConfig(0)->GetString("DisplayName", ""), setup->slotRaceName[0].c_str())
+        << "the player's slot is left as it is";
 }
 
 } // namespace

@@ -37,12 +37,28 @@ protected:
             GetDesktopWindow()->RemoveChild(page.get());
             page.reset();
         }
+        DropScenario();
         FrontEndTest::TearDown();
     }
     void Make() {
         page = std::make_unique<CRaceWnd>(GetDesktopWindow());
         ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
         page->Show();
+    }
+    // A scenario whose player plays the race of that slot, loaded into the new-game record.
+    void UseScenarioOfRace(int32_t slot) {
+        const std::string path = m_user.Path() + "/Fixed.XR2Scenario";
+        std::ofstream(path) << "[INFO]\nTitle=Fixed\nPlayerRace=" << slot << "\n";
+        auto* scenario = new CScenario;
+        scenario->AddRef();
+        scenario->LoadDefinition(path);
+        setup->scenario = scenario;
+    }
+    void DropScenario() {
+        if (setup->scenario != nullptr) {
+            setup->scenario->Release();
+            setup->scenario = nullptr;
+        }
     }
     std::string PictureOf(const char* control) const {
         auto* frame = dynamic_cast<PictureFrameWin*>(page->GetField(page->Id(control)));
@@ -86,23 +102,39 @@ TEST_F(RaceWndTest, IgnoredRacesAreHiddenAndThePreferredOneMovesOn) {
     EXPECT_FALSE(Visible(page->GetField(page->Id("Race_Picture_Back_2"))));
     EXPECT_TRUE(Visible(page->GetField(page->Id("Race_Picture_Back_3"))));
     EXPECT_EQ(page->GetSelectedSlot(), 2);
+    // With a scenario every race shows, only the scenario's one enabled.
+    UseScenarioOfRace(4);
+    page->Hide(1);
+    page->Show();
+    EXPECT_TRUE(Visible(page->GetField(page->PortraitId(0))));
+    EXPECT_TRUE(Visible(page->GetField(page->FrameId(0))));
+    EXPECT_TRUE(Disabled(*page, page->PortraitId(0)));
 }
 
 TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
-    const std::string path = m_user.Path() + "/Fixed.XR2Scenario";
-    std::ofstream(path) << "[INFO]\nTitle=Fixed\nPlayerRace=4\n";
-    auto* scenario = new CScenario;
-    scenario->AddRef();
-    scenario->LoadDefinition(path);
-    setup->scenario = scenario;
+    UseScenarioOfRace(4);
     Make();
     EXPECT_EQ(page->GetSelectedSlot(), 4);
     // Another race's portrait is disabled: a player's click cannot reach it.
     EXPECT_TRUE(Disabled(*page, page->PortraitId(7)));
     EXPECT_EQ(page->GetSelectedSlot(), 4);
     EXPECT_TRUE(Disabled(*page, page->Id("Race_Picture_Back_8")));
-    setup->scenario = nullptr;
-    scenario->Release();
+    DropScenario();
+}
+
+// Back on the galaxy page the player turns the scenario off again: every race shows undimmed and can
+// be chosen once more.
+TEST_F(RaceWndTest, WithoutTheScenarioAgainEveryRaceCanBeChosen) {
+    UseScenarioOfRace(4);
+    Make();
+    ASSERT_TRUE(Disabled(*page, page->PortraitId(7)));
+    page->Hide(1);
+    DropScenario();
+    page->Show();
+    EXPECT_FALSE(Disabled(*page, page->PortraitId(7)));
+    EXPECT_FALSE(Disabled(*page, page->FrameId(7)));
+    Click(*page, page->FrameId(7));
+    EXPECT_EQ(page->GetSelectedSlot(), 7);
 }
 
 // A galaxy with the Zeriru's ship style, their tree and its technologies, and the ship
