@@ -195,6 +195,9 @@ TEST_F(GalaxyWndTest, InAnotherLanguageTheTitlesComeFromTheLanguagesCopies) {
 }
 
 TEST_F(GalaxyWndTest, TheCustomMapAndTheSizeMoveTogether) {
+    // A whole map under another name (a map that cannot be read is refused).
+    std::ofstream(m_user.Path() + "/RingOfFire.xr2map", std::ios::binary)
+        << std::ifstream(ContentDir() + "/Data/CustomMaps/Crossroads.XR2Map", std::ios::binary).rdbuf();
     ListFile(CustomMapTable(), page->GetCustomMapCombo(), "Ring Of Fire", m_user.Path() + "/RingOfFire.xr2map");
     Choose(page->GetCustomMapCombo(), "Ring Of Fire", "Galaxy_Custom_Combo_Back");
     EXPECT_EQ(page->GetCustomMapName(), "Ring Of Fire");
@@ -354,3 +357,108 @@ TEST_F(GalaxyWndTest, TheSizeMoviePlaysInItsFrame) {
     ShutdownMovieFiles();
 }
 } // namespace
+
+// A damaged custom map and a damaged scenario among the lists, each cut short, garbage and empty:
+// picked with the mouse, each is refused with a message that names the file and why, the earlier
+// choice stays, the page goes on taking choices, and the commit builds nothing from the file.
+TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierChoiceStays) {
+    std::stringstream shipped;
+    shipped << std::ifstream(ContentDir() + "/Data/CustomMaps/Crossroads.XR2Map").rdbuf();
+    const std::string map = shipped.str();
+    const std::string scenario =
+        "[INFO]\nVersion=2\nTitle=Sound\nDescription=A sound one.\n\n[UNIVERSE]\nTechRate=60\n";
+    const struct {
+        const char* name;
+        bool isMap;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"CutMap", true, map.substr(0, map.size() / 2), "MapFileDamaged"},
+        {"GarbageMap", true, std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "MapFileDamaged"},
+        {"EmptyMap", true, "", "SetupFileEmpty"},
+        {"CutScenario", false, scenario.substr(0, 30), "ScenarioFileDamaged"},
+        {"GarbageScenario", false, std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10), "ScenarioFileDamaged"},
+        {"EmptyScenario", false, "", "SetupFileEmpty"},
+        {"HeadlessScenario", false, "[UNIVERSE]\nTechRate=60\n", "ScenarioFileNoInfo"},
+    };
+    const std::string folder = GameFolders().GetUserGameFolder() + "/CustomMaps";
+    ASSERT_TRUE(os::CreateFolders(folder));
+    for (const auto& c : cases) {
+        if (c.isMap) {
+            std::ofstream(folder + "/" + c.name + ".XR2Map", std::ios::binary) << c.text;
+        }
+    }
+    // The page scans the user's maps; the scenarios are listed as the scan lists them.
+    GetDesktopWindow()->RemoveChild(page.get());
+    page.reset();
+    ResetGalaxyPageTables();
+    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+    page->Show();
+    ListFile(ScenarioTable(), page->GetScenarioCombo(), "Sound", WriteScenario("Sound", scenario));
+    for (const auto& c : cases) {
+        if (!c.isMap) {
+            ListFile(ScenarioTable(), page->GetScenarioCombo(), c.name, WriteScenario(c.name, c.text));
+        }
+    }
+    // A pick as a player makes it: the combo box opened with a click, its row clicked.
+    auto pick = [](ComboBoxWin* combo, const std::string& text) {
+        ListBoxWin* list = combo->GetList();
+        int32_t row = -1;
+        for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+            if (text == list->ItemAtIndex(i)->Text()) {
+                row = i;
+            }
+        }
+        ASSERT_GE(row, 0) << text;
+        ASSERT_TRUE(ClickWindow(*combo->GetButton()));
+        ASSERT_EQ(combo->IsOpen(), 1);
+        // The list scrolled to the row, as the player's wheel would.
+        list->SetTopIndex(row);
+        const int32_t line = row - list->GetTopIndex();
+        const WindowRect& rect = list->GetScreenRect();
+        ASSERT_TRUE(ClickWindowAt(*list, (rect.right - rect.left) / 2,
+                                  list->GetLineHeight() * line + list->GetLineHeight() / 2));
+    };
+    PopupManager& popups = *Shell().popups;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboBoxWin* combo = c.isMap ? page->GetCustomMapCombo() : page->GetScenarioCombo();
+        const char* sound = c.isMap ? "Crossroads" : "Sound";
+        ASSERT_NO_FATAL_FAILURE(pick(combo, sound));
+        ASSERT_EQ(c.isMap ? page->GetCustomMapName() : page->GetScenarioName(), sound);
+        const size_t before = popups.Count();
+        ASSERT_NO_FATAL_FAILURE(pick(combo, c.name));
+        ASSERT_EQ(popups.Count(), before + 1) << "no message for the damaged file";
+        const CMessageData* message = popups.RequestAt(before).Message;
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(message->text.find(std::string(c.name) + (c.isMap ? ".XR2Map" : ".XR2Scenario")), std::string::npos)
+            << message->text;
+        EXPECT_NE(message->text.find(GameString("GalaxyWnd", c.why)), std::string::npos) << message->text;
+        // The earlier choice stands, on the page and in its combo box.
+        EXPECT_EQ(c.isMap ? page->GetCustomMapName() : page->GetScenarioName(), sound);
+        EXPECT_STREQ(combo->GetSelectedText(), sound);
+        // Forced into the combo box anyway (a file damaged after it was picked), the commit takes
+        // no map or scenario from it.
+        combo->SelectText(c.name, 0);
+        page->CommitSettings();
+        EXPECT_TRUE(setup->customMapPath.empty() || setup->customMapPath.find(c.name) == std::string::npos)
+            << setup->customMapPath;
+        EXPECT_TRUE(setup->scenarioPath.find(c.name) == std::string::npos) << setup->scenarioPath;
+        if (!c.isMap) {
+            EXPECT_EQ(setup->scenario, nullptr);
+        }
+        combo->SelectText(sound, 0);
+    }
+    // The page still takes choices: the sound scenario's rate, the shipped map with its players.
+    ASSERT_NO_FATAL_FAILURE(pick(page->GetScenarioCombo(), "Sound"));
+    ASSERT_NO_FATAL_FAILURE(pick(page->GetScenarioCombo(), "Normal"));
+    ASSERT_NO_FATAL_FAILURE(pick(page->GetScenarioCombo(), "Sound"));
+    EXPECT_EQ(page->GetSpinner(kSpinnerTechRate)->GetIndex(), 3);
+    ASSERT_NO_FATAL_FAILURE(pick(page->GetCustomMapCombo(), "Crossroads"));
+    page->CommitSettings();
+    EXPECT_NE(setup->customMapPath.find("Crossroads"), std::string::npos) << setup->customMapPath;
+    EXPECT_EQ(setup->customMapPlayers, 4);
+    ASSERT_NE(setup->scenario, nullptr);
+    EXPECT_NE(setup->scenarioPath.find("Sound"), std::string::npos);
+}
