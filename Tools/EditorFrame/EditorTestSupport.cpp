@@ -10,6 +10,27 @@
 
 #include <dlfcn.h>
 
+#include <fstream>
+#include <iterator>
+
+std::vector<DamagedFileCase> DamagedCopiesOf(const std::string& sound, bool xml) {
+    // An INI file cut right before a "=" past its middle ends in a key without its value; an XML
+    // file cut in the middle leaves its elements open.
+    size_t cut = sound.size() / 2;
+    if (!xml) {
+        cut = sound.find('=', cut);
+    }
+    const std::string garbage("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
+    return {{"Cut", sound.substr(0, cut), xml ? "not whole XML" : "neither a heading nor a setting"},
+            {"Garbage", garbage, xml ? "not whole XML" : "not text"},
+            {"Empty", "", "the file is empty"}};
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 bool StartEditorTestFramework(int& argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {

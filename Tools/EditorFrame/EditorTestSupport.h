@@ -26,6 +26,18 @@ public:
     std::vector<std::string> shown;
 };
 
+// A damaged copy of a sound file of an editor's kind, and a piece of the reason the editor's
+// dialog gives for it.
+struct DamagedFileCase {
+    std::string name;
+    std::string bytes;
+    std::string why;
+};
+// The sound file's text cut short inside a line, garbage (a picture's first bytes) and nothing.
+std::vector<DamagedFileCase> DamagedCopiesOf(const std::string& sound, bool xml);
+// The file's bytes ("" when it cannot be read).
+std::string FileBytes(const std::string& path);
+
 // Starts the window framework for a test program (once); false without a display.
 bool StartEditorTestFramework(int& argc, char** argv);
 void StopEditorTestFramework();

@@ -259,9 +259,11 @@ TEST(BrevikDoc, UnreadableFilesAreReported) {
     ASSERT_TRUE(os::WriteFileAtomically(bad, "<TechTrees><TechTree"));
     doc.SetModifiedFlag();
     EXPECT_FALSE(doc.LoadFromPath(bad, prompt));
-    EXPECT_FALSE(doc.IsModified());
+    // The open tree is left as it was, its unsaved changes too.
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(prompt.warnings.size(), 2u);
-    EXPECT_EQ(prompt.warnings[1], "Brevik: Failed to load " + bad);
+    EXPECT_EQ(prompt.warnings[1].rfind("Brevik: Cannot open " + bad + ": it is not whole XML", 0), 0u)
+        << prompt.warnings[1];
 }
 
 TEST(BrevikDoc, NewTechnologiesRefuseReservedAndDuplicateIDs) {

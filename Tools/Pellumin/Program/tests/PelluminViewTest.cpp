@@ -171,6 +171,41 @@ TEST_F(PelluminViewTest, TheSampleCampaignOpensAndSavesUnchanged) {
     std::filesystem::remove_all(folder);
 }
 
+// A damaged campaign (cut short, garbage, empty) is refused with a dialog that names the file and
+// why; the campaign open before keeps its missions and its path, and neither file is written.
+TEST_F(PelluminViewTest, ADamagedFileIsRefusedAndTheOpenCampaignStays) {
+    const auto folder = std::filesystem::temp_directory_path() / ("pellumin_damaged_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string sound =
+        FileBytes(std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign");
+    ASSERT_FALSE(sound.empty());
+    const std::string kept = (folder / "Kept.xr2campaign").string();
+    std::ofstream(kept, std::ios::binary) << sound;
+    ASSERT_TRUE(frame->OpenFile(kept));
+    for (const DamagedFileCase& c : DamagedCopiesOf(sound, false)) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = (folder / (c.name + ".xr2campaign")).string();
+        std::ofstream(bad, std::ios::binary) << c.bytes;
+        prompt.shown.clear();
+        EXPECT_FALSE(frame->OpenFile(bad));
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_NE(prompt.shown[0].find("Cannot open " + bad + ": "), std::string::npos) << prompt.shown[0];
+        EXPECT_NE(prompt.shown[0].find(c.why), std::string::npos) << prompt.shown[0];
+        EXPECT_EQ(view->TitleCtrl()->GetValue(), "Meridian Watch");
+        ASSERT_EQ(doc.Campaign().Missions.size(), 3u);
+        EXPECT_EQ(view->MissionList()->GetItemCount(), 3);
+        EXPECT_EQ(frame->CurrentPath(), kept);
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        // A save goes where the open campaign came from.
+        ASSERT_TRUE(frame->SaveFile(false));
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        CPelluminDoc reread;
+        ASSERT_TRUE(reread.LoadFromPath(kept));
+        EXPECT_EQ(reread.Campaign().Missions.size(), 3u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(PelluminViewTest, PictureOfTheWindow) {
     auto* book = dynamic_cast<wxNotebook*>(view->GetChildren().front());
     ASSERT_NE(book, nullptr);
