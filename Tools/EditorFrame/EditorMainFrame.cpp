@@ -99,10 +99,9 @@ void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<st
             file = argument;
         }
     }
-    if (file.empty()) {
+    // A file refused at the start leaves a new document, as when none is named.
+    if (file.empty() || !OpenFile(file)) {
         NewFile();
-    } else {
-        OpenFile(file);
     }
     Show();
     if (close) {

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "EditorMainFrame.h"
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -24,6 +26,23 @@ std::vector<DamagedFileCase> DamagedCopiesOf(const std::string& sound, bool xml)
     return {{"Cut", sound.substr(0, cut), xml ? "not whole XML" : "neither a heading nor a setting"},
             {"Garbage", garbage, xml ? "not whole XML" : "not text"},
             {"Empty", "", "the file is empty"}};
+}
+
+std::string OpenDamagedCopy(CMainFrame& frame, ScriptedPrompt& prompt, const DamagedFileCase& damaged,
+                            const std::string& path) {
+    std::ofstream(path, std::ios::binary) << damaged.bytes;
+    prompt.shown.clear();
+    if (frame.OpenFile(path)) {
+        return "the file was opened";
+    }
+    if (prompt.shown.size() != 1) {
+        return std::to_string(prompt.shown.size()) + " dialogs were shown";
+    }
+    const std::string& shown = prompt.shown[0];
+    if (shown.find("Cannot open " + path + ": ") == std::string::npos || shown.find(damaged.why) == std::string::npos) {
+        return "the dialog said: " + shown;
+    }
+    return {};
 }
 
 std::string FileBytes(const std::string& path) {

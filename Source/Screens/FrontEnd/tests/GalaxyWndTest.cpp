@@ -52,6 +52,15 @@ protected:
         ResetGameProcessManager();
         FrontEndTest::TearDown();
     }
+    // A new page, which scans the folders again.
+    void RemakePage() {
+        GetDesktopWindow()->RemoveChild(page.get());
+        page.reset();
+        ResetGalaxyPageTables();
+        page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+        ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+        page->Show();
+    }
     // Lists a file under a display name, as the page's scan does, and puts it in the combo box.
     void ListFile(SetupFileTable& table, ComboBoxWin* combo, const std::string& name, const std::string& path) {
         table[name] = path;
@@ -136,12 +145,7 @@ TEST_F(GalaxyWndTest, AMapSavedIntoTheUsersFolderIsListed) {
     ASSERT_NE(title, std::string::npos);
     text.replace(title, shipped.size(), "<Title>My Saved Galaxy</Title>");
     std::ofstream(folder + "/My_Saved_Galaxy.XR2Map") << text;
-    GetDesktopWindow()->RemoveChild(page.get());
-    page.reset();
-    ResetGalaxyPageTables();
-    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
-    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
-    page->Show();
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
     ASSERT_EQ(CustomMapTable().count("My Saved Galaxy"), 1u);
     EXPECT_EQ(CustomMapTable().count("Crossroads"), 1u);
     // None, the shipped map and the saved one.
@@ -172,15 +176,10 @@ TEST_F(GalaxyWndTest, InAnotherLanguageTheTitlesComeFromTheLanguagesCopies) {
         std::string GetLanguageDataFolder() override { return folder; }
     } french;
     french.folder = language;
-    GetDesktopWindow()->RemoveChild(page.get());
-    page.reset();
-    ResetGalaxyPageTables();
     ModelServices services = Services();
     services.folders = &french;
     ScopedModelServices scoped(services);
-    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
-    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
-    page->Show();
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
     ASSERT_EQ(CustomMapTable().count("Carrefour"), 1u);
     EXPECT_EQ(CustomMapTable().count("Crossroads"), 0u);
     EXPECT_NE(CustomMapTable()["Carrefour"].find("Data/CustomMaps/Crossroads.XR2Map"), std::string::npos)
@@ -389,12 +388,7 @@ TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierCho
         }
     }
     // The page scans the user's maps; the scenarios are listed as the scan lists them.
-    GetDesktopWindow()->RemoveChild(page.get());
-    page.reset();
-    ResetGalaxyPageTables();
-    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
-    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
-    page->Show();
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
     ListFile(ScenarioTable(), page->GetScenarioCombo(), "Sound", WriteScenario("Sound", scenario));
     for (const auto& c : cases) {
         if (!c.isMap) {

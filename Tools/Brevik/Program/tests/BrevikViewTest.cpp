@@ -336,12 +336,7 @@ TEST_F(BrevikViewTest, ADamagedFileIsRefusedAndTheOpenTreeStays) {
     for (const DamagedFileCase& c : DamagedCopiesOf(kSmallTree, true)) {
         SCOPED_TRACE(c.name);
         const std::string bad = TempPath(c.name + "_TechTree.xml");
-        std::ofstream(bad, std::ios::binary) << c.bytes;
-        prompt.shown.clear();
-        EXPECT_FALSE(frame->OpenFile(bad));
-        ASSERT_EQ(prompt.shown.size(), 1u);
-        EXPECT_NE(prompt.shown[0].find("Cannot open " + bad + ": "), std::string::npos) << prompt.shown[0];
-        EXPECT_NE(prompt.shown[0].find(c.why), std::string::npos) << prompt.shown[0];
+        EXPECT_EQ(OpenDamagedCopy(*frame, prompt, c, bad), "");
         EXPECT_EQ(Entries(view->TechList()), (std::vector<std::string>{"Armor", "Lasers", "Lasers II"}));
         EXPECT_EQ(doc.Tree().InternalName, "Small_TechTree");
         EXPECT_EQ(frame->CurrentPath(), kept);

@@ -296,12 +296,7 @@ TEST_F(OstrinViewTest, ADamagedFileIsRefusedAndTheOpenScenarioStays) {
     for (const DamagedFileCase& c : DamagedCopiesOf(sound, false)) {
         SCOPED_TRACE(c.name);
         const std::string bad = PicturePath((c.name + ".xr2scenario").c_str());
-        std::ofstream(bad, std::ios::binary) << c.bytes;
-        prompt.shown.clear();
-        EXPECT_FALSE(frame->OpenFile(bad));
-        ASSERT_EQ(prompt.shown.size(), 1u);
-        EXPECT_NE(prompt.shown[0].find("Cannot open " + bad + ": "), std::string::npos) << prompt.shown[0];
-        EXPECT_NE(prompt.shown[0].find(c.why), std::string::npos) << prompt.shown[0];
+        EXPECT_EQ(OpenDamagedCopy(*frame, prompt, c, bad), "");
         EXPECT_EQ(view->Agents()->Edit(4)->GetValue(), "12");
         EXPECT_EQ(doc.Data().Agents[4], 12);
         EXPECT_EQ(frame->CurrentPath(), kept);

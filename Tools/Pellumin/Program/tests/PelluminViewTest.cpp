@@ -185,12 +185,7 @@ TEST_F(PelluminViewTest, ADamagedFileIsRefusedAndTheOpenCampaignStays) {
     for (const DamagedFileCase& c : DamagedCopiesOf(sound, false)) {
         SCOPED_TRACE(c.name);
         const std::string bad = (folder / (c.name + ".xr2campaign")).string();
-        std::ofstream(bad, std::ios::binary) << c.bytes;
-        prompt.shown.clear();
-        EXPECT_FALSE(frame->OpenFile(bad));
-        ASSERT_EQ(prompt.shown.size(), 1u);
-        EXPECT_NE(prompt.shown[0].find("Cannot open " + bad + ": "), std::string::npos) << prompt.shown[0];
-        EXPECT_NE(prompt.shown[0].find(c.why), std::string::npos) << prompt.shown[0];
+        EXPECT_EQ(OpenDamagedCopy(*frame, prompt, c, bad), "");
         EXPECT_EQ(view->TitleCtrl()->GetValue(), "Meridian Watch");
         ASSERT_EQ(doc.Campaign().Missions.size(), 3u);
         EXPECT_EQ(view->MissionList()->GetItemCount(), 3);
@@ -203,6 +198,19 @@ TEST_F(PelluminViewTest, ADamagedFileIsRefusedAndTheOpenCampaignStays) {
         ASSERT_TRUE(reread.LoadFromPath(kept));
         EXPECT_EQ(reread.Campaign().Missions.size(), 3u);
     }
+    // Named on the command line, a refused file leaves a new campaign with its entry row.
+    CPelluminDoc started;
+    auto* program =
+        new CMainFrame(EditorFrameTexts{"Pellumin", "Vekran2 Campaign Editor", "XR2Campaign", "", "", "", ""}, prompt);
+    auto* programView = new CPelluminView(program, started, prompt);
+    prompt.shown.clear();
+    program->Start(programView, programView, {(folder / "Garbage.xr2campaign").string()});
+    PumpEditorEvents();
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(program->CurrentPath(), "");
+    EXPECT_EQ(programView->MissionList()->GetItemCount(), 1);
+    program->Destroy();
+    PumpEditorEvents();
     std::filesystem::remove_all(folder);
 }
 
