@@ -14,6 +14,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/ListBoxWin.h"
@@ -60,6 +61,25 @@ protected:
         page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
         ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
         page->Show();
+    }
+    // A pick as a player makes it: the combo box opened with a click, its row clicked.
+    static void Pick(ComboBoxWin* combo, const std::string& text) {
+        ListBoxWin* list = combo->GetList();
+        int32_t row = -1;
+        for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+            if (text == list->ItemAtIndex(i)->Text()) {
+                row = i;
+            }
+        }
+        ASSERT_GE(row, 0) << text;
+        ASSERT_TRUE(ClickWindow(*combo->GetButton()));
+        ASSERT_EQ(combo->IsOpen(), 1);
+        // The list scrolled to the row, as the player's wheel would.
+        list->SetTopIndex(row);
+        const int32_t line = row - list->GetTopIndex();
+        const WindowRect& rect = list->GetScreenRect();
+        ASSERT_TRUE(ClickWindowAt(*list, (rect.right - rect.left) / 2,
+                                  list->GetLineHeight() * line + list->GetLineHeight() / 2));
     }
     // Lists a file under a display name, as the page's scan does, and puts it in the combo box.
     void ListFile(SetupFileTable& table, ComboBoxWin* combo, const std::string& name, const std::string& path) {
@@ -395,34 +415,15 @@ TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierCho
             ListFile(ScenarioTable(), page->GetScenarioCombo(), c.name, WriteScenario(c.name, c.text));
         }
     }
-    // A pick as a player makes it: the combo box opened with a click, its row clicked.
-    auto pick = [](ComboBoxWin* combo, const std::string& text) {
-        ListBoxWin* list = combo->GetList();
-        int32_t row = -1;
-        for (int32_t i = 0; i < list->GetItemCount(); ++i) {
-            if (text == list->ItemAtIndex(i)->Text()) {
-                row = i;
-            }
-        }
-        ASSERT_GE(row, 0) << text;
-        ASSERT_TRUE(ClickWindow(*combo->GetButton()));
-        ASSERT_EQ(combo->IsOpen(), 1);
-        // The list scrolled to the row, as the player's wheel would.
-        list->SetTopIndex(row);
-        const int32_t line = row - list->GetTopIndex();
-        const WindowRect& rect = list->GetScreenRect();
-        ASSERT_TRUE(ClickWindowAt(*list, (rect.right - rect.left) / 2,
-                                  list->GetLineHeight() * line + list->GetLineHeight() / 2));
-    };
     PopupManager& popups = *Shell().popups;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ComboBoxWin* combo = c.isMap ? page->GetCustomMapCombo() : page->GetScenarioCombo();
         const char* sound = c.isMap ? "Crossroads" : "Sound";
-        ASSERT_NO_FATAL_FAILURE(pick(combo, sound));
+        ASSERT_NO_FATAL_FAILURE(Pick(combo, sound));
         ASSERT_EQ(c.isMap ? page->GetCustomMapName() : page->GetScenarioName(), sound);
         const size_t before = popups.Count();
-        ASSERT_NO_FATAL_FAILURE(pick(combo, c.name));
+        ASSERT_NO_FATAL_FAILURE(Pick(combo, c.name));
         ASSERT_EQ(popups.Count(), before + 1) << "no message for the damaged file";
         const CMessageData* message = popups.RequestAt(before).Message;
         ASSERT_NE(message, nullptr);
@@ -445,14 +446,44 @@ TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierCho
         combo->SelectText(sound, 0);
     }
     // The page still takes choices: the sound scenario's rate, the shipped map with its players.
-    ASSERT_NO_FATAL_FAILURE(pick(page->GetScenarioCombo(), "Sound"));
-    ASSERT_NO_FATAL_FAILURE(pick(page->GetScenarioCombo(), "Normal"));
-    ASSERT_NO_FATAL_FAILURE(pick(page->GetScenarioCombo(), "Sound"));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetScenarioCombo(), "Sound"));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetScenarioCombo(), "Normal"));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetScenarioCombo(), "Sound"));
     EXPECT_EQ(page->GetSpinner(kSpinnerTechRate)->GetIndex(), 3);
-    ASSERT_NO_FATAL_FAILURE(pick(page->GetCustomMapCombo(), "Crossroads"));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetCustomMapCombo(), "Crossroads"));
     page->CommitSettings();
     EXPECT_NE(setup->customMapPath.find("Crossroads"), std::string::npos) << setup->customMapPath;
     EXPECT_EQ(setup->customMapPlayers, 4);
     ASSERT_NE(setup->scenario, nullptr);
     EXPECT_NE(setup->scenarioPath.find("Sound"), std::string::npos);
+}
+
+// The refusal shows as a message box over the page; its OK gives the page back to the player.
+TEST_F(GalaxyWndTest, TheRefusalShowsOverThePageAndOkGivesThePageBack) {
+    const std::string folder = GameFolders().GetUserGameFolder() + "/CustomMaps";
+    ASSERT_TRUE(os::CreateFolders(folder));
+    std::ofstream(folder + "/Torn.XR2Map") << "<?xml version=\"1.0\"?>\n<XR2Map>\n\t<Info>\n\t\t<Title>Torn";
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
+    CMessageBoxWnd box(GetDesktopWindow());
+    box.Hide(1);
+    box.Create();
+    box.SetPopup(1);
+    ASSERT_EQ(box.CreateSprite(device.Get()), gfx::kOk);
+    SetCreatedScreen("CMessageBoxWnd", &box);
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetCustomMapCombo(), "Torn"));
+    Shell().popups->Update();
+    ASSERT_TRUE(Visible(&box));
+    EXPECT_FALSE(Visible(box.GetEntryField()));
+    const std::string shown = box.GetFieldText(box.TextId());
+    EXPECT_NE(shown.find("Torn.XR2Map"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(GameString("GalaxyWnd", "MapFileDamaged")), std::string::npos) << shown;
+    EXPECT_EQ(box.GetFieldText(box.TitleId()), GameString("GalaxyWnd", "SetupFileRefusedTitle"));
+    WriteShot(*GetDesktopWindow(), "GalaxyWndDamagedMap.png");
+    ASSERT_TRUE(ClickWindow(*box.GetOkButton()));
+    Shell().popups->Update();
+    EXPECT_FALSE(Visible(&box));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetCustomMapCombo(), "Crossroads"));
+    EXPECT_EQ(page->GetCustomMapName(), "Crossroads");
+    SetCreatedScreen("CMessageBoxWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&box);
 }
