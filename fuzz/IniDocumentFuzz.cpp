@@ -1,5 +1,6 @@
 // INI text as the profile engine reads it: every section, key and entry listed agrees with the
-// one-pass listing, the text written back parses to the same document, and edits read back.
+// one-pass listing, the text written back parses to the same document (and passes the file check
+// when the text did), and edits read back.
 #include "FuzzSupport.h"
 
 #include "Platform/Os/IniDocument.h"
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Written back and parsed again, the document holds the same sections and entries (a line
     // that kept a carriage return may change the line ends the file is written with).
     std::string written = document.ToText();
+    // A text the check of a program's INI file takes is taken again once written back.
+    if (os::IniDocument::CheckText(text, "INFO") == os::IniTextFault::None) {
+        FUZZ_CHECK(os::IniDocument::CheckText(written, "INFO") == os::IniTextFault::None);
+    }
     os::IniDocument again;
     again.Parse(written);
     std::vector<os::IniSection> reread = again.Sections();

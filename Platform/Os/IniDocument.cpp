@@ -62,6 +62,31 @@ IniDocument::Line IniDocument::ParseLine(std::string_view raw) {
     return line;
 }
 
+IniTextFault IniDocument::CheckText(std::string_view text, std::string_view requiredSection) {
+    bool blank = true;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') {
+            return IniTextFault::NotText;
+        }
+        blank = blank && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+    }
+    if (blank) {
+        return IniTextFault::Empty;
+    }
+    IniDocument document;
+    document.Parse(text);
+    for (const Line& line : document.m_lines) {
+        if (line.kind == LineKind::Loose || (line.kind == LineKind::Section && Trim(line.text).back() != ']')) {
+            return IniTextFault::BadLine;
+        }
+    }
+    if (!requiredSection.empty() && !document.HasSection(requiredSection)) {
+        return IniTextFault::NoSection;
+    }
+    return IniTextFault::None;
+}
+
 void IniDocument::Parse(std::string_view text) {
     m_lines.clear();
     m_byteOrderMark = text.substr(0, kByteOrderMark.size()) == kByteOrderMark;

@@ -22,8 +22,16 @@ struct IniWrite {
     std::string value;
 };
 
+// What keeps a text from being an INI file a program writes (see IniDocument::CheckText).
+enum class IniTextFault { None, Empty, NotText, BadLine, NoSection };
+
 class IniDocument {
 public:
+    // None when the text is an INI file a program writes: every line blank, a comment, a section
+    // header with its closing bracket or a "key=value" pair, and a section of the name asked for
+    // (none asked: any) is there. A file cut short in a line, garbage or a binary file is refused.
+    static IniTextFault CheckText(std::string_view text, std::string_view requiredSection);
+
     // Replaces the document by the parsed text. Never fails: a line that is not a section
     // header or a "key=value" pair is kept as a loose line of its section.
     void Parse(std::string_view text);

@@ -331,6 +331,16 @@ bool ReadCustomMapFile(const std::string& path, CustomMapDocument& map) {
     return ParseCustomMap(text, map);
 }
 
+std::string CustomMapFileFault(const std::string& path) {
+    std::string text;
+    std::string fault = ReadSetupFileText(path, text);
+    CustomMapDocument map;
+    if (fault.empty() && !ParseCustomMap(text, map)) {
+        fault = "MapFileDamaged";
+    }
+    return fault;
+}
+
 int32_t CustomMapRaceIndex(const std::string& name) {
     // The game's own writer names race 0 "Veduza"; both names are race 0.
     if (os::EqualNoCase(name, kRace0WrittenName)) {

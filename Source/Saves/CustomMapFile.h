@@ -124,6 +124,10 @@ int32_t CustomMapRaceIndex(const std::string& name);
 // -1 when the map names no race there.
 int32_t CustomMapSlotOfPlayer(const CustomMapDocument& map, int32_t player);
 
+// Why the file cannot be played as a custom map: empty when it reads as one, else the key of the
+// reason among the "GalaxyWnd" texts (unreadable, empty, or no whole map: cut short or damaged).
+std::string CustomMapFileFault(const std::string& path);
+
 // The size of the map: false when it cannot be told.
 bool ReadCustomMapSize(const std::string& path, int32_t& sectorsOut, int32_t& sizeIndexOut);
 std::string GetCustomMapTitle(const std::string& path);

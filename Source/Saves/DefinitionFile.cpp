@@ -3,7 +3,9 @@
 #include "Saves/DefinitionFile.h"
 
 #include "Foundation/Helpers.h"
+#include "Platform/Os/FileIo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -31,6 +33,16 @@ std::string DefinitionFile::GetText(std::string_view section, std::string_view k
         text.resize(maxChars);
     }
     return text;
+}
+
+std::string ReadSetupFileText(const std::string& path, std::string& text) {
+    text.clear();
+    if (!os::ReadWholeFile(path, text)) {
+        return "SetupFileUnread";
+    }
+    const bool blank =
+        std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    return blank ? "SetupFileEmpty" : std::string();
 }
 
 std::string ReplacePipesWithNewlines(std::string text) {

@@ -26,6 +26,10 @@ private:
     os::IniDocument m_document;
 };
 
+// Reads a setup file (a custom map or a scenario) whole: the key of why it cannot be used among the
+// "GalaxyWnd" texts ("SetupFileUnread", "SetupFileEmpty"), or empty with its text.
+std::string ReadSetupFileText(const std::string& path, std::string& text);
+
 // Every "|" becomes a line break.
 std::string ReplacePipesWithNewlines(std::string text);
 void ReplacePipesWithNewlines(char* buffer, size_t length);

@@ -4,6 +4,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
+#include "Platform/Os/IniDocument.h"
 #include "Rules/Topics.h"
 #include "Saves/DefinitionFile.h"
 
@@ -478,6 +479,23 @@ std::string MakeTitleFromFileName(const std::string& baseName) {
         }
     }
     return title;
+}
+
+std::string ScenarioFileFault(const std::string& path) {
+    std::string text;
+    if (std::string fault = ReadSetupFileText(path, text); !fault.empty()) {
+        return fault;
+    }
+    switch (os::IniDocument::CheckText(text, "INFO")) {
+    case os::IniTextFault::None:
+        return {};
+    case os::IniTextFault::Empty:
+        return "SetupFileEmpty";
+    case os::IniTextFault::NoSection:
+        return "ScenarioFileNoInfo";
+    default:
+        return "ScenarioFileDamaged";
+    }
 }
 
 std::string ReadScenarioTitle(const std::string& path) {

@@ -128,6 +128,11 @@ private:
     int32_t m_ascensionPointsToWin = 1000;
 };
 
+// Why the file cannot be played as a scenario: empty when it reads as one, else the key of the
+// reason among the "GalaxyWnd" texts: unreadable, empty, not text or a line that is neither a
+// heading, a setting nor a comment (cut short or damaged), or no INFO heading.
+std::string ScenarioFileFault(const std::string& path);
+
 // The INFO "Title" (line breaks from "|"), or a title made from the file's base name.
 std::string ReadScenarioTitle(const std::string& path);
 // The INFO "Details" (line breaks from "|"), empty when missing.

@@ -99,10 +99,9 @@ void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<st
             file = argument;
         }
     }
-    if (file.empty()) {
+    // A file refused at the start leaves a new document, as when none is named.
+    if (file.empty() || !OpenFile(file)) {
         NewFile();
-    } else {
-        OpenFile(file);
     }
     Show();
     if (close) {
@@ -124,11 +123,15 @@ bool CMainFrame::OpenFile(const std::string& path) {
     if (!m_view) {
         return false;
     }
-    bool read = m_view->LoadFromPath(path);
+    // A refused file leaves the document, its path and the title as they were: a save then
+    // writes where the document came from, never over the refused file.
+    if (!m_view->LoadFromPath(path)) {
+        return false;
+    }
     m_path = path;
     RememberFile(path);
     UpdateTitle();
-    return read;
+    return true;
 }
 
 bool CMainFrame::SaveFile(bool askForPath) {

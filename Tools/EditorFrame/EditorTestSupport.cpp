@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "EditorMainFrame.h"
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -9,6 +11,44 @@
 #include <wx/window.h>
 
 #include <dlfcn.h>
+
+#include <fstream>
+#include <iterator>
+
+std::vector<DamagedFileCase> DamagedCopiesOf(const std::string& sound, bool xml) {
+    // An INI file cut right before a "=" past its middle ends in a key without its value; an XML
+    // file cut in the middle leaves its elements open.
+    size_t cut = sound.size() / 2;
+    if (!xml) {
+        cut = sound.find('=', cut);
+    }
+    const std::string garbage("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
+    return {{"Cut", sound.substr(0, cut), xml ? "not whole XML" : "neither a heading nor a setting"},
+            {"Garbage", garbage, xml ? "not whole XML" : "not text"},
+            {"Empty", "", "the file is empty"}};
+}
+
+std::string OpenDamagedCopy(CMainFrame& frame, ScriptedPrompt& prompt, const DamagedFileCase& damaged,
+                            const std::string& path) {
+    std::ofstream(path, std::ios::binary) << damaged.bytes;
+    prompt.shown.clear();
+    if (frame.OpenFile(path)) {
+        return "the file was opened";
+    }
+    if (prompt.shown.size() != 1) {
+        return std::to_string(prompt.shown.size()) + " dialogs were shown";
+    }
+    const std::string& shown = prompt.shown[0];
+    if (shown.find("Cannot open " + path + ": ") == std::string::npos || shown.find(damaged.why) == std::string::npos) {
+        return "the dialog said: " + shown;
+    }
+    return {};
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 bool StartEditorTestFramework(int& argc, char** argv) {
     wxApp::SetInstance(new wxApp);

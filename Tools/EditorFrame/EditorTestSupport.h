@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CMainFrame;
 class wxWindow;
 
 class ScriptedPrompt : public IEditorPrompt {
@@ -25,6 +26,23 @@ public:
     std::deque<PromptAnswer> answers;
     std::vector<std::string> shown;
 };
+
+// A damaged copy of a sound file of an editor's kind, and a piece of the reason the editor's
+// dialog gives for it.
+struct DamagedFileCase {
+    std::string name;
+    std::string bytes;
+    std::string why;
+};
+// The sound file's text cut short inside a line, garbage (a picture's first bytes) and nothing.
+std::vector<DamagedFileCase> DamagedCopiesOf(const std::string& sound, bool xml);
+// Writes the damaged copy at the path and opens it through the frame, as File > Open does: empty
+// when the open was refused with one dialog that names the file and the reason, else what
+// happened instead.
+std::string OpenDamagedCopy(CMainFrame& frame, ScriptedPrompt& prompt, const DamagedFileCase& damaged,
+                            const std::string& path);
+// The file's bytes ("" when it cannot be read).
+std::string FileBytes(const std::string& path);
 
 // Starts the window framework for a test program (once); false without a display.
 bool StartEditorTestFramework(int& argc, char** argv);

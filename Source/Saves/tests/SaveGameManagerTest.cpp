@@ -11,9 +11,7 @@
 #include "Saves/SaveGameManager.h"
 #include "Turn/StoryGenerator.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "KilledWrites.h"
 
 #include <chrono>
 #include <filesystem>
@@ -136,22 +134,16 @@ TEST_F(SaveGameManagerTest, ASaveKilledPartWayLeavesThePreviousSaveWhole) {
     ASSERT_EQ(manager.SaveGame("Kill"), 1);
     const std::vector<uint8_t> previous = FileBytes(SavePath("Kill"));
     // The child saves again and again; it is killed at several moments of a save.
-    for (int32_t delay : {0, 2000, 15000, 60000}) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int32_t turn = 100;; ++turn) {
-                galaxy->turn = turn;
-                manager.SaveGame("Kill");
-            }
-        }
-        ::usleep(static_cast<useconds_t>(delay));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        const std::vector<uint8_t> after = FileBytes(SavePath("Kill"));
-        EXPECT_TRUE(after == previous || IsWholeSave(after)) << "killed after " << delay << " microseconds";
-    }
+    int32_t turn = 100;
+    KillRepeatedWrites(
+        [&] {
+            galaxy->turn = ++turn;
+            manager.SaveGame("Kill");
+        },
+        [&](int32_t delay) {
+            const std::vector<uint8_t> after = FileBytes(SavePath("Kill"));
+            EXPECT_TRUE(after == previous || IsWholeSave(after)) << "killed after " << delay << " microseconds";
+        });
     ASSERT_EQ(manager.LoadGame("Kill"), 1);
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
 }
@@ -166,22 +158,22 @@ TEST_F(SaveGameManagerTest, AnAutosaveKilledPartWayKeepsBothSavesWhole) {
     ASSERT_EQ(manager.AutoSave(), 1);
     galaxy->turn = 2;
     ASSERT_EQ(manager.AutoSave(), 1);
+    std::vector<int32_t> delays;
     for (int32_t round = 0; round < 24; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int32_t turn = 100;; ++turn) {
-                galaxy->turn = turn;
-                manager.AutoSave();
-            }
-        }
-        ::usleep(static_cast<useconds_t>(round * 3000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(IsWholeSave(FileBytes(SavePath("AutoSave")))) << "round " << round;
-        EXPECT_TRUE(IsWholeSave(FileBytes(SavePath("PreviousAutoSave")))) << "round " << round;
+        delays.push_back(round * 3000);
     }
+    int32_t turn = 100;
+    KillRepeatedWrites(
+        [&] {
+            galaxy->turn = ++turn;
+            manager.AutoSave();
+        },
+        [&](int32_t delay) {
+            EXPECT_TRUE(IsWholeSave(FileBytes(SavePath("AutoSave")))) << "killed after " << delay << " microseconds";
+            EXPECT_TRUE(IsWholeSave(FileBytes(SavePath("PreviousAutoSave"))))
+                << "killed after " << delay << " microseconds";
+        },
+        delays);
     ASSERT_EQ(manager.LoadGame("AutoSave"), 1);
     const int32_t newest = galaxy->turn;
     galaxy->turn = newest + 1;

@@ -185,6 +185,20 @@ std::string LanguageCopyOf(const std::string& path, const std::string& from) {
     return os::FileExists(copy) ? copy : path;
 }
 
+// A setup file's fault (empty when sound) told to the player: the file's name and why; logged too.
+bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault) {
+    if (fault.empty()) {
+        return false;
+    }
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string text =
+        FormatText(GameString(kGalaxyTexts, "SetupFileRefused"), name.c_str(), GameString(kGalaxyTexts, fault.c_str()));
+    DebugMessage("GalaxyWnd: %s refused: %s", path.c_str(), fault.c_str());
+    QueueTitledMessageBox("", text.c_str(), GameString(kGalaxyTexts, "SetupFileRefusedTitle"), "");
+    return true;
+}
+
 void FillCombo(ComboBoxWin* combo, const SetupFileTable& table, const char* first) {
     if (combo == nullptr) {
         return;
@@ -257,7 +271,11 @@ void ApplyCustomMapAndScenario(const std::string& mapName, const std::string& sc
         releaseScenario();
         return;
     }
-    const std::string map = ResolveSetupFile(CustomMapTable(), mapName);
+    // A damaged file builds no game: it counts as no choice.
+    std::string map = ResolveSetupFile(CustomMapTable(), mapName);
+    if (!map.empty() && RefuseDamagedSetupFile(map, CustomMapFileFault(map))) {
+        map.clear();
+    }
     if (!map.empty()) {
         setup->customMapPath = map.substr(0, kMaxPathChars);
         setup->customMapPlayers = CountCustomMapPlayers(map);
@@ -269,7 +287,10 @@ void ApplyCustomMapAndScenario(const std::string& mapName, const std::string& sc
         }
         setup->customMapPath.clear();
     }
-    const std::string scenario = ResolveSetupFile(ScenarioTable(), scenarioName);
+    std::string scenario = ResolveSetupFile(ScenarioTable(), scenarioName);
+    if (!scenario.empty() && RefuseDamagedSetupFile(scenario, ScenarioFileFault(scenario))) {
+        scenario.clear();
+    }
     if (!scenario.empty()) {
         const bool sameFile = setup->scenario != nullptr && setup->scenarioPath == scenario;
         setup->scenarioPath = scenario.substr(0, kMaxPathChars);
@@ -583,6 +604,12 @@ void CGalaxyWnd::OnSpinnerChanged(uint32_t control, int32_t index) {
 void CGalaxyWnd::OnCustomMapChanged() {
     const char* text = m_mapCombo != nullptr ? m_mapCombo->GetSelectedText() : nullptr;
     const std::string none = GameString(kGalaxyTexts, "None");
+    const std::string path = text != nullptr ? ResolveSetupFile(CustomMapTable(), text) : std::string();
+    if (!path.empty() && RefuseDamagedSetupFile(path, CustomMapFileFault(path))) {
+        // The earlier choice stands.
+        m_mapCombo->SelectText(m_mapName.c_str(), 0);
+        return;
+    }
     m_mapName = text != nullptr && *text != '\0' ? text : none;
     SpinnerWin* size = GetSpinner(kSpinnerSize);
     if (size == nullptr) {
@@ -602,6 +629,11 @@ void CGalaxyWnd::OnScenarioChanged() {
     NewGameSetup* setup = SetupRecord();
     const char* text = m_scenarioCombo != nullptr ? m_scenarioCombo->GetSelectedText() : nullptr;
     const std::string path = text != nullptr ? ResolveSetupFile(ScenarioTable(), text) : std::string();
+    if (!path.empty() && RefuseDamagedSetupFile(path, ScenarioFileFault(path))) {
+        // The earlier choice stands.
+        m_scenarioCombo->SelectText(m_scenarioName.c_str(), 0);
+        return;
+    }
     int32_t techIndex = kDefaultTechRateIndex;
     std::string description;
     if (!path.empty()) {

@@ -1,5 +1,6 @@
 #include "BrevikDoc.h"
 
+#include "EditorFileFault.h"
 #include "TechTreeFile.h"
 
 #include <cctype>
@@ -126,6 +127,11 @@ void CBrevikDoc::NewDocument() {
 }
 
 bool CBrevikDoc::LoadFromPath(const std::string& path, IEditorPrompt& prompt) {
+    // A file that is no tech tree is refused before the open tree is touched.
+    if (const std::string fault = XmlFileFaultAt(path, "TechTree"); !fault.empty()) {
+        prompt.Warn(OpenRefusedText(path, fault), kBrevikTitle);
+        return false;
+    }
     m_tree.Clear();
     bool read = ReadTechFile(m_tree, path, TechFileKind::TechTree);
     if (!read) {

@@ -16,8 +16,9 @@ public:
 
     // An empty tree; the modified flag cleared.
     void NewDocument();
-    // Reads a tech tree file and merges it with the base technologies. A file that does not
-    // parse is reported and opens empty (false). The modified flag is cleared.
+    // Reads a tech tree file and merges it with the base technologies; the modified flag is
+    // cleared. A file that is no tech tree (unreadable, empty, not whole XML, no TechTree
+    // element) is reported with why and refused (false), the open tree as it was.
     bool LoadFromPath(const std::string& path, IEditorPrompt& prompt);
     // Validates the tree's names, then writes the file through a temporary renamed over it. The
     // modified flag is cleared only by a save that reached the file; a refused or failed save

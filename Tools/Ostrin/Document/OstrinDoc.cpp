@@ -1,5 +1,6 @@
 #include "OstrinDoc.h"
 
+#include "EditorFileFault.h"
 #include "Foundation/DebugLog.h"
 #include "ScenarioFile.h"
 
@@ -24,6 +25,10 @@ void COstrinDoc::NewDocument() {
 }
 
 bool COstrinDoc::LoadFromPath(const std::string& path) {
+    m_loadFault = IniFileFaultAt(path, "INFO");
+    if (!m_loadFault.empty()) {
+        return false;
+    }
     m_readWarnings.clear();
     m_data = ReadScenarioFile(path, &m_readWarnings);
     for (const std::string& warning : m_readWarnings) {

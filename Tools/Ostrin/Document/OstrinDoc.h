@@ -17,9 +17,12 @@ public:
 
     // The values of a new scenario; the modified flag cleared.
     void NewDocument();
-    // Reads the file (never fails: missing keys read as their defaults; what the reader could not
-    // take is logged). The modified flag is cleared.
+    // Reads the file: missing keys read as their defaults and what the reader could not take is
+    // logged; the modified flag is cleared. A file that is no scenario (unreadable, empty, cut
+    // short or damaged, no INFO heading) is refused: false, the document as it was, and
+    // LoadFault says why.
     bool LoadFromPath(const std::string& path);
+    const std::string& LoadFault() const { return m_loadFault; }
     // Writes the scenario. Agents outside 0 .. 1000 and starting funds outside 0 .. 30000 are shown
     // the range message and written as their last valid values. A save that could not write the
     // file reports it, keeps the modified flag and leaves the old file whole.
@@ -41,5 +44,6 @@ private:
     SlotValues m_validAgents{};
     int32_t m_validFunds = 0;
     std::vector<std::string> m_readWarnings;
+    std::string m_loadFault;
     bool m_modified = false;
 };

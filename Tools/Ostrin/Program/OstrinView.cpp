@@ -1,6 +1,7 @@
 #include "OstrinView.h"
 
 #include "AgentsPage.h"
+#include "EditorFileFault.h"
 #include "EventPage.h"
 #include "InfoPage.h"
 #include "RacePage.h"
@@ -70,7 +71,10 @@ void COstrinView::NewDocument() {
 }
 
 bool COstrinView::LoadFromPath(const std::string& path) {
-    const bool read = m_doc.LoadFromPath(path);
+    if (!m_doc.LoadFromPath(path)) {
+        m_prompt.Warn(OpenRefusedText(path, m_doc.LoadFault()), "Ostrin");
+        return false;
+    }
     ShowAll();
     // What the file held that could not be taken (events without a kind, counts cut) is told.
     const std::vector<std::string>& warnings = m_doc.ReadWarnings();
@@ -85,7 +89,7 @@ bool COstrinView::LoadFromPath(const std::string& path) {
         }
         m_prompt.Warn(text, "Ostrin");
     }
-    return read;
+    return true;
 }
 
 bool COstrinView::SaveToPath(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "PelluminDoc.h"
 
+#include "EditorFileFault.h"
+
 namespace {
 constexpr const char* kPelluminTitle = "Pellumin";
 
@@ -26,6 +28,10 @@ void CPelluminDoc::NewDocument() {
 }
 
 bool CPelluminDoc::LoadFromPath(const std::string& path) {
+    m_loadFault = IniFileFaultAt(path, "INFO");
+    if (!m_loadFault.empty()) {
+        return false;
+    }
     m_campaign = ReadCampaignFile(path);
     if (m_campaign.Missions.empty()) {
         m_campaign.Missions.emplace_back();

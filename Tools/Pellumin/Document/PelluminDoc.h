@@ -15,9 +15,12 @@ class CPelluminDoc {
 public:
     // One empty entry row; the modified flag cleared.
     void NewDocument();
-    // Reads the file (never fails); a list left without rows gets the empty entry row so that a
-    // mission can still be typed. The modified flag is cleared.
+    // Reads the file; a list left without rows gets the empty entry row so that a mission can
+    // still be typed. The modified flag is cleared. A file that is no campaign (unreadable, empty,
+    // cut short or damaged, no INFO heading) is refused: false, the document as it was, and
+    // LoadFault says why.
     bool LoadFromPath(const std::string& path);
+    const std::string& LoadFault() const { return m_loadFault; }
     // Warns about "Lose" and "Win" values that name no mission (they are stored as typed), then
     // writes the file. The modified flag is cleared only when the file was written; a failed
     // save keeps it and the old file, and reports it.
@@ -37,5 +40,6 @@ public:
 
 private:
     CampaignData m_campaign;
+    std::string m_loadFault;
     bool m_modified = false;
 };

@@ -1,5 +1,6 @@
 #include "PelluminView.h"
 
+#include "EditorFileFault.h"
 #include "EditorText.h"
 #include "EnsureExtension.h"
 
@@ -119,9 +120,12 @@ void CPelluminView::NewDocument() {
 }
 
 bool CPelluminView::LoadFromPath(const std::string& path) {
-    bool read = m_doc.LoadFromPath(path);
+    if (!m_doc.LoadFromPath(path)) {
+        m_prompt.Warn(OpenRefusedText(path, m_doc.LoadFault()), "Pellumin");
+        return false;
+    }
     ShowCampaign();
-    return read;
+    return true;
 }
 
 bool CPelluminView::SaveToPath(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "MapEditorFrame.h"
 
+#include "EditorFileFault.h"
 #include "MapEditorCanvas.h"
 #include "MapEditorDialogs.h"
 
@@ -585,6 +586,11 @@ void CMapEditorFrame::NewMap(int32_t sizeIndex) {
 }
 
 bool CMapEditorFrame::OpenMap(const std::string& path) {
+    // A file that is no map is refused before the open map, its name or the scene are touched.
+    if (const std::string fault = XmlFileFaultAt(path, "XR2Map"); !fault.empty()) {
+        m_prompt.Warn(OpenRefusedText(path, fault), "Error");
+        return false;
+    }
     ResetDocument();
     m_mapName = path;
     UpdateTitle();

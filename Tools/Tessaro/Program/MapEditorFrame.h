@@ -49,7 +49,8 @@ public:
 
     // Commands (also what the menu handlers call after their dialogs).
     void NewMap(int32_t sizeIndex);
-    // False when the file could not be read ("Failed to load map." shown; what was read stays).
+    // False when the file is no map (unreadable, empty, not whole XML, no XR2Map element): the
+    // dialog names the file and why, and the open map, its name and the scene stay as they were.
     bool OpenMap(const std::string& path);
     // Written atomically; false, "Failed to save map." shown and the old file kept, on failure.
     bool SaveMap(const std::string& path);

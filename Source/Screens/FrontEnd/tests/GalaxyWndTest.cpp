@@ -14,6 +14,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/ListBoxWin.h"
@@ -51,6 +52,34 @@ protected:
         ResetGalaxyPageTables();
         ResetGameProcessManager();
         FrontEndTest::TearDown();
+    }
+    // A new page, which scans the folders again.
+    void RemakePage() {
+        GetDesktopWindow()->RemoveChild(page.get());
+        page.reset();
+        ResetGalaxyPageTables();
+        page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+        ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+        page->Show();
+    }
+    // A pick as a player makes it: the combo box opened with a click, its row clicked.
+    static void Pick(ComboBoxWin* combo, const std::string& text) {
+        ListBoxWin* list = combo->GetList();
+        int32_t row = -1;
+        for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+            if (text == list->ItemAtIndex(i)->Text()) {
+                row = i;
+            }
+        }
+        ASSERT_GE(row, 0) << text;
+        ASSERT_TRUE(ClickWindow(*combo->GetButton()));
+        ASSERT_EQ(combo->IsOpen(), 1);
+        // The list scrolled to the row, as the player's wheel would.
+        list->SetTopIndex(row);
+        const int32_t line = row - list->GetTopIndex();
+        const WindowRect& rect = list->GetScreenRect();
+        ASSERT_TRUE(ClickWindowAt(*list, (rect.right - rect.left) / 2,
+                                  list->GetLineHeight() * line + list->GetLineHeight() / 2));
     }
     // Lists a file under a display name, as the page's scan does, and puts it in the combo box.
     void ListFile(SetupFileTable& table, ComboBoxWin* combo, const std::string& name, const std::string& path) {
@@ -136,12 +165,7 @@ TEST_F(GalaxyWndTest, AMapSavedIntoTheUsersFolderIsListed) {
     ASSERT_NE(title, std::string::npos);
     text.replace(title, shipped.size(), "<Title>My Saved Galaxy</Title>");
     std::ofstream(folder + "/My_Saved_Galaxy.XR2Map") << text;
-    GetDesktopWindow()->RemoveChild(page.get());
-    page.reset();
-    ResetGalaxyPageTables();
-    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
-    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
-    page->Show();
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
     ASSERT_EQ(CustomMapTable().count("My Saved Galaxy"), 1u);
     EXPECT_EQ(CustomMapTable().count("Crossroads"), 1u);
     // None, the shipped map and the saved one.
@@ -172,15 +196,10 @@ TEST_F(GalaxyWndTest, InAnotherLanguageTheTitlesComeFromTheLanguagesCopies) {
         std::string GetLanguageDataFolder() override { return folder; }
     } french;
     french.folder = language;
-    GetDesktopWindow()->RemoveChild(page.get());
-    page.reset();
-    ResetGalaxyPageTables();
     ModelServices services = Services();
     services.folders = &french;
     ScopedModelServices scoped(services);
-    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
-    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
-    page->Show();
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
     ASSERT_EQ(CustomMapTable().count("Carrefour"), 1u);
     EXPECT_EQ(CustomMapTable().count("Crossroads"), 0u);
     EXPECT_NE(CustomMapTable()["Carrefour"].find("Data/CustomMaps/Crossroads.XR2Map"), std::string::npos)
@@ -195,6 +214,9 @@ TEST_F(GalaxyWndTest, InAnotherLanguageTheTitlesComeFromTheLanguagesCopies) {
 }
 
 TEST_F(GalaxyWndTest, TheCustomMapAndTheSizeMoveTogether) {
+    // A whole map under another name (a map that cannot be read is refused).
+    std::ofstream(m_user.Path() + "/RingOfFire.xr2map", std::ios::binary)
+        << std::ifstream(ContentDir() + "/Data/CustomMaps/Crossroads.XR2Map", std::ios::binary).rdbuf();
     ListFile(CustomMapTable(), page->GetCustomMapCombo(), "Ring Of Fire", m_user.Path() + "/RingOfFire.xr2map");
     Choose(page->GetCustomMapCombo(), "Ring Of Fire", "Galaxy_Custom_Combo_Back");
     EXPECT_EQ(page->GetCustomMapName(), "Ring Of Fire");
@@ -354,3 +376,114 @@ TEST_F(GalaxyWndTest, TheSizeMoviePlaysInItsFrame) {
     ShutdownMovieFiles();
 }
 } // namespace
+
+// A damaged custom map and a damaged scenario among the lists, each cut short, garbage and empty:
+// picked with the mouse, each is refused with a message that names the file and why, the earlier
+// choice stays, the page goes on taking choices, and the commit builds nothing from the file.
+TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierChoiceStays) {
+    std::stringstream shipped;
+    shipped << std::ifstream(ContentDir() + "/Data/CustomMaps/Crossroads.XR2Map").rdbuf();
+    const std::string map = shipped.str();
+    const std::string scenario =
+        "[INFO]\nVersion=2\nTitle=Sound\nDescription=A sound one.\n\n[UNIVERSE]\nTechRate=60\n";
+    const struct {
+        const char* name;
+        bool isMap;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"CutMap", true, map.substr(0, map.size() / 2), "MapFileDamaged"},
+        {"GarbageMap", true, std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "MapFileDamaged"},
+        {"EmptyMap", true, "", "SetupFileEmpty"},
+        {"CutScenario", false, scenario.substr(0, 30), "ScenarioFileDamaged"},
+        {"GarbageScenario", false, std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10), "ScenarioFileDamaged"},
+        {"EmptyScenario", false, "", "SetupFileEmpty"},
+        {"HeadlessScenario", false, "[UNIVERSE]\nTechRate=60\n", "ScenarioFileNoInfo"},
+    };
+    const std::string folder = GameFolders().GetUserGameFolder() + "/CustomMaps";
+    ASSERT_TRUE(os::CreateFolders(folder));
+    for (const auto& c : cases) {
+        if (c.isMap) {
+            std::ofstream(folder + "/" + c.name + ".XR2Map", std::ios::binary) << c.text;
+        }
+    }
+    // The page scans the user's maps; the scenarios are listed as the scan lists them.
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
+    ListFile(ScenarioTable(), page->GetScenarioCombo(), "Sound", WriteScenario("Sound", scenario));
+    for (const auto& c : cases) {
+        if (!c.isMap) {
+            ListFile(ScenarioTable(), page->GetScenarioCombo(), c.name, WriteScenario(c.name, c.text));
+        }
+    }
+    PopupManager& popups = *Shell().popups;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboBoxWin* combo = c.isMap ? page->GetCustomMapCombo() : page->GetScenarioCombo();
+        const char* sound = c.isMap ? "Crossroads" : "Sound";
+        ASSERT_NO_FATAL_FAILURE(Pick(combo, sound));
+        ASSERT_EQ(c.isMap ? page->GetCustomMapName() : page->GetScenarioName(), sound);
+        const size_t before = popups.Count();
+        ASSERT_NO_FATAL_FAILURE(Pick(combo, c.name));
+        ASSERT_EQ(popups.Count(), before + 1) << "no message for the damaged file";
+        const CMessageData* message = popups.RequestAt(before).Message;
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(message->text.find(std::string(c.name) + (c.isMap ? ".XR2Map" : ".XR2Scenario")), std::string::npos)
+            << message->text;
+        EXPECT_NE(message->text.find(GameString("GalaxyWnd", c.why)), std::string::npos) << message->text;
+        // The earlier choice stands, on the page and in its combo box.
+        EXPECT_EQ(c.isMap ? page->GetCustomMapName() : page->GetScenarioName(), sound);
+        EXPECT_STREQ(combo->GetSelectedText(), sound);
+        // Forced into the combo box anyway (a file damaged after it was picked), the commit takes
+        // no map or scenario from it.
+        combo->SelectText(c.name, 0);
+        page->CommitSettings();
+        EXPECT_TRUE(setup->customMapPath.empty() || setup->customMapPath.find(c.name) == std::string::npos)
+            << setup->customMapPath;
+        EXPECT_TRUE(setup->scenarioPath.find(c.name) == std::string::npos) << setup->scenarioPath;
+        if (!c.isMap) {
+            EXPECT_EQ(setup->scenario, nullptr);
+        }
+        combo->SelectText(sound, 0);
+    }
+    // The page still takes choices: the sound scenario's rate, the shipped map with its players.
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetScenarioCombo(), "Sound"));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetScenarioCombo(), "Normal"));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetScenarioCombo(), "Sound"));
+    EXPECT_EQ(page->GetSpinner(kSpinnerTechRate)->GetIndex(), 3);
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetCustomMapCombo(), "Crossroads"));
+    page->CommitSettings();
+    EXPECT_NE(setup->customMapPath.find("Crossroads"), std::string::npos) << setup->customMapPath;
+    EXPECT_EQ(setup->customMapPlayers, 4);
+    ASSERT_NE(setup->scenario, nullptr);
+    EXPECT_NE(setup->scenarioPath.find("Sound"), std::string::npos);
+}
+
+// The refusal shows as a message box over the page; its OK gives the page back to the player.
+TEST_F(GalaxyWndTest, TheRefusalShowsOverThePageAndOkGivesThePageBack) {
+    const std::string folder = GameFolders().GetUserGameFolder() + "/CustomMaps";
+    ASSERT_TRUE(os::CreateFolders(folder));
+    std::ofstream(folder + "/Torn.XR2Map") << "<?xml version=\"1.0\"?>\n<XR2Map>\n\t<Info>\n\t\t<Title>Torn";
+    ASSERT_NO_FATAL_FAILURE(RemakePage());
+    CMessageBoxWnd box(GetDesktopWindow());
+    box.Hide(1);
+    box.Create();
+    box.SetPopup(1);
+    ASSERT_EQ(box.CreateSprite(device.Get()), gfx::kOk);
+    SetCreatedScreen("CMessageBoxWnd", &box);
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetCustomMapCombo(), "Torn"));
+    Shell().popups->Update();
+    ASSERT_TRUE(Visible(&box));
+    EXPECT_FALSE(Visible(box.GetEntryField()));
+    const std::string shown = box.GetFieldText(box.TextId());
+    EXPECT_NE(shown.find("Torn.XR2Map"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(GameString("GalaxyWnd", "MapFileDamaged")), std::string::npos) << shown;
+    EXPECT_EQ(box.GetFieldText(box.TitleId()), GameString("GalaxyWnd", "SetupFileRefusedTitle"));
+    WriteShot(*GetDesktopWindow(), "GalaxyWndDamagedMap.png");
+    ASSERT_TRUE(ClickWindow(*box.GetOkButton()));
+    Shell().popups->Update();
+    EXPECT_FALSE(Visible(&box));
+    ASSERT_NO_FATAL_FAILURE(Pick(page->GetCustomMapCombo(), "Crossroads"));
+    EXPECT_EQ(page->GetCustomMapName(), "Crossroads");
+    SetCreatedScreen("CMessageBoxWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&box);
+}

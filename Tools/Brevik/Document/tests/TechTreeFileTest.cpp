@@ -3,6 +3,8 @@
 #include "BrevikDoc.h"
 #include "TechTreeFile.h"
 
+#include "KilledWrites.h"
+
 #include "Platform/Os/FileIo.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +228,32 @@ TEST(BrevikDoc, RefusedOrFailedSavesKeepTheFlagAndTheOldFile) {
     EXPECT_EQ(bytes.rfind("<?xml", 0), 0u);
 }
 
+// A save killed at several moments of the write leaves the tree before it or the one saved, each
+// whole, and the file opens.
+TEST(BrevikDoc, ASaveKilledPartWayLeavesTheOldFileOrTheNewOneWhole) {
+    RecordingPrompt prompt;
+    CBrevikDoc doc;
+    doc.NewDocument();
+    doc.Tree().InternalName = "Tree";
+    doc.Tree().DisplayName = "Tree";
+    doc.Tree().Append(Tech("Weapons", "Lasers"));
+    const std::string path = TempPath("Killed_TechTree.xml");
+    ASSERT_TRUE(doc.Save(path, prompt));
+    std::string previous;
+    ASSERT_TRUE(os::ReadWholeFile(path, previous));
+    doc.Tree().Append(Tech("Defenses", "Armor"));
+    const std::string next = BuildTechTreeText(doc.Tree(), doc.BaseTechs());
+    ASSERT_NE(next, previous);
+    KillRepeatedWrites([&] { doc.Save(path, prompt); },
+                       [&](int32_t delay) {
+                           std::string left;
+                           ASSERT_TRUE(os::ReadWholeFile(path, left));
+                           EXPECT_TRUE(left == previous || left == next) << "killed after " << delay << " microseconds";
+                       });
+    CBrevikDoc reread;
+    EXPECT_TRUE(reread.LoadFromPath(path, prompt));
+}
+
 TEST(BrevikDoc, MergeFillsEmptyFieldsAndAbilitiesOnlyWhenNoneOwn) {
     CBrevikDoc doc;
     TechRecord base = Tech("Weapons", "Lasers");
@@ -259,9 +287,11 @@ TEST(BrevikDoc, UnreadableFilesAreReported) {
     ASSERT_TRUE(os::WriteFileAtomically(bad, "<TechTrees><TechTree"));
     doc.SetModifiedFlag();
     EXPECT_FALSE(doc.LoadFromPath(bad, prompt));
-    EXPECT_FALSE(doc.IsModified());
+    // The open tree is left as it was, its unsaved changes too.
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(prompt.warnings.size(), 2u);
-    EXPECT_EQ(prompt.warnings[1], "Brevik: Failed to load " + bad);
+    EXPECT_EQ(prompt.warnings[1].rfind("Brevik: Cannot open " + bad + ": it is not whole XML", 0), 0u)
+        << prompt.warnings[1];
 }
 
 TEST(BrevikDoc, NewTechnologiesRefuseReservedAndDuplicateIDs) {

@@ -328,6 +328,26 @@ TEST_F(BrevikViewTest, AddAndDeleteKeepTheListInStep) {
     EXPECT_EQ(view->RequiresChoice()->FindString("Test Tech"), wxNOT_FOUND);
 }
 
+// A damaged tech tree (cut short, garbage, empty) is refused with a dialog that names the file and
+// why; the tree open before keeps its technologies and its path, and neither file is written.
+TEST_F(BrevikViewTest, ADamagedFileIsRefusedAndTheOpenTreeStays) {
+    OpenSmall();
+    const std::string kept = frame->CurrentPath();
+    for (const DamagedFileCase& c : DamagedCopiesOf(kSmallTree, true)) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = TempPath(c.name + "_TechTree.xml");
+        EXPECT_EQ(OpenDamagedCopy(*frame, prompt, c, bad), "");
+        EXPECT_EQ(Entries(view->TechList()), (std::vector<std::string>{"Armor", "Lasers", "Lasers II"}));
+        EXPECT_EQ(doc.Tree().InternalName, "Small_TechTree");
+        EXPECT_EQ(frame->CurrentPath(), kept);
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        // A save goes where the open tree came from.
+        ASSERT_TRUE(frame->SaveFile(false));
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        EXPECT_NE(FileBytes(kept).find("Small_TechTree"), std::string::npos);
+    }
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!StartEditorTestFramework(argc, argv)) {

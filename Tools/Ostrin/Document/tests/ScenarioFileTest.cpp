@@ -4,6 +4,7 @@
 #include "OstrinDoc.h"
 #include "ScenarioFile.h"
 
+#include "KilledWrites.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,30 @@ TEST(ScenarioDocument, SaveReportsFailureAndKeepsTheFlagAndTheOldFile) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(doc.Save(folder.File("Kept.xr2scenario"), prompt));
     EXPECT_FALSE(doc.IsModified());
+}
+
+// A save killed at several moments of the write leaves the scenario before it or the one saved,
+// each whole, and the file opens.
+TEST(ScenarioDocument, ASaveKilledPartWayLeavesTheOldFileOrTheNewOneWhole) {
+    TempFolder folder;
+    RecordingScenarioPrompt prompt;
+    COstrinDoc doc;
+    doc.Data().Teams.Names[2] = "old";
+    ASSERT_TRUE(doc.Save(folder.File("Killed.xr2scenario"), prompt));
+    const std::string previous = folder.Read("Killed.xr2scenario");
+    // What a save writes over the old file, made once where no kill comes.
+    doc.Data().Teams.Names[2] = "new";
+    folder.Write("Next.xr2scenario", previous);
+    ASSERT_TRUE(doc.Save(folder.File("Next.xr2scenario"), prompt));
+    const std::string next = folder.Read("Next.xr2scenario");
+    ASSERT_NE(next, previous);
+    KillRepeatedWrites([&] { doc.Save(folder.File("Killed.xr2scenario"), prompt); },
+                       [&](int32_t delay) {
+                           const std::string left = folder.Read("Killed.xr2scenario");
+                           EXPECT_TRUE(left == previous || left == next) << "killed after " << delay << " microseconds";
+                       });
+    COstrinDoc reread;
+    EXPECT_TRUE(reread.LoadFromPath(folder.File("Killed.xr2scenario"))) << reread.LoadFault();
 }
 
 TEST(ScenarioDocument, ValuesOutOfRangeAreWrittenAsTheLastValidOnes) {

@@ -284,6 +284,32 @@ TEST_F(OstrinViewTest, OpeningAFileShowsItsValuesAndTellsWhatCouldNotBeRead) {
     std::remove(path.c_str());
 }
 
+// A damaged scenario (cut short, garbage, empty) is refused with a dialog that names the file and
+// why; the scenario open before keeps its values and its path, and neither file is written.
+TEST_F(OstrinViewTest, ADamagedFileIsRefusedAndTheOpenScenarioStays) {
+    const std::string kept = PicturePath("Kept.xr2scenario");
+    const std::string sound =
+        "[INFO]\nVersion=2\nTitle=Kept\nPlayerRace=1\n[AGENTS]\nZuzeza=12\n[UNIVERSE]\nTechRate=60\n";
+    std::ofstream(kept, std::ios::binary) << sound;
+    ASSERT_TRUE(frame->OpenFile(kept));
+    ASSERT_EQ(view->Agents()->Edit(4)->GetValue(), "12");
+    for (const DamagedFileCase& c : DamagedCopiesOf(sound, false)) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = PicturePath((c.name + ".xr2scenario").c_str());
+        EXPECT_EQ(OpenDamagedCopy(*frame, prompt, c, bad), "");
+        EXPECT_EQ(view->Agents()->Edit(4)->GetValue(), "12");
+        EXPECT_EQ(doc.Data().Agents[4], 12);
+        EXPECT_EQ(frame->CurrentPath(), kept);
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        // A save goes where the open scenario came from.
+        ASSERT_TRUE(frame->SaveFile(false));
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        EXPECT_EQ(ReadScenarioFile(kept).Agents[4], 12);
+        std::remove(bad.c_str());
+    }
+    std::remove(kept.c_str());
+}
+
 TEST_F(OstrinViewTest, EventCoordinatesMustBeIntegers) {
     CEventDlg* dialog = view->Events()->MakeEventDialog(-1);
     dialog->SelectRadio(7); // ship at a tile

@@ -3,6 +3,7 @@
 #include "CampaignFile.h"
 #include "PelluminDoc.h"
 
+#include "KilledWrites.h"
 #include "LogCapture.h"
 #include "Saves/Campaign.h"
 #include "TestSupport/ModelTestSupport.h"
@@ -146,6 +147,27 @@ TEST_F(CampaignFileTest, UnknownLinksAreWarnedAndStoredAsTyped) {
     EXPECT_NE(prompt.warnings[0].find("Mission 1: Lose x\nMission 1: Win 7"), std::string::npos);
     EXPECT_EQ(prompt.warnings[0].find("Mission 2"), std::string::npos);
     EXPECT_NE(folder.Read("Links.xr2campaign").find("Win=7"), std::string::npos);
+}
+
+// A save killed at several moments of the write leaves the campaign before it or the one saved,
+// each whole, and the file opens.
+TEST_F(CampaignFileTest, ASaveKilledPartWayLeavesTheOldFileOrTheNewOneWhole) {
+    CPelluminDoc doc = OneMission();
+    ASSERT_TRUE(doc.Save(folder.File("Killed.xr2campaign"), prompt));
+    const std::string previous = folder.Read("Killed.xr2campaign");
+    // What a save writes over the old file, made once where no kill comes.
+    doc.Campaign().Title = "Second Steps";
+    folder.Write("Next.xr2campaign", previous);
+    ASSERT_TRUE(doc.Save(folder.File("Next.xr2campaign"), prompt));
+    const std::string next = folder.Read("Next.xr2campaign");
+    ASSERT_NE(next, previous);
+    KillRepeatedWrites([&] { doc.Save(folder.File("Killed.xr2campaign"), prompt); },
+                       [&](int32_t delay) {
+                           const std::string left = folder.Read("Killed.xr2campaign");
+                           EXPECT_TRUE(left == previous || left == next) << "killed after " << delay << " microseconds";
+                       });
+    CPelluminDoc reread;
+    EXPECT_TRUE(reread.LoadFromPath(folder.File("Killed.xr2campaign"))) << reread.LoadFault();
 }
 
 TEST_F(CampaignFileTest, FailedSavesKeepTheFlagAndTheOldFile) {

@@ -171,6 +171,49 @@ TEST_F(PelluminViewTest, TheSampleCampaignOpensAndSavesUnchanged) {
     std::filesystem::remove_all(folder);
 }
 
+// A damaged campaign (cut short, garbage, empty) is refused with a dialog that names the file and
+// why; the campaign open before keeps its missions and its path, and neither file is written.
+TEST_F(PelluminViewTest, ADamagedFileIsRefusedAndTheOpenCampaignStays) {
+    const auto folder = std::filesystem::temp_directory_path() / ("pellumin_damaged_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string sound =
+        FileBytes(std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign");
+    ASSERT_FALSE(sound.empty());
+    const std::string kept = (folder / "Kept.xr2campaign").string();
+    std::ofstream(kept, std::ios::binary) << sound;
+    ASSERT_TRUE(frame->OpenFile(kept));
+    for (const DamagedFileCase& c : DamagedCopiesOf(sound, false)) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = (folder / (c.name + ".xr2campaign")).string();
+        EXPECT_EQ(OpenDamagedCopy(*frame, prompt, c, bad), "");
+        EXPECT_EQ(view->TitleCtrl()->GetValue(), "Meridian Watch");
+        ASSERT_EQ(doc.Campaign().Missions.size(), 3u);
+        EXPECT_EQ(view->MissionList()->GetItemCount(), 3);
+        EXPECT_EQ(frame->CurrentPath(), kept);
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        // A save goes where the open campaign came from.
+        ASSERT_TRUE(frame->SaveFile(false));
+        EXPECT_EQ(FileBytes(bad), c.bytes);
+        CPelluminDoc reread;
+        ASSERT_TRUE(reread.LoadFromPath(kept));
+        EXPECT_EQ(reread.Campaign().Missions.size(), 3u);
+    }
+    // Named on the command line, a refused file leaves a new campaign with its entry row.
+    CPelluminDoc started;
+    auto* program =
+        new CMainFrame(EditorFrameTexts{"Pellumin", "Vekran2 Campaign Editor", "XR2Campaign", "", "", "", ""}, prompt);
+    auto* programView = new CPelluminView(program, started, prompt);
+    prompt.shown.clear();
+    program->Start(programView, programView, {(folder / "Garbage.xr2campaign").string()});
+    PumpEditorEvents();
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(program->CurrentPath(), "");
+    EXPECT_EQ(programView->MissionList()->GetItemCount(), 1);
+    program->Destroy();
+    PumpEditorEvents();
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(PelluminViewTest, PictureOfTheWindow) {
     auto* book = dynamic_cast<wxNotebook*>(view->GetChildren().front());
     ASSERT_NE(book, nullptr);

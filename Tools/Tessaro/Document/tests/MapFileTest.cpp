@@ -3,6 +3,7 @@
 #include "MapDocument.h"
 #include "MapSerializer.h"
 
+#include "KilledWrites.h"
 #include "LogCapture.h"
 #include "Rules/ComponentDef.h"
 
@@ -365,6 +366,29 @@ TEST(MapFile, MissingMalformedAndForeignFiles) {
     folder.Write("nested.XR2Map", "<Outer><XR2Map><Info><Width>4</Width></Info></XR2Map></Outer>");
     EXPECT_EQ(serializer.Load(map, folder.File("nested.XR2Map")), 1);
     EXPECT_EQ(map.GetWidth(), 4);
+}
+
+// A save killed at several moments of the write leaves the map before it or the one saved, each
+// whole, and the file opens.
+TEST(MapFile, ASaveKilledPartWayLeavesTheOldMapOrTheNewOneWhole) {
+    TempFolder folder;
+    CXRMapSerializer serializer;
+    CXRMap before;
+    NewEditorMap(before, 0);
+    const std::string path = folder.File("Killed.XR2Map");
+    ASSERT_EQ(serializer.Save(before, path), 1);
+    const std::string previous = folder.Read("Killed.XR2Map");
+    CXRMap after;
+    NewEditorMap(after, 2);
+    const std::string next = LoadedFrom(after, kOneStar);
+    ASSERT_NE(next, previous);
+    KillRepeatedWrites([&] { serializer.Save(after, path); },
+                       [&](int32_t delay) {
+                           const std::string left = folder.Read("Killed.XR2Map");
+                           EXPECT_TRUE(left == previous || left == next) << "killed after " << delay << " microseconds";
+                       });
+    CXRMap read;
+    EXPECT_EQ(serializer.Load(read, path), 1);
 }
 
 TEST(MapFile, AFailedSaveReportsFailureAndKeepsTheOldFile) {

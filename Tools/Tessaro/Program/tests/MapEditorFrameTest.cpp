@@ -440,7 +440,44 @@ TEST_F(MapEditorFrameTest, AMapIsSavedReopenedAndAFailedSaveKeepsTheOldFile) {
     // A file that is no map.
     std::ofstream((folder / "bad.XR2Map").string()) << "<XR2Map><Stars";
     EXPECT_FALSE(frame->OpenMap((folder / "bad.XR2Map").string()));
-    EXPECT_EQ(LastShown(), "Error: Failed to load map.");
+    EXPECT_EQ(LastShown().rfind("Error: Cannot open " + (folder / "bad.XR2Map").string() + ": it is not whole XML", 0),
+              0u)
+        << LastShown();
+    fs::remove_all(folder);
+}
+
+// A damaged map (cut short, garbage, empty) chosen with Open is refused with a dialog that names
+// the file and why; the map open before keeps its objects, its scene and its title, and the file
+// is not written.
+TEST_F(MapEditorFrameTest, ADamagedMapIsRefusedAndTheOpenMapStays) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_damaged_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string kept = (folder / "Kept.XR2Map").string();
+    std::string chosen = kept;
+    frame->askFilePath = [&](bool) { return chosen; };
+    frame->RunCommand(mapcmd::SaveAs);
+    frame->RunCommand(mapcmd::Open);
+    ASSERT_EQ(frame->Document().GetStarCount(), 1);
+    const wxString title = frame->GetTitle();
+    for (const DamagedFileCase& c : DamagedCopiesOf(FileBytes(kept), true)) {
+        SCOPED_TRACE(c.name);
+        chosen = (folder / (c.name + ".XR2Map")).string();
+        std::ofstream(chosen, std::ios::binary) << c.bytes;
+        prompt.shown.clear();
+        frame->RunCommand(mapcmd::Open);
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_NE(prompt.shown[0].find("Cannot open " + chosen + ": "), std::string::npos) << prompt.shown[0];
+        EXPECT_NE(prompt.shown[0].find(c.why), std::string::npos) << prompt.shown[0];
+        EXPECT_EQ(frame->Document().GetStarCount(), 1);
+        EXPECT_EQ(frame->Document().GetPlanetCount(), 1);
+        EXPECT_EQ(frame->Nodes().Count(NodeKind::Star), 1u);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(FileBytes(chosen), c.bytes);
+    }
     fs::remove_all(folder);
 }
 
