@@ -344,6 +344,10 @@ struct PresentParams {
     bool autoDepthStencil = true;
     Format depthStencilFormat = Format::D24S8;
     uint32_t presentInterval = 0; // 0 presents at once, 1 waits for the vertical blank
+    // Samples per pixel of the back buffer (2 to 16); 0 draws without multisampling, 1 with the
+    // fewest samples the device offers.
+    uint32_t multisampleType = 0;
+    uint32_t multisampleQuality = 0;
 };
 
 struct DeviceCaps {

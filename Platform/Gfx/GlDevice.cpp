@@ -8,6 +8,7 @@
 #include "Platform/Gfx/VertexLayout.h"
 #include "Platform/Os/DebugOutput.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -130,6 +131,7 @@ GlDevice::~GlDevice() {
         GLuint buffers[] = {m_streamVbo, m_streamIbo, m_ubo, m_parameterUbo, m_drawSsbo, m_drawIndexVbo, m_indirect};
         glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
         glDeleteVertexArrays(1, &m_vao);
+        DeleteMultisampleTargets();
         GLuint fbos[2] = {m_fbo, m_presentFbo};
         glDeleteFramebuffers(2, fbos);
         DeleteGlTexture(m_front);
@@ -178,6 +180,15 @@ Result GlDevice::Create(const GlDeviceParams& params, GlDevice** out, std::strin
     Result r = device->InitialiseTargets(params.present, device->m_glHub);
     if (Failed(r)) {
         return r;
+    }
+    if (params.present.multisampleType > 0 && !device->CreateMultisampleTargets(params.present)) {
+        const std::string why =
+            "the back buffer cannot be drawn with " + std::to_string(params.present.multisampleType) + " samples";
+        os::DebugOutput("Graphics device: " + why + "\n");
+        if (error != nullptr) {
+            *error = why;
+        }
+        return kNotAvailable;
     }
     *out = device.Detach();
     return kOk;
@@ -315,6 +326,9 @@ void GlDevice::DeleteProgram(uint32_t name) {
 
 void GlDevice::SyncForRead(TexelStore& store) {
     FlushBatch();
+    if (BackBufferSurface() != nullptr && &store == &BackBufferSurface()->Store()) {
+        ResolveBackBuffer();
+    }
     if (store.Hub() == m_glHub.get()) {
         ReadBackGlTexture(store);
     }
@@ -337,13 +351,13 @@ Result GlDevice::DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, 
     for (const Rect& r : ClearAreas(State().viewport, rectCount, rects)) {
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (flags & clear::Target) {
-            glClearNamedFramebufferfv(m_fbo, GL_COLOR, 0, rgba);
+            glClearNamedFramebufferfv(m_targetFbo, GL_COLOR, 0, rgba);
         }
-        if (m_attachedDepth != 0 && (flags & clear::ZBuffer)) {
-            glClearNamedFramebufferfv(m_fbo, GL_DEPTH, 0, &z);
+        if (m_targetDepth && (flags & clear::ZBuffer)) {
+            glClearNamedFramebufferfv(m_targetFbo, GL_DEPTH, 0, &z);
         }
-        if (m_attachedDepth != 0 && (flags & clear::Stencil) && ds->GetFormat() != Format::D16) {
-            glClearNamedFramebufferiv(m_fbo, GL_STENCIL, 0, &s);
+        if (m_targetDepth && (flags & clear::Stencil) && ds->GetFormat() != Format::D16) {
+            glClearNamedFramebufferiv(m_targetFbo, GL_STENCIL, 0, &s);
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -357,6 +371,7 @@ Result GlDevice::DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, 
 
 Result GlDevice::DoPresent() {
     FlushBatch();
+    ResolveBackBuffer();
     Surface* back = BackBufferSurface();
     if (!EnsureGlTexture(back->Store())) {
         return kFail;
@@ -401,12 +416,124 @@ Result GlDevice::DoReadFront(std::vector<uint32_t>& pixels) {
 
 void GlDevice::BeforeReset() {
     FlushBatch();
+    // The samples of the old size are dropped; the next draw into the back buffer makes them anew.
+    DeleteMultisampleTargets();
     DeleteGlTexture(m_front);
     m_front = 0;
     glNamedFramebufferTexture(m_fbo, GL_COLOR_ATTACHMENT0, 0, 0);
     glNamedFramebufferTexture(m_fbo, GL_DEPTH_ATTACHMENT, 0, 0);
     glNamedFramebufferTexture(m_fbo, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
     m_attachedColor = m_attachedDepth = 0;
+}
+
+namespace {
+
+// The sample counts the GL takes for a renderbuffer of the format, largest first.
+std::vector<GLint> SampleCounts(GLenum format) {
+    GLint count = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    std::vector<GLint> counts(static_cast<size_t>(std::max(count, 0)));
+    if (!counts.empty()) {
+        glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, count, counts.data());
+    }
+    return counts;
+}
+
+std::vector<uint32_t> CurrentContextMultisampleTypes() {
+    std::vector<uint32_t> types = {0};
+    const std::vector<GLint> depth = SampleCounts(GL_DEPTH24_STENCIL8);
+    std::vector<GLint> colour = SampleCounts(GL_RGBA8);
+    std::sort(colour.begin(), colour.end());
+    for (GLint samples : colour) {
+        // The device's types go up to 16 samples.
+        if (samples >= 2 && samples <= 16 && std::find(depth.begin(), depth.end(), samples) != depth.end()) {
+            types.push_back(static_cast<uint32_t>(samples));
+        }
+    }
+    return types;
+}
+
+} // namespace
+
+std::vector<uint32_t> GlDevice::SupportedMultisampleTypes() {
+    if (SDL_GL_GetCurrentContext() != nullptr) {
+        return CurrentContextMultisampleTypes();
+    }
+    GlContextParams params;
+    params.width = params.height = 16;
+    params.hidden = true;
+    std::string why;
+    std::unique_ptr<GlContext> probe = GlContext::Create(params, &why);
+    if (!probe) {
+        os::DebugOutput("Graphics device: no context to ask for multisampling: " + why + "\n");
+        return {0};
+    }
+    return CurrentContextMultisampleTypes();
+}
+
+bool GlDevice::CreateMultisampleTargets(const PresentParams& params) {
+    DeleteMultisampleTargets();
+    const std::vector<uint32_t> types = CurrentContextMultisampleTypes();
+    // The fewest samples offered that are at least the type asked for (type 1: the fewest).
+    uint32_t samples = 0;
+    for (uint32_t offered : types) {
+        if (offered >= std::max(params.multisampleType, 2u)) {
+            samples = offered;
+            break;
+        }
+    }
+    if (samples == 0) {
+        return false;
+    }
+    const auto w = static_cast<GLsizei>(params.backBufferWidth), h = static_cast<GLsizei>(params.backBufferHeight);
+    GLuint buffers[2] = {0, 0};
+    glCreateRenderbuffers(2, buffers);
+    m_msColor = buffers[0];
+    m_msDepth = buffers[1];
+    glNamedRenderbufferStorageMultisample(m_msColor, static_cast<GLsizei>(samples), GL_RGBA8, w, h);
+    glNamedRenderbufferStorageMultisample(m_msDepth, static_cast<GLsizei>(samples), GL_DEPTH24_STENCIL8, w, h);
+    GLuint fbo = 0;
+    glCreateFramebuffers(1, &fbo);
+    m_msFbo = fbo;
+    glNamedFramebufferRenderbuffer(m_msFbo, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msColor);
+    glNamedFramebufferRenderbuffer(m_msFbo, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msDepth);
+    if (glCheckNamedFramebufferStatus(m_msFbo, GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        DeleteMultisampleTargets();
+        return false;
+    }
+    m_msSamples = samples;
+    m_msDirty = false;
+    return true;
+}
+
+void GlDevice::DeleteMultisampleTargets() {
+    if (m_msFbo != 0) {
+        if (m_targetFbo == m_msFbo) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            m_targetFbo = 0;
+        }
+        GLuint fbo = m_msFbo;
+        glDeleteFramebuffers(1, &fbo);
+    }
+    GLuint buffers[2] = {m_msColor, m_msDepth};
+    glDeleteRenderbuffers(2, buffers);
+    m_msFbo = m_msColor = m_msDepth = m_msSamples = 0;
+    m_msDirty = false;
+}
+
+void GlDevice::ResolveBackBuffer() {
+    Surface* back = BackBufferSurface();
+    if (!m_msDirty || m_msFbo == 0 || back == nullptr || !EnsureGlTexture(back->Store())) {
+        return;
+    }
+    auto w = static_cast<GLint>(back->Width()), h = static_cast<GLint>(back->Height());
+    glNamedFramebufferTexture(m_presentFbo, GL_COLOR_ATTACHMENT0, back->Store().gpuName, 0);
+    // A blit is cut by the scissor rectangle: the whole image is resolved.
+    glDisable(GL_SCISSOR_TEST);
+    glBlitNamedFramebuffer(m_msFbo, m_presentFbo, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_gl.valid = false;
+    m_msDirty = false;
+    back->Store().gpuNewer = true;
 }
 
 } // namespace gfx

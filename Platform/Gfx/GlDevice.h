@@ -45,6 +45,13 @@ public:
 
     Result GetDisplayMode(DisplayMode* out) override;
 
+    // The multisample types the GL offers for the back buffer (0 first, then each sample count
+    // its colour and depth-stencil buffers both take, ascending). Without a current context of its
+    // own it asks a hidden one.
+    static std::vector<uint32_t> SupportedMultisampleTypes();
+    // Samples per pixel the back buffer is drawn with; 0 without multisampling.
+    uint32_t BackBufferSamples() const { return m_msSamples; }
+
     SDL_Window* Window() const;
     std::string Renderer() const;
     GlDriverInfo DriverInfo() const;
@@ -116,10 +123,17 @@ private:
         Rect scissorRect;
         uint32_t depthFunc = 0, depthMask = 0, blendSrc = 0, blendDst = 0, blendEq = 0, cullFace = 0, polygonMode = 0;
         uint32_t colorMask = 0;
+        bool multisample = true;
     };
 
     void InitGl();
     bool BindTarget();
+    // The multisampled colour and depth-stencil buffers of the back buffer's size, when the present
+    // parameters ask for samples; false when the GL cannot make them.
+    bool CreateMultisampleTargets(const PresentParams& params);
+    void DeleteMultisampleTargets();
+    // Carries what was drawn multisampled into the back buffer's image.
+    void ResolveBackBuffer();
     void ApplyFixedState(const DeviceState& s, bool depthAttached);
     bool BindTextures(const DeviceState& s, const ProgramKey& key);
     bool BindShaderTextures(const DeviceState& s);
@@ -159,6 +173,12 @@ private:
     uint32_t m_currentProgram = 0;
     std::array<uint32_t, kMaxShaderTextures> m_unitTexture{}, m_unitSampler{};
     uint32_t m_attachedColor = 0, m_attachedColorLevel = 0, m_attachedDepth = 0;
+    // The framebuffer the last BindTarget bound and whether it has depth.
+    uint32_t m_targetFbo = 0;
+    bool m_targetDepth = false;
+    // Drawing into the back buffer with samples goes to these; m_msDirty until resolved.
+    uint32_t m_msFbo = 0, m_msColor = 0, m_msDepth = 0, m_msSamples = 0;
+    bool m_msDirty = false;
     std::unordered_map<uint64_t, uint32_t> m_samplers;
     uint32_t m_glErrors = 0;
     uint64_t m_glDraws = 0;

@@ -370,13 +370,22 @@ bool GlDevice::BindTarget() {
     if (rt == nullptr || !EnsureGlTexture(rt->Store())) {
         return false;
     }
+    Surface* ds = CurrentDepthStencil();
+    // The back buffer drawn with samples: its multisampled buffers, made again after a reset.
+    if (rt == BackBufferSurface() && GetPresentParams().multisampleType > 0 &&
+        (m_msFbo != 0 || CreateMultisampleTargets(GetPresentParams()))) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_msFbo);
+        m_targetFbo = m_msFbo;
+        m_targetDepth = ds != nullptr;
+        m_msDirty = true;
+        return true;
+    }
     if (m_attachedColor != rt->Store().gpuName || m_attachedColorLevel != rt->LevelIndex()) {
         glNamedFramebufferTexture(m_fbo, GL_COLOR_ATTACHMENT0, rt->Store().gpuName,
                                   static_cast<GLint>(rt->LevelIndex()));
         m_attachedColor = rt->Store().gpuName;
         m_attachedColorLevel = rt->LevelIndex();
     }
-    Surface* ds = CurrentDepthStencil();
     uint32_t depth = 0;
     if (ds != nullptr && ds->Width() >= rt->Width() && ds->Height() >= rt->Height() && EnsureGlTexture(ds->Store())) {
         depth = ds->Store().gpuName;
@@ -391,6 +400,8 @@ bool GlDevice::BindTarget() {
         m_attachedDepth = depth;
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
+    m_targetFbo = m_fbo;
+    m_targetDepth = depth != 0;
     return true;
 }
 
@@ -414,6 +425,7 @@ void GlDevice::ApplyFixedState(const DeviceState& s, bool depthAttached) {
     want.colorMask = Rs(s, RenderState::ColorWriteEnable) & colorwrite::All;
     want.scissor = Rs(s, RenderState::ScissorTestEnable) != 0;
     want.scissorRect = s.scissor;
+    want.multisample = Rs(s, RenderState::MultisampleAntialias) != 0;
 
     GlState& have = m_gl;
     bool all = !have.valid;
@@ -457,6 +469,9 @@ void GlDevice::ApplyFixedState(const DeviceState& s, bool depthAttached) {
     }
     if (all || have.polygonMode != want.polygonMode) {
         glPolygonMode(GL_FRONT_AND_BACK, want.polygonMode);
+    }
+    if (all || have.multisample != want.multisample) {
+        want.multisample ? glEnable(GL_MULTISAMPLE) : glDisable(GL_MULTISAMPLE);
     }
     if (all || have.colorMask != want.colorMask) {
         uint32_t mask = want.colorMask;
@@ -642,7 +657,7 @@ void GlDevice::FlushBatch() {
             textures = program != 0 && BindTextures(s, key);
         }
         if (program != 0 && textures) {
-            ApplyFixedState(s, m_attachedDepth != 0);
+            ApplyFixedState(s, m_targetDepth);
             if (m_currentProgram != program) {
                 glUseProgram(program);
                 m_currentProgram = program;

@@ -2,6 +2,7 @@
 #include "Graphics/FleetFormation.h"
 
 #include "Graphics/GraphicsUtilities.h"
+#include "Battles/BattleGeometry.h"
 
 #include "Core/ModelHooks.h"
 #include "Rules/RulesLoader.h"
@@ -317,4 +318,13 @@ std::string CFleetFormation::PickRandomFormationFile() {
         std::swap(names[i], names[j]);
     }
     return names.front();
+}
+
+void ScaleFormationForHull(CFleetFormation& formation, int32_t hullClass) {
+    const float factor = HullScaleFactor(hullClass) + 0.25f;
+    formation.Scale(factor, factor, factor);
+    if (hullClass > kHullMedium && formation.GetFormationType() == kFormationEchelon) {
+        formation.SetFormation(kFormationVee);
+        formation.Scale(factor, factor, factor);
+    }
 }

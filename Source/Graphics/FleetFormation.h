@@ -122,3 +122,7 @@ private:
     int32_t m_ownerMark = 0;
     int32_t m_displayMode = 0;
 };
+
+// Spreads the formation's slots for ships of the hull class (the class's display scale plus a
+// quarter); an echelon of ships above medium size becomes a vee.
+void ScaleFormationForHull(CFleetFormation& formation, int32_t hullClass);

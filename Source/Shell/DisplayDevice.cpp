@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr uint32_t kDeviceClearColor = 0xFF0A0A0Au;
@@ -31,9 +32,10 @@ void ShowDisplayMessage(const char* title, const char* text, uint32_t flags) {
     SDL_ShowSimpleMessageBox(flags, title, text, Shell().window);
 }
 
-// The largest multisample type the device resolves; the GL device draws without multisampling.
+// The largest multisample type the GL offers for the back buffer.
 int32_t DeviceMaxMultisample() {
-    return 0;
+    const std::vector<uint32_t> types = gfx::GlDevice::SupportedMultisampleTypes();
+    return types.empty() ? 0 : static_cast<int32_t>(types.back());
 }
 
 gfx::Result FinishDeviceSetup() {
@@ -205,12 +207,21 @@ gfx::Result CreateD3DDevice() {
                  static_cast<unsigned long>(params.present.windowed ? 1 : 0), static_cast<long>(shell.multisampleType));
     gfx::GlDevice* device = nullptr;
     std::string error;
-    if (gfx::GlDevice::Create(params, &device, &error) != gfx::kOk || device == nullptr) {
-        DebugMessage("Could not create the render device.");
-        ReportMissingGraphics(error);
-        std::fprintf(stderr, "The game needs an OpenGL 4.5 core context: %s\n", error.c_str());
-        return gfx::kFail;
+    params.present.multisampleType = static_cast<uint32_t>(shell.multisampleType);
+    // Each failed attempt with samples tries again with one sample fewer; one without is the last.
+    while (gfx::GlDevice::Create(params, &device, &error) != gfx::kOk || device == nullptr) {
+        if (shell.multisampleEnabled == 0) {
+            DebugMessage("Could not create the render device.");
+            ReportMissingGraphics(error);
+            std::fprintf(stderr, "The game needs an OpenGL 4.5 core context: %s\n", error.c_str());
+            return gfx::kFail;
+        }
+        --shell.multisampleType;
+        shell.multisampleEnabled = shell.multisampleType > 0 ? 1 : 0;
+        params.present.multisampleType = static_cast<uint32_t>(shell.multisampleType);
+        device = nullptr;
     }
+    shell.multisampleQuality = static_cast<int32_t>(params.present.multisampleQuality);
     shell.device = gfx::Ref<gfx::Device>::Adopt(device);
     shell.window = device->Window();
     shell.presentParams = params.present;

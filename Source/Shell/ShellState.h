@@ -122,7 +122,7 @@ struct ShellState {
     int32_t multisampleEnabled = 0;
     int32_t multisampleQuality = 0;
     gfx::Format backBufferFormat = gfx::Format::X8R8G8B8;
-    // The device's own largest multisample type (the GL device resolves none yet).
+    // The largest multisample type the GL offers for the back buffer.
     int32_t maxMultisampleType = 0;
     // Tests make the device themselves (the null device) and hand it in.
     bool externalDevice = false;

@@ -3,7 +3,9 @@
 
 #include "Platform/Gfx/GfxMath.h"
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -612,6 +614,88 @@ TEST_F(GlDeviceTest, TheDriverTellsItsNamesAndWhetherItDrawsInSoftware) {
     for (const Case& c : cases) {
         EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
     }
+}
+
+} // namespace
+} // namespace gfx
+
+namespace gfx {
+namespace {
+
+// The back buffer drawn with samples: a slanted edge is smoothed in the image read back, in the
+// presented frame and after a reset to another size; without samples it stays hard.
+class GlMultisampleTest : public testing::GlDeviceFixture {
+protected:
+    // Pixels along a red triangle's slanted edge that are neither black nor red.
+    size_t BlendedEdgePixels(uint32_t width, uint32_t height) {
+        PlainState();
+        device->Clear(0, nullptr, clear::Target | clear::ZBuffer, kBlack, 1.0f, 0);
+        EXPECT_EQ(device->BeginScene(), kOk);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        std::vector<ScreenVertex> triangle = {
+            {0, 0, 0, 1, kRed, 0, 0}, {w, h * 0.7f, 0, 1, kRed, 0, 0}, {0, h, 0, 1, kRed, 0, 0}};
+        EXPECT_EQ(device->SetFVF(testing::kScreenVertexFvf), kOk);
+        EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, triangle.data(), sizeof(ScreenVertex)), kOk);
+        EXPECT_EQ(device->EndScene(), kOk);
+        size_t blended = 0;
+        for (uint32_t px : ReadBackBuffer()) {
+            blended += px != kBlack && px != kRed ? 1 : 0;
+        }
+        return blended;
+    }
+};
+
+TEST(GlMultisampleTypes, TheSoftwareRendererOffersSamplesBesideNone) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::vector<uint32_t> types = GlDevice::SupportedMultisampleTypes();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), 0u);
+    EXPECT_GE(types.back(), 4u) << "the GL's multisampled buffers";
+    EXPECT_TRUE(std::is_sorted(types.begin(), types.end()));
+}
+
+TEST_F(GlMultisampleTest, AnEdgeIsSmoothedOnlyWithSamples) {
+    EXPECT_EQ(device->BackBufferSamples(), 0u);
+    EXPECT_EQ(BlendedEdgePixels(kSize, kSize), 0u) << "without samples every pixel is in or out";
+}
+
+class GlFourSampleTest : public GlMultisampleTest {
+protected:
+    void SetUp() override {
+        multisampleType = 4;
+        GlMultisampleTest::SetUp();
+    }
+};
+
+TEST_F(GlFourSampleTest, AnEdgeIsSmoothedInTheImageTheFrameAndAfterAReset) {
+    EXPECT_EQ(device->BackBufferSamples(), 4u);
+    EXPECT_GT(BlendedEdgePixels(kSize, kSize), kSize / 2);
+    ASSERT_EQ(device->Present(), kOk);
+    Ref<Surface> front;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(kSize, kSize, Format::A8R8G8B8, Pool::SystemMem, front.Out()), kOk);
+    ASSERT_EQ(device->GetFrontBufferData(front.Get()), kOk);
+    LockedRect locked;
+    ASSERT_EQ(front->LockRect(&locked, nullptr, lock::ReadOnly), kOk);
+    size_t blended = 0;
+    for (uint32_t y = 0; y < kSize; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) + y * locked.pitch);
+        for (uint32_t x = 0; x < kSize; ++x) {
+            blended += row[x] != kBlack && row[x] != kRed ? 1 : 0;
+        }
+    }
+    front->UnlockRect();
+    EXPECT_GT(blended, kSize / 2) << "the presented frame is the smoothed one";
+
+    PresentParams p = device->GetPresentParams();
+    p.backBufferWidth = 32;
+    p.backBufferHeight = 16;
+    ASSERT_EQ(device->Reset(p), kOk);
+    EXPECT_GT(BlendedEdgePixels(32, 16), 8u);
+    EXPECT_EQ(device->BackBufferSamples(), 4u);
+    // Turned off by its render state, the same edge is hard again.
+    device->SetRenderState(RenderState::MultisampleAntialias, 0);
+    EXPECT_EQ(BlendedEdgePixels(32, 16), 0u);
 }
 
 } // namespace

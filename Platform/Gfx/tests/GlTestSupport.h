@@ -41,6 +41,7 @@ protected:
         params.present.backBufferWidth = kSize;
         params.present.backBufferHeight = kSize;
         params.present.backBufferFormat = Format::A8R8G8B8;
+        params.present.multisampleType = multisampleType;
         params.hidden = true;
         params.debug = true;
         std::string error;
@@ -105,6 +106,8 @@ protected:
     }
 
     Ref<GlDevice> device;
+    // Samples per pixel the device is made with; a test sets it before SetUp.
+    uint32_t multisampleType = 0;
 };
 
 // Channels within a tolerance of each other.

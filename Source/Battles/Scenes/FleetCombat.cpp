@@ -104,15 +104,6 @@ void SetFormationTranslation(CFleetFormation& formation, const gfx::Vec3& at) {
     formation.SetLocalTransform(&m);
 }
 
-void SetFormationHullScale(CFleetFormation& formation, int32_t hullClass) {
-    const float factor = HullScaleFactor(hullClass) + 0.25f;
-    formation.Scale(factor, factor, factor);
-    if (hullClass > kHullMedium && formation.GetFormationType() == kFormationEchelon) {
-        formation.SetFormation(kFormationVee);
-        formation.Scale(factor, factor, factor);
-    }
-}
-
 int32_t TotalAttack(classStarShip* ship) {
     return ship->GetAttack(kWeaponMassDriver) + ship->GetAttack(kWeaponBeam) + ship->GetAttack(kWeaponMissile);
 }
@@ -392,7 +383,7 @@ void CFleetCombat::BuildFleet(classStarShip* fleet, int32_t side) {
             armed = attack;
         }
         if (hullClass == kHullNone && shipClass != kHullNone) {
-            SetFormationHullScale(*current, shipClass);
+            ScaleFormationForHull(*current, shipClass);
             hullClass = shipClass;
         }
         if ((hullClass != kHullNone && hullClass != shipClass) || ((attack != 0) != (armed != 0))) {
@@ -405,7 +396,7 @@ void CFleetCombat::BuildFleet(classStarShip* fleet, int32_t side) {
             }
             hullClass = shipClass;
             if (shipClass != kHullNone) {
-                SetFormationHullScale(*current, shipClass);
+                ScaleFormationForHull(*current, shipClass);
             }
         }
         armed = attack;

@@ -8,6 +8,7 @@
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/WeaponFireProcesses.h"
 #include "Foundation/DebugLog.h"
+#include "Graphics/WeaponEffectProperties.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
@@ -26,6 +27,8 @@ constexpr int32_t kShotSpacingMs = 50;
 constexpr float kDefenseSeconds = 2.0f;
 constexpr float kShieldDelayFactor = 166.7f;
 constexpr float kDefenseLeadMs = 300.0f;
+// Room for the longest explosion file name the data may give.
+constexpr size_t kMaxExplosionImageName = 260;
 
 std::vector<int32_t> RandomOrder(size_t count) {
     std::vector<int32_t> order(count);
@@ -36,28 +39,16 @@ std::vector<int32_t> RandomOrder(size_t count) {
     return order;
 }
 
-const char* DefaultWeaponName(int32_t weaponClass) {
-    return weaponClass == kWeaponBeam ? "ParticleBeam" : weaponClass == kWeaponMissile ? "Sparrow" : "Miniballs0";
-}
-
-// The first weapon of the class in the ship's design (for a fleet, its first member's).
+// The strongest weapon of the class in the ship's design (for a fleet, its first member's).
 const CComponentDef* DesignWeapon(classStarShip* ship, int32_t weaponClass) {
     if (auto* fleet = dynamic_cast<CFleet*>(ship)) {
         ship = fleet->GetMembers().empty() ? nullptr : fleet->GetMembers().front();
     }
-    if (ship == nullptr || ship->pShipType == nullptr) {
-        return nullptr;
-    }
-    for (const CComponentDef* component : ship->pShipType->GetComponents()) {
-        if (component != nullptr && component->GetWeaponClass() == weaponClass) {
-            return component;
-        }
-    }
-    return nullptr;
+    return FindStrongestWeapon(weaponClass, ship);
 }
 
-// The weapon a shot is fired with: the one mounted at the frame, else the design's weapon of the
-// class (for substitute frames or a starbase's attack assistance, else the class's default).
+// The weapon a shot is fired with: the one mounted at the frame, else the design's strongest of
+// the class (for substitute frames or a starbase's attack assistance, else the class's stand-in).
 // False when the shot is skipped.
 bool ShotComponent(IVolleyGraphics& graphics, classStarShip* shooter, ISceneNode* shooterNode, int32_t frameIndex,
                    int32_t weaponClass, bool substitute, float attackAssist, const CComponentDef*& component) {
@@ -67,39 +58,24 @@ bool ShotComponent(IVolleyGraphics& graphics, classStarShip* shooter, ISceneNode
     }
     const CComponentDef* design = DesignWeapon(shooter, weaponClass);
     if (substitute || attackAssist > 0.0f) {
-        component = design != nullptr ? design : FindComponentDef(DefaultWeaponName(weaponClass));
+        component = design != nullptr ? design : FindWeaponComponentForClass(weaponClass);
         return true;
     }
     component = design;
     return design != nullptr;
 }
 
-std::string AttackSound(const CComponentDef* component) {
-    return component != nullptr ? component->GetString("AttackSound", "BATTLE_DEFAULT_ATTACK")
-                                : std::string("BATTLE_DEFAULT_ATTACK");
-}
-
-// One of the component's three explosion sounds, drawn from the presentations' stream.
-std::string ImpactSound(const CComponentDef* component) {
-    const std::string key = "ExplosionSound" + std::to_string(PresentationRand() % 3);
-    return component != nullptr ? component->GetString(key.c_str(), "BATTLE_DEFAULT_EXPLOSION")
-                                : std::string("BATTLE_DEFAULT_EXPLOSION");
-}
-
 // The component's weapon-fire look: model, frames, width and impact image.
 void SetShotLook(WeaponShot& shot, const CComponentDef* component) {
-    if (component == nullptr) {
-        shot.model = "Miniballs.x";
-        shot.impactImage = "exp_01.png";
-        return;
-    }
-    shot.model = component->GetString("Animation", "Miniballs.x");
-    shot.launchFrame = component->GetInt("LaunchFrame", 1);
-    shot.impactFrame = component->GetInt("ImpactFrame", 30);
-    shot.frameCount = component->GetInt("FrameCount", 30);
-    const int32_t width = component->GetInt("ScaleWidthPercent", 0);
-    shot.widthPercent = width == 0 ? 100 : width;
-    shot.impactImage = component->GetString("Explosion", "exp_01.png");
+    const char* model = GetWeaponAnimation(component);
+    shot.model = model != nullptr ? model : "";
+    shot.launchFrame = GetWeaponLaunchFrame(component);
+    shot.impactFrame = GetWeaponImpactFrame(component);
+    shot.frameCount = GetWeaponFrameCount(component);
+    shot.widthPercent = GetWeaponScaleWidthPercent(component);
+    char image[kMaxExplosionImageName];
+    GetWeaponExplosionTexture(component, image, sizeof(image));
+    shot.impactImage = image;
     // The rules data names a file of the explosions folder, never a path out of it.
     if (shot.impactImage.empty() || shot.impactImage.find_first_of("/\\:") != std::string::npos ||
         shot.impactImage.find("..") != std::string::npos) {
@@ -133,6 +109,19 @@ SmartPtr<CProcess> DelayThen(float ms, const SmartPtr<CProcess>& next) {
     return delay;
 }
 } // namespace
+
+std::string ShotAttackSound(const CComponentDef* component) {
+    return component != nullptr ? GetWeaponAttackSound(*component) : "BATTLE_DEFAULT_ATTACK";
+}
+
+std::string ShotExplosionSound(const CComponentDef* component) {
+    const int32_t draw = PresentationRand();
+    return component != nullptr ? GetWeaponExplosionSound(*component, draw) : "BATTLE_EXPLOSION_SMALL";
+}
+
+std::string ShotDeflectSound(const CComponentDef* component) {
+    return component != nullptr ? GetWeaponDeflectSound(*component) : "BATTLE_DEFAULT_DEFLECT";
+}
 
 SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationKind, IScene* scene,
                                 classStarShip* shooter, ISceneNode* shooterNode, classStarShip* target,
@@ -375,8 +364,8 @@ SmartPtr<CProcess> DoShipAttackAsteroidFieldMiningBase(IVolleyGraphics& graphics
             WeaponFireLook look;
             look.model = shot.model;
             look.impactImage = shot.impactImage;
-            look.sound = AttackSound(component);
-            look.impactSound = ImpactSound(component);
+            look.sound = ShotAttackSound(component);
+            look.impactSound = ShotExplosionSound(component);
             look.fireFlag = shot.beam;
             look.width = static_cast<float>(shot.widthPercent);
             look.startFrame = shot.launchFrame;

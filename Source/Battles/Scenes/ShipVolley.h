@@ -119,6 +119,12 @@ struct VolleyValues {
     }
 };
 
+// A shot's sounds from its weapon; a shot without a weapon has the defaults. The explosion sound
+// draws from the presentations' stream.
+std::string ShotAttackSound(const CComponentDef* component);
+std::string ShotExplosionSound(const CComponentDef* component);
+std::string ShotDeflectSound(const CComponentDef* component);
+
 // The volley's composite process (not attached), or null when a ship or node is missing, the
 // shooter has no usable weapon frames, the target has no frames, or no shot results. endTime
 // receives the time in seconds at which the last shot's effect ends.

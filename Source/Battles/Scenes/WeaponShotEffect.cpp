@@ -10,6 +10,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/WeaponEffectProperties.h"
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
@@ -21,10 +22,6 @@
 
 namespace {
 constexpr float kImpactFramesPerSecond = 30.0f;
-
-std::string ComponentSound(const CComponentDef* component, const char* key, const char* fallback) {
-    return component != nullptr ? component->GetString(key, fallback) : std::string(fallback);
-}
 
 SmartPtr<CProcess> Sound(const std::string& name) {
     return SmartPtr<CProcess>(new (std::nothrow) CPlaySoundProcess(name, 0));
@@ -110,9 +107,7 @@ SmartPtr<CProcess> ImpactExplosion(ISceneNode* billboard, std::string sound, con
 
 // What follows the fire: the damage and the impact, the deflection, or the impact alone.
 SmartPtr<CProcess> AfterFire(IVolleyGraphics& graphics, const WeaponShot& shot, const ShotPoints& points) {
-    const std::string explosionSound =
-        ComponentSound(shot.component, ("ExplosionSound" + std::to_string(PresentationRand() % 3)).c_str(),
-                       "BATTLE_DEFAULT_EXPLOSION");
+    const std::string explosionSound = ShotExplosionSound(shot.component);
     const bool damage = shot.hitFraction > 0.0f && shot.damagedShip != nullptr;
     // A deflection without damage is heard through its own sound, its impact silent.
     const bool deflectedOnly = !damage && points.deflected;
@@ -132,7 +127,7 @@ SmartPtr<CProcess> AfterFire(IVolleyGraphics& graphics, const WeaponShot& shot, 
         return apply;
     }
     if (deflectedOnly) {
-        SmartPtr<CProcess> deflect = Sound(ComponentSound(shot.component, "DeflectSound", "BATTLE_DEFAULT_DEFLECT"));
+        SmartPtr<CProcess> deflect = Sound(ShotDeflectSound(shot.component));
         if (!impact) {
             return deflect;
         }
@@ -158,7 +153,7 @@ SmartPtr<CProcess> CreateWeaponShotEffect(IVolleyGraphics& graphics, WeaponShot&
 
     const bool heard = shot.value == 0 || shot.shooter == nullptr || shot.shooter->CheckOnScreen(g_currentPlayer) != 0;
     if (composite != nullptr && heard) {
-        if (SmartPtr<CProcess> attack = Sound(ComponentSound(shot.component, "AttackSound", "BATTLE_DEFAULT_ATTACK"))) {
+        if (SmartPtr<CProcess> attack = Sound(ShotAttackSound(shot.component))) {
             composite->Attach(attack);
         }
     }

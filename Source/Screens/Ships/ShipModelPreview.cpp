@@ -4,10 +4,16 @@
 #include "Civs/Civilization.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipGraphicFactories.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/BoundBox.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+
+#include <array>
 
 #include <string>
 
@@ -44,4 +50,35 @@ bool GetShownModelExtents(CModelViewWindow* view, float& ex, float& ey, float& e
     ey = bounds.Range(1);
     ez = bounds.Range(2);
     return true;
+}
+
+CShipGraphic* CreateShipModelForScene(IScene* scene, const classStarShip& ship) {
+    const classShipTypes* design = ship.GetDesign();
+    if (scene == nullptr || design == nullptr) {
+        return nullptr;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+    const char* prefix = civ != nullptr && civ->GetShipStylePrefix() != nullptr ? civ->GetShipStylePrefix() : "S0";
+    ShipGraphicFlags flags;
+    flags.cache = true;
+    CShipGraphic* model = nullptr;
+    if (!design->model.empty()) {
+        const std::string config = FormatText("%s_%s.shipcfg", prefix, design->model.c_str());
+        model = CreateModelViewShipGraphic(scene, config.c_str(), flags);
+    }
+    if (model == nullptr) {
+        model = CreateStyledShipGraphic(scene, 0, 0, design->name.c_str(), prefix, design,
+                                        static_cast<uint32_t>(design->designId), flags);
+    }
+    if (model == nullptr) {
+        return nullptr;
+    }
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    model->SetLocalTransform(&identity);
+    const std::array<gfx::Color, 3> colours = CivilizationShipColours(ship.GetOwner());
+    for (int index = 0; index < 3; ++index) {
+        model->SetColor(index, &colours[static_cast<size_t>(index)]);
+    }
+    return model;
 }

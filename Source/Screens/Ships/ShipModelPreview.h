@@ -5,7 +5,10 @@
 #include <cstdint>
 
 class CModelViewWindow;
+class CShipGraphic;
+class IScene;
 class classShipTypes;
+class classStarShip;
 
 // The design's ship configuration in the civilization's style through the model caches, else the
 // design assembled from its parts; the view's model is removed for no design. True when a model
@@ -14,3 +17,8 @@ bool ShowDesignModel(CModelViewWindow* view, const classShipTypes* design, int32
 
 // The extents (x, y, z) of the model the view shows; false without one.
 bool GetShownModelExtents(CModelViewWindow* view, float& ex, float& ey, float& ez);
+
+// A ship's model made in a scene of the screen's own, in its owner's style and ship colours: its
+// design's configuration, else the design assembled from its parts. One reference for the caller;
+// null when none can be made.
+CShipGraphic* CreateShipModelForScene(IScene* scene, const classStarShip& ship);

@@ -124,7 +124,8 @@ bool BuildShipStatValues(classStarShip& ship, const ShipReportMeasures& measures
     return true;
 }
 
-bool BuildFleetStatValues(CFleet& fleet, ShipReportValues& values, std::string& memberList) {
+bool BuildFleetStatValues(CFleet& fleet, const std::vector<FleetMemberMeasures>& shown, ShipReportValues& values,
+                          std::string& memberList) {
     classCivilization* civ = ReportCivilization(fleet);
     float length = 0.0f;
     float width = 0.0f;
@@ -135,24 +136,28 @@ bool BuildFleetStatValues(CFleet& fleet, ShipReportValues& values, std::string& 
     int32_t hitPoints = 0;
     int32_t maxHitPoints = 0;
     uint32_t count = 0;
-    memberList = std::string(GameString("ShipDetailsWnd", "ShipsInFleet")) + "\n";
-    const ShipReportMeasures unmeasured;
     for (classStarShip* member : fleet.GetMembers()) {
         if (member == nullptr) {
             continue;
         }
         ++count;
         cost += member->GetCost();
-        length = std::max(length, unmeasured.length);
-        width = std::max(width, unmeasured.width);
-        mass += unmeasured.mass;
-        crew += ComputeShipCrew(*member);
         hitPoints += member->UpdateHitPoints();
         maxHitPoints += member->CalcMaxHitPoints();
         if (const classShipTypes* design = member->GetDesign()) {
             speed = speed < 0 ? design->currentStats.speed : std::min(speed, design->currentStats.speed);
         }
-        memberList += member->GetName() + "\n";
+    }
+    memberList = std::string(GameString("ShipDetailsWnd", "ShipsInFleet")) + "\n";
+    for (const FleetMemberMeasures& member : shown) {
+        if (member.ship == nullptr) {
+            continue;
+        }
+        length = std::max(length, member.measures.length);
+        width = std::max(width, member.measures.width);
+        mass += member.measures.mass;
+        crew += ComputeShipCrew(*member.ship);
+        memberList += member.ship->GetName() + "\n";
     }
     values[0] = civ != nullptr ? civ->displayName : "";
     values[1] = FormatText("%lu", count);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class classCivilization;
 class CFleet;
@@ -40,10 +41,17 @@ int32_t ComputeShipCrew(classStarShip& ship);
 using ShipReportValues = std::array<std::string, 12>;
 // The twelve values of an ordinary ship; false (nothing written) for a ship without a design.
 bool BuildShipStatValues(classStarShip& ship, const ShipReportMeasures& measures, ShipReportValues& values);
-// The twelve values of a fleet: the largest member length and width, the summed mass, crew and
-// cost, the moves, slowest speed, attack, defence, troops or colonists and hit points of the fleet;
-// each member measures 10 without a model. The member names, one a line, go to the list.
-bool BuildFleetStatValues(CFleet& fleet, ShipReportValues& values, std::string& memberList);
+// A fleet member shown in the fleet's model, with the measures of its graphic.
+struct FleetMemberMeasures {
+    classStarShip* ship = nullptr;
+    ShipReportMeasures measures;
+};
+// The twelve values of a fleet: the number of members and their summed cost; the largest length
+// and width and the summed mass and crew of the members shown in the model; the moves, slowest
+// speed, attack, defence, troops or colonists and hit points of the fleet. The names of the members
+// shown, one a line, go to the list.
+bool BuildFleetStatValues(CFleet& fleet, const std::vector<FleetMemberMeasures>& shown, ShipReportValues& values,
+                          std::string& memberList);
 // The twelve values of a starbase; false for a ship without a starbase record.
 bool BuildStarbaseStatValues(classStarShip& starbase, float mass, ShipReportValues& values);
 // The starbase's description: its fitted modules, one "+ name" line each.

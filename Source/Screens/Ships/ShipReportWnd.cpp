@@ -6,11 +6,16 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Battles/BattleGeometry.h"
 #include "Graphics/DataBubbleGraphic.h"
+#include "Graphics/FleetFormation.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipComponentSelectors.h"
 #include "Graphics/ShipGraphic.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/ModelViewWindow.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/BoundBox.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
@@ -25,11 +30,21 @@
 #include "Ships/Starbase.h"
 #include "Window/WindowEvents.h"
 
+#include <algorithm>
+#include <new>
+
 namespace {
 const char* const kShipReportTexts = "ShipReportWnd";
 constexpr uint32_t kShipReportModelViewType = 12348;
 constexpr uint32_t kShipReportCameraType = 12349;
 constexpr float kShipReportRotationSpeed = 0.0002f;
+// A fleet's rows of formations: a new row past this x, formations and rows this far apart.
+constexpr float kFleetRowWidth = 1000.0f;
+constexpr float kFleetFormationGap = 40.0f;
+// The fleet model's zoom: from 10 out to 750, or the fleet's largest extent and a margin.
+constexpr float kFleetLeastZoom = 10.0f;
+constexpr float kFleetGreatestZoom = 750.0f;
+constexpr float kFleetZoomMargin = 250.0f;
 
 std::string ReportControl(const char* format, int32_t index) {
     return FormatText(format, index);
@@ -42,6 +57,45 @@ struct BubbleAnchor {
 };
 constexpr BubbleAnchor kBubbleAnchors[kShipReportCallouts] = {
     {1.0f, -3.0f, 0.5f}, {0.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 0.5f}, {1.0f, -3.0f, 0.5f}};
+
+void TranslateFormation(CFleetFormation& formation, float x, float y, float z) {
+    gfx::Matrix at = gfx::Matrix::Identity();
+    at(3, 0) = x;
+    at(3, 1) = y;
+    at(3, 2) = z;
+    formation.SetLocalTransform(&at);
+    formation.ApplyPositions();
+    formation.UpdateExtents();
+}
+
+// Lays the formations side by side, 40 units apart, in rows of about 1000 units; each row stands
+// behind and below the one before. Lets go of the formations.
+void LayOutFleetFormations(std::vector<CFleetFormation*>& formations) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float rowDepth = 0.0f, rowHeight = 0.0f;
+    bool firstInRow = true;
+    for (CFleetFormation* formation : formations) {
+        if (!firstInRow) {
+            // Measured where it stands alone, so its left edge meets the gap.
+            TranslateFormation(*formation, 0.0f, 0.0f, 0.0f);
+            x -= formation->GetMinX();
+        }
+        firstInRow = false;
+        TranslateFormation(*formation, x, y, z);
+        x += formation->GetWidth() + kFleetFormationGap;
+        rowDepth = std::max(rowDepth, formation->GetHeight());
+        rowHeight = std::max(rowHeight, formation->GetDepth());
+        if (x > kFleetRowWidth) {
+            x = 0.0f;
+            y += rowDepth + kFleetFormationGap;
+            z -= rowHeight * 0.5f + kFleetFormationGap;
+            rowDepth = rowHeight = 0.0f;
+            firstInRow = true;
+        }
+        formation->Release();
+    }
+    formations.clear();
+}
 
 classEditFieldWin* MainGameScreen() {
     return FindCreatedScreen("CGameScreen");
@@ -168,36 +222,225 @@ void CShipReportWnd::ShowStarbaseStats() {
 
 void CShipReportWnd::ShowFleetStats() {
     SetLabels("FleetStat%lu");
-    ShowOwnerLogo();
-    if (m_ship == nullptr || !m_ship->IsFleet()) {
+    if (m_ship == nullptr || !m_ship->IsFleet() || m_ship->IsDestroyed() != 0 || m_modelView == nullptr) {
         return;
     }
     auto& fleet = static_cast<CFleet&>(*m_ship);
+    m_modelView->RemoveModel();
+    std::vector<FleetMemberMeasures> shown;
+    BuildFleetModel(fleet, shown);
     ShipReportValues values;
     std::string members;
-    if (BuildFleetStatValues(fleet, values, members)) {
+    if (BuildFleetStatValues(fleet, shown, values, members)) {
         for (int32_t i = 0; i < 12; ++i) {
             SetFieldText(GetObjId(ReportControl("ShipReport_Value_%lu", i + 1).c_str()),
                          values[static_cast<size_t>(i)].c_str());
         }
     }
+    ShowOwnerLogo();
     SetFieldFormattedText(GetObjId("Ship_Details_Description_Text"), members.c_str());
-    // The fleet's formation model is not built: the view shows its lead display ship.
-    classStarShip* lead = fleet.GetDisplayShip(0) != nullptr ? fleet.GetDisplayShip(0) : fleet.GetFirstMember();
-    ShowDesignModel(m_modelView, lead != nullptr ? lead->GetDesign() : nullptr, fleet.GetOwner());
 }
 
-void CShipReportWnd::AddFleetShipCallout(classStarShip& member) {
-    if (m_calloutCount >= kShipReportCallouts) {
+CFleetFormation* CShipReportWnd::CreateFleetFormation(bool first) {
+    auto* formation = new (std::nothrow) CFleetFormation();
+    if (formation == nullptr) {
+        return nullptr;
+    }
+    formation->AddRef();
+    // A kind whose file is missing still gives a formation: the vee's.
+    if (!formation->SetFormation(first ? kFormationVee : kFormationRandom) && !first) {
+        formation->SetFormation(kFormationVee);
+    }
+    if (RandomRange(0.0f, 10.0f) < 5.0f) {
+        formation->Mirror();
+    }
+    return formation;
+}
+
+void CShipReportWnd::BuildFleetModel(CFleet& fleet, std::vector<FleetMemberMeasures>& shown) {
+    m_fleetShown.fill(false);
+    IScene* scene = m_modelView->GetScene();
+    std::array<classStarShip*, kShipReportFleetDisplayShips> display{};
+    std::array<ISceneNode*, kShipReportFleetDisplayShips> displayNodes{};
+    for (uint32_t i = 0; i < kShipReportFleetDisplayShips; ++i) {
+        display[i] = fleet.GetDisplayShip(i);
+    }
+    std::vector<CFleetFormation*> formations;
+    CFleetFormation* current = CreateFleetFormation(true);
+    int32_t currentHull = kHullNone;
+    auto* main = new (std::nothrow) CSceneNode();
+    if (main == nullptr || scene == nullptr) {
+        DebugError("Failed to create main fleet node");
+        delete main;
+        if (current != nullptr) {
+            current->Release();
+        }
         return;
     }
-    ++m_calloutCount;
-    SetFieldHidden(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount).c_str()), 0, 0);
-    SetFieldText(GetObjId(ReportControl("ShipCallout_Title_%lu", m_calloutCount).c_str()), member.GetName().c_str());
-    SetFieldText(GetObjId(ReportControl("ShipCallout_Description_Title_%lu", m_calloutCount).c_str()),
+    main->AddRef();
+    int32_t attackMarker = -1;
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    for (classStarShip* member : fleet.GetMembers()) {
+        if (member == nullptr) {
+            continue;
+        }
+        if (current != nullptr && current->IsFull()) {
+            formations.push_back(current);
+            current = CreateFleetFormation(false);
+            currentHull = kHullNone;
+            attackMarker = -1;
+        }
+        CShipGraphic* graphic = CreateShipModelForScene(scene, *member);
+        if (graphic == nullptr) {
+            continue;
+        }
+        graphic->SetLocalTransform(&identity);
+        main->AddChild(graphic);
+        // The model's own frames, at most 100 units of its hull's display scale.
+        graphic->CloneFrames();
+        graphic->ShrinkToSize(100.0f);
+        const int32_t hull = graphic->GetHullSizeClass();
+        const float scale = graphic->GetHullSizeFactor();
+        FleetMemberMeasures measured{member, ShipReportMeasures{}};
+        // The ship keeps no scene bounds of its own: the formations and the centring measure the
+        // model as drawn.
+        CBoundBox bounds;
+        gfx::Vec3 low, high;
+        if (graphic->GetModelBounds(&low, &high)) {
+            bounds.Set(low, high);
+            graphic->SetLocalBounds(&bounds);
+        }
+        if (!bounds.IsEmpty()) {
+            measured.measures =
+                MeasureShipModel(member->GetHullSizeClass(), bounds.Range(0), bounds.Range(1), bounds.Range(2), scale);
+            // The fleet report takes the model's y extent as its width.
+            measured.measures.width = bounds.Range(1) * scale * kShipReportModelScale;
+        }
+        const int32_t attack = member->GetAttack(-1);
+        if (attackMarker < 0) {
+            attackMarker = attack;
+        }
+        if (current != nullptr && currentHull == kHullNone) {
+            ScaleFormationForHull(*current, hull);
+            currentHull = hull;
+        }
+        // Another hull class, or armed after unarmed (or the other way), starts a new formation.
+        if ((currentHull != kHullNone && currentHull != hull) || ((attackMarker == 0) != (attack == 0))) {
+            if (current != nullptr && !current->IsEmpty()) {
+                formations.push_back(current);
+            } else if (current != nullptr) {
+                current->Release();
+            }
+            current = CreateFleetFormation(false);
+            if (current != nullptr) {
+                ScaleFormationForHull(*current, hull);
+            }
+            currentHull = hull;
+        }
+        attackMarker = attack;
+        if (current != nullptr) {
+            current->AddShip(member, graphic);
+        }
+        shown.push_back(measured);
+        for (uint32_t i = 0; i < kShipReportFleetDisplayShips; ++i) {
+            if (display[i] != nullptr && display[i]->GetId() == member->GetId()) {
+                displayNodes[i] = graphic;
+            }
+        }
+        graphic->Release();
+    }
+    if (current != nullptr && !current->IsEmpty()) {
+        formations.push_back(current);
+    } else if (current != nullptr) {
+        current->Release();
+    }
+    LayOutFleetFormations(formations);
+
+    for (uint32_t i = 0; i < kShipReportFleetDisplayShips; ++i) {
+        m_fleetShown[i] = displayNodes[i] != nullptr;
+        if (displayNodes[i] != nullptr) {
+            const gfx::Matrix* local = displayNodes[i]->GetLocalTransform(nullptr);
+            m_fleetPositions[i] =
+                local != nullptr ? gfx::Vec3((*local)(3, 0), (*local)(3, 1), (*local)(3, 2)) : gfx::Vec3();
+        }
+    }
+    // The whole fleet centred on the origin, where the camera looks.
+    main->InvalidateBounds();
+    main->UpdateBounds();
+    CBoundBox all;
+    main->GetBounds(&all);
+    const gfx::Vec3 centre = all.IsEmpty() ? gfx::Vec3() : all.Mid();
+    float largest = 0.0f;
+    if (!all.IsEmpty()) {
+        largest = all.Range(1) >= all.Range(0) ? all.Range(1) : all.Range(0);
+        largest = all.Range(2) > largest ? all.Range(2) : largest;
+    }
+    gfx::Matrix centring = gfx::Matrix::Identity();
+    centring(3, 0) = -centre.x;
+    centring(3, 1) = -centre.y;
+    centring(3, 2) = -centre.z;
+    for (uint32_t i = 0; i < kShipReportFleetDisplayShips; ++i) {
+        if (m_fleetShown[i]) {
+            gfx::Vec3TransformCoord(&m_fleetPositions[i], &m_fleetPositions[i], &centring);
+        }
+    }
+    main->SetLocalTransform(&centring);
+    m_modelView->SetModel(main);
+    main->Release();
+    m_modelView->OnEvent(nullptr, EventCode(modelviewevent::ThreeQuarterView), 0, 0);
+    m_modelView->SetRotationSpeed(0.0f);
+    m_modelView->SetZoomLimits(kFleetLeastZoom, std::max(kFleetGreatestZoom, largest + kFleetZoomMargin));
+}
+
+void CShipReportWnd::AddFleetShipBubble(classStarShip& member, const gfx::Vec3& position) {
+    gfx::Vec2 anchor;
+    if (NextCalloutPanel(anchor) == nullptr) {
+        return;
+    }
+    SetFieldText(GetObjId(ReportControl("ShipCallout_Title_%lu", m_calloutCount + 1).c_str()),
+                 member.GetName().c_str());
+    SetFieldText(GetObjId(ReportControl("ShipCallout_Description_Title_%lu", m_calloutCount + 1).c_str()),
                  FormatText(GameString(kShipReportTexts, "FleetShipData"), member.GetAttack(1), member.GetAttack(2),
                             member.GetAttack(0), member.GetDefense(1), member.GetDefense(2), member.GetDefense(0))
                      .c_str());
+    ++m_calloutCount;
+    if (IScene* scene = m_modelView->GetScene()) {
+        KeepBubble(CreateDataBubbleGraphic(scene, anchor, position));
+    }
+}
+
+MWin* CShipReportWnd::NextCalloutPanel(gfx::Vec2& anchor) {
+    // Only four panels exist: no callout past the fourth.
+    if (m_modelView == nullptr || m_calloutCount >= kShipReportCallouts) {
+        return nullptr;
+    }
+    MWin* panel = GetField(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount + 1).c_str()));
+    if (panel == nullptr) {
+        return nullptr;
+    }
+    SetFieldHidden(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount + 1).c_str()), 0, 0);
+    const BubbleAnchor& row = kBubbleAnchors[static_cast<size_t>(m_calloutCount)];
+    const WindowRect place = panel->GetRect();
+    const WindowRect& view = m_modelView->GetScreenRect();
+    const float width = static_cast<float>(place.right - place.left);
+    const float height = static_cast<float>(place.bottom - place.top);
+    anchor =
+        gfx::Vec2(static_cast<float>(place.left) + static_cast<float>(view.left) + width * row.xFactor + row.xOffset,
+                  static_cast<float>(place.top) + static_cast<float>(view.top) + height * row.yFactor);
+    return panel;
+}
+
+void CShipReportWnd::KeepBubble(ISceneNode* bubble) {
+    IScene* scene = m_modelView != nullptr ? m_modelView->GetScene() : nullptr;
+    if (bubble == nullptr) {
+        return;
+    }
+    if (scene != nullptr) {
+        scene->AddNode(bubble);
+        bubble->AddRef();
+        m_bubbles.push_back(bubble);
+    }
+    bubble->Release();
 }
 
 void CShipReportWnd::AddModuleCallout(const classStarbaseModule& module) {
@@ -221,13 +464,15 @@ void CShipReportWnd::CreateDataBubbles() {
     if (m_ship == nullptr) {
         return;
     }
-    if (m_ship->IsFleet()) {
-        // The fleet's display ships, the last first, each with its figures.
+    if (m_ship->IsFleet() && m_ship->IsDestroyed() == 0) {
+        // The fleet's display ships shown in its model, the last first, each with its figures.
         auto& fleet = static_cast<CFleet&>(*m_ship);
-        for (uint32_t n = 3; n > 0; --n) {
-            if (classStarShip* member = fleet.GetDisplayShip(n - 1)) {
-                AddFleetShipCallout(*member);
+        for (uint32_t n = kShipReportFleetDisplayShips; n > 0; --n) {
+            classStarShip* member = fleet.GetDisplayShip(n - 1);
+            if (m_fleetShown[n - 1] && member != nullptr) {
+                AddFleetShipBubble(*member, m_fleetPositions[n - 1]);
             }
+            m_fleetShown[n - 1] = false;
         }
         return;
     }
@@ -290,47 +535,26 @@ void CShipReportWnd::CreateDataBubbles() {
 }
 
 void CShipReportWnd::AddComponentBubble(const CComponentDef* component) {
-    // Only four panels exist: no callout past the fourth.
     if (component == nullptr || m_modelView == nullptr || m_calloutCount >= kShipReportCallouts) {
         return;
     }
     ISceneNode* node = m_modelView->GetModelNode();
     auto* graphic = dynamic_cast<CShipGraphic*>(node);
-    if (component->GetClass() != 6 && graphic != nullptr && graphic->FindComponentHardpoint(component) == nullptr) {
-        node->Release();
-        return;
-    }
     std::string description;
     component->GetFlavorText(m_ship != nullptr ? static_cast<uint32_t>(m_ship->nModuleStyle) : 0u, description);
-    MWin* panel = GetField(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount + 1).c_str()));
-    if (description.empty() || panel == nullptr) {
-        if (node != nullptr) {
-            node->Release();
-        }
-        return;
-    }
-    const BubbleAnchor& anchor = kBubbleAnchors[static_cast<size_t>(m_calloutCount)];
-    ++m_calloutCount;
-    SetFieldHidden(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount).c_str()), 0, 0);
-    const std::string title = component->GetString("DisplayName", component->GetName());
-    SetFieldText(GetObjId(ReportControl("ShipCallout_Title_%lu", m_calloutCount).c_str()), title.c_str());
-    SetFieldText(GetObjId(ReportControl("ShipCallout_Description_Title_%lu", m_calloutCount).c_str()),
-                 description.c_str());
-    const WindowRect place = panel->GetRect();
-    const WindowRect& view = m_modelView->GetScreenRect();
-    const float width = static_cast<float>(place.right - place.left);
-    const float height = static_cast<float>(place.bottom - place.top);
-    const gfx::Vec2 point(static_cast<float>(place.left) + static_cast<float>(view.left) + width * anchor.xFactor +
-                              anchor.xOffset,
-                          static_cast<float>(place.top) + static_cast<float>(view.top) + height * anchor.yFactor);
-    IScene* scene = m_modelView->GetScene();
-    // The bubble line needs the ship's model to find the component; the panel shows either way.
-    if (graphic != nullptr && scene != nullptr) {
-        if (CDataBubbleGraphic* bubble = CreateComponentDataBubbleGraphic(scene, point, component, graphic)) {
-            scene->AddNode(bubble);
-            bubble->AddRef();
-            m_bubbles.push_back(bubble);
-            bubble->Release();
+    gfx::Vec2 anchor;
+    // A component the model does not show, or without a description, gets no callout.
+    if ((component->GetClass() == kComponentHull || graphic == nullptr ||
+         graphic->FindComponentHardpoint(component) != nullptr) &&
+        !description.empty() && NextCalloutPanel(anchor) != nullptr) {
+        const std::string title = component->GetString("DisplayName", component->GetName());
+        SetFieldText(GetObjId(ReportControl("ShipCallout_Title_%lu", m_calloutCount + 1).c_str()), title.c_str());
+        SetFieldText(GetObjId(ReportControl("ShipCallout_Description_Title_%lu", m_calloutCount + 1).c_str()),
+                     description.c_str());
+        ++m_calloutCount;
+        // The bubble line needs the ship's model to find the component; the panel shows either way.
+        if (graphic != nullptr && m_modelView->GetScene() != nullptr) {
+            KeepBubble(CreateComponentDataBubbleGraphic(m_modelView->GetScene(), anchor, component, graphic));
         }
     }
     if (node != nullptr) {

@@ -277,8 +277,8 @@ void CStackedShipsWnd::ShowCurrentObject() {
     SetFieldText(GetObjId("Stacked_Race_Title"), owner != nullptr ? owner->Race().name.c_str() : "");
     SetFieldText(GetObjId("Stacked_Name_Title"), ship->GetName().c_str());
     auto* fleet = ship->IsFleet() ? dynamic_cast<CFleet*>(ship) : nullptr;
-    const StrengthBreakdown strength =
-        fleet != nullptr ? ReadGroupStrength(*fleet, fleet->GetMembers()) : ReadStrength(*ship);
+    // A fleet's starbase assistance is its own, reached at its place, not the sum over its members.
+    const StrengthBreakdown strength = ReadStrength(*ship);
     ShowStrengthFigures(*this, "Stacked_", strength, true);
     ShowStrengthFigures(*this, "Stacked_", strength, false);
     ShowHitPoints(*ship);

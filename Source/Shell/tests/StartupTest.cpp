@@ -11,7 +11,9 @@
 #include "Galaxy/Star.h"
 #include "Foundation/FileRegistry.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Platform/Gfx/GlDevice.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/DisplayDevice.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ShellCommandLine.h"
@@ -98,6 +100,23 @@ TEST_F(StartupTest, StartsDrawsTheDesktopAndShutsDownInOrder) {
                                  "Initializing sound card.", "Create setup screens.", "Set mouse.", "Set update timer.",
                                  "WM_CLOSE message received.", "GameUninitialize start", "GameUninitialize end",
                                  "Destroying Window.", "Main Shell terminating normally"});
+}
+
+// The device draws with the samples the preferences ask for (4 unless changed) when the GL offers
+// them.
+TEST_F(StartupTest, TheDeviceDrawsWithThePreferredSamplesTheGlOffers) {
+    const std::vector<uint32_t> offered = gfx::GlDevice::SupportedMultisampleTypes();
+    ASSERT_GE(offered.back(), 4u) << "the software renderer's multisampled buffers";
+    ASSERT_EQ(StartShell("W NOINTRO"), 0);
+    EXPECT_EQ(GetMaxMultisampleType(), static_cast<int32_t>(offered.back()));
+    EXPECT_EQ(Shell().multisampleType, 4);
+    EXPECT_EQ(Shell().multisampleEnabled, 1);
+    auto* gl = dynamic_cast<gfx::GlDevice*>(Shell().device.Get());
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(gl->BackBufferSamples(), 4u);
+    EXPECT_TRUE(m_log.Contains("Using multilsample setting: D3DMULTISAMPLE_4_SAMPLES"));
+    EXPECT_FALSE(m_log.Contains("not supported. Disabling multisampling."));
+    EXPECT_EQ(CloseShell(), 0);
 }
 
 // Where the new galaxy's stars stand.

@@ -186,3 +186,24 @@ TEST_F(ShipVolleyTest, AnExplosionImageFromTheDataIsAPlainFileName) {
         EXPECT_EQ(graphics.fired[0].impactImage, c.used);
     }
 }
+
+// A shot from a substitute frame is drawn with the strongest missile of the design, not its first.
+TEST_F(ShipVolleyTest, ASubstituteShotUsesTheStrongestWeaponOfItsClass) {
+    CComponentDef weak;
+    CComponentDef strong;
+    for (auto [component, damage] : {std::pair{&weak, "2"}, std::pair{&strong, "9"}}) {
+        component->SetString("ComponentClass", "1");
+        component->SetString("Class", "2");
+        component->SetString("Damage", damage);
+        component->SetString("Animation", "Miniballs.x");
+        component->CacheValues();
+    }
+    GiveDesign(shooter, MakeDesign(0));
+    shooter->pShipType->components = {&weak, &strong};
+    shooter->pShipType->currentStats.attack[kWeaponMissile] = 4.0f;
+    shooter->nAbilities |= kShipAbilityAttack;
+    graphics.nodes[&shooterNode].hardpoints = FakeVolleyGraphics::Frames(4);
+    ASSERT_TRUE(Volley(8, VolleyValues{0, 0, 9}));
+    ASSERT_EQ(graphics.fired.size(), 1u);
+    EXPECT_EQ(graphics.fired[0].component, &strong);
+}

@@ -19,6 +19,8 @@ protected:
         MapTest::SetUp();
         beam.SetString("ComponentClass", "1");
         beam.SetString("Class", "1");
+        // A weapon fires what its data names; one without a projectile model shows no shot.
+        beam.SetString("Animation", "Miniballs.x");
         beam.CacheValues();
         attacker = AddShip(1, 2, 2, 0);
         defender = AddShip(2, 2, 3, 0);

@@ -301,3 +301,30 @@ TEST_F(WeaponShotEffectTest, AMoonBlowsUpWhereItStandsOnItsOrbit) {
     EXPECT_EQ(alone.GetChildCount(), 0) << "an explosion never started leaves with its process";
     EXPECT_FALSE(CreateMoonExplosionProcess(nullptr, nullptr, 1.0f, 30, 30));
 }
+
+// A weapon with only its first explosion sound always plays it, whatever the draw; one with none
+// plays the small explosion.
+TEST_F(WeaponShotEffectTest, TheImpactSoundFallsBackToTheWeaponsLowerNumberedSounds) {
+    CComponentDef onlyFirst;
+    CComponentDef silent;
+    for (CComponentDef* component : {&onlyFirst, &silent}) {
+        component->SetString("ComponentClass", "1");
+        component->SetString("Class", "0");
+        component->SetString("AttackSound", "ZAP");
+        component->CacheValues();
+    }
+    onlyFirst.SetString("ExplosionSound0", "BOOM0");
+    for (auto [component, sound] : {std::pair{&onlyFirst, "BOOM0"}, std::pair{&silent, "BATTLE_EXPLOSION_SMALL"}}) {
+        for (int shotNumber = 0; shotNumber < 6; ++shotNumber) {
+            SCOPED_TRACE(shotNumber);
+            WeaponShot shot = Shot(component, 0.5f, kDefenseNone);
+            SmartPtr<CProcess> effect = CreateWeaponShotEffect(graphics, shot);
+            ASSERT_TRUE(effect);
+            std::vector<std::string> sounds = Sounds(effect);
+            std::sort(sounds.begin(), sounds.end());
+            EXPECT_EQ(sounds, (std::vector<std::string>{sound, "ZAP"}));
+            scene->scene->GetRoot()->RemoveAllChildren();
+            targetNode.RemoveAllChildren();
+        }
+    }
+}

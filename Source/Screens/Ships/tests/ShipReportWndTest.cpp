@@ -3,12 +3,23 @@
 // bringing the main game screen back, and the hand-over from popup kind 47.
 #include "ShipScreensTestSupport.h"
 
+#include "Graphics/ShipModelCache.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/ResourceManager.h"
+#include "Rendra/SceneNode.h"
+#include "Foundation/FileRegistry.h"
+#include "Rules/RulesLoader.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipReportStatistics.h"
 #include "Screens/Ships/ShipReportWnd.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/ShipScreens.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -117,37 +128,82 @@ TEST_F(ShipReportWndTest, AShipsComponentsWithDescriptionsGetCalloutsInTheirOrde
     EXPECT_EQ(Text(*screen, "ShipCallout_Description_Title_1"), "The hull.");
 }
 
-TEST_F(ShipReportWndTest, AFleetShowsItsSumsAndItsDisplayShipsInCallouts) {
-    CFleet* fleet = AddFleet(0, 3, 3, 4, "Armada");
-    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta"};
-    for (const char* name : names) {
-        classStarShip* member = AddShip(
-            0, 3, 3, Design(name, {hull, Component(kComponentWeapon, "Beam", {{"Damage", 6}, {"Class", 1}})}), name);
-        fleet->AddShip(member);
+// A fleet's model holds every member, placed in formations (an unarmed member starts one of its
+// own beside the armed ones); the display ships get callouts with bubble lines, the last first.
+TEST_F(ShipReportWndTest, AFleetShowsEveryMemberInFormationAndItsDisplayShipsWithBubbles) {
+    // The game's models and ship configurations, as the game registers them at start.
+    ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+    for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
+        ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
     }
+    RegisterShipConfigFolders(false, "");
+    FileRegistry formations;
+    ASSERT_GT(formations.AddFiles(ContentDir() + "/Data/FleetFormations/*.fleet", true, 0), 0u);
+    LoadFleetFormations(formations);
+    struct Forget {
+        ~Forget() {
+            FlushShipModelCaches(false);
+            ResetShipConfigRegistry();
+            LoadFleetFormations(FileRegistry());
+        }
+    } forget;
+    CFleet* fleet = AddFleet(0, 3, 3, 4, "Armada");
+    CComponentDef* beam = Component(kComponentWeapon, "Beam", {{"Damage", 6}, {"Class", 1}});
+    std::vector<classStarShip*> armed;
+    for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
+        classShipTypes* design = Design(name, {hull, beam});
+        design->model = "Frigate";
+        armed.push_back(AddShip(0, 3, 3, design, name));
+        fleet->AddShip(armed.back());
+    }
+    classShipTypes* cargo = Design("Hauler", {hull});
+    cargo->model = "Freighter";
+    classStarShip* freighter = AddShip(0, 3, 3, cargo, "Delta");
+    fleet->AddShip(freighter);
     fleet->UpdateDisplayShips();
     screen->SetShip(fleet);
     screen->Show();
     ExpectCleanLog();
-    ShipReportValues values;
-    std::string members;
-    ASSERT_TRUE(BuildFleetStatValues(*fleet, values, members));
-    EXPECT_EQ(values[1], "4");
-    for (int32_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(Text(*screen, ("ShipReport_Value_" + std::to_string(i + 1)).c_str()), values[static_cast<size_t>(i)])
-            << i;
+
+    ISceneNode* model = nullptr;
+    MWin* view = screen->GetField(screen->Id("ShipReport_Modle_Viewer"));
+    auto* modelView = dynamic_cast<CModelViewWindow*>(view);
+    ASSERT_NE(modelView, nullptr);
+    model = modelView->GetModelNode();
+    ASSERT_NE(model, nullptr);
+    const int32_t members = model->GetChildCount();
+    if (members != 4) {
+        model->Release();
+        FAIL() << "every member is in the fleet's model, not " << members;
     }
-    EXPECT_NE(members.find("Charlie\n"), std::string::npos);
+    auto xOf = [](ISceneNode* node) { return (*node->GetLocalTransform(nullptr))(3, 0); };
+    float armedRight = -1.0e9f;
+    for (int32_t i = 0; i < 3; ++i) {
+        armedRight = std::max(armedRight, xOf(model->GetChild(i)));
+    }
+    EXPECT_GT(xOf(model->GetChild(3)), armedRight) << "the unarmed freighter's formation stands to the right";
+    model->Release();
+
     int32_t shown = 0;
     for (uint32_t n = 0; n < 3; ++n) {
         shown += fleet->GetDisplayShip(n) != nullptr ? 1 : 0;
     }
+    ASSERT_GT(shown, 0);
     EXPECT_EQ(screen->GetCalloutCount(), shown);
-    if (shown == 3) {
-        // The last display ship takes the first callout.
-        EXPECT_EQ(Text(*screen, "ShipCallout_Title_1"), fleet->GetDisplayShip(2)->GetName());
+    EXPECT_EQ(screen->GetBubbleCount(), static_cast<size_t>(shown)) << "each callout has its line to the ship";
+    EXPECT_EQ(Text(*screen, "ShipCallout_Title_1"), fleet->GetDisplayShip(static_cast<uint32_t>(shown - 1))->GetName());
+    EXPECT_EQ(Text(*screen, "ShipReport_Value_2"), "4");
+    const std::string list = Text(*screen, "Ship_Details_Description_Text");
+    for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"}) {
+        EXPECT_NE(list.find(name), std::string::npos) << name;
     }
+    EXPECT_NE(Text(*screen, "ShipReport_Value_3"), "10 " + std::string(GameString("ShipReportWnd", "LengthUnit")))
+        << "the length is measured on the models";
     WriteShot(*screen, "ShipReportWnd_Fleet.png");
+
+    // A refresh builds it all again from scratch.
+    screen->Refresh();
+    EXPECT_EQ(screen->GetBubbleCount(), static_cast<size_t>(shown));
 }
 
 TEST_F(ShipReportWndTest, DoneBringsTheMainScreenBackAndKind47HandsTheObjectOver) {

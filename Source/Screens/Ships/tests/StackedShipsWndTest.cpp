@@ -8,6 +8,7 @@
 #include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StackedEntryWnd.h"
 #include "Screens/Ships/StackedShipsWnd.h"
+#include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/ContextPages.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -313,3 +314,33 @@ TEST_F(StackedShipsWndTest, TheContextPageOfStackedObjectsGathersTheObjectsTile)
 }
 
 } // namespace
+
+// A fleet chosen in the list shows the starbase help the fleet itself gets at its place, not the
+// help of each member added up.
+TEST_F(StackedShipsWndTest, AFleetShowsItsOwnStarbaseAssistanceNotItsMembersSum) {
+    classStarShip* members[3] = {Here(0, "Vanguard"), Here(0, "Outrider"), Here(0, "Latecomer")};
+    classStarShip* base = AddShip(0, kStackedTestColumn + 1, kStackedTestRow, design, "Bastion");
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(0);
+    base->pStarbase->nType = kStarbaseMilitary;
+    base->pStarbase->vecAttackAssist = {0.0f, 3.0f, 0.0f};
+    base->UpdateSector();
+    ShowTile();
+    for (classStarShip* member : members) {
+        ClickRow(member);
+    }
+    panel->FormFleet();
+    AdoptNewShips();
+    CFleet* fleet = fleets.empty() ? nullptr : fleets.back();
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->GetMembers().size(), 3u);
+    fleet->SetSelected(0);
+    ShowTile();
+    ClickRow(fleet);
+    ASSERT_EQ(panel->GetShipAt(panel->GetCurrentIndex()), fleet);
+    const StrengthBreakdown own = ReadStrength(*fleet);
+    const StrengthBreakdown summed = ReadGroupStrength(*fleet, fleet->GetMembers());
+    ASSERT_EQ(summed.attack[1].assistance, 9) << "each member is helped by the starbase";
+    EXPECT_EQ(Text(*panel, "Stacked_Beam_Value"), std::to_string(own.attack[1].Total()));
+    EXPECT_NE(own.attack[1].Total(), summed.attack[1].Total());
+}
