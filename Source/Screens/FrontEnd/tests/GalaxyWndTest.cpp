@@ -17,6 +17,7 @@
 #include "Shell/MessageBoxWnd.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
+#include "Window/EntryFieldWin.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/SpinnerWin.h"
