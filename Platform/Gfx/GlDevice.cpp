@@ -455,8 +455,15 @@ std::vector<uint32_t> CurrentContextMultisampleTypes() {
 
 } // namespace
 
-std::vector<uint32_t> GlDevice::SupportedMultisampleTypes() {
+std::vector<uint32_t> GlDevice::SupportedMultisampleTypes(bool* software) {
+    const auto tellSoftware = [software] {
+        if (software != nullptr) {
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            *software = IsSoftwareRenderer(renderer != nullptr ? renderer : "");
+        }
+    };
     if (SDL_GL_GetCurrentContext() != nullptr) {
+        tellSoftware();
         return CurrentContextMultisampleTypes();
     }
     GlContextParams params;
@@ -468,6 +475,7 @@ std::vector<uint32_t> GlDevice::SupportedMultisampleTypes() {
         os::DebugOutput("Graphics device: no context to ask for multisampling: " + why + "\n");
         return {0};
     }
+    tellSoftware();
     return CurrentContextMultisampleTypes();
 }
 

@@ -47,8 +47,8 @@ public:
 
     // The multisample types the GL offers for the back buffer (0 first, then each sample count
     // its colour and depth-stencil buffers both take, ascending). Without a current context of its
-    // own it asks a hidden one.
-    static std::vector<uint32_t> SupportedMultisampleTypes();
+    // own it asks a hidden one. software: whether that GL draws on the processor.
+    static std::vector<uint32_t> SupportedMultisampleTypes(bool* software = nullptr);
     // Samples per pixel the back buffer is drawn with; 0 without multisampling.
     uint32_t BackBufferSamples() const { return m_msSamples; }
 

@@ -32,9 +32,16 @@ void ShowDisplayMessage(const char* title, const char* text, uint32_t flags) {
     SDL_ShowSimpleMessageBox(flags, title, text, Shell().window);
 }
 
-// The largest multisample type the GL offers for the back buffer.
+// The largest multisample type the GL offers for the back buffer. A renderer that draws on the
+// processor is offered none: there every sample multiplies the cost of a frame (four samples took
+// the map from 17 frames a second to 6), which a graphics card does not pay.
 int32_t DeviceMaxMultisample() {
-    const std::vector<uint32_t> types = gfx::GlDevice::SupportedMultisampleTypes();
+    bool software = false;
+    const std::vector<uint32_t> types = gfx::GlDevice::SupportedMultisampleTypes(&software);
+    if (software) {
+        DebugMessage("The renderer draws in software: no multisampling.");
+        return 0;
+    }
     return types.empty() ? 0 : static_cast<int32_t>(types.back());
 }
 

@@ -102,20 +102,28 @@ TEST_F(StartupTest, StartsDrawsTheDesktopAndShutsDownInOrder) {
                                  "Destroying Window.", "Main Shell terminating normally"});
 }
 
-// The device draws with the samples the preferences ask for (4 unless changed) when the GL offers
-// them.
-TEST_F(StartupTest, TheDeviceDrawsWithThePreferredSamplesTheGlOffers) {
-    const std::vector<uint32_t> offered = gfx::GlDevice::SupportedMultisampleTypes();
-    ASSERT_GE(offered.back(), 4u) << "the software renderer's multisampled buffers";
+// The device draws with the samples the preferences ask for (4 unless changed) when a graphics card
+// offers them; a renderer that draws on the processor (the tests' own) is offered none, and the
+// game draws without.
+TEST_F(StartupTest, TheDeviceDrawsWithThePreferredSamplesOnlyWhereAGraphicsCardOffersThem) {
+    bool software = false;
+    const std::vector<uint32_t> offered = gfx::GlDevice::SupportedMultisampleTypes(&software);
+    ASSERT_GE(offered.back(), 4u) << "the renderer's multisampled buffers";
     ASSERT_EQ(StartShell("W NOINTRO"), 0);
-    EXPECT_EQ(GetMaxMultisampleType(), static_cast<int32_t>(offered.back()));
-    EXPECT_EQ(Shell().multisampleType, 4);
-    EXPECT_EQ(Shell().multisampleEnabled, 1);
     auto* gl = dynamic_cast<gfx::GlDevice*>(Shell().device.Get());
     ASSERT_NE(gl, nullptr);
-    EXPECT_EQ(gl->BackBufferSamples(), 4u);
-    EXPECT_TRUE(m_log.Contains("Using multilsample setting: D3DMULTISAMPLE_4_SAMPLES"));
-    EXPECT_FALSE(m_log.Contains("not supported. Disabling multisampling."));
+    if (software) {
+        EXPECT_EQ(GetMaxMultisampleType(), 0);
+        EXPECT_EQ(Shell().multisampleEnabled, 0);
+        EXPECT_EQ(gl->BackBufferSamples(), 0u);
+        EXPECT_TRUE(m_log.Contains("The renderer draws in software: no multisampling."));
+    } else {
+        EXPECT_EQ(GetMaxMultisampleType(), static_cast<int32_t>(offered.back()));
+        EXPECT_EQ(Shell().multisampleType, 4);
+        EXPECT_EQ(Shell().multisampleEnabled, 1);
+        EXPECT_EQ(gl->BackBufferSamples(), 4u);
+        EXPECT_TRUE(m_log.Contains("Using multilsample setting: D3DMULTISAMPLE_4_SAMPLES"));
+    }
     EXPECT_EQ(CloseShell(), 0);
 }
 
