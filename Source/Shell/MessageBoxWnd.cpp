@@ -63,6 +63,8 @@ int32_t CMessageBoxWnd::Create() {
         m_okId = GetObjId("MessageBox_Button_OK");
         m_cancelId = GetObjId("MessageBox_Button_Cancel");
         m_entry = dynamic_cast<EntryFieldWin*>(GetField(m_entryId));
+        // The well the field stands in is a frame of its own: it shows and hides with the field.
+        m_entryWell = FindByName("MessageBox_Entry_Value_Well");
         m_ok = GetField(m_okId);
         m_cancel = GetField(m_cancelId);
     }
@@ -83,13 +85,16 @@ void CMessageBoxWnd::Refresh() {
     }
     if (m_entry != nullptr) {
         if (m.entryText.empty() && m.entry == 0) {
-            m_entry->Hide(1);
+            HideEntry();
         } else {
             m_entry->SetTextString(m.entryText);
             m_entry->SetCaret(static_cast<int32_t>(m.entryText.size()));
             m_entry->SetReplaceAll(1);
             m_entry->SetFocusFlags(m_entry->GetFocusFlags() | kFocusOnShow);
             m_entry->Show();
+            if (m_entryWell != nullptr) {
+                m_entryWell->Show();
+            }
         }
     }
     if (m.noButtons != 0) {
@@ -144,19 +149,24 @@ void CMessageBoxWnd::Answer(int32_t answer) {
         message->OnResult(entryText, answer);
         delete message;
     }
-    if (m_entry != nullptr) {
-        m_entry->Hide(1);
-    }
+    HideEntry();
 }
 
 int32_t CMessageBoxWnd::Hide(int32_t alsoParent) {
     const int32_t result = MWin::Hide(alsoParent);
     delete m_message;
     m_message = nullptr;
+    HideEntry();
+    return result;
+}
+
+void CMessageBoxWnd::HideEntry() {
     if (m_entry != nullptr) {
         m_entry->Hide(1);
     }
-    return result;
+    if (m_entryWell != nullptr) {
+        m_entryWell->Hide(1);
+    }
 }
 
 void CMessageBoxWnd::HideButtons() {

@@ -29,6 +29,8 @@ public:
     // Runs the record's answer with the entry field's text, deletes the record, hides the entry.
     void Answer(int32_t answer);
     void HideButtons();
+    // The entry field and the well it stands in, hidden together.
+    void HideEntry();
 
     EntryFieldWin* GetEntryField() const { return m_entry; }
     MWin* GetCancelButton() const { return m_cancel; }
@@ -39,6 +41,7 @@ public:
 
 private:
     EntryFieldWin* m_entry = nullptr;
+    MWin* m_entryWell = nullptr;
     MWin* m_cancel = nullptr;
     MWin* m_ok = nullptr;
     CMessageData* m_message = nullptr;

@@ -164,6 +164,10 @@ TEST_F(MessageBoxTest, EntryFieldShowsForItsFlagOrAText) {
     EntryFieldWin* entry = box->GetEntryField();
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(Visible(entry));
+    // The well the field stands in comes and goes with it (alone it drew an empty bar).
+    MWin* well = box->FindByName("MessageBox_Entry_Value_Well");
+    ASSERT_NE(well, nullptr);
+    EXPECT_TRUE(Visible(well));
     EXPECT_EQ(entry->GetCaret(), 0);
     box->Hide(1);
     EXPECT_FALSE(Visible(entry));
@@ -179,6 +183,7 @@ TEST_F(MessageBoxTest, EntryFieldShowsForItsFlagOrAText) {
     // A record without an entry still answers with what the field holds from before.
     ShowRecord([](CMessageData&) {});
     EXPECT_FALSE(Visible(entry));
+    EXPECT_FALSE(Visible(well));
     Click(box->GetOkButton());
     EXPECT_EQ(log.lastEntry, "Vesper Reach");
 }
