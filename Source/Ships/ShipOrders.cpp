@@ -60,6 +60,7 @@ void classStarShip::ClearOrders(int32_t snap) {
     ClearPath(true);
     bAIMove = 0;
     nTurnMark = 0;
+    bAutoPilot = 0;
     bSentry = 0;
     bGuard = 0;
     nDestTileX = -1;

@@ -27,6 +27,7 @@ TEST_F(ShipTest, ClearOrdersUndoesTheMarksItsOrdersLeft) {
     target->anTargetedBy[0] = 1;
     ship->pTargetAnomaly = &anomaly;
     ship->bSentry = 1;
+    ship->bAutoPilot = 1;
     ship->ClearOrders(1);
     EXPECT_EQ(target->anTargetedBy[0], 0);
     EXPECT_EQ(anomaly.GetSurveyingShipId(), -1);
@@ -34,6 +35,7 @@ TEST_F(ShipTest, ClearOrdersUndoesTheMarksItsOrdersLeft) {
     EXPECT_EQ(ship->pTargetShip, nullptr);
     EXPECT_EQ(ship->pTargetAsteroidField, nullptr);
     EXPECT_EQ(ship->bSentry, 0);
+    EXPECT_EQ(ship->bAutoPilot, 0) << "the map would go on labelling the ship as on autopilot";
     EXPECT_FALSE(ship->HasOrders());
 
     // A count zeroed at the start of the target's turn stays at zero.
