@@ -322,12 +322,23 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
     classCivilization& opposite = left ? *other : *human;
     std::string text;
     switch (kind) {
-    case TradeItemKind::Money:
-        FormatString(text, GameString(kTradeTexts, "Money"), std::clamp(side.treasury, 0, 100));
+    case TradeItemKind::Money: {
+        // While this side's offer holds credits or influence, its row shows the amount chosen;
+        // else the treasury (up to 100) and one influence point.
+        int32_t credits = std::clamp(side.treasury, 0, 100);
+        int32_t influence = 1;
+        for (const TradeItem& item : m_talk.offer.Side(left)) {
+            if (item.kind == TradeItemKind::Money) {
+                (item.value == kTradeMoneyInfluence ? influence : credits) =
+                    static_cast<int32_t>(std::min<uint32_t>(item.amount, 0x7FFFFFFF));
+            }
+        }
+        FormatString(text, GameString(kTradeTexts, "Money"), credits);
         list->AddItem(text.c_str(), static_cast<int32_t>(kTradeMoneyCredits), listplace::Last, 0, 0);
-        FormatString(text, GameString(kTradeTexts, "Influence"), 1);
+        FormatString(text, GameString(kTradeTexts, "Influence"), influence);
         list->AddItem(text.c_str(), static_cast<int32_t>(kTradeMoneyInfluence), listplace::Last, 0, 0);
         break;
+    }
     case TradeItemKind::TradeGoods:
         for (int32_t slot = 0; slot < kBonusRecordCount; ++slot) {
             const AbilityBonusRecord& own = side.bonusRecords[static_cast<size_t>(slot)];
