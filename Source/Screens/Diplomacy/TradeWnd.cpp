@@ -271,14 +271,7 @@ bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTe
     return true;
 }
 
-void CTradeWnd::CloseScreen() {
-    if (IsHiddenInTree() != 0) {
-        return;
-    }
-    m_talk.UnlockRaceButtons();
-    if (m_movie != nullptr) {
-        m_movie->Close();
-    }
+void CTradeWnd::HidePopups() {
     if (m_amountPopup != nullptr) {
         m_amountPopup->Hide(1);
     }
@@ -288,6 +281,17 @@ void CTradeWnd::CloseScreen() {
     if (m_infoBox != nullptr) {
         m_infoBox->Hide(0);
     }
+}
+
+void CTradeWnd::CloseScreen() {
+    if (IsHiddenInTree() != 0) {
+        return;
+    }
+    m_talk.UnlockRaceButtons();
+    if (m_movie != nullptr) {
+        m_movie->Close();
+    }
+    HidePopups();
     // The talks' music gives way to the game's again.
     if (SoundManager* sound = Shell().sound.get()) {
         sound->SetEventMusicMode(true);
@@ -699,6 +703,9 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         } else if (control == GetObjId("Trade_Send_Button")) {
             SendPressed();
         } else if (control == GetObjId("Trade_Race_Next_Button") || control == GetObjId("Trade_Race_Back_Button")) {
+            // An amount, a treaty target or a note asked in these talks does not carry over to the
+            // next empire's.
+            HidePopups();
             if (!m_talk.locked) {
                 const int32_t next =
                     m_talk.FindNextCivilization(control == GetObjId("Trade_Race_Next_Button") ? 1 : -1);

@@ -250,6 +250,27 @@ TEST_F(DiplomacyScreenTest, ChosenCreditsShowInTheGiversRowOnly) {
     EXPECT_EQ(rowText(false), expected) << "the other side's row keeps its treasury";
 }
 
+TEST_F(DiplomacyScreenTest, SwitchingToTheNextEmpireHidesTheOpenAmountPopup) {
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    human->relations[2] = 5;
+    third->relations[0] = 5;
+    human->hasMet[2] = 1;
+    third->hasMet[0] = 1;
+    human->lastTalkTurn[2] = game->Galaxy().turn - 100;
+    human->treasury = 5000;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ClickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
+    CTradeAmountPopup* popup = trade->AmountPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->IsHiddenInTree(), 0);
+    // The credits asked of one empire are not carried over to the next.
+    Click(*trade, "Trade_Race_Next_Button");
+    EXPECT_EQ(trade->Negotiation().OtherSlot(), 2);
+    EXPECT_NE(popup->IsHiddenInTree(), 0) << "the amount popup of the previous talks is put away";
+    EXPECT_TRUE(trade->Negotiation().offer.Empty());
+}
+
 TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) {
     ASSERT_TRUE(trade->OpenForCivilization(1));
     ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
