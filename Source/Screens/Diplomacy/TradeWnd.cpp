@@ -671,9 +671,7 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
 }
 
 void CTradeWnd::SendPressed() {
-    if (m_amountPopup != nullptr) {
-        m_amountPopup->Hide(1);
-    }
+    HidePopups();
     m_talk.SendOffer();
     ShowNegotiation();
 }

@@ -250,25 +250,41 @@ TEST_F(DiplomacyScreenTest, ChosenCreditsShowInTheGiversRowOnly) {
     EXPECT_EQ(rowText(false), expected) << "the other side's row keeps its treasury";
 }
 
-TEST_F(DiplomacyScreenTest, SwitchingToTheNextEmpireHidesTheOpenAmountPopup) {
+TEST_F(DiplomacyScreenTest, SendingOrTurningToAnotherEmpirePutsAwayTheOpenPopup) {
     classCivilization* third = game->Galaxy().GetCivilization(2);
     ASSERT_NE(third, nullptr);
     human->relations[2] = 5;
     third->relations[0] = 5;
     human->hasMet[2] = 1;
     third->hasMet[0] = 1;
-    human->lastTalkTurn[2] = game->Galaxy().turn - 100;
     human->treasury = 5000;
-    ASSERT_TRUE(trade->OpenForCivilization(1));
-    ClickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
-    CTradeAmountPopup* popup = trade->AmountPopup();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->IsHiddenInTree(), 0);
-    // The credits asked of one empire are not carried over to the next.
-    Click(*trade, "Trade_Race_Next_Button");
-    EXPECT_EQ(trade->Negotiation().OtherSlot(), 2);
-    EXPECT_NE(popup->IsHiddenInTree(), 0) << "the amount popup of the previous talks is put away";
-    EXPECT_TRUE(trade->Negotiation().offer.Empty());
+    // An amount or a treaty target asked in these talks is not carried over to the next offer or
+    // the next empire's talks.
+    const struct {
+        bool left;
+        TradeItemKind kind;
+        int32_t value;
+        const char* button;
+        int32_t talksWith;
+    } cases[] = {
+        {true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits), "Trade_Race_Next_Button", 2},
+        {false, TradeItemKind::Treaty, kTradeTreatyAttack, "Trade_Race_Next_Button", 2},
+        {false, TradeItemKind::Treaty, kTradeTreatyAttack, "Trade_Send_Button", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        human->lastTalkTurn[2] = game->Galaxy().turn - 100;
+        ASSERT_TRUE(trade->OpenForCivilization(1));
+        ClickRow(c.left, c.kind, c.value);
+        MWin* popup = c.kind == TradeItemKind::Money ? static_cast<MWin*>(trade->AmountPopup())
+                                                     : static_cast<MWin*>(trade->TreatyPopup());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->IsHiddenInTree(), 0);
+        Click(*trade, c.button);
+        EXPECT_EQ(trade->Negotiation().OtherSlot(), c.talksWith);
+        EXPECT_NE(popup->IsHiddenInTree(), 0) << "the popup of the offer left is put away";
+        EXPECT_TRUE(trade->Negotiation().offer.Empty());
+    }
 }
 
 TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) {
