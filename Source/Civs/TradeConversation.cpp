@@ -332,6 +332,8 @@ void CTradeNegotiation::OtherCivReplies() {
             }
         } else if (verdict == kTradeNothing) {
         } else if (verdict == kTradeNoWeaponTrade || verdict == kTradeNoWeaponGift) {
+            // Both weapon refusals are refusals: a weapons technology asked for nothing is
+            // answered with the refusal of a demand, never handed over.
             if (verdict == kTradeNoWeaponTrade) {
                 SayOther(relation >= 5 ? "AI_CONCERN_NO_WEAPON_TRADE_FRIENDLY" : "AI_CONCERN_NO_WEAPON_TRADE_DISTRUST");
             } else {

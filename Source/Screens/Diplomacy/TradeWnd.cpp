@@ -271,14 +271,7 @@ bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTe
     return true;
 }
 
-void CTradeWnd::CloseScreen() {
-    if (IsHiddenInTree() != 0) {
-        return;
-    }
-    m_talk.UnlockRaceButtons();
-    if (m_movie != nullptr) {
-        m_movie->Close();
-    }
+void CTradeWnd::HidePopups() {
     if (m_amountPopup != nullptr) {
         m_amountPopup->Hide(1);
     }
@@ -288,6 +281,17 @@ void CTradeWnd::CloseScreen() {
     if (m_infoBox != nullptr) {
         m_infoBox->Hide(0);
     }
+}
+
+void CTradeWnd::CloseScreen() {
+    if (IsHiddenInTree() != 0) {
+        return;
+    }
+    m_talk.UnlockRaceButtons();
+    if (m_movie != nullptr) {
+        m_movie->Close();
+    }
+    HidePopups();
     // The talks' music gives way to the game's again.
     if (SoundManager* sound = Shell().sound.get()) {
         sound->SetEventMusicMode(true);
@@ -322,12 +326,23 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
     classCivilization& opposite = left ? *other : *human;
     std::string text;
     switch (kind) {
-    case TradeItemKind::Money:
-        FormatString(text, GameString(kTradeTexts, "Money"), std::clamp(side.treasury, 0, 100));
+    case TradeItemKind::Money: {
+        // While this side's offer holds credits or influence, its row shows the amount chosen;
+        // else the treasury (up to 100) and one influence point.
+        int32_t credits = std::clamp(side.treasury, 0, 100);
+        int32_t influence = 1;
+        for (const TradeItem& item : m_talk.offer.Side(left)) {
+            if (item.kind == TradeItemKind::Money) {
+                (item.value == kTradeMoneyInfluence ? influence : credits) =
+                    static_cast<int32_t>(std::min<uint32_t>(item.amount, 0x7FFFFFFF));
+            }
+        }
+        FormatString(text, GameString(kTradeTexts, "Money"), credits);
         list->AddItem(text.c_str(), static_cast<int32_t>(kTradeMoneyCredits), listplace::Last, 0, 0);
-        FormatString(text, GameString(kTradeTexts, "Influence"), 1);
+        FormatString(text, GameString(kTradeTexts, "Influence"), influence);
         list->AddItem(text.c_str(), static_cast<int32_t>(kTradeMoneyInfluence), listplace::Last, 0, 0);
         break;
+    }
     case TradeItemKind::TradeGoods:
         for (int32_t slot = 0; slot < kBonusRecordCount; ++slot) {
             const AbilityBonusRecord& own = side.bonusRecords[static_cast<size_t>(slot)];
@@ -656,9 +671,7 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
 }
 
 void CTradeWnd::SendPressed() {
-    if (m_amountPopup != nullptr) {
-        m_amountPopup->Hide(1);
-    }
+    HidePopups();
     m_talk.SendOffer();
     ShowNegotiation();
 }
@@ -688,6 +701,9 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         } else if (control == GetObjId("Trade_Send_Button")) {
             SendPressed();
         } else if (control == GetObjId("Trade_Race_Next_Button") || control == GetObjId("Trade_Race_Back_Button")) {
+            // An amount, a treaty target or a note asked in these talks does not carry over to the
+            // next empire's.
+            HidePopups();
             if (!m_talk.locked) {
                 const int32_t next =
                     m_talk.FindNextCivilization(control == GetObjId("Trade_Race_Next_Button") ? 1 : -1);

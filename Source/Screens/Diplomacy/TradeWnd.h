@@ -59,6 +59,8 @@ public:
     void AddSelectedItems(bool left, TradeItemKind kind);
     // The offer record changed: the conversation follows, the lists show it again.
     void OfferChanged();
+    // Puts away the amount and treaty popups and the message box.
+    void HidePopups();
     // Shows the model's offer record in the two offer lists and both lines.
     void ShowNegotiation();
     uint32_t LowerTextColour() const;

@@ -21,6 +21,7 @@
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Screens/Diplomacy/TradeWnd.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
@@ -117,6 +118,24 @@ protected:
         list->SelectItem(row);
         trade->OnEvent(list, EventCode(wevent::ItemPicked, list->GetId() & 0xFFFF), 0, 0);
     }
+    // A player's click on the row of that value in a category list (the left half is ours), at
+    // the row's place on the screen.
+    void ClickRow(bool left, TradeItemKind kind, int32_t value) {
+        ListBoxWin* list = trade->CategoryList(left, kind);
+        ASSERT_NE(list, nullptr);
+        int32_t row = -1;
+        for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+            if (list->ItemAtIndex(i)->value == value) {
+                row = i;
+            }
+        }
+        ASSERT_GE(row, 0) << "no row " << value;
+        list->SetTopIndex(row);
+        const WindowRect& rect = list->GetScreenRect();
+        const int32_t line = row - list->GetTopIndex();
+        ASSERT_TRUE(ClickWindowAt(*list, (rect.right - rect.left) / 2,
+                                  list->GetLineHeight() * line + list->GetLineHeight() / 2));
+    }
     // An own planet of the civilization, or null.
     classPlanet* PlanetOf(int32_t slot) {
         for (int32_t id = 0; id < UsedPlanetIds(); ++id) {
@@ -199,6 +218,73 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     ExpectCleanLog();
     Click(*trade, "Trade_Button_Close");
     EXPECT_TRUE(trade->IsHiddenInTree() != 0);
+}
+
+TEST_F(DiplomacyScreenTest, ChosenCreditsShowInTheGiversRowOnly) {
+    classPlanet* planet = PlanetOf(1);
+    ASSERT_NE(planet, nullptr);
+    human->treasury = 5000000;
+    other->treasury = 250;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    // The player clicks their planet's row, then our credits row, and takes the amount that
+    // balances the offer with Done.
+    ClickRow(false, TradeItemKind::Planet, planet->GetId());
+    ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
+    ClickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
+    CTradeAmountPopup* popup = trade->AmountPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->IsHiddenInTree(), 0);
+    const uint32_t amount = popup->GetAmount();
+    ASSERT_NE(amount, 100u) << "an amount the treasury row would show anyway proves nothing";
+    Click(*popup, "Trade_Numbers_Done_Button");
+    ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1);
+    const auto rowText = [&](bool left) {
+        const ListBoxItem* row =
+            trade->CategoryList(left, TradeItemKind::Money)->FindItemByValue(static_cast<int32_t>(kTradeMoneyCredits));
+        return row != nullptr ? std::string(row->Text()) : std::string("(no row)");
+    };
+    std::string expected;
+    FormatString(expected, GameString("TradeWnd", "Money"), amount);
+    EXPECT_EQ(rowText(true), expected) << "the giver's row shows the amount chosen";
+    FormatString(expected, GameString("TradeWnd", "Money"), 100);
+    EXPECT_EQ(rowText(false), expected) << "the other side's row keeps its treasury";
+}
+
+TEST_F(DiplomacyScreenTest, SendingOrTurningToAnotherEmpirePutsAwayTheOpenPopup) {
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    human->relations[2] = 5;
+    third->relations[0] = 5;
+    human->hasMet[2] = 1;
+    third->hasMet[0] = 1;
+    human->treasury = 5000;
+    // An amount or a treaty target asked in these talks is not carried over to the next offer or
+    // the next empire's talks.
+    const struct {
+        bool left;
+        TradeItemKind kind;
+        int32_t value;
+        const char* button;
+        int32_t talksWith;
+    } cases[] = {
+        {true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits), "Trade_Race_Next_Button", 2},
+        {false, TradeItemKind::Treaty, kTradeTreatyAttack, "Trade_Race_Next_Button", 2},
+        {false, TradeItemKind::Treaty, kTradeTreatyAttack, "Trade_Send_Button", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        human->lastTalkTurn[2] = game->Galaxy().turn - 100;
+        ASSERT_TRUE(trade->OpenForCivilization(1));
+        ClickRow(c.left, c.kind, c.value);
+        MWin* popup = c.kind == TradeItemKind::Money ? static_cast<MWin*>(trade->AmountPopup())
+                                                     : static_cast<MWin*>(trade->TreatyPopup());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->IsHiddenInTree(), 0);
+        Click(*trade, c.button);
+        EXPECT_EQ(trade->Negotiation().OtherSlot(), c.talksWith);
+        EXPECT_NE(popup->IsHiddenInTree(), 0) << "the popup of the offer left is put away";
+        EXPECT_TRUE(trade->Negotiation().offer.Empty());
+    }
 }
 
 TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) {
