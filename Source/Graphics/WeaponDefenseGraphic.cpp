@@ -187,8 +187,9 @@ gfx::Result CWeaponDefense::FrameMove(float seconds) {
         m_rate = 0.75f;
         m_phase = -0.75f;
     }
+    // The timer counts from Init and is not reset: past a tenth of a second the flash follows
+    // every frame.
     if (m_glowTimer > 0.1f) {
-        m_glowTimer = 0.0f;
         UpdateGlow();
     }
     return gfx::kOk;

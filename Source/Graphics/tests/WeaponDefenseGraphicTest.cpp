@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -146,4 +147,17 @@ TEST_F(WeaponDefenseTest, TheGlowPeaksAtAQuarterAddsUpNearSeveralHitsAndIsGoneAt
     defense->SetPaused(true);
     defense->FrameMove(1.0f);
     EXPECT_EQ(defense->GetElapsed(), elapsed);
+}
+
+// Once a tenth of a second has passed the flash follows every frame, not every tenth of a second.
+TEST_F(WeaponDefenseTest, PastATenthOfASecondTheGlowFollowsEveryFrame) {
+    CWeaponDefense* defense = Make();
+    defense->AddHit({0, 0, -40});
+    const float pi = 3.14159265f;
+    float elapsed = 0.0f;
+    for (const float step : {0.15f, 0.05f, 0.03f, 0.02f}) {
+        defense->FrameMove(step);
+        elapsed += step;
+        EXPECT_NEAR(defense->GetGlowRadius(), std::sin(elapsed * 2.0f * pi) * 6000.0f, 1.0f) << "at " << elapsed;
+    }
 }
