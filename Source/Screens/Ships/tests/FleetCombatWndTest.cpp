@@ -214,14 +214,16 @@ TEST_F(FleetCombatTest, SpeedAndCameraButtonsWrapBothWays) {
     EXPECT_TRUE(Checked(wnd, "FleetCombat_Ships_Tab_1"));
     EXPECT_FALSE(Checked(wnd, "FleetCombat_Stats_Tab_1"));
     WriteShot(wnd, "FleetCombatWnd_Stats.png");
-    // The hide button stands above its panel's rectangle, where the mouse finds the 3D view rather
-    // than the button: no player's click reaches it, so its notice goes to the handler directly.
-    const uint32_t hide = wnd.GetObjId("FleetCombat_Details_Down_Button_Left");
-    EXPECT_NE(WhyNotClickable(*wnd.GetField(hide)), "");
-    wnd.OnEvent(nullptr, EventCode(wevent::ButtonClicked, hide), 0, 0);
-    EXPECT_FALSE(wnd.IsDetailsShown());
-    Click(wnd, "FleetCombat_Show_Details_Button");
-    EXPECT_TRUE(wnd.IsDetailsShown());
+    // Either hide button, inside its panel where the mouse finds it, hides the panel; the show
+    // button brings it back.
+    for (const char* hide : {"FleetCombat_Details_Down_Button_Left", "FleetCombat_Details_Down_Button_Right"}) {
+        SCOPED_TRACE(hide);
+        EXPECT_EQ(WhyNotClickable(*wnd.GetField(wnd.GetObjId(hide))), "");
+        Click(wnd, hide);
+        EXPECT_FALSE(wnd.IsDetailsShown());
+        Click(wnd, "FleetCombat_Show_Details_Button");
+        EXPECT_TRUE(wnd.IsDetailsShown());
+    }
     ExpectCleanLog();
 }
 
