@@ -950,8 +950,9 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
             PauseBattle();
             m_pauseState = true;
-        } else if (control == GetObjId("FleetCombat_End_Button")) {
-            // The rest of the battle at once (its log lines, damage and kills), then its report.
+        } else if (control == GetObjId("FleetCombat_End_Button") || control == GetObjId("FleetCombat_Report_Button")) {
+            // The rest of the battle at once (its log lines, damage and kills), then its report: the
+            // report never shows a battle half fought.
             if (m_battle != nullptr) {
                 m_battle->SkipToEnd();
             }
@@ -965,8 +966,6 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
                 m_battle->Replay();
                 Refresh();
             }
-        } else if (control == GetObjId("FleetCombat_Report_Button")) {
-            ShowFleetReport(nullptr, nullptr, false);
         } else if (control == GetObjId("FleetCombat_Done_Button")) {
             LeaveBattle();
         } else if (control == GetObjId("FleetCombat_Speed_Button")) {

@@ -452,12 +452,15 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     }
 }
 
-TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
+// End and Report alike finish the battle before its report is shown.
+class FleetCombatSkipTest : public FleetCombatSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FleetCombatSkipTest, SkipsToTheReportAndStartReplaysTheSameBattle) {
     CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
     CFleetCombat* battle = wnd.GetBattle();
     ASSERT_NE(battle, nullptr);
     const size_t entries = battle->GetEntriesLeft();
-    Click(wnd, "FleetCombat_End_Button");
+    Click(wnd, GetParam());
     EXPECT_TRUE(battle->IsEnded());
     EXPECT_EQ(battle->GetEntriesLeft(), 0u);
     const int32_t lines = wnd.GetLog()->GetEntryCount();
@@ -483,6 +486,9 @@ TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_EQ(g_bPreventMoveShip, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(EndOrReport, FleetCombatSkipTest,
+                         ::testing::Values("FleetCombat_End_Button", "FleetCombat_Report_Button"));
+
 TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlayersChoice) {
     CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
     CFleetCombat* battle = wnd.GetBattle();
@@ -504,9 +510,11 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     EXPECT_EQ(view->IsAnimationPaused(), 0);
     TickBoth(wnd, 500);
 
-    // The report over a running battle pauses it; closing the report lets it run on.
+    // The report over a running battle (which it finishes first) pauses the scene; closing the
+    // report lets the scene run on.
     Click(wnd, "FleetCombat_Report_Button");
     ASSERT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0);
+    EXPECT_TRUE(battle->IsEnded());
     EXPECT_TRUE(wnd.IsPaused());
     EXPECT_EQ(view->IsAnimationPaused(), 1);
     EXPECT_FALSE(wnd.GetPauseState()) << "the player's choice is kept";
@@ -515,8 +523,7 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     EXPECT_FLOAT_EQ(battle->GetMotionClock(), clock) << "nothing moves under the report";
     CloseFleetReport();
     EXPECT_FALSE(wnd.IsPaused());
-    TickBoth(wnd, 200);
-    EXPECT_GT(battle->GetMotionClock(), clock);
+    EXPECT_EQ(view->IsAnimationPaused(), 0);
 
     // A battle the player paused stays paused when the report closes.
     Click(wnd, "FleetCombat_Pause_Button");
@@ -526,7 +533,11 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     EXPECT_TRUE(wnd.GetPauseState());
     EXPECT_EQ(view->IsAnimationPaused(), 1);
 
-    // Done in the middle of the battle: the shown damage is brought to the end, then all goes.
+    // Done in the middle of the battle (replayed from its start): the shown damage is brought to
+    // the end, then all goes.
+    Click(wnd, "FleetCombat_Start_Button");
+    Click(wnd, "FleetCombat_Play_Button");
+    TickBoth(wnd, 200);
     EXPECT_FALSE(battle->IsEnded());
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(wnd.GetBattle(), nullptr);
