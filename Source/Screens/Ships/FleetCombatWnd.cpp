@@ -593,6 +593,10 @@ void CFleetCombatWnd::ShowDetails(bool show) {
     SetFieldHidden(GetObjId("FleetCombat_Desplay_Container"), show ? 0 : 1, 0);
     SetFieldHidden(GetObjId("FleetCombat_Show_Details_Button"), show ? 1 : 0, 0);
     m_detailsShown = show;
+    // The camera frames the view the panel leaves free.
+    if (m_battle != nullptr) {
+        m_battle->SetCameraMode(m_cameraMode);
+    }
 }
 
 void CFleetCombatWnd::ComputeBattleStats() {

@@ -7,6 +7,7 @@
 
 #include "Battles/BattleGeometry.h"
 #include "Battles/BattleHooks.h"
+#include "Battles/Scenes/CameraProcesses.h"
 #include "Battles/Scenes/FleetCombat.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
@@ -542,6 +543,22 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(wnd.GetBattle(), nullptr);
     EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+// Hiding the details panel gives the battle's camera the whole view to frame; showing it again
+// brings the margin back.
+TEST_F(FleetCombatSceneTest, TheCameraFramesTheViewTheDetailsPanelLeaves) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->GetCameraProcess(), nullptr);
+    EXPECT_TRUE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Details_Down_Button_Right");
+    ASSERT_FALSE(wnd.IsDetailsShown());
+    EXPECT_FALSE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Show_Details_Button");
+    EXPECT_TRUE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Done_Button");
 }
 
 // The map is on the screen: battles the player takes part in are shown.
