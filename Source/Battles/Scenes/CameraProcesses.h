@@ -98,6 +98,7 @@ public:
     bool IsSubjectStarbase() const { return m_subjectIsStarbase; }
     // The view flag of the screen widens the overviews' margin.
     void SetMarginOn(bool on) { m_marginOn = on; }
+    bool IsMarginOn() const { return m_marginOn; }
 
 private:
     CFleetCombat* m_battle;

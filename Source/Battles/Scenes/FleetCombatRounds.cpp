@@ -233,6 +233,8 @@ void CFleetCombat::RunRound() {
 void CFleetCombat::SetCameraMode(int32_t mode) {
     m_cameraMode = mode;
     if (m_cameraProcess != nullptr) {
+        // The screen's details panel may have come or gone since the camera was made.
+        m_cameraProcess->SetMarginOn(Screen().IsViewMarginOn());
         m_cameraProcess->SetMode(mode, true);
         m_cameraProcess->OnUpdate(0);
     }

@@ -593,6 +593,10 @@ void CFleetCombatWnd::ShowDetails(bool show) {
     SetFieldHidden(GetObjId("FleetCombat_Desplay_Container"), show ? 0 : 1, 0);
     SetFieldHidden(GetObjId("FleetCombat_Show_Details_Button"), show ? 1 : 0, 0);
     m_detailsShown = show;
+    // The camera frames the view the panel leaves free.
+    if (m_battle != nullptr) {
+        m_battle->SetCameraMode(m_cameraMode);
+    }
 }
 
 void CFleetCombatWnd::ComputeBattleStats() {
@@ -950,8 +954,9 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
             PauseBattle();
             m_pauseState = true;
-        } else if (control == GetObjId("FleetCombat_End_Button")) {
-            // The rest of the battle at once (its log lines, damage and kills), then its report.
+        } else if (control == GetObjId("FleetCombat_End_Button") || control == GetObjId("FleetCombat_Report_Button")) {
+            // The rest of the battle at once (its log lines, damage and kills), then its report: the
+            // report never shows a battle half fought.
             if (m_battle != nullptr) {
                 m_battle->SkipToEnd();
             }
@@ -965,8 +970,6 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
                 m_battle->Replay();
                 Refresh();
             }
-        } else if (control == GetObjId("FleetCombat_Report_Button")) {
-            ShowFleetReport(nullptr, nullptr, false);
         } else if (control == GetObjId("FleetCombat_Done_Button")) {
             LeaveBattle();
         } else if (control == GetObjId("FleetCombat_Speed_Button")) {

@@ -35,6 +35,15 @@ def panel_look(w, h, inner=False):
     return look(picture, tiling=caps)
 
 
+def selectable_panel_states(w, h):
+    """A list row's inner panel, and the same panel lit with the accent border while the row is the
+    list's selection (the list shows a selected row in its down look); both are sliced as the
+    normal look says."""
+    selected = Picture("InnerPanel_Selected.png", (PANEL_PICTURE, PANEL_PICTURE), "inner_panel",
+                       colours=(0x223A5C, ACCENT))
+    return {"Mouse away": panel_look(w, h, inner=True), "Mouse down": look(selected)}
+
+
 def button_states(height=BUTTON_SIZE[1]):
     """The four looks of a tinted button, each from the shared three-slice pictures."""
     caps = {"TILESTARTX": BUTTON_CAP, "TILEENDX": BUTTON_CAP}

@@ -28,6 +28,7 @@
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
+#include "Window/TexturePainter.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
@@ -376,6 +377,36 @@ TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->IsSmoothing());
     EXPECT_FLOAT_EQ(camera->GetSmoothingTime(), 0.3f);
+    starport->Hide(1);
+}
+
+// The chosen design's row is lit: the one the colony builds when the screen opens, then the row the
+// player clicks, and only that one.
+TEST_F(StarportWndTest, TheChosenDesignsRowIsLit) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
+    classShipTypes* frigate = AddDesign("Frigate", 2, 1, 300);
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(scout);
+    starport->Show();
+    CCustomListBox* list = starport->GetDesignList();
+    ASSERT_NE(list, nullptr);
+    auto lit = [&](classShipTypes* design) {
+        auto* row = dynamic_cast<classEditFieldWin*>(list->FindEntryByData(design->designId));
+        MWin* back = row != nullptr ? row->GetField(row->GetObjId("SDesign_Part_Entry_Back")) : nullptr;
+        return back != nullptr && back->GetPainter() != nullptr && back->GetPainter()->GetState() == painterstate::Down;
+    };
+    EXPECT_TRUE(lit(scout));
+    EXPECT_FALSE(lit(frigate));
+    MWin* row = list->FindEntryByData(frigate->designId);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickWindow(*row));
+    ASSERT_EQ(starport->GetSelectedDesign(), frigate);
+    EXPECT_TRUE(lit(frigate));
+    EXPECT_FALSE(lit(scout));
+    WriteShot(*starport, "StarportWnd_Chosen.png");
     starport->Hide(1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Battles/BattleGeometry.h"
 #include "Battles/BattleHooks.h"
+#include "Battles/Scenes/CameraProcesses.h"
 #include "Battles/Scenes/FleetCombat.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
@@ -214,14 +215,16 @@ TEST_F(FleetCombatTest, SpeedAndCameraButtonsWrapBothWays) {
     EXPECT_TRUE(Checked(wnd, "FleetCombat_Ships_Tab_1"));
     EXPECT_FALSE(Checked(wnd, "FleetCombat_Stats_Tab_1"));
     WriteShot(wnd, "FleetCombatWnd_Stats.png");
-    // The hide button stands above its panel's rectangle, where the mouse finds the 3D view rather
-    // than the button: no player's click reaches it, so its notice goes to the handler directly.
-    const uint32_t hide = wnd.GetObjId("FleetCombat_Details_Down_Button_Left");
-    EXPECT_NE(WhyNotClickable(*wnd.GetField(hide)), "");
-    wnd.OnEvent(nullptr, EventCode(wevent::ButtonClicked, hide), 0, 0);
-    EXPECT_FALSE(wnd.IsDetailsShown());
-    Click(wnd, "FleetCombat_Show_Details_Button");
-    EXPECT_TRUE(wnd.IsDetailsShown());
+    // Either hide button, inside its panel where the mouse finds it, hides the panel; the show
+    // button brings it back.
+    for (const char* hide : {"FleetCombat_Details_Down_Button_Left", "FleetCombat_Details_Down_Button_Right"}) {
+        SCOPED_TRACE(hide);
+        EXPECT_EQ(WhyNotClickable(*wnd.GetField(wnd.GetObjId(hide))), "");
+        Click(wnd, hide);
+        EXPECT_FALSE(wnd.IsDetailsShown());
+        Click(wnd, "FleetCombat_Show_Details_Button");
+        EXPECT_TRUE(wnd.IsDetailsShown());
+    }
     ExpectCleanLog();
 }
 
@@ -450,12 +453,15 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     }
 }
 
-TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
+// End and Report alike finish the battle before its report is shown.
+class FleetCombatSkipTest : public FleetCombatSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FleetCombatSkipTest, SkipsToTheReportAndStartReplaysTheSameBattle) {
     CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
     CFleetCombat* battle = wnd.GetBattle();
     ASSERT_NE(battle, nullptr);
     const size_t entries = battle->GetEntriesLeft();
-    Click(wnd, "FleetCombat_End_Button");
+    Click(wnd, GetParam());
     EXPECT_TRUE(battle->IsEnded());
     EXPECT_EQ(battle->GetEntriesLeft(), 0u);
     const int32_t lines = wnd.GetLog()->GetEntryCount();
@@ -481,6 +487,9 @@ TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_EQ(g_bPreventMoveShip, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(EndOrReport, FleetCombatSkipTest,
+                         ::testing::Values("FleetCombat_End_Button", "FleetCombat_Report_Button"));
+
 TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlayersChoice) {
     CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
     CFleetCombat* battle = wnd.GetBattle();
@@ -502,9 +511,11 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     EXPECT_EQ(view->IsAnimationPaused(), 0);
     TickBoth(wnd, 500);
 
-    // The report over a running battle pauses it; closing the report lets it run on.
+    // The report over a running battle (which it finishes first) pauses the scene; closing the
+    // report lets the scene run on.
     Click(wnd, "FleetCombat_Report_Button");
     ASSERT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0);
+    EXPECT_TRUE(battle->IsEnded());
     EXPECT_TRUE(wnd.IsPaused());
     EXPECT_EQ(view->IsAnimationPaused(), 1);
     EXPECT_FALSE(wnd.GetPauseState()) << "the player's choice is kept";
@@ -513,8 +524,7 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     EXPECT_FLOAT_EQ(battle->GetMotionClock(), clock) << "nothing moves under the report";
     CloseFleetReport();
     EXPECT_FALSE(wnd.IsPaused());
-    TickBoth(wnd, 200);
-    EXPECT_GT(battle->GetMotionClock(), clock);
+    EXPECT_EQ(view->IsAnimationPaused(), 0);
 
     // A battle the player paused stays paused when the report closes.
     Click(wnd, "FleetCombat_Pause_Button");
@@ -524,11 +534,31 @@ TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlaye
     EXPECT_TRUE(wnd.GetPauseState());
     EXPECT_EQ(view->IsAnimationPaused(), 1);
 
-    // Done in the middle of the battle: the shown damage is brought to the end, then all goes.
+    // Done in the middle of the battle (replayed from its start): the shown damage is brought to
+    // the end, then all goes.
+    Click(wnd, "FleetCombat_Start_Button");
+    Click(wnd, "FleetCombat_Play_Button");
+    TickBoth(wnd, 200);
     EXPECT_FALSE(battle->IsEnded());
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(wnd.GetBattle(), nullptr);
     EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+// Hiding the details panel gives the battle's camera the whole view to frame; showing it again
+// brings the margin back.
+TEST_F(FleetCombatSceneTest, TheCameraFramesTheViewTheDetailsPanelLeaves) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->GetCameraProcess(), nullptr);
+    EXPECT_TRUE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Details_Down_Button_Right");
+    ASSERT_FALSE(wnd.IsDetailsShown());
+    EXPECT_FALSE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Show_Details_Button");
+    EXPECT_TRUE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Done_Button");
 }
 
 // The map is on the screen: battles the player takes part in are shown.
