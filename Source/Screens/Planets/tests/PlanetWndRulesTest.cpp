@@ -1,11 +1,16 @@
 // The colony management screen's rules one by one: the 2:1 fitting of the surface grid, the value
 // rows' formats, the project order, the tile offers of enhancement levels, an unusable tile, the
-// spending panel without spending, the shipyard with a queued starport and the maintenance of the
-// five largest colonies.
+// spending panel without spending, the projects for later, the shipyard with a queued starport or
+// a ship on order and the maintenance of the five largest colonies.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/IniSettings.h"
 #include "MapView/Planet3DWindow.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Window/PictureFrameWin.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -205,6 +210,25 @@ TEST_F(PlanetScreenTest, AQueuedStarportIsBeingBuiltAndTheDetailsButtonWaits) {
     EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
 }
 
+// A ship on order at a built starport shows its name and its design's thumbnail in the shipyard panel.
+TEST_F(PlanetScreenTest, TheShipUnderConstructionShowsItsThumbnail) {
+    classPlanet* planet = AddColony(3);
+    Build(planet, "BasicStarport", {9, 5});
+    classColony* colony = planet->GetColony();
+    colony->hasStarport = 1;
+    classShipTypes* scout = AddDesign("Scout", 200);
+    scout->model = "M1";
+    std::snprintf(colony->shipDesignName, sizeof(colony->shipDesignName), "%s", "Scout");
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), "Scout");
+    auto* picture = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.Id("Planet_Ship_Picture")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
+}
+
 TEST_F(PlanetScreenTest, AGoodEmpiresFiveLargestColoniesDoNotPayTheFirstColonysUpkeep) {
     civ->alignmentKind = kAlignmentGood;
     std::vector<classPlanet*> planets;
@@ -243,6 +267,39 @@ TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
     Click(wnd, wnd.Id("Projects_Filter_Button_3"));
     EXPECT_EQ(wnd.GetProjectFilter(), 0);
     EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 0.0f);
+}
+
+// "Later" offers what the empire knows but cannot build at present; an improvement made obsolete
+// is offered neither now nor later.
+TEST_F(PlanetScreenTest, AnObsoleteImprovementIsNotOfferedForLater) {
+    classPlanet* planet = AddColony(3);
+    CPlanetImpDatabase* database = galaxy->improvementDb;
+    for (int32_t index = 0; index < database->GetCount(); ++index) {
+        if (std::string(database->GetRecordAt(index)->GetInternalName()) == "Farm") {
+            civ->obsoleteImprovements[static_cast<size_t>(index)] = 1;
+        }
+    }
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    ClickTile(wnd, 3, 2);
+    const auto shown = [&](const char* name) {
+        for (CCustomListBoxEntry* entry : wnd.GetProjectList()->ShownEntries()) {
+            if (static_cast<CPlanetImprovementEntryWnd*>(entry)->GetEntryName() == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Click(wnd, wnd.Id("Projects_Filter_Button_1"));
+    EXPECT_FALSE(shown("Farmstead")) << "offered now";
+    EXPECT_TRUE(shown("Factory"));
+    Click(wnd, wnd.Id("Projects_Filter_Button_2"));
+    ASSERT_EQ(wnd.GetProjectList()->GetGroupFilter(), 2);
+    EXPECT_FALSE(shown("Farmstead")) << "offered for later";
+    Click(wnd, wnd.Id("Projects_Filter_Button_3"));
+    EXPECT_FALSE(shown("Farmstead")) << "offered among all";
+    EXPECT_TRUE(shown("Factory"));
 }
 
 TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {
