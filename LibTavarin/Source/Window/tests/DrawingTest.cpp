@@ -132,6 +132,28 @@ TEST_F(DrawingTest, ThreeSliceKeepsTheCapsAndStretchesTheMiddle) {
     EXPECT_EQ(p.GetTexture(1, 0), before);
 }
 
+// A painter shorter than its image keeps both caps whole: the end cap ends at the painter's end.
+TEST_F(DrawingTest, ThreeSliceShorterThanItsImageKeepsTheEndCap) {
+    TexturePainter p;
+    PainterTiling t;
+    t.tileStartY = 8;
+    t.tileEndY = 8;
+    t.threeSliceY = 1;
+    p.SetTiling(t);
+    p.SetRect({196, 104, 398, 128});
+    p.SetImage(device.Get(), Image("panel.png", 32, 32).c_str(), 1, false);
+    const auto& v = p.Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    const float edges[] = {104, 112, 120, 128};
+    const float vs[] = {0, 8.0f / 32, 24.0f / 32, 1};
+    for (int q = 0; q < 3; ++q) {
+        EXPECT_FLOAT_EQ(v[q * 4 + 1].y, edges[q] - 0.5f) << "top of " << q;
+        EXPECT_FLOAT_EQ(v[q * 4].y, edges[q + 1] - 0.5f) << "bottom of " << q;
+        EXPECT_FLOAT_EQ(v[q * 4 + 1].v, vs[q]) << "top of " << q;
+        EXPECT_FLOAT_EQ(v[q * 4].v, vs[q + 1]) << "bottom of " << q;
+    }
+}
+
 TEST_F(DrawingTest, PreferredFormsAndStateColours) {
     Image("a.png", 8, 8);
     std::string dds = folder.File("a.dds");
