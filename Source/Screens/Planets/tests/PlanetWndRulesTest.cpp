@@ -1,7 +1,8 @@
 // The colony management screen's rules one by one: the 2:1 fitting of the surface grid, the value
 // rows' formats, the project order, the tile offers of enhancement levels, an unusable tile, the
-// spending panel without spending, the projects for later, the shipyard with a queued starport or
-// a ship on order and the maintenance of the five largest colonies.
+// spending panel without spending and after an agent is expelled, the projects for later, the
+// shipyard with a queued starport or a ship on order and the maintenance of the five largest
+// colonies.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/IniSettings.h"
@@ -190,6 +191,39 @@ TEST_F(PlanetScreenTest, WithoutSpendingTheMilitaryValueIsBracketedAndTheShiftSh
     EXPECT_FALSE(Hidden(wnd, wnd.Id("Planet_Icons_Soc_Shift Image")));
     EXPECT_EQ(Text(wnd, "Planet_Social_Value"),
               std::to_string(colony->socialCarry + colony->CalcSocialProduction(0, 0)));
+}
+
+// Expelling a foreign agent from the factory gives the colony its industry back within the turn:
+// the figures shown right after the click are those of a fresh look at the colony.
+TEST_F(PlanetScreenTest, ExpellingAnAgentShowsTheColonysFiguresAtOnce) {
+    classPlanet* planet = AddColony(3);
+    for (const SurfacePos tile : {SurfacePos{3, 2}, SurfacePos{4, 2}, SurfacePos{5, 2}}) {
+        Build(planet, "Factory", tile);
+    }
+    classCivilization& spy = PlaceCivilization(*galaxy, 1);
+    spy.agentsAvailable = 1;
+    civ->agentsAvailable = 1;
+    ASSERT_TRUE(planet->GetSurfaceInterface()->PlaceAgent(3, 2, 1));
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    const auto figures = [&] {
+        std::string shown;
+        for (const char* name : {"Planet_Military_Value", "Planet_Social_Value", "Planet_Reserch_Value",
+                                 "Planet_Income_Value", "Planet_Approval_Value"}) {
+            shown += std::string(name) + "=" + Text(wnd, name) + " ";
+        }
+        return shown;
+    };
+    const std::string withAgent = figures();
+    ClickTile(wnd, 3, 2);
+    ASSERT_FALSE(Disabled(wnd, wnd.Id("Planet_Agent_Button")));
+    Click(wnd, wnd.Id("Planet_Agent_Button"));
+    ASSERT_FALSE(planet->GetSurfaceInterface()->HasAgent(3, 2));
+    const std::string afterClick = figures();
+    wnd.SetPlanet(planet);
+    EXPECT_EQ(afterClick, figures());
+    EXPECT_NE(afterClick, withAgent) << "the factory works again";
 }
 
 TEST_F(PlanetScreenTest, AQueuedStarportIsBeingBuiltAndTheDetailsButtonWaits) {
