@@ -129,6 +129,11 @@ void SliceAxis(const AxisRequest& a, std::vector<int32_t>& edges, std::vector<fl
     }
     int32_t middleEnd = a.explicitRect ? a.end - a.tileEnd : a.painterStart + a.span - a.tileEnd;
     int32_t last = a.explicitRect ? a.end : a.end + a.span - a.image;
+    if (!a.explicitRect && a.image > a.span && a.end == a.painterStart + a.span) {
+        // A painter shorter than its image: the request was cut at the painter's end, which is
+        // where the end cap belongs (else the cap would be pulled up by the cut-off part).
+        last = a.end;
+    }
     last = std::min(last, a.screenSize);
     if (a.carry != nullptr) {
         *a.carry = std::max(0, a.span - a.image);

@@ -401,6 +401,12 @@ void CPlanetWnd::RefreshPanels(bool keepSelection) {
     const int32_t turn = galaxy != nullptr ? galaxy->turn : 0;
     if (m_refreshNeeded || turn != m_refreshTurn) {
         RefreshPlanet(keepSelection, true, true, false);
+    } else if (classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr) {
+        // The colony can change within a turn (the budget, an agent expelled) without a full
+        // refresh being due: its figures are shown again, the model and lists stay as they are.
+        RecalcColonyFigures(colony);
+        ShowPlanetFigures(colony, colony->owner);
+        ShowSpending(colony);
     }
     if (classCivilization* owner = PlanetOwnerCiv(m_planet)) {
         SetFieldToolTip(GetObjId("Planet_Agent_Button"),
@@ -421,10 +427,7 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
     }
     classColony* colony = m_planet->GetColony();
     if (colony != nullptr) {
-        colony->GetApproval();
-        colony->CalcIndustry();
-        colony->CalcResearchSpending(0);
-        colony->CalcTaxRevenue();
+        RecalcColonyFigures(colony);
     }
     const int32_t owner = colony != nullptr ? colony->owner : -1;
     const bool single = galaxy != nullptr && galaxy->GetCivilization(owner) != nullptr && CountOwnedColonies(owner) < 2;
@@ -465,6 +468,13 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
     ShowShipyardStatus();
     ShowShieldIcon(m_planet->HasDefenses() == 1);
     ShowPlanetTypeIcon();
+}
+
+void CPlanetWnd::RecalcColonyFigures(classColony* colony) {
+    colony->GetApproval();
+    colony->CalcIndustry();
+    colony->CalcResearchSpending(0);
+    colony->CalcTaxRevenue();
 }
 
 void CPlanetWnd::ShowPlanetModel() {

@@ -136,6 +136,8 @@ private:
     void OnButton(uint32_t control);
     void OnListActivated(CCustomListBoxEntry* entry);
     int32_t OnListDoubleClicked(CCustomListBoxEntry* entry);
+    // The colony's cached approval, industry, research spending and tax revenue, figured again.
+    static void RecalcColonyFigures(classColony* colony);
     void ShowPlanetFigures(classColony* colony, int32_t owner);
     void ShowPlanetModel();
     void ShowTileHighlights();

@@ -189,7 +189,9 @@ void CPlanetWnd::RebuildProjectList(int32_t owner) {
                 const bool hasTech =
                     civ->GetTechTree()->FindEntryByID(techId, false) != nullptr && (techId == 0 || civ->HasTech(techId));
                 const bool fits = m_surface->CanBuildAt(record, m_tile) || m_surface->CanReplaceAt(record, m_tile);
-                if (hasTech && !m_surface->IsPlacementLimitReached(record) && fits) {
+                // An improvement the empire may no longer build (made obsolete) is not offered for later.
+                const bool allowed = !civ->IsImprovementBlocked(record->GetInternalName());
+                if (hasTech && allowed && !m_surface->IsPlacementLimitReached(record) && fits) {
                     listed = true;
                     group = 2;
                     IPlanetImprovement* present = onTile != nullptr ? onTile : queued;

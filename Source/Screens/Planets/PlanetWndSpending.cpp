@@ -13,9 +13,11 @@
 #include "Planets/PlanetSurface.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Rules/ShipTypes.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Window/PictoGraph.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr uint8_t kPictographFull = 255;
@@ -189,8 +191,13 @@ void CPlanetWnd::ShowShipyardStatus() {
     classShipTypes* design = colony != nullptr ? colony->FindBuildDesign() : nullptr;
     if (design != nullptr) {
         SetFieldValue(bar, std::max(colony->shipProgress, 0), std::max(colony->shipCost, 0));
-        // The design's thumbnail comes with the map view's object thumbnails.
-        SetPictureFrame(picture, "");
+        // The design's thumbnail in the owner's style, drawn into the texture cache when first asked for.
+        classGalaxy* galaxy = GetGalaxy();
+        classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+        const std::string thumbnail = owner != nullptr ? EnsureObjectThumbnail(design, owner->GetShipStylePrefix(),
+                                                                               owner->raceID, owner->slotIndex)
+                                                       : std::string();
+        SetPictureFrame(picture, thumbnail.c_str());
         SetFieldText(title, design->GetDisplayName());
         const int32_t weeks = colony->GetShipBuildTurns(design, colony->shipProgress);
         std::string text;
@@ -204,7 +211,8 @@ void CPlanetWnd::ShowShipyardStatus() {
     } else {
         SetFieldValue(bar, 0, 1);
         SetPictureFrame(picture, "");
-        SetFieldText(title, PlanetText(m_planet->AreOrbitSlotsFull() != 0 ? "StarportFull" : "ShipyardIdleMessage").c_str());
+        SetFieldText(title,
+                     PlanetText(m_planet->AreOrbitSlotsFull() != 0 ? "StarportFull" : "ShipyardIdleMessage").c_str());
         SetFieldText(weeksTitle, "");
     }
     SetFieldDisabled(details, m_viewOnly ? 1 : 0, 1);

@@ -106,6 +106,22 @@ TEST_F(DrawingTest, PiecesHoldTheirPartOfThePicture) {
     }
 }
 
+// The three quads of a painter sliced along one axis: their edges on screen and texture
+// coordinates along that axis.
+void ExpectThreeSlices(const std::vector<PainterVertex>& v, bool vertical, const float (&edges)[4],
+                       const float (&coords)[4]) {
+    ASSERT_EQ(v.size(), 12u);
+    for (int q = 0; q < 3; ++q) {
+        // A quad's vertices: left bottom, left top, right bottom, right top.
+        const PainterVertex& first = v[static_cast<size_t>(q * 4 + (vertical ? 1 : 0))];
+        const PainterVertex& last = v[static_cast<size_t>(q * 4 + (vertical ? 0 : 2))];
+        EXPECT_FLOAT_EQ(vertical ? first.y : first.x, edges[q] - 0.5f) << "start of " << q;
+        EXPECT_FLOAT_EQ(vertical ? last.y : last.x, edges[q + 1] - 0.5f) << "end of " << q;
+        EXPECT_FLOAT_EQ(vertical ? first.v : first.u, coords[q]) << "start of " << q;
+        EXPECT_FLOAT_EQ(vertical ? last.v : last.u, coords[q + 1]) << "end of " << q;
+    }
+}
+
 TEST_F(DrawingTest, ThreeSliceKeepsTheCapsAndStretchesTheMiddle) {
     TexturePainter p;
     PainterTiling t;
@@ -115,21 +131,22 @@ TEST_F(DrawingTest, ThreeSliceKeepsTheCapsAndStretchesTheMiddle) {
     p.SetTiling(t);
     p.SetRect({100, 50, 299, 70});
     p.SetImage(device.Get(), Image("bar.png", 64, 20).c_str(), 1, false);
-    const auto& v = p.Vertices();
-    ASSERT_EQ(v.size(), 12u);
-    const float edges[] = {100, 110, 299 - 12, 299};
-    const float us[] = {0, 10.0f / 64, 52.0f / 64, 1};
-    for (int q = 0; q < 3; ++q) {
-        EXPECT_FLOAT_EQ(v[q * 4].x, edges[q] - 0.5f) << q;
-        EXPECT_FLOAT_EQ(v[q * 4 + 2].x, edges[q + 1] - 0.5f) << q;
-        EXPECT_FLOAT_EQ(v[q * 4].u, us[q]) << q;
-        EXPECT_FLOAT_EQ(v[q * 4 + 2].u, us[q + 1]) << q;
-    }
+    ExpectThreeSlices(p.Vertices(), false, {100, 110, 299 - 12, 299}, {0, 10.0f / 64, 52.0f / 64, 1});
     // Moving without resizing shifts the quads and keeps the textures.
     gfx::Texture* before = p.GetTexture(1, 0);
     p.SetRect({110, 60, 309, 80});
     EXPECT_FLOAT_EQ(p.Vertices()[0].x, 109.5f);
     EXPECT_EQ(p.GetTexture(1, 0), before);
+    // A painter shorter than its image keeps both caps whole: the end cap ends at the painter's end.
+    TexturePainter shortPanel;
+    PainterTiling panelTiling;
+    panelTiling.tileStartY = 8;
+    panelTiling.tileEndY = 8;
+    panelTiling.threeSliceY = 1;
+    shortPanel.SetTiling(panelTiling);
+    shortPanel.SetRect({196, 104, 398, 128});
+    shortPanel.SetImage(device.Get(), Image("panel.png", 32, 32).c_str(), 1, false);
+    ExpectThreeSlices(shortPanel.Vertices(), true, {104, 112, 120, 128}, {0, 8.0f / 32, 24.0f / 32, 1});
 }
 
 TEST_F(DrawingTest, PreferredFormsAndStateColours) {

@@ -24,6 +24,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
@@ -147,6 +148,15 @@ protected:
             colony->ApplyImprovementEffects(made);
         }
         return made;
+    }
+    // A design the civilization can build, owned by the galaxy's list.
+    classShipTypes* AddDesign(const char* name, int32_t cost) {
+        auto* design = new classShipTypes();
+        design->name = name;
+        design->displayName = name;
+        design->currentStats.cost = cost;
+        design->AddToList(galaxy->shipTypes);
+        return design;
     }
     CPlanetWnd& Screen() {
         if (!screen) {

@@ -1,11 +1,17 @@
 // The colony management screen's rules one by one: the 2:1 fitting of the surface grid, the value
 // rows' formats, the project order, the tile offers of enhancement levels, an unusable tile, the
-// spending panel without spending, the shipyard with a queued starport and the maintenance of the
-// five largest colonies.
+// spending panel without spending and after an agent is expelled, the projects for later, the
+// shipyard with a queued starport or a ship on order and the maintenance of the five largest
+// colonies.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/IniSettings.h"
 #include "MapView/Planet3DWindow.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Window/PictureFrameWin.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -187,6 +193,39 @@ TEST_F(PlanetScreenTest, WithoutSpendingTheMilitaryValueIsBracketedAndTheShiftSh
               std::to_string(colony->socialCarry + colony->CalcSocialProduction(0, 0)));
 }
 
+// Expelling a foreign agent from the factory gives the colony its industry back within the turn:
+// the figures shown right after the click are those of a fresh look at the colony.
+TEST_F(PlanetScreenTest, ExpellingAnAgentShowsTheColonysFiguresAtOnce) {
+    classPlanet* planet = AddColony(3);
+    for (const SurfacePos tile : {SurfacePos{3, 2}, SurfacePos{4, 2}, SurfacePos{5, 2}}) {
+        Build(planet, "Factory", tile);
+    }
+    classCivilization& spy = PlaceCivilization(*galaxy, 1);
+    spy.agentsAvailable = 1;
+    civ->agentsAvailable = 1;
+    ASSERT_TRUE(planet->GetSurfaceInterface()->PlaceAgent(3, 2, 1));
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    const auto figures = [&] {
+        std::string shown;
+        for (const char* name : {"Planet_Military_Value", "Planet_Social_Value", "Planet_Reserch_Value",
+                                 "Planet_Income_Value", "Planet_Approval_Value"}) {
+            shown += std::string(name) + "=" + Text(wnd, name) + " ";
+        }
+        return shown;
+    };
+    const std::string withAgent = figures();
+    ClickTile(wnd, 3, 2);
+    ASSERT_FALSE(Disabled(wnd, wnd.Id("Planet_Agent_Button")));
+    Click(wnd, wnd.Id("Planet_Agent_Button"));
+    ASSERT_FALSE(planet->GetSurfaceInterface()->HasAgent(3, 2));
+    const std::string afterClick = figures();
+    wnd.SetPlanet(planet);
+    EXPECT_EQ(afterClick, figures());
+    EXPECT_NE(afterClick, withAgent) << "the factory works again";
+}
+
 TEST_F(PlanetScreenTest, AQueuedStarportIsBeingBuiltAndTheDetailsButtonWaits) {
     classPlanet* planet = AddColony(3);
     CPlanetWnd& wnd = Screen();
@@ -202,6 +241,25 @@ TEST_F(PlanetScreenTest, AQueuedStarportIsBeingBuiltAndTheDetailsButtonWaits) {
     Build(planet, "BasicStarport", {9, 5});
     wnd.ShowShipyardStatus();
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), GameString("PlanetWnd", "ShipyardIdleMessage"));
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
+}
+
+// A ship on order at a built starport shows its name and its design's thumbnail in the shipyard panel.
+TEST_F(PlanetScreenTest, TheShipUnderConstructionShowsItsThumbnail) {
+    classPlanet* planet = AddColony(3);
+    Build(planet, "BasicStarport", {9, 5});
+    classColony* colony = planet->GetColony();
+    colony->hasStarport = 1;
+    classShipTypes* scout = AddDesign("Scout", 200);
+    scout->model = "M1";
+    std::snprintf(colony->shipDesignName, sizeof(colony->shipDesignName), "%s", "Scout");
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), "Scout");
+    auto* picture = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.Id("Planet_Ship_Picture")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
     EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
 }
 
@@ -243,6 +301,39 @@ TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
     Click(wnd, wnd.Id("Projects_Filter_Button_3"));
     EXPECT_EQ(wnd.GetProjectFilter(), 0);
     EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 0.0f);
+}
+
+// "Later" offers what the empire knows but cannot build at present; an improvement made obsolete
+// is offered neither now nor later.
+TEST_F(PlanetScreenTest, AnObsoleteImprovementIsNotOfferedForLater) {
+    classPlanet* planet = AddColony(3);
+    CPlanetImpDatabase* database = galaxy->improvementDb;
+    for (int32_t index = 0; index < database->GetCount(); ++index) {
+        if (std::string(database->GetRecordAt(index)->GetInternalName()) == "Farm") {
+            civ->obsoleteImprovements[static_cast<size_t>(index)] = 1;
+        }
+    }
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    ClickTile(wnd, 3, 2);
+    const auto shown = [&](const char* name) {
+        for (CCustomListBoxEntry* entry : wnd.GetProjectList()->ShownEntries()) {
+            if (static_cast<CPlanetImprovementEntryWnd*>(entry)->GetEntryName() == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Click(wnd, wnd.Id("Projects_Filter_Button_1"));
+    EXPECT_FALSE(shown("Farmstead")) << "offered now";
+    EXPECT_TRUE(shown("Factory"));
+    Click(wnd, wnd.Id("Projects_Filter_Button_2"));
+    ASSERT_EQ(wnd.GetProjectList()->GetGroupFilter(), 2);
+    EXPECT_FALSE(shown("Farmstead")) << "offered for later";
+    Click(wnd, wnd.Id("Projects_Filter_Button_3"));
+    EXPECT_FALSE(shown("Farmstead")) << "offered among all";
+    EXPECT_TRUE(shown("Factory"));
 }
 
 TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {

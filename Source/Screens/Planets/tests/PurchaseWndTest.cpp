@@ -11,15 +11,6 @@ namespace {
 
 class PurchaseDialogTest : public PlanetScreenTest {
 protected:
-    // A design the civilization can build, owned by the galaxy's list.
-    classShipTypes* AddDesign(const char* name, int32_t cost) {
-        auto* design = new classShipTypes();
-        design->name = name;
-        design->displayName = name;
-        design->currentStats.cost = cost;
-        design->AddToList(galaxy->shipTypes);
-        return design;
-    }
     std::string CostText(CPurchaseWnd& dialog, int32_t slot) {
         return Text(dialog, ("PurchaseWnd_Title_Cost_Slot" + std::to_string(slot)).c_str());
     }
