@@ -625,6 +625,14 @@ void CMapEditorFrame::RandomizeStars() {
     for (const auto& star : m_doc.GetStars()) {
         ForgetObject(star.get());
     }
+    // The document takes the stars' asteroid fields with the stars; their nodes go with them, or
+    // the view would go on drawing fields the map no longer holds.
+    for (const auto& field : m_doc.GetAsteroidFields()) {
+        if (field->GetStar() != nullptr) {
+            m_nodes.RemoveObjectNode(field.get());
+            ForgetObject(field.get());
+        }
+    }
     m_nodes.Clear(NodeKind::Planet);
     m_nodes.Clear(NodeKind::Star);
     m_doc.RemoveAllPlanets();
@@ -696,6 +704,8 @@ void CMapEditorFrame::RunCommand(int32_t command) {
         if (askFilePath) {
             path = askFilePath(save);
         } else {
+            // The save dialog takes a new file name (and asks before replacing one): a save that
+            // could only replace an existing file could never write a new map.
             wxFileDialog dialog(this, save ? "Save As" : "Open", "", "",
                                 "Vekran2 Map Files (*.XR2Map)|*.XR2Map|All Files (*.*)|*.*",
                                 save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -401,6 +401,8 @@ bool CMapEditorFrame::Place(int32_t x, int32_t y, bool shift) {
     if (kind != PlacementKind::Ship) {
         placed->SetName(PlacedObjectName(kind, tileX, tileY, t));
     }
+    // A placed ship's node takes its owner's race colours, as it does when the map is opened again:
+    // the template's colours would show a ship placed before any ship was chosen in white.
     if (AttachObjectNode(placed, nodeKind)) {
         if (kind == PlacementKind::Ship) {
             LightFromNearestStar(m_nodes.FindByObject(placed), ground, kPlanetStarRadius, false);

@@ -406,6 +406,23 @@ TEST_F(MapEditorFrameTest, RandomizingStarsLeavesNoPlanetNodeAndAllFillsTheMap) 
     }
 }
 
+// The stars' asteroid fields leave the map with the stars: none is left drawn where the map holds
+// nothing.
+TEST_F(MapEditorFrameTest, RandomizingStarsTakesTheStarsFieldsOffTheView) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::AsteroidFieldMode);
+    ASSERT_TRUE(ClickTile(25, 25));
+    ASSERT_EQ(frame->Nodes().Count(NodeKind::AsteroidField), 1u);
+    const int randomizeStars = frame->GetMenuBar()->FindMenuItem("Edit", "Randomize Stars");
+    ASSERT_NE(randomizeStars, wxNOT_FOUND);
+    wxCommandEvent command(wxEVT_MENU, randomizeStars);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    EXPECT_EQ(frame->Document().GetAsteroidFieldCount(), 0);
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::AsteroidField), 0u);
+}
+
 TEST_F(MapEditorFrameTest, AMapIsSavedReopenedAndAFailedSaveKeepsTheOldFile) {
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
