@@ -423,6 +423,37 @@ TEST_F(MapEditorFrameTest, RandomizingStarsTakesTheStarsFieldsOffTheView) {
     EXPECT_EQ(frame->Nodes().Count(NodeKind::AsteroidField), 0u);
 }
 
+// The mode keys, Esc and Delete work while the view holds the keyboard, as it does after every
+// click on the map. (Each simulated key costs about two seconds: a few keys stand for the rest.)
+TEST_F(MapEditorFrameTest, ModeKeysEscAndDeleteWorkFromTheView) {
+    wxUIActionSimulator input;
+    input.MouseMove(frame->Canvas()->ClientToScreen(PointOfTile(20, 20)));
+    PumpEditorEvents();
+    input.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(wxWindow::FindFocus(), frame->Canvas());
+    input.Char('q');
+    PumpEditorEvents();
+    ASSERT_EQ(frame->GetMode(), mapcmd::StarMode);
+    // A star placed and selected by clicks goes with the Delete key.
+    input.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(frame->Document().GetStarCount(), 1);
+    input.MouseClick();
+    PumpEditorEvents();
+    ASSERT_NE(frame->GetSelection(), nullptr);
+    input.Char(WXK_DELETE);
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetSelection(), nullptr);
+    EXPECT_EQ(frame->Document().GetStarCount(), 0);
+    input.Char('t');
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetMode(), mapcmd::AsteroidFieldMode);
+    input.Char(WXK_ESCAPE);
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
+}
+
 TEST_F(MapEditorFrameTest, AMapIsSavedReopenedAndAFailedSaveKeepsTheOldFile) {
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
