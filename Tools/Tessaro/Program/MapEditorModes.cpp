@@ -476,8 +476,11 @@ void CMapEditorFrame::OnMouse(wxMouseEvent& event) {
         return;
     }
     if (type == wxEVT_MOTION) {
+        // A drag moves the camera and ends there: the status bar's tile waits for the next move
+        // without a button.
         if (m_canvas->HasCapture() && (event.LeftIsDown() || event.MiddleIsDown())) {
             m_camera.OnDrag(x, y, event.ControlDown(), event.MiddleIsDown(), m_canvas->GetClientSize().GetHeight());
+            return;
         }
         MouseMove(x, y, event.ShiftDown());
     }

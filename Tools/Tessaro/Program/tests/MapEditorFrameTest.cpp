@@ -454,6 +454,25 @@ TEST_F(MapEditorFrameTest, ModeKeysEscAndDeleteWorkFromTheView) {
     EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
 }
 
+// A drag in the Select mode moves the camera only: the status bar keeps the tile where the press
+// began until the mouse moves without a button.
+TEST_F(MapEditorFrameTest, ADragMovesTheCameraAndLeavesTheStatusBar) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(frame->Canvas()->ClientToScreen(PointOfTile(20, 20)));
+    PumpEditorEvents();
+    ASSERT_EQ(frame->GetStatusBar()->GetStatusText(0), "Tile 20,20");
+    const float targetX = camera->GetTargetX();
+    mouse.MouseDown();
+    PumpEditorEvents();
+    mouse.MouseMove(frame->Canvas()->ClientToScreen(PointOfTile(25, 25)));
+    PumpEditorEvents();
+    mouse.MouseUp();
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Tile 20,20");
+    Settle();
+    EXPECT_LT(camera->GetTargetX(), targetX - 100.0f) << "the drag did not pan the map";
+}
+
 TEST_F(MapEditorFrameTest, AMapIsSavedReopenedAndAFailedSaveKeepsTheOldFile) {
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
