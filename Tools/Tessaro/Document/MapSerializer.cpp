@@ -597,6 +597,8 @@ int32_t CXRMapSerializer::Save(const CXRMap& map, const std::string& path) {
     if (path.empty()) {
         return 0;
     }
+    // Written beside the old file and moved over it: a write that fails part-way is reported and
+    // leaves the old map whole instead of a cut-off file.
     return os::WriteFileAtomically(path, WriteText(map)) ? 1 : 0;
 }
 

@@ -152,13 +152,28 @@ void CMapEditorFrame::BuildMenus() {
     bar->Check(ToolkitId(mapcmd::SelectMode), true);
     bar->Enable(ToolkitId(mapcmd::EditSelected), false);
     bar->Enable(ToolkitId(mapcmd::DeleteSelected), false);
-    // The keys of commands without a handler: taken, and nothing happens.
+    // The mode keys and Delete: the menus' plain-key shortcuts do not reach the commands while the
+    // view holds the keyboard (it takes it on every click), so the frame's own table carries them.
+    // Then the keys of commands without a handler: taken, and nothing happens.
     wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, 'P', ToolkitId(mapcmd::Print)},         {wxACCEL_CTRL, 'C', ToolkitId(mapcmd::Copy)},
-        {wxACCEL_CTRL, WXK_INSERT, ToolkitId(mapcmd::Copy)},   {wxACCEL_CTRL, 'X', ToolkitId(mapcmd::Cut)},
-        {wxACCEL_CTRL, 'V', ToolkitId(mapcmd::Paste)},         {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(mapcmd::Paste)},
-        {wxACCEL_CTRL, 'Z', ToolkitId(mapcmd::Undo)},          {wxACCEL_ALT, WXK_BACK, ToolkitId(mapcmd::Undo)},
-        {wxACCEL_NORMAL, WXK_F6, ToolkitId(mapcmd::NextPane)}, {wxACCEL_SHIFT, WXK_F6, ToolkitId(mapcmd::PreviousPane)},
+        {wxACCEL_NORMAL, WXK_ESCAPE, ToolkitId(mapcmd::SelectMode)},
+        {wxACCEL_NORMAL, 'Q', ToolkitId(mapcmd::StarMode)},
+        {wxACCEL_NORMAL, 'W', ToolkitId(mapcmd::PlanetMode)},
+        {wxACCEL_NORMAL, 'E', ToolkitId(mapcmd::ResourceMode)},
+        {wxACCEL_NORMAL, 'R', ToolkitId(mapcmd::ShipMode)},
+        {wxACCEL_NORMAL, 'T', ToolkitId(mapcmd::AsteroidFieldMode)},
+        {wxACCEL_NORMAL, 'Y', ToolkitId(mapcmd::AscensionCrystalMode)},
+        {wxACCEL_NORMAL, WXK_DELETE, ToolkitId(mapcmd::DeleteSelected)},
+        {wxACCEL_CTRL, 'P', ToolkitId(mapcmd::Print)},
+        {wxACCEL_CTRL, 'C', ToolkitId(mapcmd::Copy)},
+        {wxACCEL_CTRL, WXK_INSERT, ToolkitId(mapcmd::Copy)},
+        {wxACCEL_CTRL, 'X', ToolkitId(mapcmd::Cut)},
+        {wxACCEL_CTRL, 'V', ToolkitId(mapcmd::Paste)},
+        {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(mapcmd::Paste)},
+        {wxACCEL_CTRL, 'Z', ToolkitId(mapcmd::Undo)},
+        {wxACCEL_ALT, WXK_BACK, ToolkitId(mapcmd::Undo)},
+        {wxACCEL_NORMAL, WXK_F6, ToolkitId(mapcmd::NextPane)},
+        {wxACCEL_SHIFT, WXK_F6, ToolkitId(mapcmd::PreviousPane)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
@@ -625,6 +640,14 @@ void CMapEditorFrame::RandomizeStars() {
     for (const auto& star : m_doc.GetStars()) {
         ForgetObject(star.get());
     }
+    // The document takes the stars' asteroid fields with the stars; their nodes go with them, or
+    // the view would go on drawing fields the map no longer holds.
+    for (const auto& field : m_doc.GetAsteroidFields()) {
+        if (field->GetStar() != nullptr) {
+            m_nodes.RemoveObjectNode(field.get());
+            ForgetObject(field.get());
+        }
+    }
     m_nodes.Clear(NodeKind::Planet);
     m_nodes.Clear(NodeKind::Star);
     m_doc.RemoveAllPlanets();
@@ -696,6 +719,8 @@ void CMapEditorFrame::RunCommand(int32_t command) {
         if (askFilePath) {
             path = askFilePath(save);
         } else {
+            // The save dialog takes a new file name (and asks before replacing one): a save that
+            // could only replace an existing file could never write a new map.
             wxFileDialog dialog(this, save ? "Save As" : "Open", "", "",
                                 "Vekran2 Map Files (*.XR2Map)|*.XR2Map|All Files (*.*)|*.*",
                                 save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -401,6 +401,8 @@ bool CMapEditorFrame::Place(int32_t x, int32_t y, bool shift) {
     if (kind != PlacementKind::Ship) {
         placed->SetName(PlacedObjectName(kind, tileX, tileY, t));
     }
+    // A placed ship's node takes its owner's race colours, as it does when the map is opened again:
+    // the template's colours would show a ship placed before any ship was chosen in white.
     if (AttachObjectNode(placed, nodeKind)) {
         if (kind == PlacementKind::Ship) {
             LightFromNearestStar(m_nodes.FindByObject(placed), ground, kPlanetStarRadius, false);
@@ -474,8 +476,11 @@ void CMapEditorFrame::OnMouse(wxMouseEvent& event) {
         return;
     }
     if (type == wxEVT_MOTION) {
+        // A drag moves the camera and ends there: the status bar's tile waits for the next move
+        // without a button.
         if (m_canvas->HasCapture() && (event.LeftIsDown() || event.MiddleIsDown())) {
             m_camera.OnDrag(x, y, event.ControlDown(), event.MiddleIsDown(), m_canvas->GetClientSize().GetHeight());
+            return;
         }
         MouseMove(x, y, event.ShiftDown());
     }

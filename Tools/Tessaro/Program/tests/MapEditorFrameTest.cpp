@@ -406,6 +406,73 @@ TEST_F(MapEditorFrameTest, RandomizingStarsLeavesNoPlanetNodeAndAllFillsTheMap) 
     }
 }
 
+// The stars' asteroid fields leave the map with the stars: none is left drawn where the map holds
+// nothing.
+TEST_F(MapEditorFrameTest, RandomizingStarsTakesTheStarsFieldsOffTheView) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::AsteroidFieldMode);
+    ASSERT_TRUE(ClickTile(25, 25));
+    ASSERT_EQ(frame->Nodes().Count(NodeKind::AsteroidField), 1u);
+    const int randomizeStars = frame->GetMenuBar()->FindMenuItem("Edit", "Randomize Stars");
+    ASSERT_NE(randomizeStars, wxNOT_FOUND);
+    wxCommandEvent command(wxEVT_MENU, randomizeStars);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    EXPECT_EQ(frame->Document().GetAsteroidFieldCount(), 0);
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::AsteroidField), 0u);
+}
+
+// The mode keys, Esc and Delete work while the view holds the keyboard, as it does after every
+// click on the map. (Each simulated key costs about two seconds: a few keys stand for the rest.)
+TEST_F(MapEditorFrameTest, ModeKeysEscAndDeleteWorkFromTheView) {
+    wxUIActionSimulator input;
+    input.MouseMove(frame->Canvas()->ClientToScreen(PointOfTile(20, 20)));
+    PumpEditorEvents();
+    input.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(wxWindow::FindFocus(), frame->Canvas());
+    input.Char('q');
+    PumpEditorEvents();
+    ASSERT_EQ(frame->GetMode(), mapcmd::StarMode);
+    // A star placed and selected by clicks goes with the Delete key.
+    input.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(frame->Document().GetStarCount(), 1);
+    input.MouseClick();
+    PumpEditorEvents();
+    ASSERT_NE(frame->GetSelection(), nullptr);
+    input.Char(WXK_DELETE);
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetSelection(), nullptr);
+    EXPECT_EQ(frame->Document().GetStarCount(), 0);
+    input.Char('t');
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetMode(), mapcmd::AsteroidFieldMode);
+    input.Char(WXK_ESCAPE);
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
+}
+
+// A drag in the Select mode moves the camera only: the status bar keeps the tile where the press
+// began until the mouse moves without a button.
+TEST_F(MapEditorFrameTest, ADragMovesTheCameraAndLeavesTheStatusBar) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(frame->Canvas()->ClientToScreen(PointOfTile(20, 20)));
+    PumpEditorEvents();
+    ASSERT_EQ(frame->GetStatusBar()->GetStatusText(0), "Tile 20,20");
+    const float targetX = camera->GetTargetX();
+    mouse.MouseDown();
+    PumpEditorEvents();
+    mouse.MouseMove(frame->Canvas()->ClientToScreen(PointOfTile(25, 25)));
+    PumpEditorEvents();
+    mouse.MouseUp();
+    PumpEditorEvents();
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Tile 20,20");
+    Settle();
+    EXPECT_LT(camera->GetTargetX(), targetX - 100.0f) << "the drag did not pan the map";
+}
+
 TEST_F(MapEditorFrameTest, AMapIsSavedReopenedAndAFailedSaveKeepsTheOldFile) {
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
