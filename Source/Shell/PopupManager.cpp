@@ -421,7 +421,8 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
             MakeCurrent(screen);
         }
     }
-    // The screens that take the other kinds' records are not built yet: their records end here.
+    // A record no screen took (the random event and alien message windows take theirs above; the
+    // other kinds' screens read what they show from the model) ends here.
     delete message;
     return start;
 }
