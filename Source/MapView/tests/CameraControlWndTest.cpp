@@ -8,6 +8,7 @@
 
 #include "MapView/CameraControlWnd.h"
 
+#include "Window/MWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
@@ -48,7 +49,11 @@ TEST_F(CameraControlWndTest, ButtonsSendTheirCameraEventsWithThePanelsId) {
     parent = std::make_unique<CameraEventParent>(GetDesktopWindow());
     parent->SetSize(320, 200);
     panel = std::make_unique<CCameraControlWnd>(parent.get());
-    panel->SetId(77);
+    // The panel's ID comes from the window ID counter, as the layout factory gives it: a fixed
+    // number could equal one its own buttons took from the counter, and a control looked up by that
+    // ID would then be the panel itself.
+    const uint32_t panelId = TakeWindowId();
+    panel->SetId(panelId);
     parent->Show();
     panel->Show();
     EXPECT_EQ(capture.Text().find("Cannot find OBJID"), std::string::npos) << capture.Text();
@@ -71,7 +76,7 @@ TEST_F(CameraControlWndTest, ButtonsSendTheirCameraEventsWithThePanelsId) {
         parent->codes.clear();
         ASSERT_TRUE(ClickControl(*panel, name)) << name;
         ASSERT_EQ(parent->codes.size(), 1u) << name;
-        EXPECT_EQ(parent->codes[0], EventCode(event, 77)) << name;
+        EXPECT_EQ(parent->codes[0], EventCode(event, panelId)) << name;
     };
     for (const auto& [name, event] : buttons) {
         if (std::string(name) != "Camera_Points_Toggle") {
