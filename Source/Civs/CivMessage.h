@@ -67,4 +67,6 @@ public:
     // Posted since the interface's last turn-start news pass (not saved: a loaded game starts with
     // nothing new).
     int32_t isNew = 0;
+    // Shown to the player once: no longer among the new messages.
+    void MarkSeen() { isNew = 0; }
 };

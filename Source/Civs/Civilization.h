@@ -344,6 +344,9 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Homeworld, capital, colonisation and elimination (CivilizationHomeworld.cpp)
+    // Stores at most 32 characters of the name as the homeworld's; a null name changes nothing.
+    static constexpr size_t kHomeworldNameLimit = 32;
+    void SetHomeworldName(const char* name);
     classPlanet* GetCapitalPlanet(int32_t notify);
     int32_t SetCapitalPlanet(classPlanet* planet, int32_t notify);
     bool CanColonizePlanet(classPlanet* planet, int32_t tellPlayer);
@@ -419,6 +422,9 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Turn and treasury (CivilizationTreasury.cpp)
+    // The player's budget sliders: percentages kept within 0-100.
+    void SetSpendingRate(int32_t percent);
+    void SetTaxRate(int32_t percent);
     void UpdateTreasury();
     int32_t CalcGrossIncome(int32_t baseOnly);
     int32_t CalcTaxIncome();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -53,6 +54,15 @@ const PlanetClassInfo* ClassInfo(int32_t planetClass) {
 
 // ------------------------------------------------------------------------------------------------
 // Capital
+
+void classCivilization::SetHomeworldName(const char* name) {
+    if (name == nullptr) {
+        return;
+    }
+    // At most 32 characters, always kept as a whole text (a stored name of exactly 32 characters
+    // would otherwise run into what follows it).
+    homeworld.assign(name, strnlen(name, kHomeworldNameLimit));
+}
 
 classPlanet* classCivilization::GetCapitalPlanet(int32_t notify) {
     if (capitalPlanet != nullptr && capitalPlanet->GetOwner() == slotIndex) {

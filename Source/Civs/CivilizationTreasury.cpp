@@ -73,6 +73,14 @@ float RecordFloat(CPlanetImpDBRecord& record, const char* key) {
 // ------------------------------------------------------------------------------------------------
 // The economy step
 
+void classCivilization::SetSpendingRate(int32_t percent) {
+    spendingRate = std::clamp(percent, 0, 100);
+}
+
+void classCivilization::SetTaxRate(int32_t percent) {
+    taxRate = std::clamp(percent, 0, 100);
+}
+
 void classCivilization::UpdateTreasury() {
     CalcTaxIncome();
     CalcTradeIncome();

@@ -506,6 +506,11 @@ public:
     bool IsTradeGoodTaken(int32_t id) const { return takenTradeGoods.count(id) != 0; }
     // Selection kept for the interface: the previous object loses its mark, the new one gets it.
     void SetSelectedShip(classStarShip* ship);
+    // The computer players' level the new game was set up with.
+    void SetSetupLevel(int32_t level) { setupLevel = level; }
+    // The selected ship becomes this one (or none) without changing any ship's selected mark: a
+    // stack of ships keeps several marked while one of them is the selection.
+    void SetSelectedShipKeepingMarks(classStarShip* ship) { selectedShip = ship; }
     void SetSelectedPlanet(XRObject* planet);
     void SetSelectedStar(XRObject* star);
     void SetSelectedObjectA(XRObject* object);
@@ -616,6 +621,10 @@ public:
     // The owner's fleet of that number on the position's tile, else a new one (the next number for
     // -1); null without a civilization or without logistics.
     CFleet* CreateFleet(const Vec3& position, int32_t owner, int32_t number);
+    // A lone ship wrapped for a fleet battle: a new inactive fleet of the next number, named after
+    // the ship, where the ship stands, holding it with its moves and battle log. Needs no logistics
+    // (any ship can fight); null without a ship.
+    CFleet* WrapShipInFleet(classStarShip* ship);
     // The listed ships of the owner in the list's first fleet, or in a new one.
     CFleet* FormFleetFromShips(int32_t column, int32_t row, const std::vector<classStarShip*>& ships, int32_t owner);
     // The active ship of highest power rating on the tile, starbases and the excluded owner's left out.

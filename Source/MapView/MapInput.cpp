@@ -543,13 +543,7 @@ bool C3DWindow::MoveSelectedShipsTo(float mapX, float mapY) {
         if (ship->IsStarbase() && (!ship->IsMobileStarbase(false) || ship->nMovesLeft <= 0)) {
             continue;
         }
-        ship->ClearOrders(1);
-        if (ship->HasAutomaticMode()) {
-            ship->ClearAutomation();
-        }
-        if (ship->SetDestination(p, true)) {
-            ship->PlotPathToDestination();
-            ship->nMoveOrderTurn = galaxy->turn;
+        if (ship->OrderMoveTo(p, galaxy->turn)) {
             MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
             if (ship->CanMove()) {
                 galaxy->moveQueue.push_back(ship);

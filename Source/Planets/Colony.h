@@ -25,6 +25,7 @@ class classShipTypes;
 class classStar;
 class classStarShip;
 struct ImprovementEffectValues;
+struct SurfacePos;
 
 // The colony's improvement sums, by index (the improvement key each one sums).
 enum ColonyBonus : int32_t {
@@ -124,6 +125,11 @@ public:
     void UpdateRating();
     // Sets the focus, or clears it when that focus is set already.
     void ToggleFocus(int32_t value);
+    // Sets the focus outright (kFocusNone clears it); the caller recalculates.
+    void SetFocus(int32_t value) { focus = value; }
+    // The governor's switches: upgrade improvements and enhance (terraform) the planet on its own.
+    void ToggleAutoUpgrade() { autoUpgrade = autoUpgrade == 0 ? 1 : 0; }
+    void ToggleAutoEnhance() { autoEnhance = autoEnhance == 0 ? 1 : 0; }
     // The name of the design of the last finished ship, null when none.
     const char* GetLastBuiltDesign() const;
     bool HasStarport() const { return hasStarport != 0; }
@@ -170,6 +176,16 @@ public:
     int32_t PurchaseShip(int32_t price);
     int32_t AdvanceImprovementConstruction(int32_t amount);
     void PurchaseImprovement(int32_t price);
+    // The player's purchase of an improvement: queued at the tile when it is not there yet, moved
+    // to the front of the queue and completed for the price (already paid through the lease); one
+    // purchase a turn. False when the colony has no surface.
+    bool BuyImprovement(IPlanetImprovement* improvement, SurfacePos tile, int32_t price);
+    // Builds the improvement at the tile at once, with its effects, and takes its cost from the
+    // owner's treasury. False when the surface refuses the tile.
+    bool BuyImprovementOutright(IPlanetImprovement* improvement, SurfacePos tile);
+    // Tears down what stands at the tile: its effects leave the colony, then the tile is cleared.
+    // False when nothing stands there.
+    bool DemolishImprovementAt(SurfacePos tile);
     int32_t GetShipBuildTurns(const classShipTypes* design, int32_t progress);
     int32_t GetImprovementBuildTurns(CPlanetImpDBRecord* record, int32_t progress);
     int32_t GetImprovementTurns(int32_t cost, int32_t progress);

@@ -255,6 +255,47 @@ void classColony::PurchaseImprovement(int32_t price) {
     }
 }
 
+bool classColony::BuyImprovement(IPlanetImprovement* improvement, SurfacePos tile, int32_t price) {
+    CPlanetSurface* surface = GetSurface();
+    if (surface == nullptr || improvement == nullptr) {
+        return false;
+    }
+    CoreRef<IPlanetImprovement> keep(improvement);
+    turnFlag = 1;
+    if (surface->GetImprovement(tile.x, tile.y) != improvement && surface->FindQueuedAt(tile) != improvement) {
+        surface->QueueImprovement(tile, improvement);
+    }
+    surface->MoveToFrontOfQueue(improvement);
+    PurchaseImprovement(price);
+    return true;
+}
+
+bool classColony::BuyImprovementOutright(IPlanetImprovement* improvement, SurfacePos tile) {
+    CPlanetSurface* surface = GetSurface();
+    if (surface == nullptr || improvement == nullptr ||
+        !surface->SetImprovementAt(tile, improvement, kImprovementBuilt)) {
+        return false;
+    }
+    ApplyImprovementEffects(improvement);
+    classGalaxy* galaxy = GetGalaxy();
+    if (classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(owner) : nullptr) {
+        civ->treasury -= improvement->GetCost();
+    }
+    return true;
+}
+
+bool classColony::DemolishImprovementAt(SurfacePos tile) {
+    CPlanetSurface* surface = GetSurface();
+    IPlanetImprovement* onTile = surface != nullptr ? surface->GetImprovement(tile) : nullptr;
+    if (onTile == nullptr) {
+        return false;
+    }
+    CoreRef<IPlanetImprovement> keep(onTile);
+    RemoveImprovementEffects(onTile);
+    surface->RemoveImprovementAt(tile);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Estimates and counts
 

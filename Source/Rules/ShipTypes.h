@@ -115,6 +115,8 @@ public:
     std::vector<int32_t> requiredTechs;
     int32_t userDefined = 0;
     int32_t hidden = 0;
+    // Obsolete for its owner: no longer offered (the shipyard's Obsolete, a replaced design).
+    void MarkObsolete() { hidden = 1; }
     int32_t deleted = 0;
     int32_t impossible = 0;
     int32_t ownerKey = -1;
@@ -135,6 +137,12 @@ public:
     int32_t eventFlag = 0;
     // The component the design was entered as (RegisterDesignAsComponent), or null.
     CComponentDef* designComponent = nullptr;
+    // The component made of the design is going away: the design lets go of it.
+    void ForgetDesignComponent(const CComponentDef* component) {
+        if (designComponent == component) {
+            designComponent = nullptr;
+        }
+    }
 
 private:
     ICivilizationRules* OwnerCivilization() const;

@@ -178,7 +178,7 @@ void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/,
         return;
     }
     // Asked when the design is made obsolete: it is retired (no longer offered), not deleted.
-    m_design->hidden = 1;
+    m_design->MarkObsolete();
 }
 
 namespace {

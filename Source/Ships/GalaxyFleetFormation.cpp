@@ -89,6 +89,30 @@ CFleet* classGalaxy::CreateFleet(const Vec3& position, int32_t owner, int32_t nu
     return fleet;
 }
 
+CFleet* classGalaxy::WrapShipInFleet(classStarShip* ship) {
+    if (ship == nullptr) {
+        return nullptr;
+    }
+    const int32_t movesLeft = ship->nMovesLeft;
+    const int32_t number = fleetCounters[kFleetNumberCounter]++;
+    auto* fleet = new CFleet;
+    fleet->SetSectorMapper(ship->GetSectorMapper());
+    fleet->nFleetID = number;
+    fleet->SetId(nextShipId++);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->SetActive(0);
+    fleet->SetName(ship->GetName().c_str());
+    fleet->SetOwner(ship->GetOwner());
+    fleet->SetPosition(ship->GetPosition());
+    fleet->UpdateSector();
+    fleet->AddShip(ship, 1, 1);
+    ship->SetMovesLeft(movesLeft);
+    fleet->CopyBattleLog(*ship);
+    fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
+    fleet->AddToList(shipList);
+    return fleet;
+}
+
 CFleet* classGalaxy::FinishFormedFleet(CFleet* fleet, int32_t column, int32_t row) {
     if (fleet->GetMemberCount() == 0) {
         fleet->Destroy(0);

@@ -53,6 +53,35 @@ void RevealSector(const classStarShip& ship) {
 }
 } // namespace
 
+int32_t classStarShip::LoadTroops(classPlanet* from, int32_t count) {
+    if (count <= 0) {
+        return nCargo;
+    }
+    if (from == nullptr) {
+        nCargo = count;
+        return nCargo;
+    }
+    // What the ship already carries goes back to the colony first (the orbit keeps the ship then).
+    if (pOrbitPlanet == from && nCargo > 0) {
+        from->RemoveOrbitingShip(this);
+    }
+    // The troops come from the population once, no more than it holds, so people plus troops stay
+    // as they were.
+    const int32_t taken = std::min(count, std::max(from->GetPopulation(), 0));
+    from->ReducePopulation(taken, -1);
+    nCargo = taken;
+    // The loaded ship leaves its slot: taking it out through the planet would hand the troops back.
+    if (pOrbitPlanet == from) {
+        const int32_t slot = nOrbitSlot;
+        SetOrbit(nullptr, from->GetOrbitExitValue());
+        if (pOrbitPlanet == nullptr) {
+            from->ClearOrbitSlot(slot);
+            from->UpdateOrbitalPower();
+        }
+    }
+    return nCargo;
+}
+
 void classStarShip::OnEnterPlanet(classPlanet* planet) {
     if (planet == nullptr) {
         return;

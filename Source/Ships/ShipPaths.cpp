@@ -85,6 +85,55 @@ bool classStarShip::HasOrders() const {
     return cursorOnMap || GetOrderTarget() != nullptr;
 }
 
+bool classStarShip::SendToRallyPoint(XRObject* point, bool* leftOrbit) {
+    if (leftOrbit != nullptr) {
+        *leftOrbit = false;
+    }
+    ClearOrders(1);
+    if (point == nullptr || !SetDestination(point->GetPosition(), true)) {
+        return false;
+    }
+    if (classPlanet* orbit = pOrbitPlanet) {
+        orbit->RemoveOrbitingShip(this);
+        if (leftOrbit != nullptr) {
+            *leftOrbit = true;
+        }
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && galaxy->IsCivsTurnPhase(GetOwner())) {
+        galaxy->QueueShipMove(this);
+    }
+    pTargetRallyPoint = point;
+    PlotPathToDestination();
+    bAutoPilot = HasOrders() ? 1 : 0;
+    return true;
+}
+
+bool classStarShip::OrderMoveTo(const Vec3& position, int32_t turn) {
+    ClearOrders(1);
+    if (HasAutomaticMode()) {
+        ClearAutomation();
+    }
+    if (!SetDestination(position, true)) {
+        return false;
+    }
+    PlotPathToDestination();
+    nMoveOrderTurn = turn;
+    return true;
+}
+
+bool classStarShip::SendHome() {
+    ClearOrders(1);
+    classPlanet* home = GetHomePlanet();
+    if (home == nullptr || !SetDestination(home->GetPosition(), true)) {
+        return false;
+    }
+    pTargetPlanet = home;
+    PlotPathToDestination();
+    bAutoPilot = HasOrders() ? 1 : 0;
+    return true;
+}
+
 bool classStarShip::SetDestination(const Vec3& position, bool withinRange) {
     if (GetTileDistanceToPoint(position, kMetricChebyshev) == 0) {
         return false;

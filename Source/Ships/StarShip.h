@@ -320,6 +320,15 @@ public:
     bool SetDestination(const Vec3& position, bool withinRange);
     bool SetDestinationAt(int32_t worldX, int32_t worldY);
     int32_t PlotPathToDestination();
+    // The player's order to gather at a rally point: orders cleared, then on autopilot towards the
+    // point, out of a planet's orbit first and its move queued when its owner is moving. False
+    // (orders cleared) when the point is out of reach; leftOrbit tells whether it left an orbit.
+    bool SendToRallyPoint(XRObject* point, bool* leftOrbit);
+    // The same towards the ship's home planet, which becomes its target; it stays in orbit.
+    bool SendHome();
+    // The player's move order from the map: orders and automation cleared, then a path to the
+    // position within range, noted as given on the turn. False when the position is refused.
+    bool OrderMoveTo(const Vec3& position, int32_t turn);
     int32_t PlotPath(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
     int32_t PlotTradeRoutePath();
     // 1 when no path leads to the tile; the steps the path would take go to stepCount.
@@ -367,6 +376,10 @@ public:
     int32_t ProcessTileContents(const Vec3& position);
     virtual void OnMeetShip(classStarShip* other);
     virtual void OnEnterStar(classStar* star);
+    // The player's loading of troops: without a planet the ship simply carries the count; from a
+    // planet, what the ship carried goes back first, then the troops come from the population (no
+    // more than it holds) and the loaded ship leaves its orbit slot. Answers the troops aboard.
+    int32_t LoadTroops(classPlanet* from, int32_t count);
     virtual void OnEnterPlanet(classPlanet* planet);
     virtual void OnEnterAnomaly(XRObject* anomaly);
     virtual void OnEnterResource(XRObject* resource);

@@ -128,7 +128,7 @@ int32_t UpdateTurnStartNews(MWin* iconHost) {
     int32_t entries = 0;
     const std::vector<classCivMessage*> fresh = human->GetNewMessages();
     for (classCivMessage* message : fresh) {
-        message->isNew = 0;
+        message->MarkSeen();
         bool entry = false;
         CInfoIcon* icon = MakeIcon(iconHost, *message, entry);
         if (icon != nullptr) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -379,4 +380,54 @@ TEST_F(ColonyConstruction, ATechnologyTakenFromAnotherUpgradesTheColoniesAtTheTu
     EXPECT_EQ(queuedUpgrade().find("UpgradedStarport"), std::string::npos) << "not before the turn";
     civ->ApplyPendingTechEffects();
     EXPECT_NE(queuedUpgrade().find("UpgradedStarport"), std::string::npos) << queuedUpgrade();
+}
+
+// The player's purchase, outright build and demolition are the colony's own operations: a bought
+// improvement is queued, put first and completed once a turn; an outright build takes its cost from
+// the owner; a demolition takes the effects away with the improvement, and an empty tile refuses.
+TEST_F(ColonyConstruction, ThePlayersPurchaseOutrightBuildAndDemolitionAreTheColonysOperations) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(12, 9);
+    CPlanetSurface* surface = colony->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    const int32_t foodBefore = colony->abilityBonuses[kBonusFood];
+
+    CoreRef<IPlanetImprovement> farm = Make("Farm");
+    const SurfacePos farmTile = surface->FindBestTile(Record("Farm"));
+    EXPECT_TRUE(colony->BuyImprovement(farm.Get(), farmTile, 99));
+    EXPECT_EQ(farm->GetState(), kImprovementBuilt);
+    EXPECT_EQ(surface->GetImprovement(farmTile), farm.Get());
+    EXPECT_EQ(colony->turnFlag, 1) << "one purchase a turn";
+    EXPECT_EQ(colony->abilityBonuses[kBonusFood], foodBefore + 3);
+
+    CoreRef<IPlanetImprovement> second = Make("Farm");
+    const SurfacePos secondTile = surface->FindBestTile(Record("Farm"));
+    const int32_t treasury = civ->treasury;
+    EXPECT_TRUE(colony->BuyImprovementOutright(second.Get(), secondTile));
+    EXPECT_EQ(second->GetState(), kImprovementBuilt);
+    EXPECT_EQ(civ->treasury, treasury - second->GetCost());
+    EXPECT_EQ(colony->abilityBonuses[kBonusFood], foodBefore + 6);
+
+    EXPECT_TRUE(colony->DemolishImprovementAt(farmTile));
+    EXPECT_EQ(surface->GetImprovement(farmTile), nullptr);
+    EXPECT_EQ(colony->abilityBonuses[kBonusFood], foodBefore + 3) << "its effects leave with it";
+    EXPECT_FALSE(colony->DemolishImprovementAt(farmTile)) << "nothing stands there any more";
+}
+
+// The budget sliders' rates stay percentages; the homeworld name keeps 32 characters at most and a
+// missing name changes nothing.
+TEST_F(ColonyConstruction, TheBudgetRatesAndTheHomeworldNameKeepTheirBounds) {
+    const std::pair<int32_t, int32_t> rates[] = {{-5, 0}, {0, 0}, {45, 45}, {100, 100}, {130, 100}};
+    for (const auto& [asked, kept] : rates) {
+        civ->SetSpendingRate(asked);
+        civ->SetTaxRate(asked);
+        EXPECT_EQ(civ->spendingRate, kept) << asked;
+        EXPECT_EQ(civ->taxRate, kept) << asked;
+    }
+    civ->SetHomeworldName("Veyra Prime");
+    EXPECT_EQ(civ->homeworld, "Veyra Prime");
+    civ->SetHomeworldName(nullptr);
+    EXPECT_EQ(civ->homeworld, "Veyra Prime");
+    civ->SetHomeworldName(std::string(40, 'N').c_str());
+    EXPECT_EQ(civ->homeworld, std::string(32, 'N'));
 }

@@ -23,8 +23,8 @@
 #include <strings.h>
 
 const char* const kCivManagerListColumns[CCivManagerListEntryWnd::kColumns] = {
-    "CivManager_Name_Title",     "CivManager_Class_Title",    "CivManager_Military_Title", "CivManager_Social_Title",
-    "CivManager_Research_Title", "CivManager_Aproval_Title",  "CivManager_Building_Title", "CivManager_Starport_Title",
+    "CivManager_Name_Title",     "CivManager_Class_Title",   "CivManager_Military_Title", "CivManager_Social_Title",
+    "CivManager_Research_Title", "CivManager_Aproval_Title", "CivManager_Building_Title", "CivManager_Starport_Title",
     "CivManager_Pop_Title",      "CivManager_Class_Title2"};
 
 namespace {
@@ -191,9 +191,10 @@ void CCivManagerListEntryWnd::Fill(classPlanet* planet, ChangeFlags* changed) {
                                             ? GetGalaxy()->FindShipType(colony->shipDesignName, 1, -1)
                                             : nullptr) {
         const int32_t turns = colony->GetShipBuildTurns(design, colony->shipProgress);
-        starport = turns < 0 ? FormatText("%s (%s)", design->GetDisplayName(), GameString("PlanetWnd", "InfiniteBuildTime"))
-                             : FormatText("%s (%lu %s)", design->GetDisplayName(), static_cast<uint32_t>(turns),
-                                          GameString("Units", "TimeUnit"));
+        starport = turns < 0
+                       ? FormatText("%s (%s)", design->GetDisplayName(), GameString("PlanetWnd", "InfiniteBuildTime"))
+                       : FormatText("%s (%lu %s)", design->GetDisplayName(), static_cast<uint32_t>(turns),
+                                    GameString("Units", "TimeUnit"));
     } else {
         starport = GameString("QuickProjectWnd", planet->AreOrbitSlotsFull() != 0 ? "StarportFull" : "BuildNothing");
     }
@@ -314,7 +315,7 @@ int32_t CCivManagerListEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam
         }
         for (int32_t focus = kFocusMilitary; focus <= kFocusResearch; ++focus) {
             if (id == GetObjId(kFocusButtons[focus - 1])) {
-                colony->focus = colony->focus == focus ? kFocusNone : focus;
+                colony->ToggleFocus(focus);
                 colony->RecalcAll();
                 UpdatePlanetInCivManagerList(m_planet->GetId());
                 return 0;

@@ -60,9 +60,10 @@ void CDecommissionImprovement::OnResult(const std::string& /*entryText*/, int32_
                 continue;
             }
             if (classColony* colony = planet->GetColony()) {
-                colony->RemoveImprovementEffects(improvement);
+                colony->DemolishImprovementAt(SurfacePos{item.column, item.row});
+            } else {
+                surface->RemoveImprovementAt(SurfacePos{item.column, item.row});
             }
-            surface->RemoveImprovementAt(SurfacePos{item.column, item.row});
         }
         InterfaceHooks().RequestMainScreenStatusRefresh();
     }

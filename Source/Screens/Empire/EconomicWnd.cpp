@@ -311,10 +311,10 @@ void CEconomicWnd::OnSliderChanged(uint32_t controlId, int32_t value) {
     value = std::clamp(value, 0, 100);
     switch (SliderOf(controlId)) {
     case kSpend:
-        civ->spendingRate = value;
+        civ->SetSpendingRate(value);
         break;
     case kTax:
-        civ->taxRate = value;
+        civ->SetTaxRate(value);
         break;
     case kEspionage:
         if (galaxy->IsEspionageDisabled() == 0) {

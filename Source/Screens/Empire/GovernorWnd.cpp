@@ -82,12 +82,12 @@ int32_t CGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
         Hide(0);
     } else if (id == (GetObjId("Governor_Auto_Upgrade_Checkbox") & 0xFFFFu)) {
         if (classColony* colony = Colony()) {
-            colony->autoUpgrade = colony->autoUpgrade == 0 ? 1 : 0;
+            colony->ToggleAutoUpgrade();
         }
         Refresh();
     } else if (id == (GetObjId("Governor_Auto_Taraform_Checkbox") & 0xFFFFu)) {
         if (classColony* colony = Colony()) {
-            colony->autoEnhance = colony->autoEnhance == 0 ? 1 : 0;
+            colony->ToggleAutoEnhance();
         }
         Refresh();
     }

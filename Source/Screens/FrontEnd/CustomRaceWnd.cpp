@@ -566,7 +566,7 @@ void CCustomRaceWnd::CollectPages() {
         }
         race->name = name;
         race->raceLeader = Limited(GetFieldText(GetObjId("CustomRace_Leader_Value")));
-        race->homeworld = Limited(GetFieldText(GetObjId("CustomRace_Home_Value")));
+        race->SetHomeworldName(Limited(GetFieldText(GetObjId("CustomRace_Home_Value"))).c_str());
         if (const char* portrait = SlotImage(m_portraitPicker)) {
             ApplyPortrait(portrait);
         }
@@ -635,7 +635,7 @@ bool CCustomRaceWnd::ValidateNames(bool report) {
     if (m_created) {
         race->displayName = Limited(GetFieldText(GetObjId("CustomRace_Empire_Value")));
         race->raceLeader = Limited(GetFieldText(GetObjId("CustomRace_Leader_Value")));
-        race->homeworld = Limited(GetFieldText(GetObjId("CustomRace_Home_Value")));
+        race->SetHomeworldName(Limited(GetFieldText(GetObjId("CustomRace_Home_Value"))).c_str());
     }
     const char* failure = nullptr;
     if (race->displayName.empty()) {
@@ -763,7 +763,7 @@ void CCustomRaceWnd::Finish() {
         GameFlowHooks().SetEventMusicMode(1);
         NewGameSetup* setup = GameFlowHooks().SetupRecord();
         if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && setup != nullptr) {
-            galaxy->setupLevel = setup->aiLevel;
+            galaxy->SetSetupLevel(setup->aiLevel);
         }
         GameProcessManager().Attach(ProcessPtr(new CCreateNewGameProcess));
         return;
@@ -801,7 +801,7 @@ void CCustomRaceWnd::TakeNameField(uint32_t control) {
     classCivilization* race = GetCustomRace();
     const std::string text = Limited(GetFieldText(control));
     if (control == GetObjId("CustomRace_Home_Value")) {
-        race->homeworld = text;
+        race->SetHomeworldName(text.c_str());
     } else if (control == GetObjId("CustomRace_Empire_Value")) {
         race->displayName = text;
     } else {

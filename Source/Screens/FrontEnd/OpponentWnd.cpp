@@ -1264,7 +1264,7 @@ void COpponentWnd::StartGame() {
     CommitOpponents();
     g_committedRandomIntel = IsRandomIntel();
     if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && setup != nullptr) {
-        galaxy->setupLevel = setup->aiLevel;
+        galaxy->SetSetupLevel(setup->aiLevel);
     }
     GameProcessManager().Attach(ProcessPtr(new CCreateNewGameProcess));
 }

@@ -361,7 +361,7 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
             *copy = value;
         }
         if (row.id == 46) {
-            galaxy->autosaveInterval = value;
+            galaxy->SetAutosaveInterval(value);
         }
     }
     SoundManager* sound = shell.sound.get();

@@ -43,7 +43,6 @@ namespace {
 CPlanetDetailsWnd* g_planetDetailsScreen = nullptr;
 
 const char* const kDetailsTexts = "PlanetDetailsWnd";
-constexpr size_t kHomeworldNameChars = 32;
 constexpr uint32_t kPreviewViewType = 12348;
 
 // The preview's sky, star and planet, in the preview's world units.
@@ -121,8 +120,8 @@ struct DetailsStatistic {
     double (*quantity)(classPlanet&);
 };
 const DetailsStatistic kDetailsStatistics[CPlanetDetailsWnd::kStatisticKinds] = {
-    {"Stat_Population", &RankPopulation}, {"Stat_Approval", &RankApproval},   {"Stat_Food", &RankFood},
-    {"Stat_Military", &RankMilitary},     {"Stat_Social", &RankSocial},       {"Stat_Research", &RankResearch},
+    {"Stat_Population", &RankPopulation}, {"Stat_Approval", &RankApproval},  {"Stat_Food", &RankFood},
+    {"Stat_Military", &RankMilitary},     {"Stat_Social", &RankSocial},      {"Stat_Research", &RankResearch},
     {"Stat_Influence", &RankInfluence},   {"Stat_TaxRevenue", &RankRevenue}, {"Stat_Spending", &RankUpkeep},
     {"Stat_Maint", &RankMaintenance},
 };
@@ -147,15 +146,16 @@ std::string DetailsValue(int32_t kind, classPlanet& p) {
     case 7:
     case 8:
         FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(kDetailsStatistics[kind].quantity(p))),
-                     kind == 3 || kind == 4 ? unit("ManufacturingUnit") : kind == 5 ? unit("ResearchUnit") : bc);
+                     kind == 3 || kind == 4 ? unit("ManufacturingUnit")
+                     : kind == 5            ? unit("ResearchUnit")
+                                            : bc);
         break;
     case 6:
         FormatString(text, "%lu %s", static_cast<uint64_t>(std::max(std::trunc(p.CalcInfluence()), 0.0f)),
                      unit("InfluencePointsUnit"));
         break;
     default:
-        FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(c->CalcImprovementMaintenance())),
-                     bc);
+        FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(c->CalcImprovementMaintenance())), bc);
         break;
     }
     return text;
@@ -227,7 +227,8 @@ void CPlanetDetailsWnd::LoadLayout() {
     for (const char* name : kDetailsCaptions) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
     }
-    for (const char* text : {"Planet_Details_Starbase_Text", "Planet_Details_Events_Text", "Planet_Details_Word_Text"}) {
+    for (const char* text :
+         {"Planet_Details_Starbase_Text", "Planet_Details_Events_Text", "Planet_Details_Word_Text"}) {
         SetFieldFormattedText(GetObjId(text), "");
     }
     m_stats = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Details_Stats_ListBox")));
@@ -350,8 +351,8 @@ void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
     m_planet = planet;
     m_planetId = planet->GetId();
     const int32_t own = planet->GetOwner() == g_currentPlayer ? 0 : 1;
-    for (const char* button : {"Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button",
-                               "Planet_Details_Destroy_Button"}) {
+    for (const char* button :
+         {"Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button", "Planet_Details_Destroy_Button"}) {
         SetFieldDisabled(GetObjId(button), own, 1);
     }
     if (refresh) {
@@ -543,7 +544,7 @@ void CPlanetDetailsWnd::FillStatistics() {
         row->SetData("", GameString(kDetailsTexts, kDetailsStatistics[kind].name), DetailsValue(kind, *m_planet),
                      DetailsRankText(civRank, m_playerPlanets.size()), DetailsRankText(galaxyRank, m_allPlanets.size()),
                      civRank, galaxyRank);
-            m_stats->AppendEntry(row, 0, 0);
+        m_stats->AppendEntry(row, 0, 0);
     }
     m_stats->Layout();
 }
@@ -610,8 +611,7 @@ void CPlanetDetailsWnd::MakeHomeworld() {
         return;
     }
     owner->SetCapitalPlanet(m_planet, 1);
-    // The stored homeworld name keeps at most 32 characters, always a whole text.
-    owner->Race().homeworld = m_planet->GetName().substr(0, kHomeworldNameChars);
+    owner->SetHomeworldName(m_planet->GetName().c_str());
     Refresh();
 }
 

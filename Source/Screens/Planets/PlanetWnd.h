@@ -85,8 +85,8 @@ public:
     void AddStatRow(const std::string& label, const std::string& value, const std::string& icon, bool notWorking);
     bool BuildSelectedProject(bool buyOutright);
     void OpenPurchase();
-    void CompleteImprovementPurchase(IPlanetImprovement* improvement, SurfacePos tile, classPlanet* planet,
-                                     int32_t amount);
+    // After the colony bought an improvement: the screen shows it when it shows that planet.
+    void ShowPurchasedImprovement(SurfacePos tile, classPlanet* planet);
     void DemolishOrRemoveKey();
     void RebuildQueueList(bool keepSelection);
     void OnQueueSelection();

@@ -35,24 +35,42 @@ constexpr int32_t kAbilityTypes = 38;
 // The icon of each ability type 0-37 (the generic one where none is named).
 const char* ProjectAbilityIcon(int32_t type) {
     switch (type) {
-    case 0: return "ImpStat_Economics.png";
-    case 2: return "ImpStat_Defense.png";
-    case 4: return "ImpStat_Morale.png";
-    case 5: return "ImpStat_PopulationGrowth.png";
-    case 6: return "ImpStat_SocialProd.png";
-    case 7: return "ImpStat_MilitaryProd.png";
-    case 8: return "ImpStat_Research.png";
-    case 9: return "ImpStat_Influence.png";
-    case 11: return "ImpStat_Diplomacy.png";
-    case 12: return "ImpStat_HitPoints.png";
-    case 13: return "ImpStat_Repair.png";
-    case 14: return "ImpStat_Sensors.png";
-    case 15: return "ImpStat_Espionage.png";
-    case 16: return "ImpStat_Soldiering.png";
-    case 22: return "ImpStat_Range.png";
-    case 28: return "ImpStat_Logistics.png";
-    case 29: return "ImpStat_Miniaturization.png";
-    default: return "ImpStat_Generic.png";
+    case 0:
+        return "ImpStat_Economics.png";
+    case 2:
+        return "ImpStat_Defense.png";
+    case 4:
+        return "ImpStat_Morale.png";
+    case 5:
+        return "ImpStat_PopulationGrowth.png";
+    case 6:
+        return "ImpStat_SocialProd.png";
+    case 7:
+        return "ImpStat_MilitaryProd.png";
+    case 8:
+        return "ImpStat_Research.png";
+    case 9:
+        return "ImpStat_Influence.png";
+    case 11:
+        return "ImpStat_Diplomacy.png";
+    case 12:
+        return "ImpStat_HitPoints.png";
+    case 13:
+        return "ImpStat_Repair.png";
+    case 14:
+        return "ImpStat_Sensors.png";
+    case 15:
+        return "ImpStat_Espionage.png";
+    case 16:
+        return "ImpStat_Soldiering.png";
+    case 22:
+        return "ImpStat_Range.png";
+    case 28:
+        return "ImpStat_Logistics.png";
+    case 29:
+        return "ImpStat_Miniaturization.png";
+    default:
+        return "ImpStat_Generic.png";
     }
 }
 
@@ -186,8 +204,8 @@ void CPlanetWnd::RebuildProjectList(int32_t owner) {
                 }
             } else if (tileSelected && civ->GetTechTree() != nullptr) {
                 const int32_t techId = ProjectRecordInt(record, "TechRequirementID");
-                const bool hasTech =
-                    civ->GetTechTree()->FindEntryByID(techId, false) != nullptr && (techId == 0 || civ->HasTech(techId));
+                const bool hasTech = civ->GetTechTree()->FindEntryByID(techId, false) != nullptr &&
+                                     (techId == 0 || civ->HasTech(techId));
                 const bool fits = m_surface->CanBuildAt(record, m_tile) || m_surface->CanReplaceAt(record, m_tile);
                 // An improvement the empire may no longer build (made obsolete) is not offered for later.
                 const bool allowed = !civ->IsImprovementBlocked(record->GetInternalName());
@@ -408,8 +426,8 @@ void CPlanetWnd::ShowTileImprovementDetails() {
         }
     }
     classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner())
-                                                                        : nullptr;
+    classCivilization* owner =
+        galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
     if (owner != nullptr &&
         (owner->GetAlignment(false) != 0 || !IsFirstColonyRecord(record) || !IsAmongFiveLargestColonies())) {
         AddMaintenanceRow(ProjectRecordInt(record, "Maintenance"));
@@ -434,8 +452,8 @@ void CPlanetWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
             AddStatRow(PlanetText(labelKey.c_str()), "", ImprovementPicture("ImpStat_Generic.png"), notWorking);
         } else {
             AddValueStatRow(PlanetText(labelKey.c_str()), ProjectRecordInt(record, "AbilityAmount"),
-                            PlanetText(AbilityUnitKey(type)).c_str(),
-                            ImprovementPicture(ProjectAbilityIcon(type)), notWorking);
+                            PlanetText(AbilityUnitKey(type)).c_str(), ImprovementPicture(ProjectAbilityIcon(type)),
+                            notWorking);
         }
     }
     for (const ImprovementStatistic& row : ImprovementStatistics()) {
@@ -501,10 +519,11 @@ void CPlanetWnd::UpdateButtonsAndTiles() {
     }
     SetFieldDisabled(build, noBuild ? 1 : 0, 1);
     classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner())
-                                                                        : nullptr;
+    classCivilization* owner =
+        galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
-    const bool buyable = owner != nullptr && owner->treasury > 0 && colony != nullptr && colony->turnFlag == 0 && !noBuy;
+    const bool buyable =
+        owner != nullptr && owner->treasury > 0 && colony != nullptr && colony->turnFlag == 0 && !noBuy;
     SetFieldDisabled(buy, buyable ? 0 : 1, 1);
     if (m_agentOnTile && owner != nullptr) {
         SetFieldDisabled(buy, 1, 1);
@@ -535,11 +554,9 @@ bool CPlanetWnd::BuildSelectedProject(bool buyOutright) {
         CoreRef<IPlanetImprovement> improvement = CoreRef<IPlanetImprovement>::Adopt(made);
         classColony* colony = m_planet->GetColony();
         if (record->GetType() == kDemolitionType) {
-            if (IPlanetImprovement* onTile = ImprovementAtTile()) {
-                CoreRef<IPlanetImprovement> keep(onTile);
-                if (colony != nullptr) {
-                    colony->RemoveImprovementEffects(onTile);
-                }
+            if (colony != nullptr) {
+                colony->DemolishImprovementAt(m_tile);
+            } else if (ImprovementAtTile() != nullptr) {
                 m_surface->RemoveImprovementAt(m_tile);
             }
             m_selectedProject = nullptr;
@@ -550,13 +567,7 @@ bool CPlanetWnd::BuildSelectedProject(bool buyOutright) {
             m_surface->QueueImprovement(m_tile, improvement.Get());
             result = true;
         } else {
-            if (m_surface->SetImprovementAt(m_tile, improvement.Get(), kImprovementBuilt)) {
-                if (colony != nullptr) {
-                    colony->ApplyImprovementEffects(improvement.Get());
-                }
-                if (classCivilization* owner = GetGalaxy()->GetCivilization(m_planet->GetOwner())) {
-                    owner->treasury -= improvement->GetCost();
-                }
+            if (colony != nullptr && colony->BuyImprovementOutright(improvement.Get(), m_tile)) {
                 InterfaceHooks().RequestMainScreenStatusRefresh();
             }
             result = true;
@@ -601,31 +612,16 @@ void CPlanetWnd::OpenPurchase() {
     }
 }
 
-void CPlanetWnd::CompleteImprovementPurchase(IPlanetImprovement* improvement, SurfacePos tile, classPlanet* planet,
-                                             int32_t amount) {
-    if (planet == nullptr || improvement == nullptr) {
+void CPlanetWnd::ShowPurchasedImprovement(SurfacePos tile, classPlanet* planet) {
+    if (planet == nullptr || planet != m_planet || planet->GetSurfaceInterface() != m_surface) {
         return;
     }
-    classColony* colony = planet->GetColony();
-    IPlanetSurface* surface = planet->GetSurfaceInterface();
-    if (colony == nullptr || surface == nullptr) {
-        return;
-    }
-    CoreRef<IPlanetImprovement> keep(improvement);
-    colony->turnFlag = 1;
-    if (surface->GetImprovement(tile.x, tile.y) != improvement && surface->FindQueuedAt(tile) != improvement) {
-        surface->QueueImprovement(tile, improvement);
-    }
-    surface->MoveToFrontOfQueue(improvement);
-    colony->PurchaseImprovement(amount);
-    if (surface == m_surface) {
-        m_tile = tile;
-        RefreshTile(tile.x, tile.y);
-        RebuildQueueList(true);
-        ShowShipyardStatus();
-        SelectNextUsableTile();
-        PlayScreenSound("XR2_SelListBok1");
-    }
+    m_tile = tile;
+    RefreshTile(tile.x, tile.y);
+    RebuildQueueList(true);
+    ShowShipyardStatus();
+    SelectNextUsableTile();
+    PlayScreenSound("XR2_SelListBok1");
 }
 
 void CPlanetWnd::DemolishOrRemoveKey() {
@@ -651,8 +647,7 @@ void CPlanetWnd::DemolishOrRemoveKey() {
 // The build queue
 
 CPlanetBuildQueueEntryWnd* CPlanetWnd::SelectedQueueEntry() const {
-    return m_queueList != nullptr ? dynamic_cast<CPlanetBuildQueueEntryWnd*>(m_queueList->GetSelectedEntry())
-                                  : nullptr;
+    return m_queueList != nullptr ? dynamic_cast<CPlanetBuildQueueEntryWnd*>(m_queueList->GetSelectedEntry()) : nullptr;
 }
 
 void CPlanetWnd::RebuildQueueList(bool keepSelection) {
@@ -675,7 +670,8 @@ void CPlanetWnd::RebuildQueueList(bool keepSelection) {
         int64_t total = 0;
         for (size_t i = 0; i < queue.size(); ++i) {
             IPlanetImprovement* item = queue[i];
-            const int32_t weeks = colony != nullptr ? colony->GetImprovementTurns(item->GetCost(), item->GetProgress()) : -1;
+            const int32_t weeks =
+                colony != nullptr ? colony->GetImprovementTurns(item->GetCost(), item->GetProgress()) : -1;
             std::string weeksText;
             if (weeks == -1) {
                 weeksText = PlanetText("InfiniteBuildTime");

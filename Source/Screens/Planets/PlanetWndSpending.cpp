@@ -133,14 +133,14 @@ void CPlanetWnd::OnFocusControl(int32_t focus) {
     }
     const char* checks[] = {"Planet_Icons_Mil_Back", "Planet_Icons_Soc_Back", "Planet_Icons_Res_Back"};
     const bool wasChecked = IsFieldChecked(GetObjId(checks[focus - 1])) != 0;
-    colony->focus = kFocusNone;
+    colony->SetFocus(kFocusNone);
     colony->RecalcAll();
     if (wasChecked) {
         for (const char* check : checks) {
             SetFieldDisabled(GetObjId(check), 1, 0);
         }
     } else {
-        colony->focus = focus;
+        colony->SetFocus(focus);
         for (int32_t i = 0; i < 3; ++i) {
             SetFieldChecked(GetObjId(checks[i]), i == focus - 1 ? 1 : 0);
             SetFieldDisabled(GetObjId(checks[i]), 1, 0);

@@ -262,8 +262,11 @@ void CPurchaseWnd::Accept() {
     } else {
         const std::string name = "Gfx/Improvements/Icons/" + m_improvement->GetIconName();
         const int32_t initial = owner->StartLease(m_plan + 1, amount, name.c_str());
-        if (CPlanetWnd* screen = GetPlanetScreen()) {
-            screen->CompleteImprovementPurchase(m_improvement.Get(), m_tile, planet, initial);
+        // The colony completes what was paid for whether or not the planet screen is open.
+        if (m_colony->BuyImprovement(m_improvement.Get(), m_tile, initial)) {
+            if (CPlanetWnd* screen = GetPlanetScreen()) {
+                screen->ShowPurchasedImprovement(m_tile, planet);
+            }
         }
         m_improvement = CoreRef<IPlanetImprovement>();
     }

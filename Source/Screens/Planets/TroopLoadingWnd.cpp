@@ -124,28 +124,7 @@ void CTroopLoadingWnd::LoadTroops() {
     if (m_ship == nullptr || m_chosen <= 0) {
         return;
     }
-    if (m_planet == nullptr) {
-        m_ship->nCargo = m_chosen;
-        return;
-    }
-    // What the ship already carries goes back to the colony first (the orbit keeps the ship then).
-    if (m_ship->pOrbitPlanet == m_planet && m_ship->nCargo > 0) {
-        m_planet->RemoveOrbitingShip(m_ship);
-    }
-    // The troops come from the population once, no more than it holds, so people plus troops stay
-    // as they were.
-    const int32_t taken = std::min(m_chosen, std::max(m_planet->GetPopulation(), 0));
-    m_planet->ReducePopulation(taken, -1);
-    m_ship->nCargo = taken;
-    // The loaded ship leaves its slot: taking it out through the planet would hand the troops back.
-    if (m_ship->pOrbitPlanet == m_planet) {
-        const int32_t slot = m_ship->nOrbitSlot;
-        m_ship->SetOrbit(nullptr, m_planet->GetOrbitExitValue());
-        if (m_ship->pOrbitPlanet == nullptr) {
-            m_planet->ClearOrbitSlot(slot);
-            m_planet->UpdateOrbitalPower();
-        }
-    }
+    m_ship->LoadTroops(m_planet, m_chosen);
 }
 
 int32_t CTroopLoadingWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

@@ -121,9 +121,7 @@ void CShipDesignScreen::RemoveDesignComponent(classShipTypes* design) {
     }
     if (const CComponentDef* component = FindComponentDef(design->name.c_str())) {
         ShipDesignEntryCache().Remove(component);
-        if (design->designComponent == component) {
-            design->designComponent = nullptr;
-        }
+        design->ForgetDesignComponent(component);
         RemoveComponentDef(component);
     }
     if (m_replaced == design) {

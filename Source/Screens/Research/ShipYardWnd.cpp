@@ -338,7 +338,7 @@ void CShipYardWnd::MarkObsolete(classShipTypes* design) {
     if (design == nullptr) {
         return;
     }
-    design->hidden = 1;
+    design->MarkObsolete();
     ForgetDesignInDesignScreen(design);
     ListDesigns();
     classGalaxy* galaxy = GetGalaxy();

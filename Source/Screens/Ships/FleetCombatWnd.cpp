@@ -52,7 +52,6 @@ constexpr int32_t kNoticeShipGone = 1029;
 constexpr int32_t kNoticeShipExploding = 1030;
 constexpr int32_t kNoticeShipBack = 1031;
 constexpr int32_t kNoticeShipRedraw = 1032;
-constexpr size_t kFleetNumberCounterIndex = 0;
 // The side controls' endings and the six figures in the order the screen writes them.
 const char* const kSideEndings[2] = {"_1", "_2"};
 struct FleetFigureRow {
@@ -261,31 +260,6 @@ void CFleetCombatWnd::Show() {
     Refresh();
 }
 
-CFleet* CFleetCombatWnd::WrapShip(classStarShip* ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (ship == nullptr || galaxy == nullptr) {
-        return nullptr;
-    }
-    const int32_t movesLeft = ship->nMovesLeft;
-    const int32_t number = galaxy->fleetCounters[kFleetNumberCounterIndex]++;
-    auto* fleet = new CFleet;
-    fleet->SetSectorMapper(ship->GetSectorMapper());
-    fleet->nFleetID = number;
-    fleet->SetId(galaxy->nextShipId++);
-    fleet->nAbilities = kShipAbilityFleet;
-    fleet->SetActive(0);
-    fleet->SetName(ship->GetName().c_str());
-    fleet->SetOwner(ship->GetOwner());
-    fleet->SetPosition(ship->GetPosition());
-    fleet->UpdateSector();
-    fleet->AddShip(ship, 1, 1);
-    ship->SetMovesLeft(movesLeft);
-    fleet->CopyBattleLog(*ship);
-    fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
-    fleet->AddToList(galaxy->shipList);
-    return fleet;
-}
-
 void CFleetCombatWnd::SetCombatants(classStarShip* attacker, classStarShip* defender, XRObject* location) {
     m_location = location;
     m_attackerMovesUsed = attacker != nullptr ? attacker->nTotalMoves - attacker->nMovesLeft : 0;
@@ -294,8 +268,10 @@ void CFleetCombatWnd::SetCombatants(classStarShip* attacker, classStarShip* defe
     m_defenderWrapped = defender != nullptr && !defender->IsFleet();
     m_attackerShip = m_attackerWrapped ? attacker : nullptr;
     m_defenderShip = m_defenderWrapped ? defender : nullptr;
-    m_attackerFleet = m_attackerWrapped ? WrapShip(attacker) : static_cast<CFleet*>(attacker);
-    m_defenderFleet = m_defenderWrapped ? WrapShip(defender) : static_cast<CFleet*>(defender);
+    classGalaxy* galaxy = GetGalaxy();
+    auto wrap = [galaxy](classStarShip* ship) { return galaxy != nullptr ? galaxy->WrapShipInFleet(ship) : nullptr; };
+    m_attackerFleet = m_attackerWrapped ? wrap(attacker) : static_cast<CFleet*>(attacker);
+    m_defenderFleet = m_defenderWrapped ? wrap(defender) : static_cast<CFleet*>(defender);
     m_battleSetUp = false;
     DebugMessage("FLEET DEBUG INFO:\nCreated Fleet 1: %p  Ship 1: %p\nCreated Fleet 2: %p Ship 2: %p\n",
                  static_cast<void*>(m_attackerFleet), static_cast<void*>(attacker), static_cast<void*>(m_defenderFleet),

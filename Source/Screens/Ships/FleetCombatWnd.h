@@ -74,8 +74,8 @@ public:
     void OnEndOfBattle();
     void Close();
 
-    void AddLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage, bool killed, bool beam,
-                     bool mass, bool missile);
+    void AddLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage, bool killed, bool beam, bool mass,
+                     bool missile);
     void AddLogText(const std::string& text);
     void ClearLog();
     void ShowDetails(bool show);
@@ -132,7 +132,6 @@ private:
     void ShowSideFigures(int32_t side);
     void ApplySpeed();
     void OnTick(uint32_t elapsedMs);
-    CFleet* WrapShip(classStarShip* ship);
     void EndSide(CFleet*& fleet, classStarShip* ship, bool wrapped, int32_t movesUsed);
     // The ships and fleets whose map graphics go with this battle (before the dead are removed).
     std::vector<classStarShip*> DyingOnMap() const;

@@ -233,31 +233,18 @@ void CRallyPointWnd::OnItemSelected(int32_t value) {
 }
 
 void CRallyPointWnd::AssignToShip(classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    ship.ClearOrders(1);
     if (classRallyPoint* point = GetRallyPoint()) {
-        if (ship.SetDestination(point->GetPosition(), true)) {
-            if (classPlanet* orbit = ship.pOrbitPlanet) {
-                orbit->RemoveOrbitingShip(&ship);
-                InterfaceHooks().RefreshMainScreenContext();
-            }
-            if (galaxy != nullptr && galaxy->IsCivsTurnPhase(ship.GetOwner())) {
-                galaxy->QueueShipMove(&ship);
-            }
-            ship.pTargetRallyPoint = point;
-            ship.PlotPathToDestination();
-            ship.bAutoPilot = ship.HasOrders() ? 1 : 0;
+        bool leftOrbit = false;
+        ship.SendToRallyPoint(point, &leftOrbit);
+        if (leftOrbit) {
+            InterfaceHooks().RefreshMainScreenContext();
         }
         return;
     }
     if (m_homeChosen) {
+        ship.SendHome();
+    } else {
         ship.ClearOrders(1);
-        classPlanet* home = ship.GetHomePlanet();
-        if (home != nullptr && ship.SetDestination(home->GetPosition(), true)) {
-            ship.pTargetPlanet = home;
-            ship.PlotPathToDestination();
-            ship.bAutoPilot = ship.HasOrders() ? 1 : 0;
-        }
     }
 }
 

@@ -110,7 +110,7 @@ int32_t CStackedEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
             if (ship != nullptr) {
                 ship->SetSelected(0);
                 if (galaxy != nullptr && galaxy->selectedShip == ship) {
-                    galaxy->selectedShip = nullptr;
+                    galaxy->SetSelectedShipKeepingMarks(nullptr);
                 }
             }
         } else {
@@ -120,7 +120,7 @@ int32_t CStackedEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
             if (ship != nullptr) {
                 ship->SetSelected(1);
                 if (galaxy != nullptr) {
-                    galaxy->selectedShip = ship;
+                    galaxy->SetSelectedShipKeepingMarks(ship);
                 }
             }
         }
