@@ -163,22 +163,32 @@ gfx::Result CGrid::CreateBuffers(IScene* scene) {
                         " cells are beyond 16-bit indices; the grid is not drawn\n");
         return gfx::kInvalidArg;
     }
+    // Each buffer is made on its own: a vertex buffer the device refuses does not keep the index
+    // buffer from being made. The last failure is returned; a buffer that cannot be locked stays
+    // empty and held, and its lock's error is returned.
+    gfx::Result result = gfx::kOk;
     if (!m_holdsVertices) {
         if (g.vertices == nullptr) {
             gfx::Result r = device->CreateVertexBuffer(static_cast<uint32_t>(g.vertexCount) * 16, 0,
                                                        LITCOLOREDVERTEX::FVF, gfx::Pool::Managed, &g.vertices);
             if (gfx::Failed(r)) {
                 g.vertices = nullptr;
-                return r;
-            }
-            void* bits = nullptr;
-            if (gfx::Succeeded(g.vertices->Lock(0, 0, &bits, 0))) {
-                FillGridVertices(static_cast<LITCOLOREDVERTEX*>(bits));
+                result = r;
+            } else {
+                void* bits = nullptr;
+                r = g.vertices->Lock(0, 0, &bits, 0);
+                if (gfx::Succeeded(r)) {
+                    FillGridVertices(static_cast<LITCOLOREDVERTEX*>(bits));
+                } else {
+                    result = r;
+                }
                 g.vertices->Unlock();
             }
         }
-        ++g.vertexHolders;
-        m_holdsVertices = true;
+        if (g.vertices != nullptr) {
+            ++g.vertexHolders;
+            m_holdsVertices = true;
+        }
     }
     if (!m_holdsIndices) {
         if (g.indices == nullptr) {
@@ -186,18 +196,24 @@ gfx::Result CGrid::CreateBuffers(IScene* scene) {
                                                       gfx::Pool::Managed, &g.indices);
             if (gfx::Failed(r)) {
                 g.indices = nullptr;
-                return r;
-            }
-            void* bits = nullptr;
-            if (gfx::Succeeded(g.indices->Lock(0, 0, &bits, 0))) {
-                FillGridIndices(static_cast<uint16_t*>(bits));
+                result = r;
+            } else {
+                void* bits = nullptr;
+                r = g.indices->Lock(0, 0, &bits, 0);
+                if (gfx::Succeeded(r)) {
+                    FillGridIndices(static_cast<uint16_t*>(bits));
+                } else {
+                    result = r;
+                }
                 g.indices->Unlock();
             }
         }
-        ++g.indexHolders;
-        m_holdsIndices = true;
+        if (g.indices != nullptr) {
+            ++g.indexHolders;
+            m_holdsIndices = true;
+        }
     }
-    return gfx::kOk;
+    return result;
 }
 
 void CGrid::ReleaseBuffers() {
