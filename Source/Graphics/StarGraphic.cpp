@@ -159,7 +159,7 @@ gfx::Result CStarGraphic::Init(IScene* scene) {
     }
     m_technique = nullptr;
     if (!Switches().forceTnL && m_effect != nullptr) {
-        m_technique = m_effect->GetTechnique(0);
+        FindFirstValidTechnique(m_effect, &m_technique);
         if (m_technique != nullptr) {
             m_effect->SetTechnique(m_technique);
         }
