@@ -323,6 +323,8 @@ gfx::Result CStarGraphic::Render(IScene* scene) {
         gfx::MatrixMultiply(&worldViewProjection, &worldView, &projection);
         const Handles& h = m_handles;
         m_effect->SetMatrix(h.worldViewProjection, &worldViewProjection);
+        // World, View and Projection too: our flame effect turns the sphere's normals into the
+        // camera's space to lay its picture facing the camera.
         m_effect->SetMatrix(h.world, &world);
         m_effect->SetMatrix(h.view, &view);
         m_effect->SetMatrix(h.projection, &projection);
