@@ -275,14 +275,10 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
         }
     }
     if (gfx::Failed(search)) {
-        // The planet then shows only its halo and its children.
-        ReleaseDeviceObject(m_effect);
-        ReleaseDeviceObject(m_sphere);
+        // The planet then shows only its halo and its children (its city lights go too: without a
+        // sphere nothing draws them).
+        ReleaseAll();
         ReleaseDeviceObject(m_surface);
-        ReleaseDeviceObject(m_cloud1);
-        ReleaseDeviceObject(m_cloud2);
-        m_technique = nullptr;
-        m_handles = Handles{};
     }
     if (!Switches().forceNoTex) {
         AddHalo(m_size);
