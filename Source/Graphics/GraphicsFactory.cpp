@@ -133,7 +133,10 @@ CStarGraphic* CreateStarGraphic(IScene* scene, int32_t sectorX, int32_t sectorY,
                                 float flameSpeed, float starSize, const char* starTexture, const char* glowTexture,
                                 float noiseSeed0, float noiseSeed1, float quality, float /*unused*/,
                                 const gfx::Color& colour) {
-    auto* star = new CStarGraphic();
+    auto* star = new (std::nothrow) CStarGraphic();
+    if (star == nullptr) {
+        return nullptr;
+    }
     star->AddRef();
     float turbulence = static_cast<float>(GraphicsRandom().Next() % 25) * 0.01f;
     star->SetParameters(flameSpeed, starSize, starTexture, glowTexture, noiseSeed0, noiseSeed1, quality, turbulence,
@@ -161,7 +164,10 @@ CPlanetoidGraphic* CreatePlanetoidGraphic(IScene* scene, int32_t sectorX, int32_
                                           float rotationSpeed, float diameter, gfx::Texture* texture, int32_t starTileX,
                                           int32_t starTileY, float population, int32_t cloudLevel, int32_t mirrorX,
                                           int32_t mirrorY) {
-    auto* planet = new CPlanetoidGraphic();
+    auto* planet = new (std::nothrow) CPlanetoidGraphic();
+    if (planet == nullptr) {
+        return nullptr;
+    }
     planet->AddRef();
     planet->SetUpWithTexture(rotationSpeed, diameter, texture,
                              LightDirectionFromStar(starTileX, starTileY, tileX, tileY), kFactoryWhiteLight);
@@ -177,7 +183,10 @@ CPlanetoidGraphic* CreatePlanetoidGraphicFromFile(IScene* scene, int32_t sectorX
                                                   const char* textureFile, int32_t starTileX, int32_t starTileY,
                                                   float population, int32_t cloudLevel, int32_t mirrorX,
                                                   int32_t mirrorY) {
-    auto* planet = new CPlanetoidGraphic();
+    auto* planet = new (std::nothrow) CPlanetoidGraphic();
+    if (planet == nullptr) {
+        return nullptr;
+    }
     planet->AddRef();
     planet->SetUpWithFile(rotationSpeed, diameter, textureFile,
                           LightDirectionFromStar(starTileX, starTileY, tileX, tileY), kFactoryWhiteLight);
@@ -191,7 +200,10 @@ CPlanetoidGraphic* CreatePlanetoidGraphicFromFile(IScene* scene, int32_t sectorX
 COrbitingGraphic* CreateOrbiterGraphic(IScene* scene, float speed, float size, float orbitRadius, float planetSize,
                                        const char* texture, const gfx::Vec3& lightDirection,
                                        const gfx::Color& lightColor, float tiltX, float tiltZ) {
-    auto* orbiter = new COrbitingGraphic();
+    auto* orbiter = new (std::nothrow) COrbitingGraphic();
+    if (orbiter == nullptr) {
+        return nullptr;
+    }
     orbiter->AddRef();
     orbiter->SetUp(speed, size, orbitRadius, planetSize, texture, lightDirection, lightColor, tiltX, tiltZ);
     orbiter->Init(scene);
@@ -202,7 +214,10 @@ COrbitingGraphic* CreateOrbiterGraphic(IScene* scene, float speed, float size, f
 CRingGraphic* CreateRingGraphic(IScene* scene, float innerRadius, float outerRadius, float speed, float orbit,
                                 const char* texture, const gfx::Vec3& lightDirection, const gfx::Color& lightColor,
                                 float planetSize, float tilt1, float tilt2) {
-    auto* ring = new CRingGraphic();
+    auto* ring = new (std::nothrow) CRingGraphic();
+    if (ring == nullptr) {
+        return nullptr;
+    }
     ring->AddRef();
     ring->SetUpWithFile(speed, innerRadius, outerRadius, orbit, planetSize, texture, lightDirection, lightColor, tilt1,
                         tilt2);
@@ -213,7 +228,10 @@ CRingGraphic* CreateRingGraphic(IScene* scene, float innerRadius, float outerRad
 
 CResourceGraphic* CreateResourceGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX, int32_t tileY,
                                         int32_t kind) {
-    auto* resource = new CResourceGraphic();
+    auto* resource = new (std::nothrow) CResourceGraphic();
+    if (resource == nullptr) {
+        return nullptr;
+    }
     resource->SetResourceType(kind);
     resource->Init(scene);
     resource->AddRef();
@@ -225,7 +243,10 @@ CResourceGraphic* CreateResourceGraphic(IScene* scene, int32_t sectorX, int32_t 
 
 CAscensionCrystalGraphic* CreateAscensionCrystalGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX,
                                                         int32_t tileY, int32_t kind) {
-    auto* crystal = new CAscensionCrystalGraphic();
+    auto* crystal = new (std::nothrow) CAscensionCrystalGraphic();
+    if (crystal == nullptr) {
+        return nullptr;
+    }
     crystal->LoadModel(kind);
     crystal->Init(scene);
     crystal->AddRef();
@@ -263,13 +284,16 @@ CRallyPointGraphic* CreateRallyPointGraphic(IScene* scene, int32_t sectorX, int3
 CAsteroidFieldGraphic* CreateAsteroidFieldGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX,
                                                   int32_t tileY, int32_t starTileX, int32_t starTileY, int32_t count,
                                                   int32_t seed) {
-    return FinishAsteroidFieldGraphic(new CAsteroidFieldGraphic(), scene, sectorX, sectorY, tileX, tileY, starTileX,
-                                      starTileY, count, seed);
+    return FinishAsteroidFieldGraphic(new (std::nothrow) CAsteroidFieldGraphic(), scene, sectorX, sectorY, tileX, tileY,
+                                      starTileX, starTileY, count, seed);
 }
 
 CAsteroidFieldGraphic* FinishAsteroidFieldGraphic(CAsteroidFieldGraphic* field, IScene* scene, int32_t sectorX,
                                                   int32_t sectorY, int32_t tileX, int32_t tileY, int32_t starTileX,
                                                   int32_t starTileY, int32_t count, int32_t seed) {
+    if (field == nullptr) {
+        return nullptr;
+    }
     field->Build(count, seed, LightDirectionFromStar(starTileX, starTileY, tileX, tileY));
     field->Init(scene);
     field->AddRef();

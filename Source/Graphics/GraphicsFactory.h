@@ -105,7 +105,8 @@ CRallyPointGraphic* CreateRallyPointGraphic(IScene* scene, int32_t sectorX, int3
 CAsteroidFieldGraphic* CreateAsteroidFieldGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX,
                                                   int32_t tileY, int32_t starTileX, int32_t starTileY, int32_t count,
                                                   int32_t seed);
-// The same steps for a field the caller allocated (a class derived from the field graphic).
+// The same steps for a field the caller allocated (a class derived from the field graphic); a field
+// that could not be allocated (null) gives null.
 CAsteroidFieldGraphic* FinishAsteroidFieldGraphic(CAsteroidFieldGraphic* field, IScene* scene, int32_t sectorX,
                                                   int32_t sectorY, int32_t tileX, int32_t tileY, int32_t starTileX,
                                                   int32_t starTileY, int32_t count, int32_t seed);

@@ -13,6 +13,7 @@
 #include "Rendra/SceneNode.h"
 
 #include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/Effect.h"
 
 #include <cmath>
 #include <cstring>
@@ -113,6 +114,31 @@ bool SplitContentPath(const char* path, const char* defaultFolder, std::string& 
     }
     folder = directory.empty() ? std::string(defaultFolder != nullptr ? defaultFolder : "") : directory;
     return true;
+}
+
+gfx::Result FindFirstValidTechnique(gfx::Effect* effect, gfx::EffectHandle* technique) {
+    if (technique == nullptr) {
+        return gfx::kInvalidCall;
+    }
+    *technique = nullptr;
+    if (effect == nullptr) {
+        return gfx::kInvalidCall;
+    }
+    for (uint32_t index = 0;; ++index) {
+        gfx::EffectHandle candidate = effect->GetTechnique(index);
+        if (candidate == nullptr) {
+            return gfx::kOk;
+        }
+        gfx::TechniqueDesc desc;
+        const gfx::Result r = effect->GetTechniqueDesc(candidate, &desc);
+        if (gfx::Failed(r)) {
+            return r;
+        }
+        if (desc.passes > 0) {
+            *technique = candidate;
+            return gfx::kOk;
+        }
+    }
 }
 
 gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* texture,

@@ -9,7 +9,9 @@
 
 namespace gfx {
 class Device;
+class Effect;
 class Texture;
+using EffectHandle = const void*;
 } // namespace gfx
 
 #include <array>
@@ -67,6 +69,12 @@ struct GraphicsSwitches {
 // relative path in its own folder (separators '/' or '\\'). A drive, a rooted path, an empty
 // component, "." or ".." or a character no file name holds is refused: false, and nothing loads.
 bool SplitContentPath(const char* path, const char* defaultFolder, std::string& folder, std::string& file);
+
+// The effect's search for a technique the device can run, from the first technique on: the first
+// with passes (every pass of a loaded effect compiled on its device when it loaded). Null when none
+// can run, which selects the fixed-function path; a search that cannot read a technique answers
+// that failure.
+gfx::Result FindFirstValidTechnique(gfx::Effect* effect, gfx::EffectHandle* technique);
 
 // The fixed-function draw of the lit planet bodies: stage 0 texture x diffuse with alpha off, light 0
 // the node's directional light (a tenth of its colour as ambient), lighting on, the texture and a

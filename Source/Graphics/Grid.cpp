@@ -92,6 +92,24 @@ int32_t GridLinesDrawn() {
     return g.allLines ? g.lineCount : g.borderOnly ? 4 : 0;
 }
 
+// Makes one shared buffer and fills it whole: the creation's failure leaves it null; a failed lock
+// leaves it made and empty. Either failure is returned.
+template <typename Buffer, typename Create, typename Fill>
+gfx::Result MakeSharedGridBuffer(Buffer*& buffer, Create create, Fill fill) {
+    gfx::Result r = create(&buffer);
+    if (gfx::Failed(r)) {
+        buffer = nullptr;
+        return r;
+    }
+    void* bits = nullptr;
+    r = buffer->Lock(0, 0, &bits, 0);
+    if (gfx::Succeeded(r)) {
+        fill(bits);
+    }
+    buffer->Unlock();
+    return r;
+}
+
 } // namespace
 
 CGrid::CGrid() {
@@ -163,41 +181,43 @@ gfx::Result CGrid::CreateBuffers(IScene* scene) {
                         " cells are beyond 16-bit indices; the grid is not drawn\n");
         return gfx::kInvalidArg;
     }
+    // Each buffer is made on its own: a vertex buffer the device refuses does not keep the index
+    // buffer from being made. The last failure is returned; a buffer that cannot be locked stays
+    // empty and held, and its lock's error is returned.
+    gfx::Result result = gfx::kOk;
     if (!m_holdsVertices) {
         if (g.vertices == nullptr) {
-            gfx::Result r = device->CreateVertexBuffer(static_cast<uint32_t>(g.vertexCount) * 16, 0,
-                                                       LITCOLOREDVERTEX::FVF, gfx::Pool::Managed, &g.vertices);
-            if (gfx::Failed(r)) {
-                g.vertices = nullptr;
-                return r;
-            }
-            void* bits = nullptr;
-            if (gfx::Succeeded(g.vertices->Lock(0, 0, &bits, 0))) {
-                FillGridVertices(static_cast<LITCOLOREDVERTEX*>(bits));
-                g.vertices->Unlock();
-            }
+            const gfx::Result r = MakeSharedGridBuffer(
+                g.vertices,
+                [&](gfx::VertexBuffer** out) {
+                    return device->CreateVertexBuffer(static_cast<uint32_t>(g.vertexCount) * 16, 0,
+                                                      LITCOLOREDVERTEX::FVF, gfx::Pool::Managed, out);
+                },
+                [](void* bits) { FillGridVertices(static_cast<LITCOLOREDVERTEX*>(bits)); });
+            result = gfx::Failed(r) ? r : result;
         }
-        ++g.vertexHolders;
-        m_holdsVertices = true;
+        if (g.vertices != nullptr) {
+            ++g.vertexHolders;
+            m_holdsVertices = true;
+        }
     }
     if (!m_holdsIndices) {
         if (g.indices == nullptr) {
-            gfx::Result r = device->CreateIndexBuffer(static_cast<uint32_t>(g.lineCount) * 4, 0, gfx::Format::Index16,
-                                                      gfx::Pool::Managed, &g.indices);
-            if (gfx::Failed(r)) {
-                g.indices = nullptr;
-                return r;
-            }
-            void* bits = nullptr;
-            if (gfx::Succeeded(g.indices->Lock(0, 0, &bits, 0))) {
-                FillGridIndices(static_cast<uint16_t*>(bits));
-                g.indices->Unlock();
-            }
+            const gfx::Result r = MakeSharedGridBuffer(
+                g.indices,
+                [&](gfx::IndexBuffer** out) {
+                    return device->CreateIndexBuffer(static_cast<uint32_t>(g.lineCount) * 4, 0, gfx::Format::Index16,
+                                                     gfx::Pool::Managed, out);
+                },
+                [](void* bits) { FillGridIndices(static_cast<uint16_t*>(bits)); });
+            result = gfx::Failed(r) ? r : result;
         }
-        ++g.indexHolders;
-        m_holdsIndices = true;
+        if (g.indices != nullptr) {
+            ++g.indexHolders;
+            m_holdsIndices = true;
+        }
     }
-    return gfx::kOk;
+    return result;
 }
 
 void CGrid::ReleaseBuffers() {

@@ -209,6 +209,8 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
     ReleaseDeviceObject(m_effect);
     m_handles = Handles{};
     m_technique = nullptr;
+    // The technique search's result, answered at the end; no search, no failure.
+    gfx::Result search = gfx::kOk;
     if (resources != nullptr && device != nullptr && !Switches().forceTnL) {
         m_effect = resources->GetEffect(device, "./gfx/fx/", "planet.fx", 1);
     }
@@ -232,7 +234,7 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
         h.cloudTime = m_effect->GetParameterByName(nullptr, "fCloudTime");
         h.dentPercent = m_effect->GetParameterByName(nullptr, "fDentPercent");
         h.transparency = m_effect->GetParameterByName(nullptr, "fTransparency");
-        m_technique = m_effect->GetTechnique(0);
+        search = FindFirstValidTechnique(m_effect, &m_technique);
         if (m_technique != nullptr) {
             m_effect->SetTechnique(m_technique);
         }
@@ -272,10 +274,16 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
             m_cloud2 = GetTextureFromFile(scene, kPlanetFolder, m_cloudName2.c_str(), ".dds", 1);
         }
     }
+    if (gfx::Failed(search)) {
+        // The planet then shows only its halo and its children (its city lights go too: without a
+        // sphere nothing draws them).
+        ReleaseAll();
+        ReleaseDeviceObject(m_surface);
+    }
     if (!Switches().forceNoTex) {
         AddHalo(m_size);
     }
-    return gfx::kOk;
+    return search;
 }
 
 void CPlanetoidGraphic::SetUpWithTexture(float rotationSpeed, float size, gfx::Texture* texture,

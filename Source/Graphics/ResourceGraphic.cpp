@@ -89,6 +89,18 @@ void CResourceGraphic::ReleaseGlow() {
     m_glow = nullptr;
 }
 
+void CResourceGraphic::MakeGlow() {
+    ReleaseGlow();
+    m_glowType = m_type;
+    if (!Switches().forceNoTex && m_scene != nullptr && IsResourceType(m_type)) {
+        m_glow = CreateBillboardQuad(m_scene, gfx::Vec3(0, 0, 0), gfx::Color(1, 1, 1, 1), 50, 50, kResourceFolder,
+                                     kResourceTypes[m_type].glow, 0);
+        if (m_glow != nullptr) {
+            AddChild(m_glow);
+        }
+    }
+}
+
 gfx::Result CResourceGraphic::InvalidateDeviceObjects(IScene*) {
     ReleaseDeviceObjects();
     return gfx::kOk;
@@ -96,14 +108,7 @@ gfx::Result CResourceGraphic::InvalidateDeviceObjects(IScene*) {
 
 gfx::Result CResourceGraphic::Init(IScene* scene) {
     m_scene = scene;
-    ReleaseGlow();
-    if (!Switches().forceNoTex && scene != nullptr && IsResourceType(m_type)) {
-        m_glow = CreateBillboardQuad(scene, gfx::Vec3(0, 0, 0), gfx::Color(1, 1, 1, 1), 50, 50, kResourceFolder,
-                                     kResourceTypes[m_type].glow, 0);
-        if (m_glow != nullptr) {
-            AddChild(m_glow);
-        }
-    }
+    MakeGlow();
     if (m_effect != nullptr) {
         m_effect->Release();
         m_effect = nullptr;
@@ -168,6 +173,10 @@ gfx::Result CResourceGraphic::SetResourceType(int type) {
         if (m_effect != nullptr && m_handles.diffuseTexture != nullptr) {
             m_effect->SetTexture(m_handles.diffuseTexture, m_texture);
         }
+    }
+    // A new type shows its own star-burst, not the one of the type before.
+    if (m_glowType != type) {
+        MakeGlow();
     }
     m_colour = entry.colour;
     return gfx::kOk;

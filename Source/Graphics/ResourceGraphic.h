@@ -55,6 +55,8 @@ public:
 private:
     void ReleaseDeviceObjects();
     void ReleaseGlow();
+    // The star-burst of the stored type (none with ForceNoTex), in place of the one held.
+    void MakeGlow();
 
     AnimatedModel m_model;
     gfx::Texture* m_texture = nullptr;
@@ -74,4 +76,6 @@ private:
     gfx::EffectHandle m_technique = nullptr;
     IScene* m_scene = nullptr;
     ISceneNode* m_glow = nullptr;
+    // The type whose star-burst the glow shows.
+    int m_glowType = -1;
 };

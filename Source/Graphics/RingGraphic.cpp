@@ -112,7 +112,7 @@ gfx::Result CRingGraphic::Init(IScene* scene) {
         h.planetSize = m_effect->GetParameterByName(nullptr, "fPlanetSize");
         h.transparency = m_effect->GetParameterByName(nullptr, "fTransparency");
         if (!Switches().forceTnL) {
-            m_technique = m_effect->GetTechnique(0);
+            FindFirstValidTechnique(m_effect, &m_technique);
             if (m_technique != nullptr) {
                 m_effect->SetTechnique(m_technique);
             }

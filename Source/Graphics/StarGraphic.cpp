@@ -159,7 +159,7 @@ gfx::Result CStarGraphic::Init(IScene* scene) {
     }
     m_technique = nullptr;
     if (!Switches().forceTnL && m_effect != nullptr) {
-        m_technique = m_effect->GetTechnique(0);
+        FindFirstValidTechnique(m_effect, &m_technique);
         if (m_technique != nullptr) {
             m_effect->SetTechnique(m_technique);
         }
@@ -323,6 +323,8 @@ gfx::Result CStarGraphic::Render(IScene* scene) {
         gfx::MatrixMultiply(&worldViewProjection, &worldView, &projection);
         const Handles& h = m_handles;
         m_effect->SetMatrix(h.worldViewProjection, &worldViewProjection);
+        // World, View and Projection too: our flame effect turns the sphere's normals into the
+        // camera's space to lay its picture facing the camera.
         m_effect->SetMatrix(h.world, &world);
         m_effect->SetMatrix(h.view, &view);
         m_effect->SetMatrix(h.projection, &projection);

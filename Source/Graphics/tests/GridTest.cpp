@@ -163,4 +163,24 @@ TEST_F(GridTest, ADeviceLossFreesTheBuffersAndTheResetRebuildsThem) {
     EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 4u);
 }
 
+// A vertex buffer the device refuses does not keep the index buffer from being made; the grid
+// reports the refusal, and the next grid's restore makes the missing buffer.
+TEST_F(GridTest, ARefusedVertexBufferStillLeavesTheIndexBufferMadeAndIsTriedAgain) {
+    auto* grid = new CGrid();
+    grid->AddRef();
+    grid->SetGeometry(15, 15, 100, 100, 0.09f, 0.23f, 0.43f, 1.0f);
+    device->FailNext(gfx::CallKind::CreateVertexBuffer, gfx::kOutOfVideoMemory);
+    EXPECT_EQ(grid->RestoreDeviceObjects(scene.scene), gfx::kOutOfVideoMemory);
+    EXPECT_EQ(CGrid::SharedVertexBuffer(), nullptr);
+    EXPECT_NE(CGrid::SharedIndexBuffer(), nullptr);
+    auto* second = new CGrid();
+    second->AddRef();
+    EXPECT_EQ(second->RestoreDeviceObjects(scene.scene), gfx::kOk);
+    EXPECT_NE(CGrid::SharedVertexBuffer(), nullptr);
+    second->Release();
+    grid->Release();
+    EXPECT_EQ(CGrid::SharedVertexBuffer(), nullptr);
+    EXPECT_EQ(CGrid::SharedIndexBuffer(), nullptr);
+}
+
 } // namespace

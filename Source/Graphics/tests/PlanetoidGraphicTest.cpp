@@ -237,4 +237,19 @@ TEST_F(PlanetoidGraphicTest, ItAnswersItselfItsLitAndColouredPartsAndSharesItsLi
     EXPECT_EQ(got, gfx::Vec3(0, -1, 0));
 }
 
+// The effect's technique search from the first technique: the first the device can run becomes the
+// planet's, and Init answers the search's result; without an effect the search is refused.
+TEST_F(PlanetoidGraphicTest, TheFirstTechniqueTheDeviceCanRunIsTakenAndInitAnswersTheSearch) {
+    AddEffect();
+    gfx::Effect* effect = resources.manager->effects["planet.fx"].Get();
+    MakePlanet(3);
+    ASSERT_TRUE(planet->HasTechnique());
+    EXPECT_EQ(effect->GetCurrentTechnique(), effect->GetTechnique(0));
+    gfx::EffectHandle technique = effect;
+    EXPECT_EQ(FindFirstValidTechnique(nullptr, &technique), gfx::kInvalidCall);
+    EXPECT_EQ(technique, nullptr);
+    EXPECT_EQ(FindFirstValidTechnique(effect, &technique), gfx::kOk);
+    EXPECT_EQ(technique, effect->GetTechnique(0));
+}
+
 } // namespace

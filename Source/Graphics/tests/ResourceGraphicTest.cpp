@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 const char* const kResourceModels[] = {"Resource_Invalid.X", "Resource_Influence.X", "Resource_Military.X",
@@ -211,6 +214,29 @@ TEST_F(ResourceGraphicTest, AMissingTextureOrModelFailsAndAResetReloadsTheSameTy
     EXPECT_EQ(noPicture->Init(scene.scene), gfx::kInvalidArg);
     EXPECT_EQ(noPicture->GetModel().controller, nullptr);
     EXPECT_EQ(noPicture->GetGlow(), nullptr);
+}
+
+// A resource given another type once it is on the scene shows that type's star-burst, once: the
+// one of the type before goes.
+TEST_F(ResourceGraphicTest, ANewTypeOnTheSceneBringsItsOwnStarburst) {
+    CResourceGraphic* resource = MakeResource(2);
+    ASSERT_NE(resource->GetGlow(), nullptr);
+    resources.manager->lookups.clear();
+    ASSERT_EQ(resource->SetResourceType(3), gfx::kOk);
+    const auto& asked = resources.manager->lookups;
+    EXPECT_EQ(std::count_if(
+                  asked.begin(), asked.end(),
+                  [](const std::string& l) { return l.find("|Starburst_Resource_Economy.png|") != std::string::npos; }),
+              1);
+    int glows = 0;
+    for (int i = 0; i < resource->GetChildCount(); ++i) {
+        void* quad = nullptr;
+        if (resource->GetChild(i)->QueryInterface(IID_IBillboardQuad, &quad)) {
+            static_cast<ICoreUnknown*>(quad)->Release();
+            ++glows;
+        }
+    }
+    EXPECT_EQ(glows, 1);
 }
 
 TEST_F(ResourceGraphicTest, RallyPointsLoadTheirModelAndStartTheirAnimationsApart) {

@@ -4,6 +4,12 @@
 
 #include "Graphics/StarGraphic.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 using gfx::testing::NearColor;
@@ -119,6 +125,70 @@ TEST_F(StarPixelTest, TheGlowShinesAroundTheStarAndAResetKeepsItDrawing) {
     ASSERT_EQ(scene->RestoreDeviceObjects(), gfx::kOk);
     device->SetRenderState(gfx::RenderState::Ambient, 0xFFFFFFFFu);
     EXPECT_EQ(RenderPixels(), px);
+}
+
+// The shipped flame effect over a star picture drawn like the game's: a disc seen face-on, bright
+// in the middle and dark past its edge. Seen from above, as the map's camera sees it, the star's
+// middle shows the picture's middle, evenly, with no dark swirl at the sphere's pole.
+TEST_F(StarPixelTest, TheShippedFlameShowsThePicturesMiddleInTheMiddleOfTheDiscSeenFromAbove) {
+    constexpr uint32_t kPicture = 64;
+    gfx::Ref<gfx::Texture> disc;
+    ASSERT_EQ(device->CreateTexture(kPicture, kPicture, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, disc.Out()),
+              gfx::kOk);
+    gfx::LockedRect locked;
+    ASSERT_EQ(disc->LockRect(0, &locked, nullptr, 0), gfx::kOk);
+    for (uint32_t y = 0; y < kPicture; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+        for (uint32_t x = 0; x < kPicture; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kPicture - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kPicture - 0.5f;
+            const float light = std::clamp(1.0f - 2.0f * std::hypot(dx, dy), 0.0f, 1.0f);
+            const auto v = static_cast<uint32_t>(light * 255.0f + 0.5f);
+            row[x] = 0xFF000000u | v << 16 | v << 8 | v;
+        }
+    }
+    disc->UnlockRect(0);
+    resources.manager->AddTexture(device.Get(), "", "Disc.png", "", disc.Get());
+    resources.AddSolidTexture(device.Get(), "Glow.png", 0x00000000u);
+
+    std::ifstream file(HALVANE_CONTENT_DIR "/Gfx/fx/star.fx");
+    ASSERT_TRUE(file) << "the shipped flame effect";
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    gfx::Ref<gfx::Effect> effect;
+    std::string errors;
+    ASSERT_EQ(gfx::Effect::CreateFromMemory(device.Get(), text.c_str(), "star.fx", effect.Out(), &errors), gfx::kOk)
+        << errors;
+    resources.manager->effects["star.fx"] = effect;
+    auto* star = new CStarGraphic();
+    star->AddRef();
+    star->SetParameters(0, 80, "Disc.png", "Glow.png", 0.5f, 0.5f, 0.5f, 0.01f, gfx::Color(1, 1, 1, 1));
+    ASSERT_EQ(star->Init(scene), gfx::kOk);
+    ASSERT_TRUE(star->HasTechnique());
+    scene->AddNode(star);
+    star->Release();
+    LookAt({0, 400, -60}, {0, 0, 0});
+    std::vector<uint32_t> px = RenderPixels();
+    WriteShot(px, "star-shipped-flame-from-above");
+
+    // The brightest and the darkest pixel within a fifth of the radius of the middle.
+    const gfx::Vec2 middle = Project({0, 0, 0});
+    const gfx::Vec2 rim = Project({80, 0, 0});
+    const float reach = 0.2f * std::hypot(rim.x - middle.x, rim.y - middle.y);
+    int brightest = 0, darkest = 255;
+    for (int dy = -static_cast<int>(reach); dy <= static_cast<int>(reach); ++dy) {
+        for (int dx = -static_cast<int>(reach); dx <= static_cast<int>(reach); ++dx) {
+            if (std::hypot(static_cast<float>(dx), static_cast<float>(dy)) > reach) {
+                continue;
+            }
+            const uint32_t p = At(px, {middle.x + static_cast<float>(dx), middle.y + static_cast<float>(dy)});
+            const int value = std::max(
+                {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)});
+            brightest = std::max(brightest, value);
+            darkest = std::min(darkest, value);
+        }
+    }
+    EXPECT_GT(darkest, 160) << "the middle of the disc is dark";
+    EXPECT_GT(darkest * 10, brightest * 7) << darkest << " to " << brightest << ": a swirl in the middle";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "Platform/Os/DebugOutput.h"
 
+#include <new>
 #include <string>
 
 void SetMapEditorAmbient() {
@@ -39,7 +40,7 @@ CResourceGraphic* CreateMapEditorResourceGraphic(IScene* scene, int32_t sectorX,
 CMapEditorAsteroidFieldGraphic* CreateMapEditorAsteroidFieldGraphic(IScene* scene, int32_t sectorX, int32_t sectorY,
                                                                     int32_t tileX, int32_t tileY, int32_t starTileX,
                                                                     int32_t starTileY, int32_t count, int32_t seed) {
-    auto* field = new CMapEditorAsteroidFieldGraphic();
+    auto* field = new (std::nothrow) CMapEditorAsteroidFieldGraphic();
     FinishAsteroidFieldGraphic(field, scene, sectorX, sectorY, tileX, tileY, starTileX, starTileY, count, seed);
     return field;
 }
