@@ -186,6 +186,17 @@ CHelpDialog::CHelpDialog(wxWindow* parent, const std::string& text) : wxDialog(p
     SetSizerAndFit(top);
 }
 
+EditorFrameTexts BrevikFrameTexts() {
+    EditorFrameTexts texts{"Brevik",      "Vekran2 Tech Tree Editor",
+                           "XR2TechTree", "Vekran2 Tech Tree Editor",
+                           "Version 1.0", "Vekran2 Tech Tree Files (*.xml)|*.xml",
+                           ".xml"};
+    texts.firstSkinPrompt = "Use a Vorn Oriel-inspired skin.";
+    texts.secondSkinPrompt = "Use a Vekran2-inspired skin.";
+    texts.numLockIndicator = true;
+    return texts;
+}
+
 CBrevikView::CBrevikView(wxWindow* parent, CBrevikDoc& doc, IEditorPrompt& prompt)
     : wxPanel(parent), m_doc(doc), m_prompt(prompt) {
     BuildControls();

@@ -36,6 +36,9 @@ private:
     wxTextCtrl* m_text = nullptr;
 };
 
+// The main frame's texts of the tech tree editor.
+EditorFrameTexts BrevikFrameTexts();
+
 class CBrevikView : public wxPanel, public CEditorView {
 public:
     CBrevikView(wxWindow* parent, CBrevikDoc& doc, IEditorPrompt& prompt);

@@ -39,6 +39,13 @@ void BrowseImage(wxWindow* parent, wxTextCtrl* field, const char* folder) {
 }
 } // namespace
 
+EditorFrameTexts PelluminFrameTexts() {
+    return {"Pellumin",    "Vekran2 Campaign Editor",
+            "XR2Campaign", "Vekran2 Campaign Editor",
+            "Version 2.0", "Vekran2 Campaign Files (*.xr2campaign)|*.xr2campaign",
+            ".xr2campaign"};
+}
+
 CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt& prompt)
     : wxPanel(parent), m_doc(doc), m_prompt(prompt) {
     m_book = new wxNotebook(this, wxID_ANY);

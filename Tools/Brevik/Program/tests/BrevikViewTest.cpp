@@ -14,9 +14,13 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <unistd.h>
 
@@ -326,6 +330,40 @@ TEST_F(BrevikViewTest, AddAndDeleteKeepTheListInStep) {
     EXPECT_EQ(view->TechList()->GetCount(), count);
     EXPECT_EQ(view->TechList()->GetSelection(), std::min<int>(row, static_cast<int>(count) - 1));
     EXPECT_EQ(view->RequiresChoice()->FindString("Test Tech"), wxNOT_FOUND);
+}
+
+// The tech tree editor's frame: the status bar holds the message pane, Caps Lock and Num Lock, and
+// the skin commands prompt in this editor's words. Caps Lock pressed shows "CAP" in its pane.
+TEST_F(BrevikViewTest, TheFrameShowsTheLockKeysAndItsOwnSkinPrompts) {
+    auto* program = new CMainFrame(BrevikFrameTexts(), prompt);
+    program->Show();
+    PumpEditorEvents();
+    wxStatusBar* bar = program->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetFieldsCount(), 3);
+    wxMenuBar* menus = program->GetMenuBar();
+    const int first = menus->FindMenuItem("View", "Vorn Oriel");
+    const int second = menus->FindMenuItem("View", "Vekran2");
+    ASSERT_NE(first, wxNOT_FOUND);
+    ASSERT_NE(second, wxNOT_FOUND);
+    EXPECT_EQ(menus->GetHelpString(first), "Use a Vorn Oriel-inspired skin.");
+    EXPECT_EQ(menus->GetHelpString(second), "Use a Vekran2-inspired skin.");
+    const bool capsBefore = wxGetKeyState(WXK_CAPITAL);
+    EXPECT_EQ(bar->GetStatusText(1), capsBefore ? "CAP" : "");
+    EXPECT_EQ(bar->GetStatusText(2), wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "");
+    wxUIActionSimulator keys;
+    keys.Char(WXK_CAPITAL);
+    PumpEditorEvents();
+    const bool capsAfter = wxGetKeyState(WXK_CAPITAL);
+    const wxString shown = bar->GetStatusText(1);
+    // Caps Lock goes back as it was for the tests after this one.
+    keys.Char(WXK_CAPITAL);
+    PumpEditorEvents();
+    EXPECT_NE(capsAfter, capsBefore) << "the display did not take the Caps Lock key";
+    EXPECT_EQ(shown, capsAfter ? "CAP" : "");
+    EXPECT_EQ(bar->GetStatusText(1), capsBefore ? "CAP" : "");
+    program->Destroy();
+    PumpEditorEvents();
 }
 
 // A damaged tech tree (cut short, garbage, empty) is refused with a dialog that names the file and
