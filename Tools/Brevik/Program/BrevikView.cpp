@@ -472,22 +472,27 @@ bool CBrevikView::LoadFromPath(const std::string& path) {
 }
 
 bool CBrevikView::SaveToPath(const std::string& path) {
-    // The shown technology's fields are applied without asking; the tree's names are taken as
-    // they stand in their fields (an empty one fails the save's check and is put back).
+    // The tree's names are checked first, as they stand in their fields: a refused save applies
+    // nothing (the shown technology's edits stay unapplied) and puts the keyboard in the field.
+    const std::string internalName = FromControlText(m_internalName->GetValue());
+    const std::string displayName = FromControlText(m_treeDisplayName->GetValue());
+    switch (CBrevikDoc::CheckTreeNames(internalName, displayName, m_prompt)) {
+    case TreeNameFault::InternalName:
+        m_internalName->SetFocus();
+        return false;
+    case TreeNameFault::DisplayName:
+        m_treeDisplayName->SetFocus();
+        return false;
+    case TreeNameFault::None:
+        break;
+    }
+    // The shown technology's fields are applied without asking.
     if (m_selected >= 0) {
         ApplyToTech(m_selected);
     }
-    TechRecordList& tree = m_doc.Tree();
-    const std::string internalName = tree.InternalName;
-    const std::string displayName = tree.DisplayName;
-    tree.InternalName = FromControlText(m_internalName->GetValue());
-    tree.DisplayName = FromControlText(m_treeDisplayName->GetValue());
-    const bool saved = m_doc.Save(path, m_prompt);
-    if (!saved) {
-        tree.InternalName = internalName;
-        tree.DisplayName = displayName;
-    }
-    return saved;
+    m_doc.Tree().InternalName = internalName;
+    m_doc.Tree().DisplayName = displayName;
+    return m_doc.Save(path, m_prompt);
 }
 
 void CBrevikView::ClearTreeFields() {

@@ -332,6 +332,58 @@ TEST_F(BrevikViewTest, AddAndDeleteKeepTheListInStep) {
     EXPECT_EQ(view->RequiresChoice()->FindString("Test Tech"), wxNOT_FOUND);
 }
 
+// File > Save with a tree name that holds no letter or digit is refused before anything is applied:
+// the shown technology's edit stays unapplied, the file stays as it was and the keyboard goes to
+// the name to fill.
+TEST_F(BrevikViewTest, ASaveRefusedForTheTreeNamesAppliesNothing) {
+    const struct {
+        const char* internalName;
+        const char* displayName;
+        const char* shown;
+        wxTextCtrl* (CBrevikView::*field)() const;
+    } cases[] = {
+        {"---", "Small Research", "Missing Tech Tree Info: Please specify an Internal Name for the tech tree.",
+         &CBrevikView::InternalNameCtrl},
+        {"Small_TechTree", "", "Missing Tech Tree Info: Please specify a Display Name for the tech tree.",
+         &CBrevikView::TreeDisplayNameCtrl},
+    };
+    OpenSmall();
+    const std::string path = frame->CurrentPath();
+    const std::string bytes = FileBytes(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TechRecord* armor = view->SelectedRecord();
+        ASSERT_NE(armor, nullptr);
+        const std::string cost = armor->Cost;
+        view->CostCtrl()->SetValue("4321");
+        ASSERT_TRUE(view->HasUnappliedChanges());
+        view->InternalNameCtrl()->SetValue(c.internalName);
+        view->TreeDisplayNameCtrl()->SetValue(c.displayName);
+        view->DescriptionCtrl()->SetFocus();
+        PumpEditorEvents();
+        prompt.shown.clear();
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        save.SetEventObject(frame);
+        frame->ProcessWindowEvent(save);
+        PumpEditorEvents();
+        ASSERT_EQ(prompt.shown, std::vector<std::string>{c.shown});
+        EXPECT_EQ(armor->Cost, cost);
+        EXPECT_TRUE(view->HasUnappliedChanges());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(FileBytes(path), bytes);
+        EXPECT_EQ(wxWindow::FindFocus(), (view->*c.field)());
+        view->InternalNameCtrl()->SetValue("Small_TechTree");
+        view->TreeDisplayNameCtrl()->SetValue("Small Research");
+    }
+    // With both names given the same command applies the edit and writes it.
+    wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+    save.SetEventObject(frame);
+    frame->ProcessWindowEvent(save);
+    EXPECT_FALSE(view->HasUnappliedChanges());
+    EXPECT_EQ(view->SelectedRecord()->Cost, "4321");
+    EXPECT_NE(FileBytes(path).find("<Cost>4321</Cost>"), std::string::npos);
+}
+
 // The tech tree editor's frame: the status bar holds the message pane, Caps Lock and Num Lock, and
 // the skin commands prompt in this editor's words. Caps Lock pressed shows "CAP" in its pane.
 TEST_F(BrevikViewTest, TheFrameShowsTheLockKeysAndItsOwnSkinPrompts) {
