@@ -14,7 +14,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
@@ -184,6 +183,29 @@ CHelpDialog::CHelpDialog(wxWindow* parent, const std::string& text) : wxDialog(p
     top->Add(group, 0, wxEXPAND | wxALL, 8);
     top->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTRE | wxBOTTOM, 8);
     SetSizerAndFit(top);
+}
+
+CNewTechDialog::CNewTechDialog(wxWindow* parent, IEditorPrompt& prompt)
+    : wxDialog(parent, wxID_ANY, "New Technology"), m_prompt(prompt) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Tech ID:"), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    m_edit = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(260, -1));
+    top->Add(m_edit, 0, wxEXPAND | wxALL, 8);
+    top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetSizerAndFit(top);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const std::string id = FromControlText(m_edit->GetValue());
+            if (!CBrevikDoc::IsAcceptableNewTechID(id, m_prompt)) {
+                m_edit->SetFocus();
+                return;
+            }
+            m_id = id;
+            EndModal(wxID_OK);
+        },
+        wxID_OK);
+    m_edit->SetFocus();
 }
 
 EditorFrameTexts BrevikFrameTexts() {
@@ -709,19 +731,11 @@ void CBrevikView::ApplyToTech(int row) {
 }
 
 void CBrevikView::OnAddNewTech() {
+    // Answered No, the edits stay unapplied (and are asked about again) when no technology is added.
     AskToApplyUnapplied();
-    m_unapplied = false;
-    // The dialog stays open while the ID is refused as empty or reserved.
-    for (;;) {
-        wxTextEntryDialog dialog(this, "Tech ID:", "New Technology");
-        if (dialog.ShowModal() != wxID_OK) {
-            return;
-        }
-        const std::string id = FromControlText(dialog.GetValue());
-        if (CBrevikDoc::IsAcceptableNewTechID(id, m_prompt)) {
-            AddTechnology(id);
-            return;
-        }
+    CNewTechDialog dialog(this, m_prompt);
+    if (dialog.ShowModal() == wxID_OK) {
+        AddTechnology(dialog.TechID());
     }
 }
 

@@ -19,6 +19,7 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -382,6 +383,73 @@ TEST_F(BrevikViewTest, ASaveRefusedForTheTreeNamesAppliesNothing) {
     EXPECT_FALSE(view->HasUnappliedChanges());
     EXPECT_EQ(view->SelectedRecord()->Cost, "4321");
     EXPECT_NE(FileBytes(path).find("<Cost>4321</Cost>"), std::string::npos);
+}
+
+// "Add New..." opens the New Technology dialog: an empty or reserved ID is refused with the dialog
+// left open and the text as typed; an accepted one (blanks and all) closes it and adds the
+// technology, which is then shown.
+TEST_F(BrevikViewTest, TheNewTechnologyDialogStaysOpenWhileItsIdIsRefused) {
+    OpenSmall();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } refused[] = {
+        {"", "Error!: Please fill in a value for Tech ID."},
+        {"none", "Error!: The tech ID \"None\" is reserved.  Please fill in a different value for Tech ID."},
+        {"IMPOSSIBLETECH",
+         "Error!: The tech ID \"ImpossibleTech\" is reserved.  Please fill in a different value for Tech ID."},
+    };
+    CNewTechDialog* dialog = nullptr;
+    bool closedByTimer = false;
+    wxTimer guard;
+    // The dialog runs its own loop: the IDs are typed and OK clicked from inside that loop.
+    frame->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<CNewTechDialog*>(window)) {
+                dialog = found;
+            }
+        }
+        if (dialog == nullptr) {
+            return;
+        }
+        // A click that never lands must not leave the test waiting.
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (dialog->IsModal()) {
+                closedByTimer = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        guard.StartOnce(10000);
+        auto clickOk = [&] {
+            wxWindow* ok = dialog->FindWindow(wxID_OK);
+            ASSERT_NE(ok, nullptr);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+            PumpEditorEvents();
+            mouse.MouseClick();
+            PumpEditorEvents();
+        };
+        for (const auto& step : refused) {
+            SCOPED_TRACE(step.typed);
+            prompt.shown.clear();
+            dialog->IdCtrl()->SetValue(step.typed);
+            clickOk();
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_EQ(dialog->IdCtrl()->GetValue(), step.typed);
+            EXPECT_EQ(prompt.shown, std::vector<std::string>{step.shown});
+        }
+        dialog->IdCtrl()->SetValue(" Photonics");
+        clickOk();
+    });
+    wxCommandEvent click(wxEVT_BUTTON, view->AddTechButton()->GetId());
+    click.SetEventObject(view->AddTechButton());
+    view->AddTechButton()->ProcessWindowEvent(click);
+    guard.Stop();
+    ASSERT_NE(dialog, nullptr) << "no New Technology dialog was shown";
+    EXPECT_FALSE(closedByTimer);
+    EXPECT_EQ(view->TechList()->GetStringSelection(), " Photonics");
+    ASSERT_NE(doc.Tree().FindByID(" Photonics"), nullptr);
+    EXPECT_EQ(doc.Tree().FindByID(" Photonics")->Requires, "None");
 }
 
 // The tech tree editor's frame: the status bar holds the message pane, Caps Lock and Num Lock, and
