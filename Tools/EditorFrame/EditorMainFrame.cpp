@@ -117,7 +117,7 @@ bool CMainFrame::ConfirmDiscard() {
     }
 }
 
-void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments) {
+bool CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window, 1, wxEXPAND);
     SetSizerAndFit(sizer);
@@ -131,14 +131,16 @@ void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<st
             file = argument;
         }
     }
-    // A file refused at the start leaves a new document, as when none is named.
-    if (file.empty() || !OpenFile(file)) {
+    if (file.empty()) {
         NewFile();
+    } else if (!OpenFile(file)) {
+        return false;
     }
     Show();
     if (close) {
         CallAfter([this] { Close(true); });
     }
+    return true;
 }
 
 bool CMainFrame::NewFile() {

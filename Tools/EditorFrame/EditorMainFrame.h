@@ -49,8 +49,9 @@ public:
     void SetEditorView(CEditorView* view) { m_view = view; }
     // The program's start: the view fills the frame and takes its commands, the file named by the
     // arguments is opened (none: a new document) and the frame shown; "--close" closes it again
-    // once shown (the start-up test).
-    void Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments);
+    // once shown (the start-up test). False, the frame not shown, when the named file could not be
+    // opened (the refusal was told): the start-up ends there.
+    bool Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments);
     // Opens a file (the command line's); false when it could not be read.
     bool OpenFile(const std::string& path);
     // New document, asking to save a modified one first; false when the user cancelled.
