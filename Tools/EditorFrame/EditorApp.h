@@ -1,8 +1,8 @@
 // The start-up the document editors share: the main frame with the editor's texts, the prompt on
 // it, the editor's view on its document, and the command line handed to the frame (a file named on
-// it is opened, "--close" ends the program once its window is shown) and the recent-file list kept
-// between runs. An editor names its texts and
-// may prepare its document before the view is made.
+// it is opened, and the program ends when it cannot be; "--close" ends the program once its window
+// is shown) and the recent-file list kept between runs. An editor names its texts and may prepare
+// its document before the view is made.
 #pragma once
 
 #include "EditorMainFrame.h"
@@ -25,8 +25,8 @@ public:
         for (int i = 1; i < argc; ++i) {
             arguments.push_back(argv[i].ToStdString());
         }
-        m_frame->Start(view, view, arguments);
-        return true;
+        // A file named on the command line that cannot be opened ends the start-up.
+        return m_frame->Start(view, view, arguments);
     }
 
 protected:

@@ -10,12 +10,15 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 namespace {
 enum FrameCommand {
     kFirstSkinCommand = wxID_HIGHEST + 1,
     kSecondSkinCommand,
 };
+// The width of a lock key indicator pane, in pixels.
+constexpr int kIndicatorWidth = 48;
 } // namespace
 
 CMainFrame::CMainFrame(const EditorFrameTexts& texts, IEditorPrompt& prompt)
@@ -34,8 +37,8 @@ CMainFrame::CMainFrame(const EditorFrameTexts& texts, IEditorPrompt& prompt)
     file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
     auto* skin = new wxMenu;
-    skin->AppendCheckItem(kFirstSkinCommand, "&Vorn Oriel", "Switch to a Vorn Oriel inspired skin.");
-    skin->AppendCheckItem(kSecondSkinCommand, "&Vekran2", "Switch to a Vekran2 inspired skin.");
+    skin->AppendCheckItem(kFirstSkinCommand, "&Vorn Oriel", ToControlText(texts.firstSkinPrompt));
+    skin->AppendCheckItem(kSecondSkinCommand, "&Vekran2", ToControlText(texts.secondSkinPrompt));
     auto* view = new wxMenu;
     view->AppendCheckItem(wxID_VIEW_DETAILS, "&Status Bar");
     view->AppendSubMenu(skin, "S&kin");
@@ -48,8 +51,14 @@ CMainFrame::CMainFrame(const EditorFrameTexts& texts, IEditorPrompt& prompt)
     SetMenuBar(bar);
     bar->Check(wxID_VIEW_DETAILS, true);
     bar->Check(kFirstSkinCommand, true);
-    CreateStatusBar(2);
+    // The message pane, then the lock key indicators: Caps Lock, and Num Lock where the editor
+    // shows it.
+    const int panes = texts.numLockIndicator ? 3 : 2;
+    CreateStatusBar(panes);
+    const int widths[] = {-1, kIndicatorWidth, kIndicatorWidth};
+    GetStatusBar()->SetStatusWidths(panes, widths);
     SetStatusText("Ready");
+    UpdateKeyIndicators();
 
     Bind(wxEVT_MENU, &CMainFrame::OnNew, this, wxID_NEW);
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
@@ -61,6 +70,29 @@ CMainFrame::CMainFrame(const EditorFrameTexts& texts, IEditorPrompt& prompt)
     Bind(wxEVT_MENU, &CMainFrame::OnSkin, this, kFirstSkinCommand, kSecondSkinCommand);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        UpdateKeyIndicators();
+        event.Skip();
+    });
+}
+
+void CMainFrame::UpdateKeyIndicators() {
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar) {
+        return;
+    }
+    const struct {
+        wxKeyCode key;
+        const char* text;
+    } indicators[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}};
+    for (int pane = 1; pane < bar->GetFieldsCount() && pane <= 2; ++pane) {
+        const auto& indicator = indicators[pane - 1];
+        const wxString text = wxGetKeyState(indicator.key) ? indicator.text : "";
+        // Set only on a change: the bar is repainted on every set, and this runs when idle.
+        if (bar->GetStatusText(pane) != text) {
+            bar->SetStatusText(text, pane);
+        }
+    }
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -85,7 +117,7 @@ bool CMainFrame::ConfirmDiscard() {
     }
 }
 
-void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments) {
+bool CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window, 1, wxEXPAND);
     SetSizerAndFit(sizer);
@@ -99,14 +131,16 @@ void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<st
             file = argument;
         }
     }
-    // A file refused at the start leaves a new document, as when none is named.
-    if (file.empty() || !OpenFile(file)) {
+    if (file.empty()) {
         NewFile();
+    } else if (!OpenFile(file)) {
+        return false;
     }
     Show();
     if (close) {
         CallAfter([this] { Close(true); });
     }
+    return true;
 }
 
 bool CMainFrame::NewFile() {

@@ -24,7 +24,9 @@ public:
 };
 
 // The program's texts: its title ("Brevik"), the window title, the new-document name, the About
-// box's title and version, and the file dialog's filter and extension.
+// box's title and version, and the file dialog's filter and extension; then what differs between
+// the editors' frames: the skin commands' status-bar prompts and whether the status bar shows Num
+// Lock beside Caps Lock.
 struct EditorFrameTexts {
     std::string programTitle;
     std::string windowTitle;
@@ -33,6 +35,9 @@ struct EditorFrameTexts {
     std::string version;
     std::string fileFilter;
     std::string extension;
+    std::string firstSkinPrompt = "Switch to a Vorn Oriel inspired skin.";
+    std::string secondSkinPrompt = "Switch to a Vekran2 inspired skin.";
+    bool numLockIndicator = false;
 };
 
 class CMainFrame : public wxFrame {
@@ -44,8 +49,9 @@ public:
     void SetEditorView(CEditorView* view) { m_view = view; }
     // The program's start: the view fills the frame and takes its commands, the file named by the
     // arguments is opened (none: a new document) and the frame shown; "--close" closes it again
-    // once shown (the start-up test).
-    void Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments);
+    // once shown (the start-up test). False, the frame not shown, when the named file could not be
+    // opened (the refusal was told): the start-up ends there.
+    bool Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments);
     // Opens a file (the command line's); false when it could not be read.
     bool OpenFile(const std::string& path);
     // New document, asking to save a modified one first; false when the user cancelled.
@@ -59,6 +65,9 @@ public:
     void KeepRecentFiles();
     // The recent files shown, newest first.
     std::vector<std::string> RecentFiles() const;
+    // Shows the lock keys' state in the status bar's indicator panes ("CAP", "NUM"); the frame
+    // calls it when idle.
+    void UpdateKeyIndicators();
 
 private:
     // Asks to save a modified document; false when the user cancelled (or the save failed).

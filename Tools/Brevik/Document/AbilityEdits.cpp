@@ -46,6 +46,8 @@ std::string CAbilityEdits::EntryText(const std::string& name, const std::string&
     return name + " (" + value + ")";
 }
 
+// A name is listed when an entry has that whole name (any case). A test by the beginning of the
+// entries' texts would refuse Trade beside TradeRoutes, and an ability could then never be added.
 bool CAbilityEdits::NameListed(const std::string& name, int exceptId) const {
     return std::any_of(m_slots.begin(), m_slots.end(), [&](const Slot& slot) {
         return !slot.Removed && slot.Id != exceptId && SameNameAnyCase(slot.Name, name);

@@ -143,13 +143,21 @@ bool CBrevikDoc::LoadFromPath(const std::string& path, IEditorPrompt& prompt) {
     return read;
 }
 
-bool CBrevikDoc::Save(const std::string& path, IEditorPrompt& prompt) {
-    if (!IsUsableTreeName(m_tree.InternalName)) {
+TreeNameFault CBrevikDoc::CheckTreeNames(const std::string& internalName, const std::string& displayName,
+                                         IEditorPrompt& prompt) {
+    if (!IsUsableTreeName(internalName)) {
         prompt.Warn("Please specify an Internal Name for the tech tree.", kTreeInfoCaption);
-        return false;
+        return TreeNameFault::InternalName;
     }
-    if (!IsUsableTreeName(m_tree.DisplayName)) {
+    if (!IsUsableTreeName(displayName)) {
         prompt.Warn("Please specify a Display Name for the tech tree.", kTreeInfoCaption);
+        return TreeNameFault::DisplayName;
+    }
+    return TreeNameFault::None;
+}
+
+bool CBrevikDoc::Save(const std::string& path, IEditorPrompt& prompt) {
+    if (CheckTreeNames(m_tree.InternalName, m_tree.DisplayName, prompt) != TreeNameFault::None) {
         return false;
     }
     if (!WriteTechTreeFile(path, m_tree, m_base)) {

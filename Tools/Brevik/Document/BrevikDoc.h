@@ -7,6 +7,9 @@
 
 #include <string>
 
+// Which of the tree's names a save refuses (neither holds an ASCII letter or digit).
+enum class TreeNameFault { None, InternalName, DisplayName };
+
 class CBrevikDoc {
 public:
     // Reads the base technologies file; false (reported, list left empty) when it is missing or
@@ -25,6 +28,10 @@ public:
     // keeps it and the old file, and reports why.
     bool Save(const std::string& path, IEditorPrompt& prompt);
 
+    // Checks the tree's names as a save does, the internal name first, and reports the first that
+    // is refused.
+    static TreeNameFault CheckTreeNames(const std::string& internalName, const std::string& displayName,
+                                        IEditorPrompt& prompt);
     // Checks a new technology's ID (not empty, not "None" or "ImpossibleTech" in any case) and
     // reports why it is refused.
     static bool IsAcceptableNewTechID(const std::string& id, IEditorPrompt& prompt);

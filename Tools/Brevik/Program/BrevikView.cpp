@@ -14,7 +14,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
@@ -184,6 +183,40 @@ CHelpDialog::CHelpDialog(wxWindow* parent, const std::string& text) : wxDialog(p
     top->Add(group, 0, wxEXPAND | wxALL, 8);
     top->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTRE | wxBOTTOM, 8);
     SetSizerAndFit(top);
+}
+
+CNewTechDialog::CNewTechDialog(wxWindow* parent, IEditorPrompt& prompt)
+    : wxDialog(parent, wxID_ANY, "New Technology"), m_prompt(prompt) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Tech ID:"), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    m_edit = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(260, -1));
+    top->Add(m_edit, 0, wxEXPAND | wxALL, 8);
+    top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetSizerAndFit(top);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const std::string id = FromControlText(m_edit->GetValue());
+            if (!CBrevikDoc::IsAcceptableNewTechID(id, m_prompt)) {
+                m_edit->SetFocus();
+                return;
+            }
+            m_id = id;
+            EndModal(wxID_OK);
+        },
+        wxID_OK);
+    m_edit->SetFocus();
+}
+
+EditorFrameTexts BrevikFrameTexts() {
+    EditorFrameTexts texts{"Brevik",      "Vekran2 Tech Tree Editor",
+                           "XR2TechTree", "Vekran2 Tech Tree Editor",
+                           "Version 1.0", "Vekran2 Tech Tree Files (*.xml)|*.xml",
+                           ".xml"};
+    texts.firstSkinPrompt = "Use a Vorn Oriel-inspired skin.";
+    texts.secondSkinPrompt = "Use a Vekran2-inspired skin.";
+    texts.numLockIndicator = true;
+    return texts;
 }
 
 CBrevikView::CBrevikView(wxWindow* parent, CBrevikDoc& doc, IEditorPrompt& prompt)
@@ -461,22 +494,27 @@ bool CBrevikView::LoadFromPath(const std::string& path) {
 }
 
 bool CBrevikView::SaveToPath(const std::string& path) {
-    // The shown technology's fields are applied without asking; the tree's names are taken as
-    // they stand in their fields (an empty one fails the save's check and is put back).
+    // The tree's names are checked first, as they stand in their fields: a refused save applies
+    // nothing (the shown technology's edits stay unapplied) and puts the keyboard in the field.
+    const std::string internalName = FromControlText(m_internalName->GetValue());
+    const std::string displayName = FromControlText(m_treeDisplayName->GetValue());
+    switch (CBrevikDoc::CheckTreeNames(internalName, displayName, m_prompt)) {
+    case TreeNameFault::InternalName:
+        m_internalName->SetFocus();
+        return false;
+    case TreeNameFault::DisplayName:
+        m_treeDisplayName->SetFocus();
+        return false;
+    case TreeNameFault::None:
+        break;
+    }
+    // The shown technology's fields are applied without asking.
     if (m_selected >= 0) {
         ApplyToTech(m_selected);
     }
-    TechRecordList& tree = m_doc.Tree();
-    const std::string internalName = tree.InternalName;
-    const std::string displayName = tree.DisplayName;
-    tree.InternalName = FromControlText(m_internalName->GetValue());
-    tree.DisplayName = FromControlText(m_treeDisplayName->GetValue());
-    const bool saved = m_doc.Save(path, m_prompt);
-    if (!saved) {
-        tree.InternalName = internalName;
-        tree.DisplayName = displayName;
-    }
-    return saved;
+    m_doc.Tree().InternalName = internalName;
+    m_doc.Tree().DisplayName = displayName;
+    return m_doc.Save(path, m_prompt);
 }
 
 void CBrevikView::ClearTreeFields() {
@@ -693,19 +731,11 @@ void CBrevikView::ApplyToTech(int row) {
 }
 
 void CBrevikView::OnAddNewTech() {
+    // Answered No, the edits stay unapplied (and are asked about again) when no technology is added.
     AskToApplyUnapplied();
-    m_unapplied = false;
-    // The dialog stays open while the ID is refused as empty or reserved.
-    for (;;) {
-        wxTextEntryDialog dialog(this, "Tech ID:", "New Technology");
-        if (dialog.ShowModal() != wxID_OK) {
-            return;
-        }
-        const std::string id = FromControlText(dialog.GetValue());
-        if (CBrevikDoc::IsAcceptableNewTechID(id, m_prompt)) {
-            AddTechnology(id);
-            return;
-        }
+    CNewTechDialog dialog(this, m_prompt);
+    if (dialog.ShowModal() == wxID_OK) {
+        AddTechnology(dialog.TechID());
     }
 }
 

@@ -36,6 +36,24 @@ private:
     wxTextCtrl* m_text = nullptr;
 };
 
+// "New Technology": the new technology's ID. OK keeps the dialog open, with the text as typed,
+// while the ID is refused (empty, or one of the reserved requirement values).
+class CNewTechDialog : public wxDialog {
+public:
+    CNewTechDialog(wxWindow* parent, IEditorPrompt& prompt);
+    // The accepted ID, as typed; valid after the dialog ended with OK.
+    const std::string& TechID() const { return m_id; }
+    wxTextCtrl* IdCtrl() const { return m_edit; }
+
+private:
+    IEditorPrompt& m_prompt;
+    wxTextCtrl* m_edit = nullptr;
+    std::string m_id;
+};
+
+// The main frame's texts of the tech tree editor.
+EditorFrameTexts BrevikFrameTexts();
+
 class CBrevikView : public wxPanel, public CEditorView {
 public:
     CBrevikView(wxWindow* parent, CBrevikDoc& doc, IEditorPrompt& prompt);
@@ -92,6 +110,7 @@ public:
     wxCheckBox* CreativeBox() const { return m_creative; }
     wxSlider* WillingnessSlider() const { return m_willingness; }
     wxButton* ApplyButton() const { return m_apply; }
+    wxButton* AddTechButton() const { return m_addTech; }
 
 private:
     void BuildControls();

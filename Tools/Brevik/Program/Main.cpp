@@ -7,12 +7,7 @@
 
 class CBrevikApp : public CEditorApp<CBrevikDoc, CBrevikView> {
 protected:
-    EditorFrameTexts Texts() const override {
-        return {"Brevik",      "Vekran2 Tech Tree Editor",
-                "XR2TechTree", "Vekran2 Tech Tree Editor",
-                "Version 1.0", "Vekran2 Tech Tree Files (*.xml)|*.xml",
-                ".xml"};
-    }
+    EditorFrameTexts Texts() const override { return BrevikFrameTexts(); }
     void PrepareDocument(CBrevikDoc& doc, IEditorPrompt& prompt) override {
         doc.LoadBaseTechs(BaseTechnologiesPath(GetInstallFolder()), prompt);
     }

@@ -7,7 +7,10 @@
 // The game's settings key, shared with the game.
 constexpr const char* kEditorInstallKey = "SOFTWARE\\Quillon\\Corvath.net\\Vekran2";
 
-// The stored "Path", or the working folder when the store has none.
+// The stored "Path", read from the store once per run (a later change of the store is not seen),
+// or the working folder while the store has none.
 std::string GetInstallFolder();
+// Forgets the path read, so that the next call reads the store again (for tests).
+void ResetInstallFolderCache();
 // The base technologies file the tech tree editor reads below the install folder.
 std::string BaseTechnologiesPath(const std::string& installFolder);

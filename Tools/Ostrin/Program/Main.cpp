@@ -6,12 +6,7 @@
 
 class COstrinApp : public CEditorApp<COstrinDoc, COstrinView> {
 protected:
-    EditorFrameTexts Texts() const override {
-        return {"Ostrin",      "Vekran2 Scenario Editor",
-                "XR2Scenario", "Vekran2 Scenario Editor",
-                "Version 2.0", "Vekran2 Scenario Files (*.xr2scenario)|*.xr2scenario",
-                ".xr2scenario"};
-    }
+    EditorFrameTexts Texts() const override { return OstrinFrameTexts(); }
 };
 
 wxIMPLEMENT_APP(COstrinApp);

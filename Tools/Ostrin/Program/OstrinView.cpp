@@ -13,6 +13,13 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+EditorFrameTexts OstrinFrameTexts() {
+    return {"Ostrin",      "Vekran2 Scenario Editor",
+            "XR2Scenario", "Vekran2 Scenario Editor",
+            "Version 2.0", "Vekran2 Scenario Files (*.xr2scenario)|*.xr2scenario",
+            ".xr2scenario"};
+}
+
 COstrinView::COstrinView(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt)
     : wxPanel(parent), m_doc(doc), m_prompt(prompt) {
     m_book = new wxNotebook(this, wxID_ANY);

@@ -22,6 +22,9 @@ class CUniversePage;
 class wxBookCtrlEvent;
 class wxNotebook;
 
+// The main frame's texts of the scenario editor.
+EditorFrameTexts OstrinFrameTexts();
+
 class COstrinView : public wxPanel, public CEditorView {
 public:
     COstrinView(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt);

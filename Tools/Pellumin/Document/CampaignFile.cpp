@@ -45,6 +45,7 @@ bool HoldsLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// A value is taken whole: cut to a fixed buffer it would lose its end at the next save.
 std::string ValueOr(const os::IniDocument& ini, const std::string& section, const char* key) {
     const std::string* value = ini.FindValue(section, key);
     return value ? *value : std::string();

@@ -6,12 +6,7 @@
 
 class CPelluminApp : public CEditorApp<CPelluminDoc, CPelluminView> {
 protected:
-    EditorFrameTexts Texts() const override {
-        return {"Pellumin",    "Vekran2 Campaign Editor",
-                "XR2Campaign", "Vekran2 Campaign Editor",
-                "Version 2.0", "Vekran2 Campaign Files (*.xr2campaign)|*.xr2campaign",
-                ".xr2campaign"};
-    }
+    EditorFrameTexts Texts() const override { return PelluminFrameTexts(); }
 };
 
 wxIMPLEMENT_APP(CPelluminApp);

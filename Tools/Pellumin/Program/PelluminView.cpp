@@ -39,6 +39,13 @@ void BrowseImage(wxWindow* parent, wxTextCtrl* field, const char* folder) {
 }
 } // namespace
 
+EditorFrameTexts PelluminFrameTexts() {
+    return {"Pellumin",    "Vekran2 Campaign Editor",
+            "XR2Campaign", "Vekran2 Campaign Editor",
+            "Version 2.0", "Vekran2 Campaign Files (*.xr2campaign)|*.xr2campaign",
+            ".xr2campaign"};
+}
+
 CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt& prompt)
     : wxPanel(parent), m_doc(doc), m_prompt(prompt) {
     m_book = new wxNotebook(this, wxID_ANY);
@@ -95,6 +102,8 @@ CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt&
     }
     browseImage->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseImage(this, m_image, "gfx\\Loading\\"); });
     browseIcon->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseImage(this, m_icon, "gfx\\InfoIcons\\"); });
+    // Only a committed cell marks the document modified: a row merely selected (or the rows
+    // refilled to show the document) is no change to save, and must not bring the save question.
     // The list's rows are drawn by a window of its own inside the list, which gets the clicks;
     // mouse events do not travel up to the list.
     m_list->Bind(wxEVT_LEFT_DOWN, &CPelluminView::OnListClick, this);

@@ -13,6 +13,9 @@ class wxListEvent;
 class wxNotebook;
 class wxTextCtrl;
 
+// The main frame's texts of the campaign editor.
+EditorFrameTexts PelluminFrameTexts();
+
 class CPelluminView : public wxPanel, public CEditorView {
 public:
     // The missions list's width, and the room a cell keeps beside its text.

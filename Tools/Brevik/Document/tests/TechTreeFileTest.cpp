@@ -53,11 +53,26 @@ std::string WrittenTechnology(const TechRecord& record, const TechRecord* base) 
     return start == std::string::npos ? std::string() : text.substr(start, end - start);
 }
 
+std::filesystem::path TechTreeTempFolder() {
+    return std::filesystem::temp_directory_path() / ("brevik_" + std::to_string(::getpid()));
+}
+
 std::string TempPath(const std::string& name) {
-    auto folder = std::filesystem::temp_directory_path() / ("brevik_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = TechTreeTempFolder();
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }
+
+// The files the tests write go with the program's end, whichever tests ran.
+class TechTreeTempFolderRemover : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(TechTreeTempFolder(), error);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kTechTreeTempFolderRemover =
+    ::testing::AddGlobalTestEnvironment(new TechTreeTempFolderRemover);
 } // namespace
 
 TEST(TechTreeFile, NewTreeWithOneTechnologyIsWrittenExactly) {

@@ -14,9 +14,14 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <unistd.h>
 
@@ -326,6 +331,159 @@ TEST_F(BrevikViewTest, AddAndDeleteKeepTheListInStep) {
     EXPECT_EQ(view->TechList()->GetCount(), count);
     EXPECT_EQ(view->TechList()->GetSelection(), std::min<int>(row, static_cast<int>(count) - 1));
     EXPECT_EQ(view->RequiresChoice()->FindString("Test Tech"), wxNOT_FOUND);
+}
+
+// File > Save with a tree name that holds no letter or digit is refused before anything is applied:
+// the shown technology's edit stays unapplied, the file stays as it was and the keyboard goes to
+// the name to fill.
+TEST_F(BrevikViewTest, ASaveRefusedForTheTreeNamesAppliesNothing) {
+    const struct {
+        const char* internalName;
+        const char* displayName;
+        const char* shown;
+        wxTextCtrl* (CBrevikView::*field)() const;
+    } cases[] = {
+        {"---", "Small Research", "Missing Tech Tree Info: Please specify an Internal Name for the tech tree.",
+         &CBrevikView::InternalNameCtrl},
+        {"Small_TechTree", "", "Missing Tech Tree Info: Please specify a Display Name for the tech tree.",
+         &CBrevikView::TreeDisplayNameCtrl},
+    };
+    OpenSmall();
+    const std::string path = frame->CurrentPath();
+    const std::string bytes = FileBytes(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TechRecord* armor = view->SelectedRecord();
+        ASSERT_NE(armor, nullptr);
+        const std::string cost = armor->Cost;
+        view->CostCtrl()->SetValue("4321");
+        ASSERT_TRUE(view->HasUnappliedChanges());
+        view->InternalNameCtrl()->SetValue(c.internalName);
+        view->TreeDisplayNameCtrl()->SetValue(c.displayName);
+        view->DescriptionCtrl()->SetFocus();
+        PumpEditorEvents();
+        prompt.shown.clear();
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        save.SetEventObject(frame);
+        frame->ProcessWindowEvent(save);
+        PumpEditorEvents();
+        ASSERT_EQ(prompt.shown, std::vector<std::string>{c.shown});
+        EXPECT_EQ(armor->Cost, cost);
+        EXPECT_TRUE(view->HasUnappliedChanges());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(FileBytes(path), bytes);
+        EXPECT_EQ(wxWindow::FindFocus(), (view->*c.field)());
+        view->InternalNameCtrl()->SetValue("Small_TechTree");
+        view->TreeDisplayNameCtrl()->SetValue("Small Research");
+    }
+    // With both names given the same command applies the edit and writes it.
+    wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+    save.SetEventObject(frame);
+    frame->ProcessWindowEvent(save);
+    EXPECT_FALSE(view->HasUnappliedChanges());
+    EXPECT_EQ(view->SelectedRecord()->Cost, "4321");
+    EXPECT_NE(FileBytes(path).find("<Cost>4321</Cost>"), std::string::npos);
+}
+
+// "Add New..." opens the New Technology dialog: an empty or reserved ID is refused with the dialog
+// left open and the text as typed; an accepted one (blanks and all) closes it and adds the
+// technology, which is then shown.
+TEST_F(BrevikViewTest, TheNewTechnologyDialogStaysOpenWhileItsIdIsRefused) {
+    OpenSmall();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } refused[] = {
+        {"", "Error!: Please fill in a value for Tech ID."},
+        {"none", "Error!: The tech ID \"None\" is reserved.  Please fill in a different value for Tech ID."},
+        {"IMPOSSIBLETECH",
+         "Error!: The tech ID \"ImpossibleTech\" is reserved.  Please fill in a different value for Tech ID."},
+    };
+    CNewTechDialog* dialog = nullptr;
+    bool closedByTimer = false;
+    wxTimer guard;
+    // The dialog runs its own loop: the IDs are typed and OK clicked from inside that loop.
+    frame->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<CNewTechDialog*>(window)) {
+                dialog = found;
+            }
+        }
+        if (dialog == nullptr) {
+            return;
+        }
+        // A click that never lands must not leave the test waiting.
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (dialog->IsModal()) {
+                closedByTimer = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        guard.StartOnce(10000);
+        auto clickOk = [&] {
+            wxWindow* ok = dialog->FindWindow(wxID_OK);
+            ASSERT_NE(ok, nullptr);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+            PumpEditorEvents();
+            mouse.MouseClick();
+            PumpEditorEvents();
+        };
+        for (const auto& step : refused) {
+            SCOPED_TRACE(step.typed);
+            prompt.shown.clear();
+            dialog->IdCtrl()->SetValue(step.typed);
+            clickOk();
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_EQ(dialog->IdCtrl()->GetValue(), step.typed);
+            EXPECT_EQ(prompt.shown, std::vector<std::string>{step.shown});
+        }
+        dialog->IdCtrl()->SetValue(" Photonics");
+        clickOk();
+    });
+    wxCommandEvent click(wxEVT_BUTTON, view->AddTechButton()->GetId());
+    click.SetEventObject(view->AddTechButton());
+    view->AddTechButton()->ProcessWindowEvent(click);
+    guard.Stop();
+    ASSERT_NE(dialog, nullptr) << "no New Technology dialog was shown";
+    EXPECT_FALSE(closedByTimer);
+    EXPECT_EQ(view->TechList()->GetStringSelection(), " Photonics");
+    ASSERT_NE(doc.Tree().FindByID(" Photonics"), nullptr);
+    EXPECT_EQ(doc.Tree().FindByID(" Photonics")->Requires, "None");
+}
+
+// The tech tree editor's frame: the status bar holds the message pane, Caps Lock and Num Lock, and
+// the skin commands prompt in this editor's words. Caps Lock pressed shows "CAP" in its pane.
+TEST_F(BrevikViewTest, TheFrameShowsTheLockKeysAndItsOwnSkinPrompts) {
+    auto* program = new CMainFrame(BrevikFrameTexts(), prompt);
+    program->Show();
+    PumpEditorEvents();
+    wxStatusBar* bar = program->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetFieldsCount(), 3);
+    wxMenuBar* menus = program->GetMenuBar();
+    const int first = menus->FindMenuItem("View", "Vorn Oriel");
+    const int second = menus->FindMenuItem("View", "Vekran2");
+    ASSERT_NE(first, wxNOT_FOUND);
+    ASSERT_NE(second, wxNOT_FOUND);
+    EXPECT_EQ(menus->GetHelpString(first), "Use a Vorn Oriel-inspired skin.");
+    EXPECT_EQ(menus->GetHelpString(second), "Use a Vekran2-inspired skin.");
+    const bool capsBefore = wxGetKeyState(WXK_CAPITAL);
+    EXPECT_EQ(bar->GetStatusText(1), capsBefore ? "CAP" : "");
+    EXPECT_EQ(bar->GetStatusText(2), wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "");
+    wxUIActionSimulator keys;
+    keys.Char(WXK_CAPITAL);
+    PumpEditorEvents();
+    const bool capsAfter = wxGetKeyState(WXK_CAPITAL);
+    const wxString shown = bar->GetStatusText(1);
+    // Caps Lock goes back as it was for the tests after this one.
+    keys.Char(WXK_CAPITAL);
+    PumpEditorEvents();
+    EXPECT_NE(capsAfter, capsBefore) << "the display did not take the Caps Lock key";
+    EXPECT_EQ(shown, capsAfter ? "CAP" : "");
+    EXPECT_EQ(bar->GetStatusText(1), capsBefore ? "CAP" : "");
+    program->Destroy();
+    PumpEditorEvents();
 }
 
 // A damaged tech tree (cut short, garbage, empty) is refused with a dialog that names the file and

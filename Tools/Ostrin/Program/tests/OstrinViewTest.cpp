@@ -23,11 +23,14 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <fstream>
@@ -350,6 +353,20 @@ TEST_F(OstrinViewTest, LeavingTheIntroEditCompletesItsExtension) {
     EXPECT_TRUE(view->Info()->IntroOn()->GetValue());
     EXPECT_EQ(intro->GetValue(), "Movies\\END.BIK");
     std::remove(path.c_str());
+}
+
+// The scenario editor's frame: the status bar holds the message pane and Caps Lock only, and the
+// skin commands prompt in this editor's words.
+TEST_F(OstrinViewTest, TheFrameShowsCapsLockAndItsOwnSkinPrompts) {
+    auto* program = new CMainFrame(OstrinFrameTexts(), prompt);
+    ASSERT_NE(program->GetStatusBar(), nullptr);
+    EXPECT_EQ(program->GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_EQ(program->GetStatusBar()->GetStatusText(1), wxGetKeyState(WXK_CAPITAL) ? "CAP" : "");
+    wxMenuBar* menus = program->GetMenuBar();
+    EXPECT_EQ(menus->GetHelpString(menus->FindMenuItem("View", "Vorn Oriel")), "Switch to a Vorn Oriel inspired skin.");
+    EXPECT_EQ(menus->GetHelpString(menus->FindMenuItem("View", "Vekran2")), "Switch to a Vekran2 inspired skin.");
+    program->Destroy();
+    PumpEditorEvents();
 }
 
 TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {

@@ -198,17 +198,17 @@ TEST_F(PelluminViewTest, ADamagedFileIsRefusedAndTheOpenCampaignStays) {
         ASSERT_TRUE(reread.LoadFromPath(kept));
         EXPECT_EQ(reread.Campaign().Missions.size(), 3u);
     }
-    // Named on the command line, a refused file leaves a new campaign with its entry row.
+    // Named on the command line, a refused file is told once and ends the start-up: the window is
+    // never shown.
     CPelluminDoc started;
-    auto* program =
-        new CMainFrame(EditorFrameTexts{"Pellumin", "Vekran2 Campaign Editor", "XR2Campaign", "", "", "", ""}, prompt);
+    auto* program = new CMainFrame(PelluminFrameTexts(), prompt);
     auto* programView = new CPelluminView(program, started, prompt);
     prompt.shown.clear();
-    program->Start(programView, programView, {(folder / "Garbage.xr2campaign").string()});
+    EXPECT_FALSE(program->Start(programView, programView, {(folder / "Garbage.xr2campaign").string()}));
     PumpEditorEvents();
     EXPECT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(program->CurrentPath(), "");
-    EXPECT_EQ(programView->MissionList()->GetItemCount(), 1);
+    EXPECT_FALSE(program->IsShown());
     program->Destroy();
     PumpEditorEvents();
     std::filesystem::remove_all(folder);
