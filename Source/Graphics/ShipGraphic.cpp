@@ -47,6 +47,13 @@ bool IsPlacementUnder(const std::string& key, const std::string& hardpoint) {
                                 key[hardpoint.size()] == '|');
 }
 
+// A component's model file in a style: "<prefix>_<Model>.x", a configuration for ship classes.
+std::string ComponentModelFile(const CComponentDef& def, const std::string& prefix) {
+    const int32_t c = def.GetClass();
+    const char* extension = c == kComponentShip || c == kComponentShipTemplate ? ".shipcfg" : ".x";
+    return prefix + "_" + def.GetModel() + extension;
+}
+
 void PoseMatrix(gfx::Matrix* out, float scale, float yaw, float pitch, float roll) {
     gfx::Matrix s, r;
     gfx::MatrixScaling(&s, scale, scale, scale);
@@ -548,8 +555,7 @@ void CShipGraphic::AssembleFromComponents(const std::vector<CComponentDef*>& com
             }
             prefix = "S0";
         }
-        const char* extension = c == kComponentShip || c == kComponentShipTemplate ? ".shipcfg" : ".x";
-        const std::string file = prefix + "_" + def->GetModel() + extension;
+        const std::string file = ComponentModelFile(*def, prefix);
         if (LoadHierarchy(file, nullptr) == nullptr) {
             continue;
         }
@@ -636,6 +642,62 @@ const CComponentDef* CShipGraphic::GetComponentAtFrame(const D3DXFRAME_EX* frame
 const CComponentDef* CShipGraphic::GetWeaponAtFrame(const D3DXFRAME_EX* frame) const {
     const CComponentDef* def = GetComponentAtFrame(frame);
     return def != nullptr && def->GetClass() == 1 ? def : nullptr;
+}
+
+void CShipGraphic::GetWeaponsAtFrame(std::vector<const CComponentDef*>& list, const D3DXFRAME_EX* frame,
+                                     const std::string& stylePrefix, int32_t weaponClass) const {
+    list.clear();
+    if (frame == nullptr) {
+        return;
+    }
+    std::vector<CComponentDef*> weapons;
+    GetComponentsOfClass(kComponentWeapon, weapons);
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached != frame) {
+            continue;
+        }
+        for (const CComponentDef* def : weapons) {
+            if ((weaponClass == 3 || def->GetWeaponClass() == weaponClass) &&
+                SameTextNoCase(placement.model, ComponentModelFile(*def, stylePrefix).c_str())) {
+                list.push_back(def);
+            }
+        }
+    }
+}
+
+float CShipGraphic::GetHardpointScale(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.scale : 1.0f;
+}
+
+void CShipGraphic::GetHardpointRotation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const {
+    auto it = m_placements.find(hardpoint);
+    const bool found = it != m_placements.end();
+    yaw = found ? it->second.yaw : 0.0f;
+    pitch = found ? it->second.pitch : 0.0f;
+    roll = found ? it->second.roll : 0.0f;
+}
+
+const char* CShipGraphic::GetHardpointModel(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.model.c_str() : nullptr;
+}
+
+int32_t CShipGraphic::GetHardpointAnimationType(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.animationType : 0;
+}
+
+float CShipGraphic::GetHardpointAnimationSpeed(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.animationSpeed : 0.0f;
+}
+
+void CShipGraphic::GetPlacementList(std::map<std::string, std::pair<std::string, std::string>>& out) const {
+    out.clear();
+    for (const auto& [key, placement] : m_placements) {
+        out[key] = {placement.model, placement.component};
+    }
 }
 
 void CShipGraphic::PosePlacement(HardpointState& placement) {

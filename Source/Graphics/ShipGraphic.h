@@ -19,6 +19,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CComponentDef;
@@ -101,6 +102,15 @@ public:
     IScene* GetScene() const { return m_scene; }
     void SetResources(IResManager* manager, gfx::Device* device);
 
+    // The effects again on the scene of the last Init, each an instance of this ship's own.
+    gfx::Result ReloadEffects();
+    // The first child of the hull root (the model's top frame), null without a hull.
+    D3DXFRAME_EX* GetModelTopFrame() const { return m_hull != nullptr ? m_hull->Child() : nullptr; }
+    // The fraction of faces that progressive meshes keep. Our models load as plain meshes, which
+    // always draw whole: the fraction is kept for the progressive ones a model may bring.
+    void SetLevelOfDetail(float fraction);
+    float GetLevelOfDetail() const { return m_levelOfDetail; }
+
     // Replaces the hull by a copy of the model of "./gfx/models/" (or the folder given); kFail
     // without the model. Every placement goes with the old hull.
     gfx::Result LoadModel(const char* file, const char* folder = nullptr);
@@ -127,6 +137,20 @@ public:
     void ResetLogoFrames();
     void GetMaterials(ShipMaterials& out) const;
     void SetMaterials(const ShipMaterials& materials);
+    // The merged buffers one at a time: each getter adds one reference for the caller; each
+    // setter lets go of the old object and holds the new one.
+    gfx::VertexDeclaration* GetVertexDeclaration() const;
+    void SetVertexDeclaration(gfx::VertexDeclaration* declaration);
+    gfx::IndexBuffer* GetIndexBuffer() const;
+    void SetIndexBuffer(gfx::IndexBuffer* indices);
+    gfx::VertexBuffer* GetVertexBuffer() const;
+    void SetVertexBuffer(gfx::VertexBuffer* vertices);
+    int32_t GetVertexCount() const { return static_cast<int32_t>(m_merged.vertexCount); }
+    void SetVertexCount(int32_t count);
+    int32_t GetFaceCount() const { return static_cast<int32_t>(m_merged.indexCount / 3); }
+    void SetFaceCount(int32_t count);
+    int32_t GetVertexSize() const { return static_cast<int32_t>(m_merged.vertexSize); }
+    void SetVertexSize(int32_t size);
     // Rebuilds the draw groups of the merged buffers from the hierarchy (enhanced rendering).
     void RebuildGroups();
     // Builds the merged buffers when there are none and the groups when they are stale; false
@@ -221,6 +245,20 @@ public:
     // query); null when none is attached there.
     const CComponentDef* GetComponentAtFrame(const D3DXFRAME_EX* frame) const;
     const CComponentDef* GetWeaponAtFrame(const D3DXFRAME_EX* frame) const;
+    // Replaces the list by every weapon (a class-1 definition) of the weapon class (3: any) whose
+    // model file in the style ("<prefix>_<Model>.x") is, without regard to case, the model of a
+    // placement attached at the frame.
+    void GetWeaponsAtFrame(std::vector<const CComponentDef*>& list, const D3DXFRAME_EX* frame,
+                           const std::string& stylePrefix, int32_t weaponClass) const;
+    // A placement's values by hardpoint path; without the placement: scale 1, no rotation, no
+    // model (null), animation type and speed 0.
+    float GetHardpointScale(const std::string& hardpoint) const;
+    void GetHardpointRotation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const;
+    const char* GetHardpointModel(const std::string& hardpoint) const;
+    int32_t GetHardpointAnimationType(const std::string& hardpoint) const;
+    float GetHardpointAnimationSpeed(const std::string& hardpoint) const;
+    // Replaces the map by each placement's hardpoint path with its model file and component name.
+    void GetPlacementList(std::map<std::string, std::pair<std::string, std::string>>& out) const;
     // Placement editing (the ship design screen), each for an existing placement H only; a ship
     // on a borrowed hierarchy takes its own copy first. The component is posed at its rest matrix
     // times the scale and the yaw-pitch-roll, and its hardpoints keep their size.
@@ -346,4 +384,5 @@ private:
     float m_bobPhase = 0.0f;
     float m_pendingSeconds = 0.0f;
     float m_animationSpeed = 1.0f;
+    float m_levelOfDetail = 1.0f;
 };

@@ -312,6 +312,53 @@ void CShipGraphic::SetMaterials(const ShipMaterials& materials) {
     m_groupsStale = true;
 }
 
+gfx::VertexDeclaration* CShipGraphic::GetVertexDeclaration() const {
+    if (m_merged.declaration) {
+        m_merged.declaration->AddRef();
+    }
+    return m_merged.declaration.Get();
+}
+
+void CShipGraphic::SetVertexDeclaration(gfx::VertexDeclaration* declaration) {
+    m_merged.declaration = gfx::Ref<gfx::VertexDeclaration>::Share(declaration);
+}
+
+gfx::IndexBuffer* CShipGraphic::GetIndexBuffer() const {
+    if (m_merged.indices) {
+        m_merged.indices->AddRef();
+    }
+    return m_merged.indices.Get();
+}
+
+void CShipGraphic::SetIndexBuffer(gfx::IndexBuffer* indices) {
+    m_merged.indices = gfx::Ref<gfx::IndexBuffer>::Share(indices);
+    m_groupsStale = true;
+}
+
+gfx::VertexBuffer* CShipGraphic::GetVertexBuffer() const {
+    if (m_merged.vertices) {
+        m_merged.vertices->AddRef();
+    }
+    return m_merged.vertices.Get();
+}
+
+void CShipGraphic::SetVertexBuffer(gfx::VertexBuffer* vertices) {
+    m_merged.vertices = gfx::Ref<gfx::VertexBuffer>::Share(vertices);
+    m_groupsStale = true;
+}
+
+void CShipGraphic::SetVertexCount(int32_t count) {
+    m_merged.vertexCount = static_cast<uint32_t>(std::max(count, 0));
+}
+
+void CShipGraphic::SetFaceCount(int32_t count) {
+    m_merged.indexCount = static_cast<uint32_t>(std::max(count, 0)) * 3;
+}
+
+void CShipGraphic::SetVertexSize(int32_t size) {
+    m_merged.vertexSize = static_cast<uint32_t>(std::max(size, 0));
+}
+
 void CShipGraphic::RebuildGroups() {
     // Built on the next merged draw, from the frames as they are then.
     m_groupsStale = true;
@@ -435,6 +482,17 @@ gfx::Result CShipGraphic::LoadEffects(bool throughCache) {
         }
     }
     return m_ship.technique != nullptr || m_tnl.technique != nullptr ? gfx::kOk : gfx::kFail;
+}
+
+gfx::Result CShipGraphic::ReloadEffects() {
+    if (m_scene != nullptr) {
+        SetResources(m_scene->GetResourceManager(), m_scene->GetDevice());
+    }
+    return LoadEffects(false);
+}
+
+void CShipGraphic::SetLevelOfDetail(float fraction) {
+    m_levelOfDetail = fraction;
 }
 
 void CShipGraphic::SetCivLogo(const char* folder, const char* name, const char* suffix) {

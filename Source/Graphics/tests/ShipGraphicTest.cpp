@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -360,4 +362,105 @@ TEST_F(ShipGraphicTest, OnlyKnownHullAndStructureComponentsAttachWhenAsked) {
     CShipGraphic& none = NewShip();
     EXPECT_EQ(none.LoadShipConfig(folder.Path() + "/Missing.shipcfg"), gfx::kFail);
     EXPECT_TRUE(IsShipConfigCached(folder.Path() + "/Missing.shipcfg"));
+}
+
+// What the ship design screen and the model caches read by hardpoint path and frame: a placement's
+// values (the defaults without one), the placement list, the weapons whose style model hangs at a
+// frame, the model's top frame.
+TEST_F(ShipGraphicTest, PlacementsWeaponsAndTopFrameAreReadByPathAndFrame) {
+    LoadShippedComponents();
+    CShipGraphic& ship = NewShip();
+    EXPECT_EQ(ship.GetModelTopFrame(), nullptr);
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_EQ(ship.GetModelTopFrame(), ship.GetRootFrame()->Child());
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 2.0f, 0.1f, 0.2f, 0.3f, "LumenBeam", 2, 0.5f), gfx::kOk);
+    ASSERT_EQ(ship.AttachComponent("W02", "S0_ParticleBeam.x", 1.0f, 0, 0, 0, "ParticleBeam", 0, 0), gfx::kOk);
+
+    struct PathCase {
+        const char* path;
+        float scale, yaw, pitch, roll;
+        const char* model;
+        int32_t type;
+        float speed;
+    };
+    for (const PathCase& c : {PathCase{"W01", 2.0f, 0.1f, 0.2f, 0.3f, "S0_LumenBeam.x", 2, 0.5f},
+                              PathCase{"W02", 1.0f, 0, 0, 0, "S0_ParticleBeam.x", 0, 0},
+                              PathCase{"W03", 1.0f, 0, 0, 0, nullptr, 0, 0}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FLOAT_EQ(ship.GetHardpointScale(c.path), c.scale);
+        float yaw = -1, pitch = -1, roll = -1;
+        ship.GetHardpointRotation(c.path, yaw, pitch, roll);
+        EXPECT_FLOAT_EQ(yaw, c.yaw);
+        EXPECT_FLOAT_EQ(pitch, c.pitch);
+        EXPECT_FLOAT_EQ(roll, c.roll);
+        if (c.model == nullptr) {
+            EXPECT_EQ(ship.GetHardpointModel(c.path), nullptr);
+        } else {
+            EXPECT_STREQ(ship.GetHardpointModel(c.path), c.model);
+        }
+        EXPECT_EQ(ship.GetHardpointAnimationType(c.path), c.type);
+        EXPECT_FLOAT_EQ(ship.GetHardpointAnimationSpeed(c.path), c.speed);
+    }
+    std::map<std::string, std::pair<std::string, std::string>> list = {{"stale", {"x", "y"}}};
+    ship.GetPlacementList(list);
+    EXPECT_EQ(list, (std::map<std::string, std::pair<std::string, std::string>>{
+                        {"W01", {"S0_LumenBeam.x", "LumenBeam"}}, {"W02", {"S0_ParticleBeam.x", "ParticleBeam"}}}));
+
+    const CComponentDef* lumen = FindComponentDef("LumenBeam");
+    ASSERT_NE(lumen, nullptr);
+    D3DXFRAME_EX* atW01 = ship.GetPlacements().at("W01").attached;
+    struct WeaponCase {
+        const char* prefix;
+        int32_t weaponClass;
+        bool found;
+    };
+    for (const WeaponCase& c : {WeaponCase{"S0", 3, true}, WeaponCase{"s0", lumen->GetWeaponClass(), true},
+                                WeaponCase{"S0", (lumen->GetWeaponClass() + 1) % 3, false},
+                                WeaponCase{"DE", 3, false}}) {
+        SCOPED_TRACE(std::string(c.prefix) + " " + std::to_string(c.weaponClass));
+        std::vector<const CComponentDef*> weapons = {nullptr};
+        ship.GetWeaponsAtFrame(weapons, atW01, c.prefix, c.weaponClass);
+        EXPECT_EQ(std::count(weapons.begin(), weapons.end(), lumen), c.found ? 1 : 0);
+        EXPECT_EQ(std::count(weapons.begin(), weapons.end(), nullptr), 0) << "the list is replaced";
+    }
+    std::vector<const CComponentDef*> none;
+    ship.GetWeaponsAtFrame(none, ship.GetRootFrame(), "S0", 3);
+    EXPECT_TRUE(none.empty());
+}
+
+// The merged buffers handed out and taken one at a time, each holder with its own reference.
+TEST_F(ShipGraphicTest, MergedBuffersAreHandedOutAndTakenWithTheirReferences) {
+    CShipGraphic& source = NewShip();
+    ASSERT_EQ(source.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_TRUE(source.EnsureMerged());
+    gfx::Ref<gfx::VertexBuffer> vertices = gfx::Ref<gfx::VertexBuffer>::Adopt(source.GetVertexBuffer());
+    gfx::Ref<gfx::IndexBuffer> indices = gfx::Ref<gfx::IndexBuffer>::Adopt(source.GetIndexBuffer());
+    gfx::Ref<gfx::VertexDeclaration> declaration =
+        gfx::Ref<gfx::VertexDeclaration>::Adopt(source.GetVertexDeclaration());
+    ASSERT_TRUE(vertices);
+    ASSERT_TRUE(indices);
+    ASSERT_TRUE(declaration);
+    EXPECT_EQ(vertices->RefCount(), 2u) << "the ship's and ours";
+    EXPECT_GT(source.GetVertexCount(), 0);
+    EXPECT_GT(source.GetFaceCount(), 0);
+    EXPECT_GT(source.GetVertexSize(), 0);
+
+    CShipGraphic& taker = NewShip();
+    taker.SetVertexBuffer(vertices.Get());
+    taker.SetIndexBuffer(indices.Get());
+    taker.SetVertexDeclaration(declaration.Get());
+    taker.SetVertexCount(source.GetVertexCount());
+    taker.SetFaceCount(source.GetFaceCount());
+    taker.SetVertexSize(source.GetVertexSize());
+    EXPECT_EQ(vertices->RefCount(), 3u);
+    EXPECT_EQ(indices->RefCount(), 3u);
+    EXPECT_EQ(declaration->RefCount(), 3u);
+    EXPECT_EQ(taker.GetVertexCount(), source.GetVertexCount());
+    EXPECT_EQ(taker.GetFaceCount(), source.GetFaceCount());
+    EXPECT_EQ(taker.GetVertexSize(), source.GetVertexSize());
+    taker.SetVertexBuffer(nullptr);
+    taker.SetIndexBuffer(nullptr);
+    taker.SetVertexDeclaration(nullptr);
+    EXPECT_EQ(vertices->RefCount(), 2u) << "a setter lets go of the one it held";
+    EXPECT_EQ(taker.GetVertexBuffer(), nullptr);
 }
