@@ -134,7 +134,31 @@ gfx::Result CShipGraphic::Init(IScene* scene) {
         return gfx::kInvalidArg;
     }
     LoadSurfaceMaps(m_hull);
+    if (gfx::Succeeded(ReplaceAnimationController())) {
+        m_controller->AdvanceTime(0.0);
+    }
     LoadLogo();
+    // A hull without animation is a whole ship all the same: it answers success, where the
+    // controller's failure would tell callers that nothing could be shown.
+    return gfx::kOk;
+}
+
+gfx::Result CShipGraphic::ReplaceAnimationController() {
+    m_controller = nullptr;
+    if (m_manager == nullptr || m_hull == nullptr || m_hullModel.empty()) {
+        return gfx::kFail;
+    }
+    // Always from the game's model folder: a hull loaded from another folder plays no animation.
+    gfx::Ref<gfx::AnimationController> controller;
+    const gfx::Result r = m_manager->CloneAnimationController(controller.Out(), kShipModelFolder, m_hullModel.c_str());
+    if (gfx::Failed(r) || !controller) {
+        return gfx::Failed(r) ? r : gfx::kFail;
+    }
+    // The clone still writes into the cached model's frames: it is bound to this ship's.
+    RegisterFrameMatrices(m_hull, controller.Get());
+    controller->ResetTime();
+    m_pendingSeconds = static_cast<float>(GraphicsRandom().Next() % 10000) * 0.01f;
+    m_controller = controller;
     return gfx::kOk;
 }
 
@@ -152,6 +176,8 @@ D3DXFRAME_EX* CShipGraphic::LoadHierarchy(const std::string& file, const char* f
 }
 
 void CShipGraphic::DropHullFrames() {
+    // The controller writes into the hull's frames: it goes with them.
+    m_controller = nullptr;
     if (m_hull != nullptr) {
         if (m_ownsFrames) {
             m_hull->Destroy();
@@ -188,6 +214,7 @@ gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
     // The ship's own copy: attaching edits it, and the cache's frames are shared by every ship.
     m_hull = cached->DeepClone();
     RecomputeFrames();
+    ReplaceAnimationController();
     LoadSurfaceMaps(m_hull);
     return m_hull != nullptr ? gfx::kOk : gfx::kFail;
 }

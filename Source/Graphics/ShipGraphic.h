@@ -13,6 +13,7 @@
 #include "Rendra/ColoredNode.h"
 #include "Rendra/SceneNode.h"
 
+#include "Platform/Gfx/AnimationController.h"
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/RefCounted.h"
 #include "Platform/Gfx/Texture.h"
@@ -173,6 +174,11 @@ public:
     void SetSingleMesh(bool on);
     void SetDamagedFlicker(bool on) { m_damagedFlicker = on; }
     bool GetDamagedFlicker() const { return m_damagedFlicker; }
+    // The hull's own keyframe animation (a clone of the model's controller bound to this ship's
+    // frames), null when the hull has none.
+    gfx::AnimationController* GetAnimationController() const { return m_controller.Get(); }
+    // Seconds of the last FrameMove not yet played by Render.
+    float GetPendingSeconds() const { return m_pendingSeconds; }
     void SetAnimationSpeed(float speed) { m_animationSpeed = speed; }
     float GetAnimationSpeed() const { return m_animationSpeed; }
     float GetBobPhase() const { return m_bobPhase; }
@@ -335,6 +341,12 @@ private:
     gfx::Texture* BuildCenteredLogo(const std::string& path);
     bool IsLogoFrame(const D3DXFRAME_EX* frame) const;
     bool PoseSpinningComponents();
+    // The animation step of a frame: the hull's keyframes, else the spinning components.
+    void AnimateFrames();
+    // Clones the hull model's animation controller for the hierarchy (none when the model has no
+    // animation): its time reset and a random start of up to 100 s pending, so ships of one model
+    // do not move in step. The failure of the resource manager when there is none.
+    gfx::Result ReplaceAnimationController();
     const gfx::Color& ColorOf(int index) const;
 
     gfx::Result DrawEffectMeshes(IScene* scene);
@@ -368,6 +380,9 @@ private:
 
     MergedMesh m_merged;
     bool m_groupsStale = true;
+    // The frames moved since the merged buffers were filled (animation): they are filled again.
+    bool m_framesMoved = false;
+    gfx::Ref<gfx::AnimationController> m_controller;
     D3DXFRAME_EX* m_highlightHardpoint = nullptr;
     D3DXFRAME_EX* m_highlightFrame = nullptr;
 

@@ -227,6 +227,8 @@ void CShipGraphic::SetSharedRootFrame(D3DXFRAME_EX* root) {
         }
     }
     RecomputeFrames();
+    // Every ship on the shared frames poses them with its own controller just before it draws.
+    ReplaceAnimationController();
 }
 
 void CShipGraphic::CloneFrames() {
@@ -260,6 +262,7 @@ void CShipGraphic::CloneFrames() {
         ResetLogoFrames();
     }
     UpdateAnimatedFlag();
+    ReplaceAnimationController();
 }
 
 void CShipGraphic::GetHardpointStates(HardpointStateMap& out) const {

@@ -383,9 +383,9 @@ TEST_F(ShipGraphicTest, PlacementsWeaponsAndTopFrameAreReadByPathAndFrame) {
         int32_t type;
         float speed;
     };
-    for (const PathCase& c : {PathCase{"W01", 2.0f, 0.1f, 0.2f, 0.3f, "S0_LumenBeam.x", 2, 0.5f},
-                              PathCase{"W02", 1.0f, 0, 0, 0, "S0_ParticleBeam.x", 0, 0},
-                              PathCase{"W03", 1.0f, 0, 0, 0, nullptr, 0, 0}}) {
+    for (const PathCase& c :
+         {PathCase{"W01", 2.0f, 0.1f, 0.2f, 0.3f, "S0_LumenBeam.x", 2, 0.5f},
+          PathCase{"W02", 1.0f, 0, 0, 0, "S0_ParticleBeam.x", 0, 0}, PathCase{"W03", 1.0f, 0, 0, 0, nullptr, 0, 0}}) {
         SCOPED_TRACE(c.path);
         EXPECT_FLOAT_EQ(ship.GetHardpointScale(c.path), c.scale);
         float yaw = -1, pitch = -1, roll = -1;
@@ -414,9 +414,9 @@ TEST_F(ShipGraphicTest, PlacementsWeaponsAndTopFrameAreReadByPathAndFrame) {
         int32_t weaponClass;
         bool found;
     };
-    for (const WeaponCase& c : {WeaponCase{"S0", 3, true}, WeaponCase{"s0", lumen->GetWeaponClass(), true},
-                                WeaponCase{"S0", (lumen->GetWeaponClass() + 1) % 3, false},
-                                WeaponCase{"DE", 3, false}}) {
+    for (const WeaponCase& c :
+         {WeaponCase{"S0", 3, true}, WeaponCase{"s0", lumen->GetWeaponClass(), true},
+          WeaponCase{"S0", (lumen->GetWeaponClass() + 1) % 3, false}, WeaponCase{"DE", 3, false}}) {
         SCOPED_TRACE(std::string(c.prefix) + " " + std::to_string(c.weaponClass));
         std::vector<const CComponentDef*> weapons = {nullptr};
         ship.GetWeaponsAtFrame(weapons, atW01, c.prefix, c.weaponClass);
