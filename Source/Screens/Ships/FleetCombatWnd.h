@@ -74,8 +74,8 @@ public:
     void OnEndOfBattle();
     void Close();
 
-    void AddLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage, bool killed, bool beam,
-                     bool mass, bool missile);
+    void AddLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage, bool killed, bool beam, bool mass,
+                     bool missile);
     void AddLogText(const std::string& text);
     void ClearLog();
     void ShowDetails(bool show);
@@ -83,6 +83,10 @@ public:
     // Pauses the battle's scene (the fleet report over it); the player's pause state is kept.
     void PauseBattle();
     void ResumeBattle();
+    // After the device was reset (the scene view has rebuilt its ship graphics): the battle's
+    // saved ship poses and engine trail points are taken again from the rebuilt ships. Nothing
+    // without a battle or its scene.
+    void RestoreBattleGraphics();
     // The scene paused or running: the battle's (its view's own animation) and the ticks' clock.
     void SetScenePaused(bool paused);
 

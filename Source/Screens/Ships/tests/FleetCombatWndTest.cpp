@@ -32,6 +32,8 @@
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/ShipScreens.h"
+#include "Shell/DisplayDevice.h"
+#include "Shell/ShellState.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -451,6 +453,88 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     for (int32_t i = 0; i < root->GetChildCount(); ++i) {
         EXPECT_EQ(CShipVolleyGraphics::AsShipGraphic(root->GetChild(i)), nullptr) << "no ship is left in the scene";
     }
+}
+
+// The device is lost and reset in the middle of a battle, as the frame driver handles a failed
+// present: the scene view rebuilds its ships, the battle takes their poses again (so a replay puts
+// a component turned on its hardpoint back as turned, not as its model was loaded), and the battle
+// draws and plays on to its end.
+TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    CShipGraphic* graphic = CShipVolleyGraphics::AsShipGraphic(battle->GetTracks()[0].node);
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_TRUE(graphic->OwnsFrames());
+    std::string weapon;
+    for (const auto& [key, placement] : graphic->GetPlacements()) {
+        if (placement.attached != nullptr && placement.attached->Container() != nullptr && weapon.empty()) {
+            weapon = key;
+        }
+    }
+    ASSERT_FALSE(weapon.empty()) << "a component whose own frame carries its mesh";
+    ASSERT_TRUE(graphic->SetHardpointRotation(weapon, 0.0f, 0.0f, 1.2f));
+    Click(wnd, "FleetCombat_Play_Button");
+    for (int32_t t = 0; t < 500; t += 20) {
+        TickBoth(wnd, 20);
+    }
+    const size_t entries = battle->GetEntriesLeft();
+
+    Shell().device = gfx::Ref<gfx::Device>::Share(device.Get());
+    OnDeviceLost();
+    ASSERT_EQ(device->Reset(device->GetPresentParams()), gfx::kOk);
+    OnDeviceReset();
+    Shell().device = nullptr;
+
+    ASSERT_EQ(wnd.GetBattle(), battle);
+    D3DXFRAME_EX* turned = graphic->GetPlacements().at(weapon).attached;
+    ASSERT_NE(turned, nullptr) << "the component is attached again";
+    EXPECT_FLOAT_EQ(graphic->GetPlacements().at(weapon).roll, 1.2f);
+    const gfx::Matrix pose = turned->TransformationMatrix;
+    CResourceManager* manager = GetGlobalResourceManager();
+    ASSERT_NE(manager, nullptr);
+    D3DXFRAME_EX* model = manager->GetFrameHierarchy(
+        device.Get(), "./gfx/models/", graphic->GetPlacements().at(weapon).model.c_str(), "./gfx/models/", ".dds", 1);
+    manager->Release();
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(pose == model->TransformationMatrix) << "the rebuilt frame is turned away from its model's pose";
+
+    // It draws: the ships stand lit in the view.
+    WriteShot(wnd, "FleetCombatWnd_AfterDeviceReset.png");
+    uint32_t width = 0;
+    const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+    ASSERT_GT(width, 0u);
+    const WindowRect view = wnd.GetSceneView()->GetScreenRect();
+    int lit = 0;
+    for (int32_t y = std::max<int32_t>(view.top, 0); y < view.bottom && static_cast<size_t>(y) * width < pixels.size();
+         ++y) {
+        for (int32_t x = std::max<int32_t>(view.left, 0); x < view.right && x < static_cast<int32_t>(width); ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+            lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 200);
+
+    // It plays on, and a replay starts from the rebuilt ships' poses.
+    TickBoth(wnd, 200);
+    EXPECT_LE(battle->GetEntriesLeft(), entries);
+    Click(wnd, "FleetCombat_Start_Button");
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(turned->TransformationMatrix(r, c), pose(r, c), 1e-5f) << r << c;
+        }
+    }
+    Click(wnd, "FleetCombat_Play_Button");
+    for (int32_t i = 0; i < 3; ++i) {
+        Click(wnd, "FleetCombat_Speed_Button");
+    }
+    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
+        TickBoth(wnd, 20);
+    }
+    EXPECT_TRUE(battle->IsEnded());
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
 }
 
 // End and Report alike finish the battle before its report is shown.
