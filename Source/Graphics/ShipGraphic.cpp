@@ -220,7 +220,9 @@ gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
 }
 
 gfx::Result CShipGraphic::LoadHull(const char* file) {
-    return LoadModel(file);
+    // Unlike LoadModel, a hull named before the ship has its resources is no hull: kFail.
+    LoadModel(file);
+    return m_hull != nullptr ? gfx::kOk : gfx::kFail;
 }
 
 void CShipGraphic::RecomputeFrames() {
@@ -263,6 +265,16 @@ D3DXFRAME_EX* CShipGraphic::FindHardpointFrame(const std::string& hardpoint) con
         ++end;
     }
     return frame;
+}
+
+void CShipGraphic::RemoveLogoFrames(D3DXFRAME_EX* component) {
+    FrameList going;
+    CollectAllFrames(component, going);
+    std::sort(going.begin(), going.end());
+    m_logoFrames.erase(
+        std::remove_if(m_logoFrames.begin(), m_logoFrames.end(),
+                       [&going](D3DXFRAME_EX* f) { return std::binary_search(going.begin(), going.end(), f); }),
+        m_logoFrames.end());
 }
 
 void CShipGraphic::DropPlacementsUnder(const std::string& hardpoint) {
@@ -327,9 +339,16 @@ gfx::Result CShipGraphic::AttachComponent(const std::string& hardpoint, const st
         D3DXFRAME_EX* old = point->Child();
         point->pFrameFirstChild = nullptr;
         DropPlacementsUnder(hardpoint);
+        RemoveLogoFrames(old);
         old->Destroy();
     }
     point->pFrameFirstChild = copy;
+    // A component that shows the owner's logo lends every frame of its copy to the logo frames.
+    const CComponentDef* def = GetComponentDef(component.c_str());
+    if (def != nullptr && def->GetApplyCivLogo() != 0) {
+        CollectAllFrames(copy, m_logoFrames);
+        std::sort(m_logoFrames.begin(), m_logoFrames.end());
+    }
     LoadSurfaceMaps(copy);
     RecomputeFrames();
 
@@ -371,6 +390,7 @@ bool CShipGraphic::DetachComponent(const std::string& hardpoint) {
     }
     DropPlacementsUnder(hardpoint);
     if (attached != nullptr) {
+        RemoveLogoFrames(attached);
         attached->Destroy();
     }
     if (m_highlightHardpoint == point) {

@@ -332,6 +332,9 @@ private:
     void DropHullFrames();
     // Drops the placement of a hardpoint and those inside it, destroying their frames.
     void DropPlacementsUnder(const std::string& hardpoint);
+    // The frames of a component's copy (the copy and what hangs below it) leave the logo frames
+    // before the copy is destroyed.
+    void RemoveLogoFrames(D3DXFRAME_EX* component);
     void UpdateAnimatedFlag();
     // Poses an attached component from its rest matrix with the placement's scale and angles.
     void PosePlacement(HardpointState& placement);

@@ -245,7 +245,11 @@ void CShipGraphic::CloneFrames() {
         return;
     }
     const HardpointStateMap placements = m_placements;
-    const bool allLogo = !m_logoFrames.empty();
+    // A logo over every frame is laid again over the copy's; a list that only held logo
+    // components' frames is made again by attaching them.
+    FrameList every;
+    CollectAllFrames(m_hull, every);
+    const bool allLogo = !m_logoFrames.empty() && m_logoFrames.size() == every.size();
     m_placements.clear();
     m_logoFrames.clear();
     m_highlightHardpoint = m_highlightFrame = nullptr;
@@ -404,19 +408,27 @@ void CShipGraphic::LoadSurfaceMaps(D3DXFRAME_EX* frame) {
             if (c->MeshData.pMesh == nullptr || c->NumMaterials == 0 || c->pMaterials == nullptr) {
                 continue;
             }
+            if (noBump) {
+                SetUserTexture(c, 0, nullptr);
+            }
+            // A material without a texture file has no maps to look for; a map found neither by
+            // its own name nor as the folder's default leaves the container's as it was.
             const char* texture = c->pMaterials[0].pTextureFilename;
-            const std::string base = texture != nullptr ? texture : "";
+            if (texture == nullptr || *texture == '\0') {
+                continue;
+            }
             auto find = [&](const char* suffix, const char* fallback) -> gfx::Texture* {
-                gfx::Texture* found = nullptr;
-                if (!base.empty()) {
-                    found = m_manager->GetTexture(m_device, m_modelFolder.c_str(),
-                                                  MapName(base.c_str(), suffix).c_str(), ".dds", 1);
-                }
+                gfx::Texture* found =
+                    m_manager->GetTexture(m_device, m_modelFolder.c_str(), MapName(texture, suffix).c_str(), ".dds", 1);
                 return found != nullptr ? found
                                         : m_manager->GetTexture(m_device, m_modelFolder.c_str(), fallback, ".dds", 1);
             };
-            SetUserTexture(c, 0, noBump ? nullptr : find("_n", "BumpMap.png"));
-            SetUserTexture(c, 1, find("_l", "LightMap.png"));
+            if (gfx::Texture* bump = noBump ? nullptr : find("_n", "BumpMap.png")) {
+                SetUserTexture(c, 0, bump);
+            }
+            if (gfx::Texture* light = find("_l", "LightMap.png")) {
+                SetUserTexture(c, 1, light);
+            }
         }
     }
 }
@@ -565,11 +577,16 @@ gfx::Result CShipGraphic::FrameMove(float elapsedSeconds) {
         m_bobPhase += elapsedSeconds;
     }
     ICamera* camera = m_scene != nullptr ? m_scene->GetCamera() : nullptr;
-    if (camera != nullptr && camera->GetDistance() <= LevelOfDetailDistance() && m_bobbing) {
+    // Close up the ship bobs and its constructor's beam shows; farther away neither.
+    const bool near = camera != nullptr && camera->GetDistance() <= LevelOfDetailDistance();
+    if (near && m_bobbing) {
         gfx::Matrix local;
         GetLocalTransform(&local);
         local(3, 1) = std::sin(m_bobPhase * 0.8f) * 0.5f;
         SetLocalTransform(&local);
+    }
+    if (m_constructionBeam != nullptr && m_constructionBeam->IsHidden() == near) {
+        m_constructionBeam->SetHidden(!near);
     }
     return gfx::kOk;
 }

@@ -158,16 +158,19 @@ TEST(ShipGraphicInit, StopsWhenTheEffectsDoNotLoad) {
 }
 
 // Before the graphic has its resources (no scene yet) a model is only named, and that is no
-// failure; with them it loads.
+// failure; with them it loads. A hull asked for is there or the answer is a failure.
 TEST_F(ShipGraphicTest, AModelNamedBeforeTheSceneIsNoFailure) {
     auto* ship = new CShipGraphic();
     ship->AddRef();
     ships.emplace_back(ship);
     EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
     EXPECT_EQ(ship->GetHullRoot(), nullptr);
+    EXPECT_EQ(ship->LoadHull("DE_Hull_Medium.x"), gfx::kFail);
     ship->SetResources(manager, device.Get());
     EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
     EXPECT_NE(ship->GetHullRoot(), nullptr);
+    EXPECT_EQ(ship->LoadHull("DE_Hull_Small.x"), gfx::kOk);
+    EXPECT_EQ(ship->LoadHull("DE_Hull_Nowhere.x"), gfx::kFail);
 }
 
 TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {
@@ -463,4 +466,60 @@ TEST_F(ShipGraphicTest, MergedBuffersAreHandedOutAndTakenWithTheirReferences) {
     taker.SetVertexDeclaration(nullptr);
     EXPECT_EQ(vertices->RefCount(), 2u) << "a setter lets go of the one it held";
     EXPECT_EQ(taker.GetVertexBuffer(), nullptr);
+}
+
+// A component whose definition shows the owner's logo lends every frame of its copy to the logo
+// frames (kept sorted by address); a plain component lends none; replacing or detaching the logo
+// component takes its frames back.
+TEST_F(ShipGraphicTest, ALogoComponentsFramesShowTheLogoUntilItLeaves) {
+    LoadShippedComponents();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<XR2Types><Weapon Name=\"CrestBeam\"><Model>LumenBeam</Model>"
+                                     "<Class>B</Class><ApplyCivLogo>1</ApplyCivLogo></Weapon></XR2Types>"));
+    ReadComponentFile(document, false);
+    CShipGraphic& ship = NewShip();
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    auto logoFrames = [&ship] {
+        FrameList frames;
+        ship.GetLogoFrames(frames);
+        return frames;
+    };
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "CrestBeam", 0, 0), gfx::kOk);
+    FrameList expected;
+    CollectAllFrames(ship.GetPlacements().at("W01").attached, expected);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(logoFrames(), expected);
+
+    ASSERT_EQ(ship.AttachComponent("W02", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    EXPECT_EQ(logoFrames(), expected) << "a plain component lends none";
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    EXPECT_TRUE(logoFrames().empty()) << "the replaced component's frames went with it";
+    ASSERT_EQ(ship.AttachComponent("W03", "S0_LumenBeam.x", 1, 0, 0, 0, "CrestBeam", 0, 0), gfx::kOk);
+    EXPECT_FALSE(logoFrames().empty());
+    ASSERT_TRUE(ship.DetachComponent("W03"));
+    EXPECT_TRUE(logoFrames().empty()) << "the detached component's frames went with it";
+}
+
+// Bump and light maps follow the material's texture: a material without a texture file gets
+// none, a textured one its own maps or the model folder's defaults.
+TEST_F(ShipGraphicTest, SurfaceMapsFollowTheMaterialsTexture) {
+    struct MapCase {
+        const char* model;
+        bool textured;
+    };
+    for (const MapCase& c : {MapCase{"hardpoint.x", false}, MapCase{"DE_Hull_Medium.x", true}}) {
+        SCOPED_TRACE(c.model);
+        CShipGraphic& ship = NewShip();
+        ASSERT_EQ(ship.LoadModel(c.model), gfx::kOk);
+        ASSERT_FALSE(ship.GetMeshFrames().empty());
+        for (D3DXFRAME_EX* frame : ship.GetMeshFrames()) {
+            const D3DXMESHCONTAINER_EX* container = frame->Container();
+            ASSERT_GT(container->NumMaterials, 0u);
+            const char* texture = container->pMaterials[0].pTextureFilename;
+            ASSERT_EQ(texture != nullptr && *texture != '\0', c.textured);
+            EXPECT_EQ(container->pUserObjects[0] != nullptr, c.textured) << "bump map";
+            EXPECT_EQ(container->pUserObjects[1] != nullptr, c.textured) << "light map";
+        }
+    }
 }
