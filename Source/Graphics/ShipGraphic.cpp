@@ -122,6 +122,9 @@ gfx::Result CShipGraphic::Init(IScene* scene) {
         return gfx::kPointer;
     }
     SetResources(scene->GetResourceManager(), scene->GetDevice());
+    // The named hull is loaded when the ship has none yet (a model named before the scene, or a
+    // restore after device loss). A hull it already has stays: loading it again would destroy the
+    // frames its placements hang on while the placements still point at them.
     if (m_ownsFrames && m_hull == nullptr && !m_hullModel.empty()) {
         D3DXFRAME_EX* cached = LoadHierarchy(m_hullModel, nullptr);
         if (cached != nullptr) {

@@ -403,4 +403,6 @@ private:
     float m_pendingSeconds = 0.0f;
     float m_animationSpeed = 1.0f;
     float m_levelOfDetail = 1.0f;
+    // The logo lay over every frame when the device was lost.
+    bool m_logoEverywhere = false;
 };

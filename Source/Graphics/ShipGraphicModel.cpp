@@ -592,6 +592,11 @@ gfx::Result CShipGraphic::FrameMove(float elapsedSeconds) {
 }
 
 gfx::Result CShipGraphic::InvalidateDeviceObjects(IScene* /*scene*/) {
+    // A logo laid over every frame is laid again over the restored ones (a list of frames cannot
+    // outlive them).
+    FrameList every;
+    CollectAllFrames(m_hull, every);
+    m_logoEverywhere = !m_logoFrames.empty() && m_logoFrames.size() == every.size();
     m_merged.Clear();
     m_groupsStale = true;
     DropHullFrames();
@@ -618,6 +623,7 @@ gfx::Result CShipGraphic::RestoreDeviceObjects(IScene* scene) {
             if (scene != nullptr) {
                 SetResources(scene->GetResourceManager(), scene->GetDevice());
             }
+            // The frames first: taking them drops the merged buffers the cache then hands over.
             SetSharedRootFrame(root);
             ApplyCachedHardpointAssignments(m_cacheKey, this);
             ApplyCachedFrameList(m_cacheKey, this);
@@ -635,6 +641,12 @@ gfx::Result CShipGraphic::RestoreDeviceObjects(IScene* scene) {
         AttachComponent(key, p.model, p.scale, p.yaw, p.pitch, p.roll, p.component, p.animationType, p.animationSpeed);
     }
     UpdateAnimatedFlag();
+    if (m_logoEverywhere) {
+        ResetLogoFrames();
+    }
+    // The cached logo frame list is not taken: it points into the hierarchy that went with the
+    // device; the list made here is stored for the ships that share the rebuilt one.
+
     if (!m_cacheKey.empty() && m_hull != nullptr) {
         SetSharedRootFrame(m_hull);
         StoreShipFrame(m_cacheKey, m_hullModel, m_hull);

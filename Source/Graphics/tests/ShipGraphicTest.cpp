@@ -523,3 +523,32 @@ TEST_F(ShipGraphicTest, SurfaceMapsFollowTheMaterialsTexture) {
         }
     }
 }
+
+// A device lost and reset: the ship is rebuilt with the same components at the same hardpoints,
+// scales and angles, and a logo laid over every frame lies over every rebuilt frame.
+TEST_F(ShipGraphicTest, AShipRebuiltAfterADeviceResetKeepsItsComponentsAndLogo) {
+    rendratest::SceneHolder scene{device.Get()};
+    CShipGraphic& ship = NewShip();
+    ship.Init(scene.scene);
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 2.0f, 0.5f, 0, 0, "LumenBeam", 2, 0.5f), gfx::kOk);
+    ship.ResetLogoFrames();
+    const gfx::Matrix posed = ship.GetPlacements().at("W01").attached->TransformationMatrix;
+
+    ship.InvalidateDeviceObjects(scene.scene);
+    EXPECT_EQ(ship.GetRootFrame(), nullptr);
+    EXPECT_EQ(ship.GetPlacements().at("W01").attached, nullptr);
+    ship.RestoreDeviceObjects(scene.scene);
+
+    ASSERT_NE(ship.GetRootFrame(), nullptr);
+    const HardpointState& w01 = ship.GetPlacements().at("W01");
+    ASSERT_NE(w01.attached, nullptr);
+    EXPECT_EQ(ship.FindHardpointFrame("W01")->Child(), w01.attached);
+    EXPECT_EQ(w01.attached->TransformationMatrix, posed);
+    EXPECT_EQ(w01.animationType, 2);
+    FrameList every, logo;
+    CollectAllFrames(ship.GetRootFrame(), every);
+    std::sort(every.begin(), every.end());
+    ship.GetLogoFrames(logo);
+    EXPECT_EQ(logo, every);
+}
