@@ -84,6 +84,8 @@ public:
     int32_t Release() override { return CSceneNode::Release(); }
 
     gfx::Result FrameMove(float elapsedSeconds) override;
+    // kFail, and nothing pushed, while the scene hides the sector grids the ships stand in.
+    gfx::Result PreRender(IScene* scene) override;
     gfx::Result Render(IScene* scene) override;
     gfx::Result InvalidateDeviceObjects(IScene* scene) override;
     gfx::Result RestoreDeviceObjects(IScene* scene) override;

@@ -5,6 +5,7 @@
 // over the logo frames. Either effect draws one mesh frame at a time or, with enhanced rendering,
 // the merged buffers in groups sorted by colour.
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/Grid.h"
 #include "Graphics/ShipGraphic.h"
 
 #include "Rendra/RenderStateManager.h"
@@ -173,6 +174,14 @@ bool CShipGraphic::EnsureMerged() {
         m_groupsStale = false;
     }
     return true;
+}
+
+gfx::Result CShipGraphic::PreRender(IScene* scene) {
+    // Ships stand in the sector grids: the switch that hides the grids hides them too.
+    if (scene != nullptr && (scene->GetRenderFlags() & kSceneFlagHideGrids) != 0) {
+        return gfx::kFail;
+    }
+    return CSceneNode::PreRender(scene);
 }
 
 gfx::Result CShipGraphic::Render(IScene* scene) {

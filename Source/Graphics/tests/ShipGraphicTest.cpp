@@ -7,6 +7,9 @@
 
 #include "TestSupport/ShipRulesTestSupport.h"
 
+#include "Graphics/Grid.h"
+
+#include "Rendra/RenderStateManager.h"
 #include "Rendra/ResourceManager.h"
 
 #include "Foundation/RuntimeRandom.h"
@@ -551,4 +554,24 @@ TEST_F(ShipGraphicTest, AShipRebuiltAfterADeviceResetKeepsItsComponentsAndLogo) 
     std::sort(every.begin(), every.end());
     ship.GetLogoFrames(logo);
     EXPECT_EQ(logo, every);
+}
+
+// While the scene hides the sector grids the ships standing in them are not drawn: the ship
+// refuses its PreRender and pushes nothing.
+TEST_F(ShipGraphicTest, AShipIsHiddenWithTheSectorGrids) {
+    rendratest::SceneHolder scene{device.Get()};
+    CShipGraphic& ship = NewShip();
+    ship.Init(scene.scene);
+    gfx::Matrix moved;
+    gfx::MatrixTranslation(&moved, 5, 6, 7);
+    ship.SetLocalTransform(&moved);
+    IRenderStateManager* states = scene->GetRenderStateManager();
+    const gfx::Matrix before = *states->GetWorldMatrix();
+    scene->SetRenderFlags(sceneflags::Clear | kSceneFlagHideGrids);
+    EXPECT_EQ(ship.PreRender(scene.scene), gfx::kFail);
+    EXPECT_EQ(*states->GetWorldMatrix(), before);
+    scene->SetRenderFlags(sceneflags::Clear);
+    EXPECT_EQ(ship.PreRender(scene.scene), gfx::kOk);
+    EXPECT_FLOAT_EQ((*states->GetWorldMatrix())(3, 1), before(3, 1) + 6.0f);
+    ship.PostRender(scene.scene);
 }
