@@ -67,6 +67,14 @@ std::string MapName(const char* texture, const char* suffix) {
     return name.substr(0, point) + suffix + name.substr(point);
 }
 
+// The held object with one reference added for the caller (null when none is held).
+template <class T> T* HandOutReference(const gfx::Ref<T>& held) {
+    if (held) {
+        held->AddRef();
+    }
+    return held.Get();
+}
+
 void SetUserTexture(D3DXMESHCONTAINER_EX* container, int slot, gfx::Texture* texture) {
     gfx::RefCounted*& held = container->pUserObjects[slot];
     if (held != nullptr) {
@@ -320,10 +328,7 @@ void CShipGraphic::SetMaterials(const ShipMaterials& materials) {
 }
 
 gfx::VertexDeclaration* CShipGraphic::GetVertexDeclaration() const {
-    if (m_merged.declaration) {
-        m_merged.declaration->AddRef();
-    }
-    return m_merged.declaration.Get();
+    return HandOutReference(m_merged.declaration);
 }
 
 void CShipGraphic::SetVertexDeclaration(gfx::VertexDeclaration* declaration) {
@@ -331,10 +336,7 @@ void CShipGraphic::SetVertexDeclaration(gfx::VertexDeclaration* declaration) {
 }
 
 gfx::IndexBuffer* CShipGraphic::GetIndexBuffer() const {
-    if (m_merged.indices) {
-        m_merged.indices->AddRef();
-    }
-    return m_merged.indices.Get();
+    return HandOutReference(m_merged.indices);
 }
 
 void CShipGraphic::SetIndexBuffer(gfx::IndexBuffer* indices) {
@@ -343,10 +345,7 @@ void CShipGraphic::SetIndexBuffer(gfx::IndexBuffer* indices) {
 }
 
 gfx::VertexBuffer* CShipGraphic::GetVertexBuffer() const {
-    if (m_merged.vertices) {
-        m_merged.vertices->AddRef();
-    }
-    return m_merged.vertices.Get();
+    return HandOutReference(m_merged.vertices);
 }
 
 void CShipGraphic::SetVertexBuffer(gfx::VertexBuffer* vertices) {

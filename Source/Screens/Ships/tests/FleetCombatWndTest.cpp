@@ -371,6 +371,15 @@ protected:
             view->OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
         }
     }
+    // Speed pressed the given times, then ticks until the battle ends (at most a minute of them).
+    static void SpeedUpToTheEnd(CFleetCombatWnd& wnd, CFleetCombat* battle, int32_t speedClicks) {
+        for (int32_t i = 0; i < speedClicks; ++i) {
+            Click(wnd, "FleetCombat_Speed_Button");
+        }
+        for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
+            TickBoth(wnd, 20);
+        }
+    }
     // The screen up through the model and the popup manager with a battle of two fleets of two.
     CFleetCombatWnd& PresentBattleOfTwoFleets() {
         CFleet* home = TwoShipFleet(0, 2, 2, "Home Guard");
@@ -525,12 +534,7 @@ TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
         }
     }
     Click(wnd, "FleetCombat_Play_Button");
-    for (int32_t i = 0; i < 3; ++i) {
-        Click(wnd, "FleetCombat_Speed_Button");
-    }
-    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
-        TickBoth(wnd, 20);
-    }
+    SpeedUpToTheEnd(wnd, battle, 3);
     EXPECT_TRUE(battle->IsEnded());
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(wnd.GetBattle(), nullptr);
@@ -559,12 +563,7 @@ TEST_P(FleetCombatSkipTest, SkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_EQ(battle->GetEntriesLeft(), entries) << "the whole log again";
     EXPECT_EQ(wnd.GetLog()->GetEntryCount(), 0);
     Click(wnd, "FleetCombat_Play_Button");
-    for (int32_t i = 0; i < 3; ++i) {
-        Click(wnd, "FleetCombat_Speed_Button");
-    }
-    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
-        TickBoth(wnd, 20);
-    }
+    SpeedUpToTheEnd(wnd, battle, 3);
     EXPECT_TRUE(battle->IsEnded());
     EXPECT_EQ(wnd.GetLog()->GetEntryCount(), lines) << "the replay logs what the skip logged";
     Click(wnd, "FleetCombat_Done_Button");
@@ -707,12 +706,7 @@ TEST_F(FleetCombatSceneTest, TheGamesOwnAttackShowsTheFleetBattleAndEndsItInTheM
             EXPECT_TRUE(Disabled(*entry, "Combat_Log_Missile")) << i;
         }
     }
-    for (int32_t i = 0; i < 2; ++i) {
-        Click(wnd, "FleetCombat_Speed_Button");
-    }
-    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
-        TickBoth(wnd, 20);
-    }
+    SpeedUpToTheEnd(wnd, battle, 2);
     EXPECT_TRUE(battle->IsEnded());
 
     // Done: the dead leave the model, the survivors keep their fleets, ships move again.
