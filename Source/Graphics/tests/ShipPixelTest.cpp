@@ -368,6 +368,15 @@ float LitMiddleX(const std::vector<uint32_t>& pixels, uint32_t size) {
 TEST_F(ShipPixelTest, AHullsKeyframeAnimationPlaysOnEveryDrawingPath) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("halvane-hull-animation-" + std::to_string(getpid()));
+    // Removed however the test ends. (Not a random name: the manager enters the files under the
+    // part of their path from "Gfx" on, which a random name could also hold.)
+    struct FolderRemoval {
+        std::filesystem::path path;
+        ~FolderRemoval() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removal{folder};
     std::filesystem::create_directories(folder / "Gfx" / "models");
     {
         std::ofstream file(folder / "Gfx" / "models" / "AnimatedHull.x");
@@ -449,7 +458,6 @@ TEST_F(ShipPixelTest, AHullsKeyframeAnimationPlaysOnEveryDrawingPath) {
         EXPECT_NEAR(LitMiddleX(paused, kSize) - startX, 3.0f * step, std::fabs(step) * 0.5f)
             << "still drawn where it stopped";
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ShipPixelTest, AShockWaveGrowsWithItsSpeedAndPlaysItsStripOnceInTheFirstSecond) {
