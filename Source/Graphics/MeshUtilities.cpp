@@ -89,6 +89,19 @@ void AnimatedModel::Animate(float& animationTime) {
     }
 }
 
+void RegisterFrameMatrices(D3DXFRAME_EX* root, gfx::AnimationController* controller) {
+    if (root == nullptr || controller == nullptr) {
+        return;
+    }
+    FrameList frames;
+    CollectAllFrames(root, frames);
+    for (D3DXFRAME_EX* frame : frames) {
+        if (frame->Name != nullptr && frame->Name[0] != '\0') {
+            controller->RegisterAnimationOutput(frame->Name, &frame->TransformationMatrix);
+        }
+    }
+}
+
 gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& model, float& animationTime,
                               RuntimeRandom* random) {
     constexpr const char* kModelFolder = "./gfx/models/";

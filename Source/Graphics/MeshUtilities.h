@@ -32,6 +32,11 @@ void CollectAllFrames(D3DXFRAME_EX* frame, FrameList& list);
 // Worked out aside: the frames' transformations and combined matrices, which every animation and
 // draw of a shared model rewrites, are neither read nor changed.
 FramePoses RestPoseMatrices(const D3DXFRAME_EX* root);
+// Makes the controller write each animated frame's pose into the frame of that name in this
+// hierarchy (a copy of the model its animation was loaded with) in place of the frame it wrote
+// before. Frames the model did not have (attached components) are offered too; a controller with
+// no room left for them leaves them alone, as no animation of the model names them.
+void RegisterFrameMatrices(D3DXFRAME_EX* root, gfx::AnimationController* controller);
 // The faces of each frame's first mesh container, over the frame, its subtree and its siblings.
 int CountMeshFaces(const D3DXFRAME_EX* frame);
 

@@ -47,6 +47,13 @@ bool IsPlacementUnder(const std::string& key, const std::string& hardpoint) {
                                 key[hardpoint.size()] == '|');
 }
 
+// A component's model file in a style: "<prefix>_<Model>.x", a configuration for ship classes.
+std::string ComponentModelFile(const CComponentDef& def, const std::string& prefix) {
+    const int32_t c = def.GetClass();
+    const char* extension = c == kComponentShip || c == kComponentShipTemplate ? ".shipcfg" : ".x";
+    return prefix + "_" + def.GetModel() + extension;
+}
+
 void PoseMatrix(gfx::Matrix* out, float scale, float yaw, float pitch, float roll) {
     gfx::Matrix s, r;
     gfx::MatrixScaling(&s, scale, scale, scale);
@@ -115,6 +122,9 @@ gfx::Result CShipGraphic::Init(IScene* scene) {
         return gfx::kPointer;
     }
     SetResources(scene->GetResourceManager(), scene->GetDevice());
+    // The named hull is loaded when the ship has none yet (a model named before the scene, or a
+    // restore after device loss). A hull it already has stays: loading it again would destroy the
+    // frames its placements hang on while the placements still point at them.
     if (m_ownsFrames && m_hull == nullptr && !m_hullModel.empty()) {
         D3DXFRAME_EX* cached = LoadHierarchy(m_hullModel, nullptr);
         if (cached != nullptr) {
@@ -127,7 +137,31 @@ gfx::Result CShipGraphic::Init(IScene* scene) {
         return gfx::kInvalidArg;
     }
     LoadSurfaceMaps(m_hull);
+    if (gfx::Succeeded(ReplaceAnimationController())) {
+        m_controller->AdvanceTime(0.0);
+    }
     LoadLogo();
+    // A hull without animation is a whole ship all the same: it answers success, where the
+    // controller's failure would tell callers that nothing could be shown.
+    return gfx::kOk;
+}
+
+gfx::Result CShipGraphic::ReplaceAnimationController() {
+    m_controller = nullptr;
+    if (m_manager == nullptr || m_hull == nullptr || m_hullModel.empty()) {
+        return gfx::kFail;
+    }
+    // Always from the game's model folder: a hull loaded from another folder plays no animation.
+    gfx::Ref<gfx::AnimationController> controller;
+    const gfx::Result r = m_manager->CloneAnimationController(controller.Out(), kShipModelFolder, m_hullModel.c_str());
+    if (gfx::Failed(r) || !controller) {
+        return gfx::Failed(r) ? r : gfx::kFail;
+    }
+    // The clone still writes into the cached model's frames: it is bound to this ship's.
+    RegisterFrameMatrices(m_hull, controller.Get());
+    controller->ResetTime();
+    m_pendingSeconds = static_cast<float>(GraphicsRandom().Next() % 10000) * 0.01f;
+    m_controller = controller;
     return gfx::kOk;
 }
 
@@ -145,6 +179,8 @@ D3DXFRAME_EX* CShipGraphic::LoadHierarchy(const std::string& file, const char* f
 }
 
 void CShipGraphic::DropHullFrames() {
+    // The controller writes into the hull's frames: it goes with them.
+    m_controller = nullptr;
     if (m_hull != nullptr) {
         if (m_ownsFrames) {
             m_hull->Destroy();
@@ -181,12 +217,15 @@ gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
     // The ship's own copy: attaching edits it, and the cache's frames are shared by every ship.
     m_hull = cached->DeepClone();
     RecomputeFrames();
+    ReplaceAnimationController();
     LoadSurfaceMaps(m_hull);
     return m_hull != nullptr ? gfx::kOk : gfx::kFail;
 }
 
 gfx::Result CShipGraphic::LoadHull(const char* file) {
-    return LoadModel(file);
+    // Unlike LoadModel, a hull named before the ship has its resources is no hull: kFail.
+    LoadModel(file);
+    return m_hull != nullptr ? gfx::kOk : gfx::kFail;
 }
 
 void CShipGraphic::RecomputeFrames() {
@@ -229,6 +268,16 @@ D3DXFRAME_EX* CShipGraphic::FindHardpointFrame(const std::string& hardpoint) con
         ++end;
     }
     return frame;
+}
+
+void CShipGraphic::RemoveLogoFrames(D3DXFRAME_EX* component) {
+    FrameList going;
+    CollectAllFrames(component, going);
+    std::sort(going.begin(), going.end());
+    m_logoFrames.erase(
+        std::remove_if(m_logoFrames.begin(), m_logoFrames.end(),
+                       [&going](D3DXFRAME_EX* f) { return std::binary_search(going.begin(), going.end(), f); }),
+        m_logoFrames.end());
 }
 
 void CShipGraphic::DropPlacementsUnder(const std::string& hardpoint) {
@@ -293,9 +342,16 @@ gfx::Result CShipGraphic::AttachComponent(const std::string& hardpoint, const st
         D3DXFRAME_EX* old = point->Child();
         point->pFrameFirstChild = nullptr;
         DropPlacementsUnder(hardpoint);
+        RemoveLogoFrames(old);
         old->Destroy();
     }
     point->pFrameFirstChild = copy;
+    // A component that shows the owner's logo lends every frame of its copy to the logo frames.
+    const CComponentDef* def = GetComponentDef(component.c_str());
+    if (def != nullptr && def->GetApplyCivLogo() != 0) {
+        CollectAllFrames(copy, m_logoFrames);
+        std::sort(m_logoFrames.begin(), m_logoFrames.end());
+    }
     LoadSurfaceMaps(copy);
     RecomputeFrames();
 
@@ -337,6 +393,7 @@ bool CShipGraphic::DetachComponent(const std::string& hardpoint) {
     }
     DropPlacementsUnder(hardpoint);
     if (attached != nullptr) {
+        RemoveLogoFrames(attached);
         attached->Destroy();
     }
     if (m_highlightHardpoint == point) {
@@ -548,8 +605,7 @@ void CShipGraphic::AssembleFromComponents(const std::vector<CComponentDef*>& com
             }
             prefix = "S0";
         }
-        const char* extension = c == kComponentShip || c == kComponentShipTemplate ? ".shipcfg" : ".x";
-        const std::string file = prefix + "_" + def->GetModel() + extension;
+        const std::string file = ComponentModelFile(*def, prefix);
         if (LoadHierarchy(file, nullptr) == nullptr) {
             continue;
         }
@@ -636,6 +692,62 @@ const CComponentDef* CShipGraphic::GetComponentAtFrame(const D3DXFRAME_EX* frame
 const CComponentDef* CShipGraphic::GetWeaponAtFrame(const D3DXFRAME_EX* frame) const {
     const CComponentDef* def = GetComponentAtFrame(frame);
     return def != nullptr && def->GetClass() == 1 ? def : nullptr;
+}
+
+void CShipGraphic::GetWeaponsAtFrame(std::vector<const CComponentDef*>& list, const D3DXFRAME_EX* frame,
+                                     const std::string& stylePrefix, int32_t weaponClass) const {
+    list.clear();
+    if (frame == nullptr) {
+        return;
+    }
+    std::vector<CComponentDef*> weapons;
+    GetComponentsOfClass(kComponentWeapon, weapons);
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached != frame) {
+            continue;
+        }
+        for (const CComponentDef* def : weapons) {
+            if ((weaponClass == 3 || def->GetWeaponClass() == weaponClass) &&
+                SameTextNoCase(placement.model, ComponentModelFile(*def, stylePrefix).c_str())) {
+                list.push_back(def);
+            }
+        }
+    }
+}
+
+float CShipGraphic::GetHardpointScale(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.scale : 1.0f;
+}
+
+void CShipGraphic::GetHardpointRotation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const {
+    auto it = m_placements.find(hardpoint);
+    const bool found = it != m_placements.end();
+    yaw = found ? it->second.yaw : 0.0f;
+    pitch = found ? it->second.pitch : 0.0f;
+    roll = found ? it->second.roll : 0.0f;
+}
+
+const char* CShipGraphic::GetHardpointModel(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.model.c_str() : nullptr;
+}
+
+int32_t CShipGraphic::GetHardpointAnimationType(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.animationType : 0;
+}
+
+float CShipGraphic::GetHardpointAnimationSpeed(const std::string& hardpoint) const {
+    auto it = m_placements.find(hardpoint);
+    return it != m_placements.end() ? it->second.animationSpeed : 0.0f;
+}
+
+void CShipGraphic::GetPlacementList(std::map<std::string, std::pair<std::string, std::string>>& out) const {
+    out.clear();
+    for (const auto& [key, placement] : m_placements) {
+        out[key] = {placement.model, placement.component};
+    }
 }
 
 void CShipGraphic::PosePlacement(HardpointState& placement) {

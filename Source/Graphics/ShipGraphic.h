@@ -13,12 +13,14 @@
 #include "Rendra/ColoredNode.h"
 #include "Rendra/SceneNode.h"
 
+#include "Platform/Gfx/AnimationController.h"
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/RefCounted.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CComponentDef;
@@ -82,6 +84,8 @@ public:
     int32_t Release() override { return CSceneNode::Release(); }
 
     gfx::Result FrameMove(float elapsedSeconds) override;
+    // kFail, and nothing pushed, while the scene hides the sector grids the ships stand in.
+    gfx::Result PreRender(IScene* scene) override;
     gfx::Result Render(IScene* scene) override;
     gfx::Result InvalidateDeviceObjects(IScene* scene) override;
     gfx::Result RestoreDeviceObjects(IScene* scene) override;
@@ -100,6 +104,15 @@ public:
     // The scene of the last Init (not counted).
     IScene* GetScene() const { return m_scene; }
     void SetResources(IResManager* manager, gfx::Device* device);
+
+    // The effects again on the scene of the last Init, each an instance of this ship's own.
+    gfx::Result ReloadEffects();
+    // The first child of the hull root (the model's top frame), null without a hull.
+    D3DXFRAME_EX* GetModelTopFrame() const { return m_hull != nullptr ? m_hull->Child() : nullptr; }
+    // The fraction of faces that progressive meshes keep. Our models load as plain meshes, which
+    // always draw whole: the fraction is kept for the progressive ones a model may bring.
+    void SetLevelOfDetail(float fraction);
+    float GetLevelOfDetail() const { return m_levelOfDetail; }
 
     // Replaces the hull by a copy of the model of "./gfx/models/" (or the folder given); kFail
     // without the model. Every placement goes with the old hull.
@@ -127,6 +140,20 @@ public:
     void ResetLogoFrames();
     void GetMaterials(ShipMaterials& out) const;
     void SetMaterials(const ShipMaterials& materials);
+    // The merged buffers one at a time: each getter adds one reference for the caller; each
+    // setter lets go of the old object and holds the new one.
+    gfx::VertexDeclaration* GetVertexDeclaration() const;
+    void SetVertexDeclaration(gfx::VertexDeclaration* declaration);
+    gfx::IndexBuffer* GetIndexBuffer() const;
+    void SetIndexBuffer(gfx::IndexBuffer* indices);
+    gfx::VertexBuffer* GetVertexBuffer() const;
+    void SetVertexBuffer(gfx::VertexBuffer* vertices);
+    int32_t GetVertexCount() const { return static_cast<int32_t>(m_merged.vertexCount); }
+    void SetVertexCount(int32_t count);
+    int32_t GetFaceCount() const { return static_cast<int32_t>(m_merged.indexCount / 3); }
+    void SetFaceCount(int32_t count);
+    int32_t GetVertexSize() const { return static_cast<int32_t>(m_merged.vertexSize); }
+    void SetVertexSize(int32_t size);
     // Rebuilds the draw groups of the merged buffers from the hierarchy (enhanced rendering).
     void RebuildGroups();
     // Builds the merged buffers when there are none and the groups when they are stale; false
@@ -149,6 +176,11 @@ public:
     void SetSingleMesh(bool on);
     void SetDamagedFlicker(bool on) { m_damagedFlicker = on; }
     bool GetDamagedFlicker() const { return m_damagedFlicker; }
+    // The hull's own keyframe animation (a clone of the model's controller bound to this ship's
+    // frames), null when the hull has none.
+    gfx::AnimationController* GetAnimationController() const { return m_controller.Get(); }
+    // Seconds of the last FrameMove not yet played by Render.
+    float GetPendingSeconds() const { return m_pendingSeconds; }
     void SetAnimationSpeed(float speed) { m_animationSpeed = speed; }
     float GetAnimationSpeed() const { return m_animationSpeed; }
     float GetBobPhase() const { return m_bobPhase; }
@@ -221,6 +253,20 @@ public:
     // query); null when none is attached there.
     const CComponentDef* GetComponentAtFrame(const D3DXFRAME_EX* frame) const;
     const CComponentDef* GetWeaponAtFrame(const D3DXFRAME_EX* frame) const;
+    // Replaces the list by every weapon (a class-1 definition) of the weapon class (3: any) whose
+    // model file in the style ("<prefix>_<Model>.x") is, without regard to case, the model of a
+    // placement attached at the frame.
+    void GetWeaponsAtFrame(std::vector<const CComponentDef*>& list, const D3DXFRAME_EX* frame,
+                           const std::string& stylePrefix, int32_t weaponClass) const;
+    // A placement's values by hardpoint path; without the placement: scale 1, no rotation, no
+    // model (null), animation type and speed 0.
+    float GetHardpointScale(const std::string& hardpoint) const;
+    void GetHardpointRotation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const;
+    const char* GetHardpointModel(const std::string& hardpoint) const;
+    int32_t GetHardpointAnimationType(const std::string& hardpoint) const;
+    float GetHardpointAnimationSpeed(const std::string& hardpoint) const;
+    // Replaces the map by each placement's hardpoint path with its model file and component name.
+    void GetPlacementList(std::map<std::string, std::pair<std::string, std::string>>& out) const;
     // Placement editing (the ship design screen), each for an existing placement H only; a ship
     // on a borrowed hierarchy takes its own copy first. The component is posed at its rest matrix
     // times the scale and the yaw-pitch-roll, and its hardpoints keep their size.
@@ -288,6 +334,9 @@ private:
     void DropHullFrames();
     // Drops the placement of a hardpoint and those inside it, destroying their frames.
     void DropPlacementsUnder(const std::string& hardpoint);
+    // The frames of a component's copy (the copy and what hangs below it) leave the logo frames
+    // before the copy is destroyed.
+    void RemoveLogoFrames(D3DXFRAME_EX* component);
     void UpdateAnimatedFlag();
     // Poses an attached component from its rest matrix with the placement's scale and angles.
     void PosePlacement(HardpointState& placement);
@@ -297,6 +346,12 @@ private:
     gfx::Texture* BuildCenteredLogo(const std::string& path);
     bool IsLogoFrame(const D3DXFRAME_EX* frame) const;
     bool PoseSpinningComponents();
+    // The animation step of a frame: the hull's keyframes, else the spinning components.
+    void AnimateFrames();
+    // Clones the hull model's animation controller for the hierarchy (none when the model has no
+    // animation): its time reset and a random start of up to 100 s pending, so ships of one model
+    // do not move in step. The failure of the resource manager when there is none.
+    gfx::Result ReplaceAnimationController();
     const gfx::Color& ColorOf(int index) const;
 
     gfx::Result DrawEffectMeshes(IScene* scene);
@@ -330,6 +385,9 @@ private:
 
     MergedMesh m_merged;
     bool m_groupsStale = true;
+    // The frames moved since the merged buffers were filled (animation): they are filled again.
+    bool m_framesMoved = false;
+    gfx::Ref<gfx::AnimationController> m_controller;
     D3DXFRAME_EX* m_highlightHardpoint = nullptr;
     D3DXFRAME_EX* m_highlightFrame = nullptr;
 
@@ -346,4 +404,7 @@ private:
     float m_bobPhase = 0.0f;
     float m_pendingSeconds = 0.0f;
     float m_animationSpeed = 1.0f;
+    float m_levelOfDetail = 1.0f;
+    // The logo lay over every frame when the device was lost.
+    bool m_logoEverywhere = false;
 };

@@ -1,9 +1,11 @@
-// Drawing a ship: the spin of animated components, then one of four paths. The ship effect draws
+// Drawing a ship: the hull's keyframe animation or the spin of animated components (merged
+// buffers are filled again where the frames moved), then one of four paths. The ship effect draws
 // the hull and components (pass 0), the engine parts in the engine colour (pass 1) and a fourth
 // material (pass 2); the simple effect draws the surfaces with their light maps and lays the logo
 // over the logo frames. Either effect draws one mesh frame at a time or, with enhanced rendering,
 // the merged buffers in groups sorted by colour.
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/Grid.h"
 #include "Graphics/ShipGraphic.h"
 
 #include "Rendra/RenderStateManager.h"
@@ -104,6 +106,28 @@ bool CShipGraphic::PoseSpinningComponents() {
     return posed;
 }
 
+void CShipGraphic::AnimateFrames() {
+    if (m_controller) {
+        m_controller->AdvanceTime(static_cast<double>(m_animationSpeed * m_pendingSeconds));
+        // The model scale and centring stay in front of the frames (the shape matrix), so an
+        // animated hull keeps its size and place.
+        gfx::Matrix identity = gfx::Matrix::Identity();
+        m_hull->UpdateHierarchy(&identity);
+        m_framesMoved = true;
+        RebuildGroups();
+        m_pendingSeconds = 0.0f;
+        return;
+    }
+    if (!Switches().animatedComponents || !m_animated || !(m_pendingSeconds > 0.001f)) {
+        return;
+    }
+    if (PoseSpinningComponents()) {
+        m_framesMoved = true;
+        RebuildGroups();
+    }
+    m_pendingSeconds = 0.0f;
+}
+
 bool CShipGraphic::EnsureMerged() {
     if (m_hull == nullptr || m_device == nullptr) {
         return false;
@@ -116,6 +140,20 @@ bool CShipGraphic::EnsureMerged() {
             return false;
         }
         m_groupsStale = false;
+        m_framesMoved = false;
+        return true;
+    }
+    if (m_framesMoved) {
+        // The vertices again where the animation put the frames, into the buffers there are.
+        gfx::Ref<gfx::VertexDeclaration> declaration = m_merged.declaration;
+        if (gfx::Failed(RefillMergedMesh(m_device, m_hull, m_singleMesh, m_highlightFrame, m_logoFrames, nullptr, false,
+                                         m_merged))) {
+            m_merged.Clear();
+            return EnsureMerged();
+        }
+        m_merged.declaration = declaration;
+        m_groupsStale = false;
+        m_framesMoved = false;
         return true;
     }
     if (m_groupsStale) {
@@ -138,20 +176,23 @@ bool CShipGraphic::EnsureMerged() {
     return true;
 }
 
+gfx::Result CShipGraphic::PreRender(IScene* scene) {
+    // Ships stand in the sector grids: the switch that hides the grids hides them too.
+    if (scene != nullptr && (scene->GetRenderFlags() & kSceneFlagHideGrids) != 0) {
+        return gfx::kFail;
+    }
+    return CSceneNode::PreRender(scene);
+}
+
 gfx::Result CShipGraphic::Render(IScene* scene) {
+    if (m_hull != nullptr && !IsPaused()) {
+        AnimateFrames();
+    }
     IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
     if (m_hull == nullptr || m_meshFrames.empty() || states == nullptr) {
         return gfx::kOk;
     }
-    if (!IsPaused()) {
-        if (Switches().animatedComponents && m_animated && m_pendingSeconds > 0.001f) {
-            PoseSpinningComponents();
-        }
-        m_pendingSeconds = 0.0f;
-    }
-    // Merged buffers hold the frames' vertices where they were built: a ship whose components
-    // spin draws its meshes one by one.
-    const bool merged = Switches().useEnhancedRendering && !(m_animated && Switches().animatedComponents);
+    const bool merged = Switches().useEnhancedRendering;
     const gfx::Matrix shape = GetShapeMatrix();
     states->PushMatrix(&shape);
     const bool transparent = IsTransparent();

@@ -67,6 +67,14 @@ std::string MapName(const char* texture, const char* suffix) {
     return name.substr(0, point) + suffix + name.substr(point);
 }
 
+// The held object with one reference added for the caller (null when none is held).
+template <class T> T* HandOutReference(const gfx::Ref<T>& held) {
+    if (held) {
+        held->AddRef();
+    }
+    return held.Get();
+}
+
 void SetUserTexture(D3DXMESHCONTAINER_EX* container, int slot, gfx::Texture* texture) {
     gfx::RefCounted*& held = container->pUserObjects[slot];
     if (held != nullptr) {
@@ -227,6 +235,8 @@ void CShipGraphic::SetSharedRootFrame(D3DXFRAME_EX* root) {
         }
     }
     RecomputeFrames();
+    // Every ship on the shared frames poses them with its own controller just before it draws.
+    ReplaceAnimationController();
 }
 
 void CShipGraphic::CloneFrames() {
@@ -243,7 +253,11 @@ void CShipGraphic::CloneFrames() {
         return;
     }
     const HardpointStateMap placements = m_placements;
-    const bool allLogo = !m_logoFrames.empty();
+    // A logo over every frame is laid again over the copy's; a list that only held logo
+    // components' frames is made again by attaching them.
+    FrameList every;
+    CollectAllFrames(m_hull, every);
+    const bool allLogo = !m_logoFrames.empty() && m_logoFrames.size() == every.size();
     m_placements.clear();
     m_logoFrames.clear();
     m_highlightHardpoint = m_highlightFrame = nullptr;
@@ -260,6 +274,7 @@ void CShipGraphic::CloneFrames() {
         ResetLogoFrames();
     }
     UpdateAnimatedFlag();
+    ReplaceAnimationController();
 }
 
 void CShipGraphic::GetHardpointStates(HardpointStateMap& out) const {
@@ -312,6 +327,44 @@ void CShipGraphic::SetMaterials(const ShipMaterials& materials) {
     m_groupsStale = true;
 }
 
+gfx::VertexDeclaration* CShipGraphic::GetVertexDeclaration() const {
+    return HandOutReference(m_merged.declaration);
+}
+
+void CShipGraphic::SetVertexDeclaration(gfx::VertexDeclaration* declaration) {
+    m_merged.declaration = gfx::Ref<gfx::VertexDeclaration>::Share(declaration);
+}
+
+gfx::IndexBuffer* CShipGraphic::GetIndexBuffer() const {
+    return HandOutReference(m_merged.indices);
+}
+
+void CShipGraphic::SetIndexBuffer(gfx::IndexBuffer* indices) {
+    m_merged.indices = gfx::Ref<gfx::IndexBuffer>::Share(indices);
+    m_groupsStale = true;
+}
+
+gfx::VertexBuffer* CShipGraphic::GetVertexBuffer() const {
+    return HandOutReference(m_merged.vertices);
+}
+
+void CShipGraphic::SetVertexBuffer(gfx::VertexBuffer* vertices) {
+    m_merged.vertices = gfx::Ref<gfx::VertexBuffer>::Share(vertices);
+    m_groupsStale = true;
+}
+
+void CShipGraphic::SetVertexCount(int32_t count) {
+    m_merged.vertexCount = static_cast<uint32_t>(std::max(count, 0));
+}
+
+void CShipGraphic::SetFaceCount(int32_t count) {
+    m_merged.indexCount = static_cast<uint32_t>(std::max(count, 0)) * 3;
+}
+
+void CShipGraphic::SetVertexSize(int32_t size) {
+    m_merged.vertexSize = static_cast<uint32_t>(std::max(size, 0));
+}
+
 void CShipGraphic::RebuildGroups() {
     // Built on the next merged draw, from the frames as they are then.
     m_groupsStale = true;
@@ -354,19 +407,27 @@ void CShipGraphic::LoadSurfaceMaps(D3DXFRAME_EX* frame) {
             if (c->MeshData.pMesh == nullptr || c->NumMaterials == 0 || c->pMaterials == nullptr) {
                 continue;
             }
+            if (noBump) {
+                SetUserTexture(c, 0, nullptr);
+            }
+            // A material without a texture file has no maps to look for; a map found neither by
+            // its own name nor as the folder's default leaves the container's as it was.
             const char* texture = c->pMaterials[0].pTextureFilename;
-            const std::string base = texture != nullptr ? texture : "";
+            if (texture == nullptr || *texture == '\0') {
+                continue;
+            }
             auto find = [&](const char* suffix, const char* fallback) -> gfx::Texture* {
-                gfx::Texture* found = nullptr;
-                if (!base.empty()) {
-                    found = m_manager->GetTexture(m_device, m_modelFolder.c_str(),
-                                                  MapName(base.c_str(), suffix).c_str(), ".dds", 1);
-                }
+                gfx::Texture* found =
+                    m_manager->GetTexture(m_device, m_modelFolder.c_str(), MapName(texture, suffix).c_str(), ".dds", 1);
                 return found != nullptr ? found
                                         : m_manager->GetTexture(m_device, m_modelFolder.c_str(), fallback, ".dds", 1);
             };
-            SetUserTexture(c, 0, noBump ? nullptr : find("_n", "BumpMap.png"));
-            SetUserTexture(c, 1, find("_l", "LightMap.png"));
+            if (gfx::Texture* bump = noBump ? nullptr : find("_n", "BumpMap.png")) {
+                SetUserTexture(c, 0, bump);
+            }
+            if (gfx::Texture* light = find("_l", "LightMap.png")) {
+                SetUserTexture(c, 1, light);
+            }
         }
     }
 }
@@ -437,6 +498,17 @@ gfx::Result CShipGraphic::LoadEffects(bool throughCache) {
     return m_ship.technique != nullptr || m_tnl.technique != nullptr ? gfx::kOk : gfx::kFail;
 }
 
+gfx::Result CShipGraphic::ReloadEffects() {
+    if (m_scene != nullptr) {
+        SetResources(m_scene->GetResourceManager(), m_scene->GetDevice());
+    }
+    return LoadEffects(false);
+}
+
+void CShipGraphic::SetLevelOfDetail(float fraction) {
+    m_levelOfDetail = fraction;
+}
+
 void CShipGraphic::SetCivLogo(const char* folder, const char* name, const char* suffix) {
     m_logoFolder = folder != nullptr ? folder : "";
     m_logoName = std::string(name != nullptr ? name : "") + (suffix != nullptr ? suffix : "");
@@ -504,16 +576,26 @@ gfx::Result CShipGraphic::FrameMove(float elapsedSeconds) {
         m_bobPhase += elapsedSeconds;
     }
     ICamera* camera = m_scene != nullptr ? m_scene->GetCamera() : nullptr;
-    if (camera != nullptr && camera->GetDistance() <= LevelOfDetailDistance() && m_bobbing) {
+    // Close up the ship bobs and its constructor's beam shows; farther away neither.
+    const bool near = camera != nullptr && camera->GetDistance() <= LevelOfDetailDistance();
+    if (near && m_bobbing) {
         gfx::Matrix local;
         GetLocalTransform(&local);
         local(3, 1) = std::sin(m_bobPhase * 0.8f) * 0.5f;
         SetLocalTransform(&local);
     }
+    if (m_constructionBeam != nullptr && m_constructionBeam->IsHidden() == near) {
+        m_constructionBeam->SetHidden(!near);
+    }
     return gfx::kOk;
 }
 
 gfx::Result CShipGraphic::InvalidateDeviceObjects(IScene* /*scene*/) {
+    // A logo laid over every frame is laid again over the restored ones (a list of frames cannot
+    // outlive them).
+    FrameList every;
+    CollectAllFrames(m_hull, every);
+    m_logoEverywhere = !m_logoFrames.empty() && m_logoFrames.size() == every.size();
     m_merged.Clear();
     m_groupsStale = true;
     DropHullFrames();
@@ -540,6 +622,7 @@ gfx::Result CShipGraphic::RestoreDeviceObjects(IScene* scene) {
             if (scene != nullptr) {
                 SetResources(scene->GetResourceManager(), scene->GetDevice());
             }
+            // The frames first: taking them drops the merged buffers the cache then hands over.
             SetSharedRootFrame(root);
             ApplyCachedHardpointAssignments(m_cacheKey, this);
             ApplyCachedFrameList(m_cacheKey, this);
@@ -557,6 +640,12 @@ gfx::Result CShipGraphic::RestoreDeviceObjects(IScene* scene) {
         AttachComponent(key, p.model, p.scale, p.yaw, p.pitch, p.roll, p.component, p.animationType, p.animationSpeed);
     }
     UpdateAnimatedFlag();
+    if (m_logoEverywhere) {
+        ResetLogoFrames();
+    }
+    // The cached logo frame list is not taken: it points into the hierarchy that went with the
+    // device; the list made here is stored for the ships that share the rebuilt one.
+
     if (!m_cacheKey.empty() && m_hull != nullptr) {
         SetSharedRootFrame(m_hull);
         StoreShipFrame(m_cacheKey, m_hullModel, m_hull);

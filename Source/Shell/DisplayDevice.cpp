@@ -11,6 +11,7 @@
 #include "Shell/FrameDriver.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShipScreensLink.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Window/AnimatedCursor.h"
 #include "Window/FontManager.h"
@@ -336,6 +337,8 @@ void OnDeviceReset() {
         return;
     }
     GetDesktopWindow()->OnResetDevice();
+    // The battle's scene has rebuilt its ships above; the battle rebinds what it keeps of them.
+    ShipScreens().RestoreBattleGraphics();
     if (shell.sprite) {
         shell.sprite->OnResetDevice();
     }

@@ -47,6 +47,8 @@ public:
                                         const std::array<uint8_t, 4>& /*options*/) {}
     virtual void AddFleetBattleDamage(classStarShip* /*ship*/, int32_t /*damage*/) {}
     virtual void RemoveShipFromFleetBattleScreen(int32_t /*shipId*/, int32_t /*option*/) {}
+    // After the device was reset: the battle shown takes its rebuilt ship graphics.
+    virtual void RestoreBattleGraphics() {}
 };
 
 // The installed ship screens, else the default.

@@ -141,6 +141,11 @@ public:
     // Copies every cloned ship graphic's pose into the frames' saved matrices.
     void SaveShipPoses(IScene* scene);
     void RebindTrailHardpoints();
+    // After a device reset rebuilt the scene's ship graphics: their poses become the replay's
+    // snapshot again (SaveShipPoses), then the engine trails take their points from the rebuilt
+    // ships (RebindTrailHardpoints).
+    void RestoreSceneAnimations(IScene* scene) { SaveShipPoses(scene); }
+    void RebuildGraphics() { RebindTrailHardpoints(); }
 
     // --- playback (the screen)
     void SetCameraMode(int32_t mode);

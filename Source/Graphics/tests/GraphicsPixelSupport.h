@@ -68,8 +68,9 @@ protected:
         return screen;
     }
 
-    std::vector<uint32_t> RenderPixels() {
-        EXPECT_EQ(scene->FrameMove(0), gfx::kOk);
+    // One frame of the scene after the seconds given (none by default), as the picture drawn.
+    std::vector<uint32_t> RenderPixels(float seconds = 0.0f) {
+        EXPECT_EQ(scene->FrameMove(seconds), gfx::kOk);
         EXPECT_EQ(scene->Render(), gfx::kOk);
         gfx::Ref<gfx::Surface> back;
         EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);

@@ -7,6 +7,9 @@
 
 #include "TestSupport/ShipRulesTestSupport.h"
 
+#include "Graphics/Grid.h"
+
+#include "Rendra/RenderStateManager.h"
 #include "Rendra/ResourceManager.h"
 
 #include "Foundation/RuntimeRandom.h"
@@ -15,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -156,16 +161,19 @@ TEST(ShipGraphicInit, StopsWhenTheEffectsDoNotLoad) {
 }
 
 // Before the graphic has its resources (no scene yet) a model is only named, and that is no
-// failure; with them it loads.
+// failure; with them it loads. A hull asked for is there or the answer is a failure.
 TEST_F(ShipGraphicTest, AModelNamedBeforeTheSceneIsNoFailure) {
     auto* ship = new CShipGraphic();
     ship->AddRef();
     ships.emplace_back(ship);
     EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
     EXPECT_EQ(ship->GetHullRoot(), nullptr);
+    EXPECT_EQ(ship->LoadHull("DE_Hull_Medium.x"), gfx::kFail);
     ship->SetResources(manager, device.Get());
     EXPECT_EQ(ship->LoadModel("DE_Hull_Medium.x"), gfx::kOk);
     EXPECT_NE(ship->GetHullRoot(), nullptr);
+    EXPECT_EQ(ship->LoadHull("DE_Hull_Small.x"), gfx::kOk);
+    EXPECT_EQ(ship->LoadHull("DE_Hull_Nowhere.x"), gfx::kFail);
 }
 
 TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {
@@ -360,4 +368,210 @@ TEST_F(ShipGraphicTest, OnlyKnownHullAndStructureComponentsAttachWhenAsked) {
     CShipGraphic& none = NewShip();
     EXPECT_EQ(none.LoadShipConfig(folder.Path() + "/Missing.shipcfg"), gfx::kFail);
     EXPECT_TRUE(IsShipConfigCached(folder.Path() + "/Missing.shipcfg"));
+}
+
+// What the ship design screen and the model caches read by hardpoint path and frame: a placement's
+// values (the defaults without one), the placement list, the weapons whose style model hangs at a
+// frame, the model's top frame.
+TEST_F(ShipGraphicTest, PlacementsWeaponsAndTopFrameAreReadByPathAndFrame) {
+    LoadShippedComponents();
+    CShipGraphic& ship = NewShip();
+    EXPECT_EQ(ship.GetModelTopFrame(), nullptr);
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_EQ(ship.GetModelTopFrame(), ship.GetRootFrame()->Child());
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 2.0f, 0.1f, 0.2f, 0.3f, "LumenBeam", 2, 0.5f), gfx::kOk);
+    ASSERT_EQ(ship.AttachComponent("W02", "S0_ParticleBeam.x", 1.0f, 0, 0, 0, "ParticleBeam", 0, 0), gfx::kOk);
+
+    struct PathCase {
+        const char* path;
+        float scale, yaw, pitch, roll;
+        const char* model;
+        int32_t type;
+        float speed;
+    };
+    for (const PathCase& c :
+         {PathCase{"W01", 2.0f, 0.1f, 0.2f, 0.3f, "S0_LumenBeam.x", 2, 0.5f},
+          PathCase{"W02", 1.0f, 0, 0, 0, "S0_ParticleBeam.x", 0, 0}, PathCase{"W03", 1.0f, 0, 0, 0, nullptr, 0, 0}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FLOAT_EQ(ship.GetHardpointScale(c.path), c.scale);
+        float yaw = -1, pitch = -1, roll = -1;
+        ship.GetHardpointRotation(c.path, yaw, pitch, roll);
+        EXPECT_FLOAT_EQ(yaw, c.yaw);
+        EXPECT_FLOAT_EQ(pitch, c.pitch);
+        EXPECT_FLOAT_EQ(roll, c.roll);
+        if (c.model == nullptr) {
+            EXPECT_EQ(ship.GetHardpointModel(c.path), nullptr);
+        } else {
+            EXPECT_STREQ(ship.GetHardpointModel(c.path), c.model);
+        }
+        EXPECT_EQ(ship.GetHardpointAnimationType(c.path), c.type);
+        EXPECT_FLOAT_EQ(ship.GetHardpointAnimationSpeed(c.path), c.speed);
+    }
+    std::map<std::string, std::pair<std::string, std::string>> list = {{"stale", {"x", "y"}}};
+    ship.GetPlacementList(list);
+    EXPECT_EQ(list, (std::map<std::string, std::pair<std::string, std::string>>{
+                        {"W01", {"S0_LumenBeam.x", "LumenBeam"}}, {"W02", {"S0_ParticleBeam.x", "ParticleBeam"}}}));
+
+    const CComponentDef* lumen = FindComponentDef("LumenBeam");
+    ASSERT_NE(lumen, nullptr);
+    D3DXFRAME_EX* atW01 = ship.GetPlacements().at("W01").attached;
+    struct WeaponCase {
+        const char* prefix;
+        int32_t weaponClass;
+        bool found;
+    };
+    for (const WeaponCase& c :
+         {WeaponCase{"S0", 3, true}, WeaponCase{"s0", lumen->GetWeaponClass(), true},
+          WeaponCase{"S0", (lumen->GetWeaponClass() + 1) % 3, false}, WeaponCase{"DE", 3, false}}) {
+        SCOPED_TRACE(std::string(c.prefix) + " " + std::to_string(c.weaponClass));
+        std::vector<const CComponentDef*> weapons = {nullptr};
+        ship.GetWeaponsAtFrame(weapons, atW01, c.prefix, c.weaponClass);
+        EXPECT_EQ(std::count(weapons.begin(), weapons.end(), lumen), c.found ? 1 : 0);
+        EXPECT_EQ(std::count(weapons.begin(), weapons.end(), nullptr), 0) << "the list is replaced";
+    }
+    std::vector<const CComponentDef*> none;
+    ship.GetWeaponsAtFrame(none, ship.GetRootFrame(), "S0", 3);
+    EXPECT_TRUE(none.empty());
+}
+
+// The merged buffers handed out and taken one at a time, each holder with its own reference.
+TEST_F(ShipGraphicTest, MergedBuffersAreHandedOutAndTakenWithTheirReferences) {
+    CShipGraphic& source = NewShip();
+    ASSERT_EQ(source.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_TRUE(source.EnsureMerged());
+    gfx::Ref<gfx::VertexBuffer> vertices = gfx::Ref<gfx::VertexBuffer>::Adopt(source.GetVertexBuffer());
+    gfx::Ref<gfx::IndexBuffer> indices = gfx::Ref<gfx::IndexBuffer>::Adopt(source.GetIndexBuffer());
+    gfx::Ref<gfx::VertexDeclaration> declaration =
+        gfx::Ref<gfx::VertexDeclaration>::Adopt(source.GetVertexDeclaration());
+    ASSERT_TRUE(vertices);
+    ASSERT_TRUE(indices);
+    ASSERT_TRUE(declaration);
+    EXPECT_EQ(vertices->RefCount(), 2u) << "the ship's and ours";
+    EXPECT_GT(source.GetVertexCount(), 0);
+    EXPECT_GT(source.GetFaceCount(), 0);
+    EXPECT_GT(source.GetVertexSize(), 0);
+
+    CShipGraphic& taker = NewShip();
+    taker.SetVertexBuffer(vertices.Get());
+    taker.SetIndexBuffer(indices.Get());
+    taker.SetVertexDeclaration(declaration.Get());
+    taker.SetVertexCount(source.GetVertexCount());
+    taker.SetFaceCount(source.GetFaceCount());
+    taker.SetVertexSize(source.GetVertexSize());
+    EXPECT_EQ(vertices->RefCount(), 3u);
+    EXPECT_EQ(indices->RefCount(), 3u);
+    EXPECT_EQ(declaration->RefCount(), 3u);
+    EXPECT_EQ(taker.GetVertexCount(), source.GetVertexCount());
+    EXPECT_EQ(taker.GetFaceCount(), source.GetFaceCount());
+    EXPECT_EQ(taker.GetVertexSize(), source.GetVertexSize());
+    taker.SetVertexBuffer(nullptr);
+    taker.SetIndexBuffer(nullptr);
+    taker.SetVertexDeclaration(nullptr);
+    EXPECT_EQ(vertices->RefCount(), 2u) << "a setter lets go of the one it held";
+    EXPECT_EQ(taker.GetVertexBuffer(), nullptr);
+}
+
+// A component whose definition shows the owner's logo lends every frame of its copy to the logo
+// frames (kept sorted by address); a plain component lends none; replacing or detaching the logo
+// component takes its frames back.
+TEST_F(ShipGraphicTest, ALogoComponentsFramesShowTheLogoUntilItLeaves) {
+    LoadShippedComponents();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<XR2Types><Weapon Name=\"CrestBeam\"><Model>LumenBeam</Model>"
+                                     "<Class>B</Class><ApplyCivLogo>1</ApplyCivLogo></Weapon></XR2Types>"));
+    ReadComponentFile(document, false);
+    CShipGraphic& ship = NewShip();
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    auto logoFrames = [&ship] {
+        FrameList frames;
+        ship.GetLogoFrames(frames);
+        return frames;
+    };
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "CrestBeam", 0, 0), gfx::kOk);
+    FrameList expected;
+    CollectAllFrames(ship.GetPlacements().at("W01").attached, expected);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(logoFrames(), expected);
+
+    ASSERT_EQ(ship.AttachComponent("W02", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    EXPECT_EQ(logoFrames(), expected) << "a plain component lends none";
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    EXPECT_TRUE(logoFrames().empty()) << "the replaced component's frames went with it";
+    ASSERT_EQ(ship.AttachComponent("W03", "S0_LumenBeam.x", 1, 0, 0, 0, "CrestBeam", 0, 0), gfx::kOk);
+    EXPECT_FALSE(logoFrames().empty());
+    ASSERT_TRUE(ship.DetachComponent("W03"));
+    EXPECT_TRUE(logoFrames().empty()) << "the detached component's frames went with it";
+}
+
+// Bump and light maps follow the material's texture: a material without a texture file gets
+// none, a textured one its own maps or the model folder's defaults.
+TEST_F(ShipGraphicTest, SurfaceMapsFollowTheMaterialsTexture) {
+    struct MapCase {
+        const char* model;
+        bool textured;
+    };
+    for (const MapCase& c : {MapCase{"hardpoint.x", false}, MapCase{"DE_Hull_Medium.x", true}}) {
+        SCOPED_TRACE(c.model);
+        CShipGraphic& ship = NewShip();
+        ASSERT_EQ(ship.LoadModel(c.model), gfx::kOk);
+        ASSERT_FALSE(ship.GetMeshFrames().empty());
+        for (D3DXFRAME_EX* frame : ship.GetMeshFrames()) {
+            const D3DXMESHCONTAINER_EX* container = frame->Container();
+            ASSERT_GT(container->NumMaterials, 0u);
+            const char* texture = container->pMaterials[0].pTextureFilename;
+            ASSERT_EQ(texture != nullptr && *texture != '\0', c.textured);
+            EXPECT_EQ(container->pUserObjects[0] != nullptr, c.textured) << "bump map";
+            EXPECT_EQ(container->pUserObjects[1] != nullptr, c.textured) << "light map";
+        }
+    }
+}
+
+// A device lost and reset: the ship is rebuilt with the same components at the same hardpoints,
+// scales and angles, and a logo laid over every frame lies over every rebuilt frame.
+TEST_F(ShipGraphicTest, AShipRebuiltAfterADeviceResetKeepsItsComponentsAndLogo) {
+    rendratest::SceneHolder scene{device.Get()};
+    CShipGraphic& ship = NewShip();
+    ship.Init(scene.scene);
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 2.0f, 0.5f, 0, 0, "LumenBeam", 2, 0.5f), gfx::kOk);
+    ship.ResetLogoFrames();
+    const gfx::Matrix posed = ship.GetPlacements().at("W01").attached->TransformationMatrix;
+
+    ship.InvalidateDeviceObjects(scene.scene);
+    EXPECT_EQ(ship.GetRootFrame(), nullptr);
+    EXPECT_EQ(ship.GetPlacements().at("W01").attached, nullptr);
+    ship.RestoreDeviceObjects(scene.scene);
+
+    ASSERT_NE(ship.GetRootFrame(), nullptr);
+    const HardpointState& w01 = ship.GetPlacements().at("W01");
+    ASSERT_NE(w01.attached, nullptr);
+    EXPECT_EQ(ship.FindHardpointFrame("W01")->Child(), w01.attached);
+    EXPECT_EQ(w01.attached->TransformationMatrix, posed);
+    EXPECT_EQ(w01.animationType, 2);
+    FrameList every, logo;
+    CollectAllFrames(ship.GetRootFrame(), every);
+    std::sort(every.begin(), every.end());
+    ship.GetLogoFrames(logo);
+    EXPECT_EQ(logo, every);
+}
+
+// While the scene hides the sector grids the ships standing in them are not drawn: the ship
+// refuses its PreRender and pushes nothing.
+TEST_F(ShipGraphicTest, AShipIsHiddenWithTheSectorGrids) {
+    rendratest::SceneHolder scene{device.Get()};
+    CShipGraphic& ship = NewShip();
+    ship.Init(scene.scene);
+    gfx::Matrix moved;
+    gfx::MatrixTranslation(&moved, 5, 6, 7);
+    ship.SetLocalTransform(&moved);
+    IRenderStateManager* states = scene->GetRenderStateManager();
+    const gfx::Matrix before = *states->GetWorldMatrix();
+    scene->SetRenderFlags(sceneflags::Clear | kSceneFlagHideGrids);
+    EXPECT_EQ(ship.PreRender(scene.scene), gfx::kFail);
+    EXPECT_EQ(*states->GetWorldMatrix(), before);
+    scene->SetRenderFlags(sceneflags::Clear);
+    EXPECT_EQ(ship.PreRender(scene.scene), gfx::kOk);
+    EXPECT_FLOAT_EQ((*states->GetWorldMatrix())(3, 1), before(3, 1) + 6.0f);
+    ship.PostRender(scene.scene);
 }

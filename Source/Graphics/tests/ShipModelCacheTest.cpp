@@ -16,6 +16,7 @@
 
 #include "TestSupport/ShipRulesTestSupport.h"
 
+#include "Rendra/Camera.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 
@@ -281,9 +282,9 @@ TEST_F(ShipModelCacheTest, ALoadedGameKeepsTheHardpointAssignmentsABeginOrAClear
         void (*flush)();
         bool keepsAssignments;
     };
-    for (const Moment& moment : {Moment{"load", FlushShipModelCachesAtGameLoad, true},
-                                 Moment{"begin", FlushShipModelCachesAtGameBegin, false},
-                                 Moment{"clear", FlushShipModelCachesAtGalaxyClear, false}}) {
+    for (const Moment& moment :
+         {Moment{"load", FlushShipModelCachesAtGameLoad, true}, Moment{"begin", FlushShipModelCachesAtGameBegin, false},
+          Moment{"clear", FlushShipModelCachesAtGalaxyClear, false}}) {
         CShipGraphic* ship = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
         ASSERT_NE(ship, nullptr) << moment.name;
         ASSERT_EQ(CachedShipFrameCount(), 1u) << moment.name;
@@ -859,4 +860,37 @@ TEST_F(ShipModelCacheTest, AConstructorsBeamStartsAtItsSpaceTruckModuleAndReplac
     CShipGraphic bare;
     bare.AddRef();
     EXPECT_EQ(bare.AddConstructionBeam({0, 0, 0}), gfx::kPointer);
+}
+
+// Farther from the camera than the level-of-detail distance a ship neither bobs nor shows its
+// constructor's beam; closer again, both come back.
+TEST_F(ShipModelCacheTest, AFarShipNeitherBobsNorShowsItsBeam) {
+    CShipGraphic* ship = Hull("DE_Hull_Medium.x");
+    ASSERT_EQ(ship->AddConstructionBeam({0, -50, 0}), gfx::kOk);
+    ship->SetBobbing(true);
+    ICamera* camera = scene->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetDistanceLimits(1.0f, 100000.0f);
+    struct DistanceCase {
+        float distance;
+        bool near;
+    };
+    for (const DistanceCase& c :
+         {DistanceCase{LevelOfDetailDistance() * 2.0f, false}, DistanceCase{LevelOfDetailDistance() * 0.5f, true},
+          DistanceCase{LevelOfDetailDistance() * 3.0f, false}}) {
+        SCOPED_TRACE(c.distance);
+        camera->SetDistance(c.distance, true);
+        ASSERT_FLOAT_EQ(camera->GetDistance(), c.distance);
+        gfx::Matrix local = gfx::Matrix::Identity();
+        ship->SetLocalTransform(&local);
+        ship->SetBobPhase(1.0f);
+        ship->FrameMove(0.5f);
+        EXPECT_EQ(ship->GetConstructionBeam()->IsHidden(), !c.near);
+        const float bob = (*ship->GetLocalTransform(nullptr))(3, 1);
+        if (c.near) {
+            EXPECT_NEAR(bob, std::sin(1.5f * 0.8f) * 0.5f, 1e-5f);
+        } else {
+            EXPECT_EQ(bob, 0.0f);
+        }
+    }
 }

@@ -33,7 +33,10 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +272,192 @@ TEST_F(ShipPixelTest, SpinningComponentsTurnWithTheBobPhaseUnlessPaused) {
     ship->FrameMove(0.25f);
     ship->Render(scene);
     EXPECT_EQ(spinning->TransformationMatrix, turned);
+
+    // With merged buffers the spinning ship is drawn from them, filled again as its part turns:
+    // the picture changes, and it is the picture the meshes drawn one by one give in that pose.
+    ship->SetPaused(false);
+    CShipGraphic::Switches().useEnhancedRendering = true;
+    const std::vector<uint32_t> before = RenderPixels();
+    ASSERT_TRUE(ship->GetMerged().vertices) << "the merged path draws the spinning ship";
+    const std::vector<uint32_t> after = RenderPixels(0.5f);
+    Shot(after, "ship-spinning-merged");
+    EXPECT_GT(Differing(before, after, 20), 20) << "the turned part is drawn where it turned to";
+    CShipGraphic::Switches().useEnhancedRendering = false;
+    const std::vector<uint32_t> meshes = RenderPixels();
+    EXPECT_LT(Differing(after, meshes, 12), Lit(meshes) / 50);
+}
+
+namespace {
+
+// A hull whose frame "Body" carries a unit box (every face wound both ways, so either culling
+// shows it) and whose animation "Slide" moves that frame 4 units along x in one second (100
+// ticks at 100 a second), looping.
+std::string AnimatedHullModelText() {
+    struct Face {
+        float n[3], u[3], v[3];
+    };
+    const Face faces[6] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                           {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                           {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    std::ostringstream positions, normals, uvs, indices;
+    int vertex = 0;
+    int triangle = 0;
+    for (int f = 0; f < 6; ++f) {
+        const Face& face = faces[f];
+        for (int corner = 0; corner < 4; ++corner, ++vertex) {
+            const float a = corner == 1 || corner == 2 ? 0.5f : -0.5f;
+            const float b = corner >= 2 ? 0.5f : -0.5f;
+            const char* gap = vertex > 0 ? ",\n" : "";
+            positions << gap;
+            normals << gap;
+            uvs << gap;
+            for (int k = 0; k < 3; ++k) {
+                positions << face.n[k] * 0.5f + face.u[k] * a + face.v[k] * b << ";";
+                normals << face.n[k] << ";";
+            }
+            uvs << (a + 0.5f) << ";" << (b + 0.5f) << ";";
+        }
+        static constexpr int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}, {0, 3, 2}};
+        for (const auto& tri : kTriangles) {
+            indices << (triangle++ > 0 ? ",\n" : "") << "3;" << f * 4 + tri[0] << "," << f * 4 + tri[1] << ","
+                    << f * 4 + tri[2] << ";";
+        }
+    }
+    std::string faceList = indices.str();
+    std::ostringstream x;
+    x << "xof 0303txt 0032\nAnimTicksPerSecond { 100; }\nFrame Body {\n"
+      << " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+      << " Mesh BodyMesh {\n 24;\n"
+      << positions.str() << ";\n 24;\n"
+      << faceList << ";\n"
+      << "  MeshNormals { 24;\n"
+      << normals.str() << ";\n 24;\n"
+      << faceList << "; }\n"
+      << "  MeshTextureCoords { 24;\n"
+      << uvs.str() << "; }\n"
+      << "  MeshMaterialList { 1; 24; 0";
+    for (int i = 1; i < 24; ++i) {
+        x << ",0";
+    }
+    x << ";;\n   Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;\n"
+      << "    TextureFilename { \"rallypticon.png\"; } }\n  }\n }\n}\n"
+      << "AnimationSet Slide {\n Animation {\n  { Body }\n"
+      << "  AnimationKey { 2; 2; 0; 3; 0.0,0.0,0.0;;, 100; 3; 4.0,0.0,0.0;;; }\n }\n}\n";
+    return x.str();
+}
+
+// The horizontal middle of the lit pixels.
+float LitMiddleX(const std::vector<uint32_t>& pixels, uint32_t size) {
+    double sum = 0.0;
+    int count = 0;
+    for (uint32_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 30) {
+            sum += i % size;
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<float>(sum / count) : -1.0f;
+}
+
+} // namespace
+
+// A hull model that carries a keyframe animation plays it: the animated frame slides as the
+// seconds pass, at the ship's animation speed, not while the ship is paused, and on each of the
+// four drawing paths (the merged buffers are filled again where the frame moved to).
+TEST_F(ShipPixelTest, AHullsKeyframeAnimationPlaysOnEveryDrawingPath) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("halvane-hull-animation-" + std::to_string(getpid()));
+    // Removed however the test ends. (Not a random name: the manager enters the files under the
+    // part of their path from "Gfx" on, which a random name could also hold.)
+    struct FolderRemoval {
+        std::filesystem::path path;
+        ~FolderRemoval() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removal{folder};
+    std::filesystem::create_directories(folder / "Gfx" / "models");
+    {
+        std::ofstream file(folder / "Gfx" / "models" / "AnimatedHull.x");
+        file << AnimatedHullModelText();
+    }
+    // Entered under the same names as the content's "./gfx/models/" files.
+    ASSERT_EQ(ResourceManagerSetBaseDirectory("Gfx"), gfx::kOk);
+    ASSERT_EQ(ResourceManagerRegisterFiles((folder / "Gfx").string().c_str(), "*.x"), gfx::kOk);
+
+    auto* ship = new CShipGraphic();
+    ship->AddRef();
+    ship->Init(scene);
+    // Effects of the ship's own in place of the shared ones; the paths below draw with them.
+    gfx::Effect* shared = ship->GetShipEffect();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(ship->ReloadEffects(), gfx::kOk);
+    EXPECT_NE(ship->GetShipEffect(), nullptr);
+    EXPECT_NE(ship->GetShipEffect(), shared);
+    EXPECT_NE(ship->GetTnLEffect(), nullptr);
+    ASSERT_EQ(ship->LoadModel("AnimatedHull.x"), gfx::kOk);
+    ASSERT_NE(ship->GetAnimationController(), nullptr) << "the hull's animation is cloned for the ship";
+    // The ship poses its own copy: the resource manager's frames stay where they were loaded.
+    CResourceManager* manager = GetGlobalResourceManager();
+    ASSERT_NE(manager, nullptr);
+    D3DXFRAME_EX* cached =
+        manager->GetFrameHierarchy(device.Get(), "./gfx/models/", "AnimatedHull.x", "./gfx/models/", ".dds", 1);
+    manager->Release();
+    ASSERT_NE(cached, nullptr);
+    D3DXFRAME_EX* body = ship->GetRootFrame()->Find("Body", 0);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body, cached);
+    scene->AddNode(ship);
+    ship->Release();
+    LookAt(gfx::Vec3(2.0f, 3.0f, -8.0f), gfx::Vec3(2.0f, 0.0f, 0.0f));
+    gfx::Vec3 light(0.0f, 1.0f, -1.0f);
+    ship->SetLightDirection(&light);
+
+    struct PathCase {
+        const char* name;
+        bool tnl;
+        bool merged;
+    };
+    for (const PathCase& c : {PathCase{"effect-meshes", false, false}, PathCase{"effect-merged", false, true},
+                              PathCase{"tnl-meshes", true, false}, PathCase{"tnl-merged", true, true}}) {
+        SCOPED_TRACE(c.name);
+        CShipGraphic::Switches().forceTnL = c.tnl;
+        CShipGraphic::Switches().useEnhancedRendering = c.merged;
+        ship->SetPaused(false);
+        ship->SetAnimationSpeed(1.0f);
+        // A fresh controller starts at its first key.
+        ASSERT_EQ(ship->LoadModel("AnimatedHull.x"), gfx::kOk);
+        body = ship->GetRootFrame()->Find("Body", 0);
+        const std::vector<uint32_t> start = RenderPixels();
+        EXPECT_NEAR(body->matCombined(3, 0), 0.0f, 1e-4f);
+        const float startX = LitMiddleX(start, kSize);
+        ASSERT_GT(startX, 0.0f) << "the box is drawn";
+
+        const std::vector<uint32_t> quarter = RenderPixels(0.25f);
+        EXPECT_NEAR(body->matCombined(3, 0), 1.0f, 1e-3f);
+        const std::vector<uint32_t> half = RenderPixels(0.25f);
+        EXPECT_NEAR(body->matCombined(3, 0), 2.0f, 1e-3f);
+        Shot(half, std::string("ship-hull-animation-") + c.name);
+        const float quarterX = LitMiddleX(quarter, kSize);
+        const float halfX = LitMiddleX(half, kSize);
+        // Where one unit along x goes on the screen (its sign is the camera's).
+        const float step = Project(gfx::Vec3(1, 0, 0)).x - Project(gfx::Vec3(0, 0, 0)).x;
+        ASSERT_GT(std::fabs(step), 5.0f);
+        EXPECT_NEAR(quarterX - startX, step, std::fabs(step) * 0.25f) << "the drawn box moved one unit";
+        EXPECT_NEAR(halfX - startX, Project(gfx::Vec3(2, 0, 0)).x - Project(gfx::Vec3(0, 0, 0)).x,
+                    std::fabs(step) * 0.35f);
+
+        // Twice the speed plays twice the time; a paused ship stands still.
+        ship->SetAnimationSpeed(2.0f);
+        RenderPixels(0.125f);
+        EXPECT_NEAR(body->matCombined(3, 0), 3.0f, 1e-3f);
+        ship->SetPaused(true);
+        const std::vector<uint32_t> paused = RenderPixels(0.25f);
+        EXPECT_NEAR(body->matCombined(3, 0), 3.0f, 1e-3f);
+        EXPECT_NEAR(LitMiddleX(paused, kSize) - startX, 3.0f * step, std::fabs(step) * 0.5f)
+            << "still drawn where it stopped";
+    }
 }
 
 TEST_F(ShipPixelTest, AShockWaveGrowsWithItsSpeedAndPlaysItsStripOnceInTheFirstSecond) {

@@ -496,8 +496,7 @@ const HardpointState* CShipDesignWindow::Placement(const std::string& hardpoint)
 }
 
 float CShipDesignWindow::GetScale(const std::string& hardpoint) const {
-    const HardpointState* part = Placement(hardpoint);
-    return part != nullptr ? part->scale : 1.0f;
+    return m_ship != nullptr ? m_ship->GetHardpointScale(hardpoint) : 1.0f;
 }
 
 bool CShipDesignWindow::SetScale(const std::string& hardpoint, float scale) {
@@ -508,10 +507,10 @@ bool CShipDesignWindow::SetScale(const std::string& hardpoint, float scale) {
 }
 
 void CShipDesignWindow::GetOrientation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const {
-    const HardpointState* part = Placement(hardpoint);
-    yaw = part != nullptr ? part->yaw : 0.0f;
-    pitch = part != nullptr ? part->pitch : 0.0f;
-    roll = part != nullptr ? part->roll : 0.0f;
+    yaw = pitch = roll = 0.0f;
+    if (m_ship != nullptr) {
+        m_ship->GetHardpointRotation(hardpoint, yaw, pitch, roll);
+    }
 }
 
 bool CShipDesignWindow::SetOrientation(const std::string& hardpoint, float yaw, float pitch, float roll) {
@@ -519,8 +518,7 @@ bool CShipDesignWindow::SetOrientation(const std::string& hardpoint, float yaw, 
 }
 
 int32_t CShipDesignWindow::GetSpinType(const std::string& hardpoint) const {
-    const HardpointState* part = Placement(hardpoint);
-    return part != nullptr ? part->animationType : 0;
+    return m_ship != nullptr ? m_ship->GetHardpointAnimationType(hardpoint) : 0;
 }
 
 bool CShipDesignWindow::SetSpinType(const std::string& hardpoint, int32_t type) {
@@ -529,8 +527,7 @@ bool CShipDesignWindow::SetSpinType(const std::string& hardpoint, int32_t type) 
 }
 
 float CShipDesignWindow::GetSpinSpeed(const std::string& hardpoint) const {
-    const HardpointState* part = Placement(hardpoint);
-    return part != nullptr ? part->animationSpeed : 0.0f;
+    return m_ship != nullptr ? m_ship->GetHardpointAnimationSpeed(hardpoint) : 0.0f;
 }
 
 bool CShipDesignWindow::SetSpinSpeed(const std::string& hardpoint, float speed) {
@@ -538,8 +535,8 @@ bool CShipDesignWindow::SetSpinSpeed(const std::string& hardpoint, float speed) 
 }
 
 std::string CShipDesignWindow::GetModel(const std::string& hardpoint) const {
-    const HardpointState* part = Placement(hardpoint);
-    return part != nullptr ? part->model : std::string();
+    const char* model = m_ship != nullptr ? m_ship->GetHardpointModel(hardpoint) : nullptr;
+    return model != nullptr ? model : std::string();
 }
 
 bool CShipDesignWindow::PartScreenRect(const HardpointState& part, float& left, float& top, float& right,

@@ -518,6 +518,15 @@ void CFleetCombatWnd::ResumeBattle() {
     }
 }
 
+void CFleetCombatWnd::RestoreBattleGraphics() {
+    IScene* scene = m_view != nullptr ? m_view->GetScene() : nullptr;
+    if (!m_battle || scene == nullptr) {
+        return;
+    }
+    m_battle->RestoreSceneAnimations(scene);
+    m_battle->RebuildGraphics();
+}
+
 void CFleetCombatWnd::AddLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage, bool killed,
                                   bool beam, bool mass, bool missile) {
     if (m_log == nullptr) {

@@ -83,6 +83,10 @@ public:
     // Pauses the battle's scene (the fleet report over it); the player's pause state is kept.
     void PauseBattle();
     void ResumeBattle();
+    // After the device was reset (the scene view has rebuilt its ship graphics): the battle's
+    // saved ship poses and engine trail points are taken again from the rebuilt ships. Nothing
+    // without a battle or its scene.
+    void RestoreBattleGraphics();
     // The scene paused or running: the battle's (its view's own animation) and the ticks' clock.
     void SetScenePaused(bool paused);
 

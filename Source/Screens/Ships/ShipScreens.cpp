@@ -332,6 +332,12 @@ void ShipScreensLink::RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t op
     }
 }
 
+void ShipScreensLink::RestoreBattleGraphics() {
+    if (CFleetCombatWnd* screen = GetFleetCombatScreen()) {
+        screen->RestoreBattleGraphics();
+    }
+}
+
 void RegisterShipScreens() {
     static ShipScreensLink link;
     InstallShipScreens(&link);

@@ -20,6 +20,7 @@ public:
                                 const std::array<uint8_t, 4>& options) override;
     void AddFleetBattleDamage(classStarShip* ship, int32_t damage) override;
     void RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) override;
+    void RestoreBattleGraphics() override;
 };
 
 // Installs the ship screens in the shell and registers their factories; the program calls it once

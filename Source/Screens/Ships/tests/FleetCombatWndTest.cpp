@@ -32,6 +32,8 @@
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/ShipScreens.h"
+#include "Shell/DisplayDevice.h"
+#include "Shell/ShellState.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -369,6 +371,15 @@ protected:
             view->OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
         }
     }
+    // Speed pressed the given times, then ticks until the battle ends (at most a minute of them).
+    static void SpeedUpToTheEnd(CFleetCombatWnd& wnd, CFleetCombat* battle, int32_t speedClicks) {
+        for (int32_t i = 0; i < speedClicks; ++i) {
+            Click(wnd, "FleetCombat_Speed_Button");
+        }
+        for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
+            TickBoth(wnd, 20);
+        }
+    }
     // The screen up through the model and the popup manager with a battle of two fleets of two.
     CFleetCombatWnd& PresentBattleOfTwoFleets() {
         CFleet* home = TwoShipFleet(0, 2, 2, "Home Guard");
@@ -453,6 +464,83 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     }
 }
 
+// The device is lost and reset in the middle of a battle, as the frame driver handles a failed
+// present: the scene view rebuilds its ships, the battle takes their poses again (so a replay puts
+// a component turned on its hardpoint back as turned, not as its model was loaded), and the battle
+// draws and plays on to its end.
+TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    CShipGraphic* graphic = CShipVolleyGraphics::AsShipGraphic(battle->GetTracks()[0].node);
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_TRUE(graphic->OwnsFrames());
+    std::string weapon;
+    for (const auto& [key, placement] : graphic->GetPlacements()) {
+        if (placement.attached != nullptr && placement.attached->Container() != nullptr && weapon.empty()) {
+            weapon = key;
+        }
+    }
+    ASSERT_FALSE(weapon.empty()) << "a component whose own frame carries its mesh";
+    ASSERT_TRUE(graphic->SetHardpointRotation(weapon, 0.0f, 0.0f, 1.2f));
+    Click(wnd, "FleetCombat_Play_Button");
+    for (int32_t t = 0; t < 500; t += 20) {
+        TickBoth(wnd, 20);
+    }
+    const size_t entries = battle->GetEntriesLeft();
+
+    Shell().device = gfx::Ref<gfx::Device>::Share(device.Get());
+    OnDeviceLost();
+    ASSERT_EQ(device->Reset(device->GetPresentParams()), gfx::kOk);
+    OnDeviceReset();
+    Shell().device = nullptr;
+
+    ASSERT_EQ(wnd.GetBattle(), battle);
+    D3DXFRAME_EX* turned = graphic->GetPlacements().at(weapon).attached;
+    ASSERT_NE(turned, nullptr) << "the component is attached again";
+    EXPECT_FLOAT_EQ(graphic->GetPlacements().at(weapon).roll, 1.2f);
+    const gfx::Matrix pose = turned->TransformationMatrix;
+    CResourceManager* manager = GetGlobalResourceManager();
+    ASSERT_NE(manager, nullptr);
+    D3DXFRAME_EX* model = manager->GetFrameHierarchy(
+        device.Get(), "./gfx/models/", graphic->GetPlacements().at(weapon).model.c_str(), "./gfx/models/", ".dds", 1);
+    manager->Release();
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(pose == model->TransformationMatrix) << "the rebuilt frame is turned away from its model's pose";
+
+    // It draws: the ships stand lit in the view.
+    WriteShot(wnd, "FleetCombatWnd_AfterDeviceReset.png");
+    uint32_t width = 0;
+    const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+    ASSERT_GT(width, 0u);
+    const WindowRect view = wnd.GetSceneView()->GetScreenRect();
+    int lit = 0;
+    for (int32_t y = std::max<int32_t>(view.top, 0); y < view.bottom && static_cast<size_t>(y) * width < pixels.size();
+         ++y) {
+        for (int32_t x = std::max<int32_t>(view.left, 0); x < view.right && x < static_cast<int32_t>(width); ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+            lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 200);
+
+    // It plays on, and a replay starts from the rebuilt ships' poses.
+    TickBoth(wnd, 200);
+    EXPECT_LE(battle->GetEntriesLeft(), entries);
+    Click(wnd, "FleetCombat_Start_Button");
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(turned->TransformationMatrix(r, c), pose(r, c), 1e-5f) << r << c;
+        }
+    }
+    Click(wnd, "FleetCombat_Play_Button");
+    SpeedUpToTheEnd(wnd, battle, 3);
+    EXPECT_TRUE(battle->IsEnded());
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
 // End and Report alike finish the battle before its report is shown.
 class FleetCombatSkipTest : public FleetCombatSceneTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -475,12 +563,7 @@ TEST_P(FleetCombatSkipTest, SkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_EQ(battle->GetEntriesLeft(), entries) << "the whole log again";
     EXPECT_EQ(wnd.GetLog()->GetEntryCount(), 0);
     Click(wnd, "FleetCombat_Play_Button");
-    for (int32_t i = 0; i < 3; ++i) {
-        Click(wnd, "FleetCombat_Speed_Button");
-    }
-    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
-        TickBoth(wnd, 20);
-    }
+    SpeedUpToTheEnd(wnd, battle, 3);
     EXPECT_TRUE(battle->IsEnded());
     EXPECT_EQ(wnd.GetLog()->GetEntryCount(), lines) << "the replay logs what the skip logged";
     Click(wnd, "FleetCombat_Done_Button");
@@ -623,12 +706,7 @@ TEST_F(FleetCombatSceneTest, TheGamesOwnAttackShowsTheFleetBattleAndEndsItInTheM
             EXPECT_TRUE(Disabled(*entry, "Combat_Log_Missile")) << i;
         }
     }
-    for (int32_t i = 0; i < 2; ++i) {
-        Click(wnd, "FleetCombat_Speed_Button");
-    }
-    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
-        TickBoth(wnd, 20);
-    }
+    SpeedUpToTheEnd(wnd, battle, 2);
     EXPECT_TRUE(battle->IsEnded());
 
     // Done: the dead leave the model, the survivors keep their fleets, ships move again.
