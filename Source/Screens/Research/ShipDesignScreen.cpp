@@ -260,6 +260,12 @@ void CShipDesignScreen::LoadDesignLayout() {
             sky->Release();
         }
     }
+    // The design view does not turn on its own: the camera panel offers the background switch in
+    // place of the turning one.
+    if (auto* camera = dynamic_cast<CCameraControlWnd*>(GetField(GetObjId("Camera_Control_Back")))) {
+        camera->Show();
+        camera->ShowPointsToggle();
+    }
     for (const char* tab : kDesignTabs) {
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(tab)))) {
             button->SetPushMode(1);
@@ -1509,6 +1515,10 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
     if (kind == wevent::RightClick) {
         ClearSelection();
         return 1;
+    }
+    // The camera panel's buttons move the design view's camera.
+    if (kind >= modelviewevent::YawLeft && kind <= CShipDesignWindow::kToggleBackgroundCommand) {
+        return m_view != nullptr ? m_view->OnEvent(this, EventCode(kind, m_view->GetId()), 0, 0) : 0;
     }
     if (kind != wevent::ButtonClicked) {
         return kind == wevent::MouseMove || kind == wevent::LeftClick ? 1 : 0;
