@@ -6,13 +6,22 @@
 
 #include "Foundation/FormatString.h"
 #include "MapView/3DWindow.h"
+#include "Foundation/PropertyBucket.h"
+#include "Rendra/ResourceManager.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
+#include "Window/TextureCache.h"
+
+#include <pugixml.hpp>
 
 namespace {
 
@@ -150,6 +159,60 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     panel->SelectOrbitSlot(0);
     panel->ShowOrbitShip();
     EXPECT_FALSE(panel->IsShowingShip());
+}
+
+// An orbiting ship shows its design's thumbnail in the planet owner's style, drawn when first asked
+// for; the ship view shows it too.
+TEST_F(PlanetContextWndTest, AnOrbitSlotShowsTheShipsDesignThumbnailDrawnOnDemand) {
+    classPlanet* planet = AddColony(5);
+    classStarShip* ship = Orbit(planet, 4, "Lantern");
+    // A design of the shipped hull, which the graphics put together from the content's models
+    // through the resource manager, as the running game does.
+    ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+    struct ResourceManagerGoes {
+        ~ResourceManagerGoes() { DestroyGlobalResourceManager(); }
+    } resourcesGo;
+    for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+        ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+    }
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((ContentDir() + "/Data/English/XR2Ships.xml").c_str()));
+    ReadComponentFile(document, false);
+    CComponentDef* hull = FindComponentDef("MediumHull");
+    ASSERT_NE(hull, nullptr);
+    classShipTypes* design = AddDesign("Lantern", 120);
+    design->components.push_back(hull);
+    ship->pShipType = design;
+    // The owner builds in the base style, whose models the content has.
+    CShipStyle style;
+    CPropertyBucket properties;
+    properties.AddProperty("Name", "Base Style");
+    properties.AddProperty("Prefix", "S0");
+    style.ReadProperties(properties);
+    CShipStyle* ownStyle = civ->shipStyle;
+    civ->shipStyle = &style;
+    struct StyleGoesBack {
+        classCivilization* civ;
+        CShipStyle* style;
+        ~StyleGoesBack() { civ->shipStyle = style; }
+    } styleGoesBack{civ, ownStyle};
+    std::string thumbnail;
+    design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->raceID, thumbnail);
+    ASSERT_FALSE(thumbnail.empty());
+    ASSERT_FALSE(IsTextureCached(thumbnail.c_str()));
+    panel->SetPlanet(planet);
+    MWin* slot = panel->GetOrbitSlotButton(4);
+    ASSERT_NE(slot, nullptr);
+    auto* picture = dynamic_cast<PictureFrameWin*>(slot->GetChildLocked(0));
+    ASSERT_NE(picture, nullptr) << "the slot's picture sits in its button";
+    EXPECT_NE(picture->GetImageName().find(thumbnail), std::string::npos) << picture->GetImageName();
+    EXPECT_TRUE(IsTextureCached(thumbnail.c_str())) << "drawn into the texture cache when first shown";
+    WriteShot(*panel, "PlanetContextWnd_OrbitThumbnail.png");
+    ASSERT_TRUE(ClickWindow(*slot));
+    auto* model = dynamic_cast<PictureFrameWin*>(panel->GetField(panel->GetObjId("ShipContext_Ship_Model")));
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->GetImageName().find(thumbnail), std::string::npos) << model->GetImageName();
+    ReleaseCachedTexture(thumbnail.c_str());
 }
 
 // The type icon shows an environment world as the player lives with it; an ordinary one shows none.
