@@ -856,6 +856,7 @@ bool CShipDesignScreen::PlaceSelected() {
         if (hardpoint.empty()) {
             return false;
         }
+        InterfaceHooks().PlaySound("XR2_AddToShip");
         if (m_carried) {
             m_view->SetScale(hardpoint, m_carriedScale);
             m_view->SetOrientation(hardpoint, m_carriedYaw, m_carriedPitch, m_carriedRoll);
@@ -892,6 +893,14 @@ bool CShipDesignScreen::PlaceAtPoint(float x, float y) {
     CComponentDef* component = m_current->GetComponent();
     const int32_t componentClass = m_current->GetComponentClass();
     if (componentClass == 6 || componentClass == 7 || componentClass == 9) {
+        return false;
+    }
+    // Dropped outside the view, the chosen part is let go.
+    const WindowRect& area = m_view->GetScreenRect();
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) {
+        m_view->ShowSelection(std::string());
+        m_current = nullptr;
+        UpdateButtons();
         return false;
     }
     const std::string hardpoint =
@@ -1210,6 +1219,34 @@ void CShipDesignScreen::ShowOrientation(float scale, float yaw, float pitch, flo
     }
 }
 
+void CShipDesignScreen::FloatChosenPart() {
+    if (m_view == nullptr) {
+        return;
+    }
+    if (m_selectedHardpoint.empty()) {
+        // Nothing selected: the part floats unturned, and the dials and spin boxes start from 0.
+        for (const char* name : kDesignDials) {
+            if (auto* dial = dynamic_cast<DialWin*>(GetField(GetObjId(name)))) {
+                dial->SetAngleRadians(0.0f);
+            }
+        }
+        for (const char* name : kSpinBoxes) {
+            if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId(name)))) {
+                box->SetChecked(0);
+            }
+        }
+        m_view->SetSelectionOrientation(0.0f, 0.0f, 0.0f);
+    } else {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        DialOrientation(yaw, pitch, roll);
+        m_view->SetSelectionScale(SliderScale());
+        m_view->SetSelectionOrientation(yaw, pitch, roll);
+    }
+    m_view->ClearHardpointSelection();
+}
+
 void CShipDesignScreen::ToggleSpinAxis(int32_t axis) {
     if (m_view == nullptr || m_selectedHardpoint.empty() || axis < 1 || axis > 3) {
         return;
@@ -1465,6 +1502,8 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         SelectComponentEntry(entry);
         if (kind == wevent::EntryDoubleClicked) {
             PlaceSelected();
+        } else {
+            FloatChosenPart();
         }
         return 1;
     }

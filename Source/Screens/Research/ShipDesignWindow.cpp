@@ -516,6 +516,7 @@ std::string CShipDesignWindow::AttachComponent(const std::string& modelFile, con
 }
 
 bool CShipDesignWindow::DetachFromHardpoint(const std::string& hardpoint) {
+    InterfaceHooks().PlaySound("XR2_RemFromShip");
     if (m_ship == nullptr || !m_ship->DetachComponent(hardpoint)) {
         return false;
     }
@@ -619,6 +620,7 @@ std::string CShipDesignWindow::AttachAtPoint(float x, float y, char letter, cons
                                             component != nullptr ? component->GetName() : "", 0, 0.0f))) {
         return {};
     }
+    InterfaceHooks().PlaySound("XR2_AddToShip");
     // The hardpoint is taken; the part's own hardpoints get markers.
     RefreshMarkers();
     return best;

@@ -999,4 +999,26 @@ TEST_F(ShipDesignScreenTest, AClickOnAPartSelectsAndLightsItUnlessAPartWaitsToBe
     EXPECT_EQ(screen->GetSelectedHardpoint(), "") << "the click was the waiting part's";
 }
 
+// A part chosen from the list while no hardpoint is selected floats unturned, and the dials start
+// again from 0.
+TEST_F(ShipDesignScreenTest, APartChosenWithNoHardpointSelectedFloatsUnturned) {
+    Click("SDesign_Hull_Button");
+    ASSERT_NE(Activate(6), nullptr);
+    Click("SDesign_Weapons_Button");
+    auto* yaw = dynamic_cast<DialWin*>(screen->GetField(screen->Id("SDesign_Dial_Yaw")));
+    ASSERT_NE(yaw, nullptr);
+    yaw->SetAngleDegrees(90.0f);
+    auto* weapon = dynamic_cast<CComponentEntryWnd*>(screen->GetComponentList()->ShownEntries().front());
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(ClickWindow(*weapon));
+    EXPECT_FLOAT_EQ(yaw->GetAngleDegrees(), 0.0f);
+    CShipGraphic* floating = screen->GetView()->GetSelection();
+    ASSERT_NE(floating, nullptr);
+    gfx::Matrix placed;
+    floating->GetLocalTransform(&placed);
+    // Unturned: its x axis stays along x (scaled by the size slider).
+    EXPECT_NEAR(placed(0, 2), 0.0f, 1e-4f);
+    EXPECT_GT(placed(0, 0), 0.0f);
+}
+
 } // namespace
