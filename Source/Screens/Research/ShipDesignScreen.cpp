@@ -32,6 +32,7 @@
 
 #include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"
+#include "Rendra/SceneNode.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
@@ -306,6 +307,11 @@ void CShipDesignScreen::Show() {
     if (IsCreated() == 0) {
         ApplyTint();
         Create();
+    }
+    // The player may have hidden the stars in the options since the screen last showed.
+    ISceneNode* sky = m_view != nullptr ? m_view->GetBackgroundNode() : nullptr;
+    if (sky != nullptr && GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1) {
+        sky->SetHidden(true);
     }
     classEditFieldWin::Show();
     // The ship and the chosen part in the player's colours.

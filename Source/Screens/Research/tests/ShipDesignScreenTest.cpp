@@ -19,6 +19,7 @@
 #include "Rendra/BoundBox.h"
 #include "Rendra/Camera.h"
 
+#include "Foundation/IniSettings.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/Research/ResearchScreens.h"
@@ -973,6 +974,13 @@ TEST_F(ShipDesignScreenTest, TheCameraKeysAndPanelMoveTheViewAndToggleItsStars) 
     WriteShot(*screen, "ShipDesignScreenStarsToggled.png");
     ASSERT_TRUE(ClickControl(*panel, "Camera_Points_Toggle"));
     EXPECT_EQ(stars->IsHidden(), hidden);
+    // Stars hidden in the options stay hidden when the screen shows again.
+    ASSERT_FALSE(stars->IsHidden());
+    GameFolders().Preferences().SetInt("Interface", "HideNebulasAndStars", 1);
+    screen->classEditFieldWin::Hide(1);
+    screen->Show();
+    GameFolders().Preferences().SetInt("Interface", "HideNebulasAndStars", 0);
+    EXPECT_TRUE(stars->IsHidden());
 }
 
 // A click on a part selects its hardpoint and lights the part; a right click lets it go. While a
