@@ -256,7 +256,7 @@ void CShipDesignScreen::LoadDesignLayout() {
             CBoundBox bounds;
             bounds.Set(gfx::Vec3(-10000.0f, -10000.0f, -10000.0f), gfx::Vec3(10000.0f, 10000.0f, 10000.0f));
             sky->SetLocalBounds(&bounds);
-            sky->SetHidden(GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1);
+            sky->SetHidden(StarsHiddenByOption());
             m_view->SetBackgroundNode(sky);
             sky->Release();
         }
@@ -310,7 +310,7 @@ void CShipDesignScreen::Show() {
     }
     // The player may have hidden the stars in the options since the screen last showed.
     ISceneNode* sky = m_view != nullptr ? m_view->GetBackgroundNode() : nullptr;
-    if (sky != nullptr && GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1) {
+    if (sky != nullptr && StarsHiddenByOption()) {
         sky->SetHidden(true);
     }
     classEditFieldWin::Show();

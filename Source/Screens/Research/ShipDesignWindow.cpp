@@ -20,6 +20,7 @@
 #include "Rendra/FrameRecords.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
+#include "Foundation/IniSettings.h"
 #include "Window/EventRouting.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -50,6 +51,10 @@ constexpr float kDesignButtonZoom = 30.0f;
 constexpr float kDesignFitFactor = 1.85f;
 constexpr float kDesignSmoothingSeconds = 0.3f, kDesignResetSmoothingSeconds = 0.1f;
 } // namespace
+
+bool StarsHiddenByOption() {
+    return GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1;
+}
 
 void CShipDesignWindow::GivePlayerLogo(CShipGraphic* graphic) {
     classCivilization* civ = ResearchPlayerCivilization();

@@ -185,6 +185,9 @@ private:
     bool m_paused = true;
 };
 
+// The interface option that hides the stars behind the ship screens' 3D views.
+bool StarsHiddenByOption();
+
 MWin* CreateShipDesignWindowControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
                                     gfx::Device* device);
 int32_t RegisterShipDesignWindowType(MWinEditFields& controls);
