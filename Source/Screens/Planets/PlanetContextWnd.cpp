@@ -409,8 +409,8 @@ void CPlanetContextWnd::ShowOrbitShip() {
     shipFrame->Show();
     classCivilization* owner = PlanetPanelCivilization(ship->GetOwner());
     // In the ship's own style.
-    SetPictureFrame(GetObjId("ShipContext_Ship_Model"),
-                    ShipThumbnailInStyle(*ship, owner, ship->GetStylePrefix()).c_str());
+    SetPictureFrameTexture(GetObjId("ShipContext_Ship_Model"),
+                           ShipThumbnailInStyle(*ship, owner, ship->GetStylePrefix()).c_str(), nullptr, 0, 0);
     SetPictureFrame(GetObjId("ShipContext_Logo_Image"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldText(GetObjId("ShipContext_HP_Value"),
                  FormatText("%ld/%ld", ship->UpdateHitPoints(), ship->CalcMaxHitPoints()).c_str());

@@ -20,6 +20,7 @@
 #include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/TextureCache.h"
+#include "Window/TexturePainter.h"
 
 #include <pugixml.hpp>
 
@@ -207,11 +208,15 @@ TEST_F(PlanetContextWndTest, AnOrbitSlotShowsTheShipsDesignThumbnailDrawnOnDeman
     ASSERT_NE(picture, nullptr) << "the slot's picture sits in its button";
     EXPECT_NE(picture->GetImageName().find(thumbnail), std::string::npos) << picture->GetImageName();
     EXPECT_TRUE(IsTextureCached(thumbnail.c_str())) << "drawn into the texture cache when first shown";
+    ASSERT_NE(picture->GetPainter(), nullptr);
+    EXPECT_GT(picture->GetPainter()->TextureCount(), 0u) << "the slot draws the cached thumbnail";
     WriteShot(*panel, "PlanetContextWnd_OrbitThumbnail.png");
     ASSERT_TRUE(ClickWindow(*slot));
     auto* model = dynamic_cast<PictureFrameWin*>(panel->GetField(panel->GetObjId("ShipContext_Ship_Model")));
     ASSERT_NE(model, nullptr);
     EXPECT_NE(model->GetImageName().find(thumbnail), std::string::npos) << model->GetImageName();
+    ASSERT_NE(model->GetPainter(), nullptr);
+    EXPECT_GT(model->GetPainter()->TextureCount(), 0u);
     ReleaseCachedTexture(thumbnail.c_str());
 }
 
