@@ -50,6 +50,23 @@ constexpr float kDesignButtonZoom = 30.0f;
 // The camera fits a ship at this many times its largest extent.
 constexpr float kDesignFitFactor = 1.85f;
 constexpr float kDesignSmoothingSeconds = 0.3f, kDesignResetSmoothingSeconds = 0.1f;
+
+// The camera commands that turn the view (pitch, then yaw), some from the fitted start view.
+struct DesignCameraTurn {
+    uint32_t event;
+    bool fitFirst;
+    float pitch, yaw;
+};
+constexpr DesignCameraTurn kDesignCameraTurns[] = {
+    {modelviewevent::YawLeft, false, 0.0f, -kDesignPi / 5},
+    {modelviewevent::YawRight, false, 0.0f, kDesignPi / 5},
+    {modelviewevent::PitchUp, false, kDesignPi / 5, 0.0f},
+    {modelviewevent::PitchDown, false, -kDesignPi / 5, 0.0f},
+    {modelviewevent::Reset, true, 0.0f, 0.0f},
+    {modelviewevent::ViewFromAbove, true, -kDesignPi / 2, -kDesignPi / 2},
+    {modelviewevent::ViewFromSide, true, -kDesignPi / 2, kDesignPi},
+    {modelviewevent::ThreeQuarterView, true, -kDesignPi / 4, 5 * kDesignPi / 4},
+};
 } // namespace
 
 bool StarsHiddenByOption() {
@@ -119,34 +136,17 @@ bool CShipDesignWindow::OnCameraCommand(uint32_t kind) {
         camera->SetDistanceLimits(kDesignLeastDistance, kDesignGreatestDistance);
         FitDesignCamera();
     };
+    for (const DesignCameraTurn& turn : kDesignCameraTurns) {
+        if (turn.event == kind) {
+            if (turn.fitFirst) {
+                fitted();
+            }
+            camera->AddOrbit(turn.pitch, turn.yaw, false);
+            FollowEye();
+            return true;
+        }
+    }
     switch (kind) {
-    case modelviewevent::YawLeft:
-        camera->AddOrbit(0, -kDesignPi / 5, false);
-        break;
-    case modelviewevent::YawRight:
-        camera->AddOrbit(0, kDesignPi / 5, false);
-        break;
-    case modelviewevent::PitchUp:
-        camera->AddOrbit(kDesignPi / 5, 0, false);
-        break;
-    case modelviewevent::PitchDown:
-        camera->AddOrbit(-kDesignPi / 5, 0, false);
-        break;
-    case modelviewevent::Reset:
-        fitted();
-        break;
-    case modelviewevent::ViewFromAbove:
-        fitted();
-        camera->AddOrbit(-kDesignPi / 2, -kDesignPi / 2, false);
-        break;
-    case modelviewevent::ViewFromSide:
-        fitted();
-        camera->AddOrbit(-kDesignPi / 2, kDesignPi, false);
-        break;
-    case modelviewevent::ThreeQuarterView:
-        fitted();
-        camera->AddOrbit(-kDesignPi / 4, 5 * kDesignPi / 4, false);
-        break;
     case modelviewevent::QuarterDistance:
         camera->ClearPending();
         camera->SetDistance(camera->GetMaxDistance() / 4, true);
