@@ -9,6 +9,7 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
+#include "Graphics/LitNode.h"
 #include "Graphics/LogoPath.h"
 #include "Screens/Research/TechTreeNode.h"
 
@@ -87,6 +88,8 @@ CShipDesignWindow::CShipDesignWindow(MWin* parent, gfx::Device* device) : CModel
     SetName("ShipDesignWindow");
     // The ship holds still while it is designed: the view does not turn on its own.
     SetRotationSpeed(0.0f);
+    // Lit from straight above.
+    SetLight(gfx::Vec3(0.0f, -1.0f, 0.0f), gfx::Color(1.0f, 1.0f, 1.0f, 1.0f));
     ResetDesignCamera();
     if (ICamera* camera = GetCamera()) {
         camera->SetSmoothing(true, kDesignSmoothingSeconds);
@@ -304,6 +307,13 @@ void CShipDesignWindow::TakeShip(CShipGraphic* ship) {
     m_ship = ship;
     m_selected.clear();
     TakeShipModel(ship);
+    // A soft ambient light, so that the side away from the light still shows its parts.
+    ILitNode* lit = nullptr;
+    if (ship->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
+        const gfx::Color ambient(0.25f, 0.25f, 0.25f, 1.0f);
+        lit->SetAmbientColor(&ambient);
+        lit->Release();
+    }
     ResetDesignCamera();
     RebuildMarkers();
     GivePlayerLogo(ship);

@@ -14,6 +14,7 @@
 
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
+#include "Graphics/LitNode.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/BoundBox.h"
@@ -950,6 +951,16 @@ TEST_F(ShipDesignScreenTest, TheCameraKeysAndPanelMoveTheViewAndToggleItsStars) 
     const float fitted =
         std::clamp(1.85f * std::max({bounds.Range(0), bounds.Range(1), bounds.Range(2)}), 10.0f, 500.0f);
     EXPECT_NEAR(camera->GetDistance(), fitted, 1e-2f) << "a hull is fitted";
+    // Lit from above with a soft ambient light.
+    ILitNode* lit = nullptr;
+    ASSERT_TRUE(view->GetShip()->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr);
+    gfx::Vec3 direction;
+    gfx::Color ambient;
+    lit->GetLightDirection(&direction);
+    lit->GetAmbientColor(&ambient);
+    lit->Release();
+    EXPECT_NEAR(direction.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(ambient.r, 0.25f, 1e-4f);
     camera->SetDistance(300.0f, true);
     ASSERT_TRUE(KeyPress('4'));
     EXPECT_NEAR(camera->GetDistance(), fitted, 1e-2f) << "4 fits the ship again";
