@@ -6,10 +6,6 @@
 
 #include "Foundation/FormatString.h"
 #include "MapView/3DWindow.h"
-#include "Foundation/PropertyBucket.h"
-#include "Rendra/ResourceManager.h"
-#include "Rules/ComponentDef.h"
-#include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
@@ -21,8 +17,6 @@
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/TextureCache.h"
 #include "Window/TexturePainter.h"
-
-#include <pugixml.hpp>
 
 namespace {
 
@@ -167,36 +161,8 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
 TEST_F(PlanetContextWndTest, AnOrbitSlotShowsTheShipsDesignThumbnailDrawnOnDemand) {
     classPlanet* planet = AddColony(5);
     classStarShip* ship = Orbit(planet, 4, "Lantern");
-    // A design of the shipped hull, which the graphics put together from the content's models
-    // through the resource manager, as the running game does.
-    ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
-    struct ResourceManagerGoes {
-        ~ResourceManagerGoes() { DestroyGlobalResourceManager(); }
-    } resourcesGo;
-    for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
-        ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
-    }
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_file((ContentDir() + "/Data/English/XR2Ships.xml").c_str()));
-    ReadComponentFile(document, false);
-    CComponentDef* hull = FindComponentDef("MediumHull");
-    ASSERT_NE(hull, nullptr);
-    classShipTypes* design = AddDesign("Lantern", 120);
-    design->components.push_back(hull);
+    classShipTypes* design = AddDrawableDesign("Lantern", 120);
     ship->pShipType = design;
-    // The owner builds in the base style, whose models the content has.
-    CShipStyle style;
-    CPropertyBucket properties;
-    properties.AddProperty("Name", "Base Style");
-    properties.AddProperty("Prefix", "S0");
-    style.ReadProperties(properties);
-    CShipStyle* ownStyle = civ->shipStyle;
-    civ->shipStyle = &style;
-    struct StyleGoesBack {
-        classCivilization* civ;
-        CShipStyle* style;
-        ~StyleGoesBack() { civ->shipStyle = style; }
-    } styleGoesBack{civ, ownStyle};
     std::string thumbnail;
     design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->raceID, thumbnail);
     ASSERT_FALSE(thumbnail.empty());
