@@ -6,6 +6,8 @@
 #include "Graphics/LogoPath.h"
 #include "Graphics/OffscreenScene.h"
 #include "Platform/Gfx/Texture.h"
+#include "Rendra/ResourceManager.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Window/AppHooks.h"
 #include "Window/TextureCache.h"
@@ -35,6 +37,37 @@ std::string EnsureObjectThumbnail(const classShipTypes* design, const char* styl
                                   logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str(), &texture) &&
         texture != nullptr) {
         AddCachedTexture(name.c_str(), texture);
+        texture->Release();
+    }
+    return name;
+}
+
+std::string EnsureComponentThumbnail(const CComponentDef* component, const char* stylePrefix) {
+    if (component == nullptr) {
+        return {};
+    }
+    const std::string prefix = stylePrefix != nullptr ? stylePrefix : "";
+    const std::string name = "./Gfx/Thumbnails/" + prefix + "_" + component->GetThumbnailName() + ".png";
+    if (IsTextureCached(name.c_str()) || ResourceManagerFileExists(name.c_str()) != 0) {
+        return name;
+    }
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
+    const std::string model = component->GetModel();
+    if (device == nullptr || model.empty()) {
+        return name;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+    const uint32_t colour0 = civ != nullptr ? civ->Race().baseColor : 0xFFFFFFFFu;
+    const uint32_t colour1 = civ != nullptr ? civ->Race().trimColor : 0xFFD0D0D0u;
+    gfx::Texture* texture = nullptr;
+    if (RenderShipModelThumbnail(device, model.c_str(), prefix.c_str(), colour0, colour1, false, &texture, nullptr,
+                                 nullptr, nullptr, false) &&
+        texture != nullptr) {
+        AddCachedTexture(name.c_str(), texture);
+    }
+    if (texture != nullptr) {
         texture->Release();
     }
     return name;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CComponentDef;
 class classShipTypes;
 
 // The design's thumbnail name in the style (prefix and number) for the owner's slot; when no texture
@@ -12,3 +13,8 @@ class classShipTypes;
 // name is empty without a design; it is given even when the picture cannot be drawn (no device).
 std::string EnsureObjectThumbnail(const classShipTypes* design, const char* stylePrefix, int32_t styleNumber,
                                   int32_t owner);
+// A component's thumbnail name in a style ("./Gfx/Thumbnails/<prefix>_<thumbnail name>.png"); when
+// neither the resource manager knows that file nor a texture of that name is cached, the
+// component's model in that style is drawn in the current player's colours and cached under the
+// name. Empty without a component.
+std::string EnsureComponentThumbnail(const CComponentDef* component, const char* stylePrefix);

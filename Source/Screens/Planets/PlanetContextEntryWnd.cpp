@@ -67,7 +67,8 @@ void CPlanetContextEntryWnd::SetSlot(int32_t slot, const char* image) {
         return;
     }
     const auto position = static_cast<size_t>(slot - m_firstSlot);
-    SetPictureFrame(m_pictures[position], image != nullptr ? image : "");
+    // A thumbnail drawn on demand lives in the texture cache only.
+    SetPictureFrameTexture(m_pictures[position], image != nullptr ? image : "", nullptr, 0, 0);
     SetFieldDisabled(m_pictures[position], 0, 0);
     SetFieldDisabled(m_buttons[position], 0, 1);
     SetFieldHidden(m_buttons[position], 0, 0);

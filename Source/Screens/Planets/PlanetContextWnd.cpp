@@ -20,6 +20,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -57,9 +58,14 @@ classCivilization* PlanetPanelCivilization(int32_t slot) {
     return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 
-// An orbiting ship's picture: its thumbnail, or its role icon while it has none.
-const std::string& OrbitShipPicture(const classStarShip& ship) {
-    return !ship.GetThumbnailPath().empty() ? ship.GetThumbnailPath() : ship.strOverlayImage;
+// A ship's thumbnail in a style (the prefix given, else the style civilization's) and the style
+// civilization's colour index, drawn on demand; empty without that civilization or a design.
+std::string ShipThumbnailInStyle(const classStarShip& ship, const classCivilization* style, const char* prefix) {
+    if (style == nullptr || ship.GetDesign() == nullptr) {
+        return {};
+    }
+    return EnsureObjectThumbnail(ship.GetDesign(), prefix != nullptr ? prefix : style->GetShipStylePrefix(),
+                                 style->raceID, ship.GetOwner());
 }
 
 // The current player's espionage level on an alien owner: 0 without a player civilization.
@@ -316,6 +322,10 @@ void CPlanetContextWnd::RefreshShipyardAndOrbit() {
             if (const classShipTypes* design = colony->FindBuildDesign()) {
                 SetFieldText(title, design->displayName.c_str());
                 classCivilization* owner = PlanetPanelCivilization(m_planet->GetOwner());
+                // The build's picture is ready for the screens that show it.
+                if (owner != nullptr) {
+                    EnsureObjectThumbnail(design, owner->GetShipStylePrefix(), owner->raceID, owner->slotIndex);
+                }
                 const bool canBuy = owner != nullptr && owner->treasury > 0 && colony->purchasedDesignName[0] == '\0';
                 SetFieldDisabled(buy, canBuy ? 0 : 1, 1);
             } else {
@@ -351,7 +361,10 @@ void CPlanetContextWnd::ShowOrbitRow(classColony* colony) {
             entry->ClearSlot(slot);
             continue;
         }
-        entry->SetSlot(slot, OrbitShipPicture(*ship).c_str());
+        // In the planet owner's style, as the starport shows it.
+        const std::string thumbnail =
+            ShipThumbnailInStyle(*ship, PlanetPanelCivilization(m_planet->GetOwner()), nullptr);
+        entry->SetSlot(slot, thumbnail.c_str());
         entry->SetSlotToolTip(slot - entry->GetFirstSlot(),
                               FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(), GameString("Units", "HPUnit"),
                                          ship->UpdateHitPoints(), ship->CalcMaxHitPoints())
@@ -395,7 +408,9 @@ void CPlanetContextWnd::ShowOrbitShip() {
     planetFrame->Hide(1);
     shipFrame->Show();
     classCivilization* owner = PlanetPanelCivilization(ship->GetOwner());
-    SetPictureFrame(GetObjId("ShipContext_Ship_Model"), OrbitShipPicture(*ship).c_str());
+    // In the ship's own style.
+    SetPictureFrameTexture(GetObjId("ShipContext_Ship_Model"),
+                           ShipThumbnailInStyle(*ship, owner, ship->GetStylePrefix()).c_str(), nullptr, 0, 0);
     SetPictureFrame(GetObjId("ShipContext_Logo_Image"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldText(GetObjId("ShipContext_HP_Value"),
                  FormatText("%ld/%ld", ship->UpdateHitPoints(), ship->CalcMaxHitPoints()).c_str());

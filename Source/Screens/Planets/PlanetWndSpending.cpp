@@ -197,7 +197,8 @@ void CPlanetWnd::ShowShipyardStatus() {
         const std::string thumbnail = owner != nullptr ? EnsureObjectThumbnail(design, owner->GetShipStylePrefix(),
                                                                                owner->raceID, owner->slotIndex)
                                                        : std::string();
-        SetPictureFrame(picture, thumbnail.c_str());
+        // The thumbnail may live in the texture cache only.
+        SetPictureFrameTexture(picture, thumbnail.c_str(), nullptr, 0, 0);
         SetFieldText(title, design->GetDisplayName());
         const int32_t weeks = colony->GetShipBuildTurns(design, colony->shipProgress);
         std::string text;

@@ -164,7 +164,8 @@ void CPurchaseWnd::SetupShip() {
     SetFieldFormattedText(GetObjId("PurchaseWnd_Value_BuyingItem_Description"), m_design->GetDescription());
     SetFieldText(GetObjId("PurchaseWnd_Title"), GameString(kPurchaseTexts, "PurchaseShip"));
     ShowCostTexts();
-    SetPictureFrame(GetObjId("PurchaseWnd_PictureFrame"), ShipThumbnail(*owner).c_str());
+    // The thumbnail may live in the texture cache only.
+    SetPictureFrameTexture(GetObjId("PurchaseWnd_PictureFrame"), ShipThumbnail(*owner).c_str(), nullptr, 0, 0);
     SelectPlan(0);
     if (m_colony->planet != nullptr) {
         m_colony->planet->NotifyInfoChanged();

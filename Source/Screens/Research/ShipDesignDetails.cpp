@@ -6,6 +6,7 @@
 #include "Civs/Civilization.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/ShipGraphic.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
@@ -14,6 +15,7 @@
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
 
+#include "Rendra/SceneNode.h"
 #include "Window/CustomListBox.h"
 #include "Window/SliderWin.h"
 
@@ -36,6 +38,12 @@ void CShipDesignScreen::ShowComponentDetails(CComponentEntryWnd* entry) {
     const classShipTypes* design = entry->GetDesign();
     m_partPicture->LoadShipModel(entry->GetModelFileName(), ship,
                                  ship && design != nullptr && design->isTemplate != 0 ? 1 : 0);
+    // A part that carries the civilization's logo shows the player's.
+    ISceneNode* node = component->GetApplyCivLogo() != 0 ? m_partPicture->GetModelNode() : nullptr;
+    CShipDesignWindow::GivePlayerLogo(dynamic_cast<CShipGraphic*>(node));
+    if (node != nullptr) {
+        node->Release();
+    }
     SetFieldText(GetObjId("SDesign_Part_Details_Title"), component->GetString("DisplayName", component->GetName()));
     const std::string description = component->GetString("Description", "");
     const std::string details = entry->GetDetailsText();
@@ -47,7 +55,8 @@ void CShipDesignScreen::ShowFloatingSelection(CComponentEntryWnd* entry) {
     if (m_view == nullptr || entry == nullptr) {
         return;
     }
-    m_view->ShowSelection(entry->GetModelFileName());
+    const CComponentDef* component = entry->GetComponent();
+    m_view->ShowSelection(entry->GetModelFileName(), component != nullptr && component->GetApplyCivLogo() != 0);
     m_view->SetSelectionScale(SliderScale());
     float yaw = 0.0f;
     float pitch = 0.0f;

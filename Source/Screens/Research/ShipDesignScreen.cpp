@@ -32,6 +32,7 @@
 
 #include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"
+#include "Rendra/SceneNode.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
@@ -255,10 +256,16 @@ void CShipDesignScreen::LoadDesignLayout() {
             CBoundBox bounds;
             bounds.Set(gfx::Vec3(-10000.0f, -10000.0f, -10000.0f), gfx::Vec3(10000.0f, 10000.0f, 10000.0f));
             sky->SetLocalBounds(&bounds);
-            sky->SetHidden(GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1);
+            sky->SetHidden(StarsHiddenByOption());
             m_view->SetBackgroundNode(sky);
             sky->Release();
         }
+    }
+    // The design view does not turn on its own: the camera panel offers the background switch in
+    // place of the turning one.
+    if (auto* camera = dynamic_cast<CCameraControlWnd*>(GetField(GetObjId("Camera_Control_Back")))) {
+        camera->Show();
+        camera->ShowPointsToggle();
     }
     for (const char* tab : kDesignTabs) {
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(tab)))) {
@@ -300,6 +307,11 @@ void CShipDesignScreen::Show() {
     if (IsCreated() == 0) {
         ApplyTint();
         Create();
+    }
+    // The player may have hidden the stars in the options since the screen last showed.
+    ISceneNode* sky = m_view != nullptr ? m_view->GetBackgroundNode() : nullptr;
+    if (sky != nullptr && StarsHiddenByOption()) {
+        sky->SetHidden(true);
     }
     classEditFieldWin::Show();
     // The ship and the chosen part in the player's colours.
@@ -850,6 +862,7 @@ bool CShipDesignScreen::PlaceSelected() {
         if (hardpoint.empty()) {
             return false;
         }
+        InterfaceHooks().PlaySound("XR2_AddToShip");
         if (m_carried) {
             m_view->SetScale(hardpoint, m_carriedScale);
             m_view->SetOrientation(hardpoint, m_carriedYaw, m_carriedPitch, m_carriedRoll);
@@ -886,6 +899,14 @@ bool CShipDesignScreen::PlaceAtPoint(float x, float y) {
     CComponentDef* component = m_current->GetComponent();
     const int32_t componentClass = m_current->GetComponentClass();
     if (componentClass == 6 || componentClass == 7 || componentClass == 9) {
+        return false;
+    }
+    // Dropped outside the view, the chosen part is let go.
+    const WindowRect& area = m_view->GetScreenRect();
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) {
+        m_view->ShowSelection(std::string());
+        m_current = nullptr;
+        UpdateButtons();
         return false;
     }
     const std::string hardpoint =
@@ -1204,6 +1225,34 @@ void CShipDesignScreen::ShowOrientation(float scale, float yaw, float pitch, flo
     }
 }
 
+void CShipDesignScreen::FloatChosenPart() {
+    if (m_view == nullptr) {
+        return;
+    }
+    if (m_selectedHardpoint.empty()) {
+        // Nothing selected: the part floats unturned, and the dials and spin boxes start from 0.
+        for (const char* name : kDesignDials) {
+            if (auto* dial = dynamic_cast<DialWin*>(GetField(GetObjId(name)))) {
+                dial->SetAngleRadians(0.0f);
+            }
+        }
+        for (const char* name : kSpinBoxes) {
+            if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId(name)))) {
+                box->SetChecked(0);
+            }
+        }
+        m_view->SetSelectionOrientation(0.0f, 0.0f, 0.0f);
+    } else {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        DialOrientation(yaw, pitch, roll);
+        m_view->SetSelectionScale(SliderScale());
+        m_view->SetSelectionOrientation(yaw, pitch, roll);
+    }
+    m_view->ClearHardpointSelection();
+}
+
 void CShipDesignScreen::ToggleSpinAxis(int32_t axis) {
     if (m_view == nullptr || m_selectedHardpoint.empty() || axis < 1 || axis > 3) {
         return;
@@ -1459,6 +1508,8 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         SelectComponentEntry(entry);
         if (kind == wevent::EntryDoubleClicked) {
             PlaceSelected();
+        } else {
+            FloatChosenPart();
         }
         return 1;
     }
@@ -1509,6 +1560,10 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
     if (kind == wevent::RightClick) {
         ClearSelection();
         return 1;
+    }
+    // The camera panel's buttons move the design view's camera.
+    if (kind >= modelviewevent::YawLeft && kind <= CShipDesignWindow::kToggleBackgroundCommand) {
+        return m_view != nullptr ? m_view->OnEvent(this, EventCode(kind, m_view->GetId()), 0, 0) : 0;
     }
     if (kind != wevent::ButtonClicked) {
         return kind == wevent::MouseMove || kind == wevent::LeftClick ? 1 : 0;

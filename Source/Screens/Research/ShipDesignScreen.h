@@ -145,6 +145,9 @@ private:
     void DialOrientation(float& yaw, float& pitch, float& roll) const;
     void ShowOrientation(float scale, float yaw, float pitch, float roll);
     void ToggleSpinAxis(int32_t axis);
+    // A part chosen from the list floats at the selected hardpoint's scale and orientation (the
+    // dials' values), else unturned with the dials at 0; the view lets go of its hardpoint.
+    void FloatChosenPart();
     void ResetOrientation();
     void ShowSpinOptions(bool shown);
     void ShowFilterButtons();

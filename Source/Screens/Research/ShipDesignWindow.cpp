@@ -1,6 +1,7 @@
 // The ship design screen's 3D view.
 #include "Screens/Research/ShipDesignWindow.h"
 
+#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Rules/ComponentDef.h"
@@ -8,6 +9,9 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
+#include "Graphics/LitNode.h"
+#include "Graphics/LogoPath.h"
+#include "Screens/Research/TechTreeNode.h"
 
 #include "Graphics/ShipGraphicFactories.h"
 #include "Platform/Gfx/GfxMath.h"
@@ -17,6 +21,8 @@
 #include "Rendra/FrameRecords.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
+#include "Foundation/IniSettings.h"
+#include "Window/EventRouting.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -24,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <numbers>
 
 MWin* CreateShipDesignWindowControl(MWin* parent, MemManager* /*memory*/, uint32_t id, EditFieldDesc* /*desc*/,
                                     uint32_t* /*flags*/, gfx::Device* device) {
@@ -37,8 +44,137 @@ int32_t RegisterShipDesignWindowType(MWinEditFields& controls) {
                                        "ShipDesignWindow");
 }
 
+namespace {
+constexpr float kDesignPi = std::numbers::pi_v<float>;
+constexpr float kDesignLeastDistance = 10.0f, kDesignGreatestDistance = 500.0f;
+constexpr float kDesignButtonZoom = 30.0f;
+// The camera fits a ship at this many times its largest extent.
+constexpr float kDesignFitFactor = 1.85f;
+constexpr float kDesignSmoothingSeconds = 0.3f, kDesignResetSmoothingSeconds = 0.1f;
+
+// The camera commands that turn the view (pitch, then yaw), some from the fitted start view.
+struct DesignCameraTurn {
+    uint32_t event;
+    bool fitFirst;
+    float pitch, yaw;
+};
+constexpr DesignCameraTurn kDesignCameraTurns[] = {
+    {modelviewevent::YawLeft, false, 0.0f, -kDesignPi / 5},
+    {modelviewevent::YawRight, false, 0.0f, kDesignPi / 5},
+    {modelviewevent::PitchUp, false, kDesignPi / 5, 0.0f},
+    {modelviewevent::PitchDown, false, -kDesignPi / 5, 0.0f},
+    {modelviewevent::Reset, true, 0.0f, 0.0f},
+    {modelviewevent::ViewFromAbove, true, -kDesignPi / 2, -kDesignPi / 2},
+    {modelviewevent::ViewFromSide, true, -kDesignPi / 2, kDesignPi},
+    {modelviewevent::ThreeQuarterView, true, -kDesignPi / 4, 5 * kDesignPi / 4},
+};
+} // namespace
+
+bool StarsHiddenByOption() {
+    return GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1;
+}
+
+void CShipDesignWindow::GivePlayerLogo(CShipGraphic* graphic) {
+    classCivilization* civ = ResearchPlayerCivilization();
+    if (graphic == nullptr || civ == nullptr || civ->logo.empty()) {
+        return;
+    }
+    const LogoPathParts logo = SplitLogoPath(civ->logo);
+    graphic->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
+    graphic->ResetLogoFrames();
+}
+
 CShipDesignWindow::CShipDesignWindow(MWin* parent, gfx::Device* device) : CModelViewWindow(parent, device) {
     SetName("ShipDesignWindow");
+    // The ship holds still while it is designed: the view does not turn on its own.
+    SetRotationSpeed(0.0f);
+    // Lit from straight above.
+    SetLight(gfx::Vec3(0.0f, -1.0f, 0.0f), gfx::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    ResetDesignCamera();
+    if (ICamera* camera = GetCamera()) {
+        camera->SetSmoothing(true, kDesignSmoothingSeconds);
+        camera->SetDistance(1.0f, true);
+    }
+}
+
+void CShipDesignWindow::ResetDesignCamera() {
+    ICamera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    camera->ClearPending();
+    camera->SetSmoothing(false, kDesignResetSmoothingSeconds);
+    camera->SetPitchLimits(-kDesignPi / 2, kDesignPi / 2);
+    camera->SetTarget({0, 0});
+    camera->SetDistanceLimits(kDesignLeastDistance, kDesignGreatestDistance);
+    // The turn is from the start orientation, so that a reset always ends at the same view.
+    camera->AddOrbit(-camera->GetPitch(), -camera->GetYaw(), true);
+    camera->AddOrbit(-kDesignPi / 4, 5 * kDesignPi / 4, true);
+    camera->SetDistance(camera->GetMaxDistance() / 4, true);
+    camera->SetSmoothing(true, kDesignSmoothingSeconds);
+    FollowEye();
+}
+
+void CShipDesignWindow::FitDesignCamera() {
+    if (ICamera* camera = GetCamera()) {
+        camera->SetDistance(kDesignFitFactor * ModelExtent(), true);
+        FollowEye();
+    }
+}
+
+bool CShipDesignWindow::OnCameraCommand(uint32_t kind) {
+    ICamera* camera = GetCamera();
+    if (kind < modelviewevent::YawLeft || kind > kToggleBackgroundCommand) {
+        return false;
+    }
+    if (camera == nullptr) {
+        return true;
+    }
+    // The preset views start from the fitted view at the camera's start orientation.
+    auto fitted = [this, camera]() {
+        camera->ClearPending();
+        camera->AddOrbit(-camera->GetPitch(), -camera->GetYaw(), true);
+        camera->SetPitchLimits(-kDesignPi / 2, kDesignPi / 2);
+        camera->SetTarget({0, 0});
+        camera->SetDistanceLimits(kDesignLeastDistance, kDesignGreatestDistance);
+        FitDesignCamera();
+    };
+    for (const DesignCameraTurn& turn : kDesignCameraTurns) {
+        if (turn.event == kind) {
+            if (turn.fitFirst) {
+                fitted();
+            }
+            camera->AddOrbit(turn.pitch, turn.yaw, false);
+            FollowEye();
+            return true;
+        }
+    }
+    switch (kind) {
+    case modelviewevent::QuarterDistance:
+        camera->ClearPending();
+        camera->SetDistance(camera->GetMaxDistance() / 4, true);
+        break;
+    case modelviewevent::ZoomIn:
+        camera->AddZoom(-kDesignButtonZoom, false);
+        break;
+    case modelviewevent::ZoomOut:
+        camera->AddZoom(kDesignButtonZoom, false);
+        break;
+    case kToggleBackgroundCommand:
+        ToggleBackground();
+        break;
+    default:
+        // The design view does not turn on its own, so the rotation switch does nothing here.
+        break;
+    }
+    FollowEye();
+    return true;
+}
+
+void CShipDesignWindow::ToggleBackground() {
+    if (ISceneNode* background = GetBackgroundNode()) {
+        background->SetHidden(!background->IsHidden());
+    }
 }
 
 CShipDesignWindow::~CShipDesignWindow() {
@@ -60,7 +196,7 @@ CShipGraphic* CShipDesignWindow::LoadModelGraphic(const std::string& modelFile) 
     return graphic;
 }
 
-gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile) {
+gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile, bool civLogo) {
     if (m_selection != nullptr) {
         if (ISceneNode* parent = m_selection->GetParent()) {
             parent->RemoveChild(m_selection);
@@ -84,10 +220,17 @@ gfx::Result CShipDesignWindow::ShowSelection(const std::string& modelFile) {
         }
         coloured->Release();
     }
-    // Hidden until the pointer finds it a hardpoint.
-    selection->SetHidden(true);
+    if (civLogo) {
+        GivePlayerLogo(selection);
+    }
     GetScene()->GetRoot()->AddChild(selection);
     m_selection = selection;
+    // Shown where the pointer last was over the view (the ground's origin before it ever was).
+    if (m_pointerSeen) {
+        FollowPointer(m_pointerX, m_pointerY);
+    } else {
+        PlaceSelection();
+    }
     return gfx::kOk;
 }
 
@@ -104,6 +247,9 @@ void CShipDesignWindow::SetSelectionOrientation(float yaw, float pitch, float ro
 }
 
 void CShipDesignWindow::FollowPointer(float x, float y) {
+    m_pointerX = x;
+    m_pointerY = y;
+    m_pointerSeen = true;
     if (m_selection == nullptr) {
         return;
     }
@@ -115,30 +261,42 @@ void CShipDesignWindow::PlaceSelection() {
     if (m_selection == nullptr) {
         return;
     }
-    D3DXFRAME_EX* frame =
-        m_ship != nullptr && !m_selectionHardpoint.empty() ? m_ship->FindHardpointFrame(m_selectionHardpoint) : nullptr;
-    if (frame == nullptr) {
-        m_selectionHardpoint.clear();
-        m_selection->SetHidden(true);
-        return;
-    }
-    // Its scale and turn, on the hardpoint as the ship draws it (the ship's scale and centring).
-    gfx::Matrix scale, turn, onHardpoint, placed;
+    // Its scale and turn first.
+    gfx::Matrix scale, turn, shaped, placed;
     gfx::MatrixScaling(&scale, m_selectionScale, m_selectionScale, m_selectionScale);
     gfx::MatrixRotationYawPitchRoll(&turn, m_selectionYaw, m_selectionPitch, m_selectionRoll);
-    gfx::MatrixMultiply(&placed, &scale, &turn);
-    gfx::MatrixMultiply(&onHardpoint, &placed, &frame->matCombined);
-    const gfx::Matrix shape = m_ship->GetShapeMatrix();
-    gfx::MatrixMultiply(&placed, &onHardpoint, &shape);
+    gfx::MatrixMultiply(&shaped, &scale, &turn);
+    D3DXFRAME_EX* frame =
+        m_ship != nullptr && !m_selectionHardpoint.empty() ? m_ship->FindHardpointFrame(m_selectionHardpoint) : nullptr;
+    if (frame != nullptr) {
+        // Snapped onto the hardpoint as the ship draws it (the ship's scale and centring).
+        gfx::Matrix onHardpoint;
+        gfx::MatrixMultiply(&onHardpoint, &shaped, &frame->matCombined);
+        const gfx::Matrix shape = m_ship->GetShapeMatrix();
+        gfx::MatrixMultiply(&placed, &onHardpoint, &shape);
+    } else {
+        m_selectionHardpoint.clear();
+        // Off the markers it floats on the ground plane under the pointer.
+        gfx::Vec2 ground(0.0f, 0.0f);
+        ICamera* camera = GetCamera();
+        if (m_pointerSeen && camera != nullptr &&
+            gfx::Failed(camera->PickGroundDirect(static_cast<int32_t>(m_pointerX), static_cast<int32_t>(m_pointerY),
+                                                 &ground))) {
+            ground = gfx::Vec2(0.0f, 0.0f);
+        }
+        gfx::Matrix there;
+        gfx::MatrixTranslation(&there, ground.x, 0.0f, ground.y);
+        // Turned about its own origin, then moved there, so it sits under the pointer whatever its
+        // orientation.
+        gfx::MatrixMultiply(&placed, &shaped, &there);
+    }
     m_selection->SetLocalTransform(&placed);
     m_selection->SetHidden(false);
 }
 
 void CShipDesignWindow::DropShip() {
     m_selectionHardpoint.clear();
-    if (m_selection != nullptr) {
-        m_selection->SetHidden(true);
-    }
+    m_selected.clear();
     DropMarkers();
     RemoveModel();
     m_ship = nullptr;
@@ -149,7 +307,16 @@ void CShipDesignWindow::TakeShip(CShipGraphic* ship) {
     m_ship = ship;
     m_selected.clear();
     TakeShipModel(ship);
+    // A soft ambient light, so that the side away from the light still shows its parts.
+    ILitNode* lit = nullptr;
+    if (ship->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
+        const gfx::Color ambient(0.25f, 0.25f, 0.25f, 1.0f);
+        lit->SetAmbientColor(&ambient);
+        lit->Release();
+    }
+    ResetDesignCamera();
     RebuildMarkers();
+    GivePlayerLogo(ship);
 }
 
 namespace {
@@ -224,6 +391,8 @@ void CShipDesignWindow::ToggleHardpointMarkers() {
 }
 
 gfx::Result CShipDesignWindow::Render(gfx::Device* device, FontManager* fonts) {
+    // Editing a part may have rebuilt the ship's frames, which drops its highlight.
+    ApplyHighlight();
     // Resizing or turning a part moves the ship's centre, and with it where its frames are drawn.
     if (m_markers != nullptr && m_ship != nullptr) {
         const gfx::Matrix shape = m_ship->GetShapeMatrix();
@@ -294,6 +463,7 @@ gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
         return gfx::kFail;
     }
     TakeShip(ship);
+    FitDesignCamera();
     return gfx::kOk;
 }
 
@@ -312,6 +482,8 @@ gfx::Result CShipDesignWindow::BuildFromComponents(const std::vector<CComponentD
     if (hull.empty() || LoadHullModel(hull) != gfx::kOk) {
         return gfx::kFail;
     }
+    // A built design is shown from the camera's start, not fitted.
+    ResetDesignCamera();
     for (CComponentDef* component : components) {
         const int32_t componentClass = component != nullptr ? component->GetClass() : 6;
         if (componentClass == 6) {
@@ -342,6 +514,7 @@ gfx::Result CShipDesignWindow::LoadShipConfig(const std::string& fileName, bool 
         return gfx::kFail;
     }
     TakeShip(ship);
+    FitDesignCamera();
     return gfx::kOk;
 }
 
@@ -358,6 +531,7 @@ std::string CShipDesignWindow::AttachComponent(const std::string& modelFile, con
 }
 
 bool CShipDesignWindow::DetachFromHardpoint(const std::string& hardpoint) {
+    InterfaceHooks().PlaySound("XR2_RemFromShip");
     if (m_ship == nullptr || !m_ship->DetachComponent(hardpoint)) {
         return false;
     }
@@ -365,7 +539,7 @@ bool CShipDesignWindow::DetachFromHardpoint(const std::string& hardpoint) {
     RefreshMarkers();
     // The selection goes with the part (and with any hardpoint inside it).
     if (m_selected == hardpoint || m_selected.compare(0, hardpoint.size() + 1, hardpoint + "|") == 0) {
-        m_selected.clear();
+        ClearHardpointSelection();
     }
     return true;
 }
@@ -461,6 +635,7 @@ std::string CShipDesignWindow::AttachAtPoint(float x, float y, char letter, cons
                                             component != nullptr ? component->GetName() : "", 0, 0.0f))) {
         return {};
     }
+    InterfaceHooks().PlaySound("XR2_AddToShip");
     // The hardpoint is taken; the part's own hardpoints get markers.
     RefreshMarkers();
     return best;
@@ -617,10 +792,50 @@ std::string CShipDesignWindow::PickAttachedPart(float x, float y) const {
 }
 
 float CShipDesignWindow::SelectHardpointByName(const std::string& hardpoint) {
-    m_selected = Placement(hardpoint) != nullptr ? hardpoint : std::string();
-    NotifyParent(EventCode(kHardpointSelected, GetId()),
-                 reinterpret_cast<EventParam>(m_selected.empty() ? nullptr : m_selected.c_str()), 0);
+    SelectHardpointFrame(m_ship != nullptr && Placement(hardpoint) != nullptr ? m_ship->FindHardpointFrame(hardpoint)
+                                                                              : nullptr);
     return GetScale(m_selected);
+}
+
+bool CShipDesignWindow::SelectHardpointFrame(D3DXFRAME_EX* frame) {
+    std::string hardpoint;
+    if (frame != nullptr && m_ship != nullptr) {
+        for (const auto& [name, part] : m_ship->GetPlacements()) {
+            if (!part.model.empty() && m_ship->FindHardpointFrame(name) == frame) {
+                hardpoint = name;
+                break;
+            }
+        }
+    }
+    if (frame != nullptr) {
+        if (hardpoint.empty() || hardpoint == m_selected) {
+            return false;
+        }
+        m_selected = hardpoint;
+        ApplyHighlight();
+        NotifyParent(EventCode(kHardpointSelected, GetId()), reinterpret_cast<EventParam>(m_selected.c_str()), 0);
+        return true;
+    }
+    ClearHardpointSelection();
+    NotifyParent(EventCode(kHardpointSelected, GetId()), 0, 0);
+    return false;
+}
+
+void CShipDesignWindow::ClearHardpointSelection() {
+    m_selected.clear();
+    ApplyHighlight();
+}
+
+void CShipDesignWindow::ApplyHighlight() {
+    if (m_ship == nullptr) {
+        return;
+    }
+    const HardpointState* part = m_selected.empty() ? nullptr : Placement(m_selected);
+    D3DXFRAME_EX* hardpoint = part != nullptr ? m_ship->FindHardpointFrame(m_selected) : nullptr;
+    D3DXFRAME_EX* attached = part != nullptr ? part->attached : nullptr;
+    if (m_ship->GetHighlightHardpoint() != hardpoint || m_ship->GetHighlightFrame() != attached) {
+        m_ship->SetHighlight(hardpoint, attached);
+    }
 }
 
 int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
@@ -649,26 +864,44 @@ int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         return 1;
     }
     case kDragMove:
-        FollowPointer(x, y);
+        if (g_designDragging) {
+            FollowPointer(x, y);
+        }
         return g_designDragging ? 1 : 0;
     case kDragDrop:
         return g_designDragging ? 1 : 0;
+    case wevent::TimerTick:
+        // Paused spins stop the scene, not the camera.
+        if (IsAnimationPaused() != 0) {
+            if (ICamera* camera = GetCamera()) {
+                camera->Update(static_cast<float>(p1) / 1000.0f);
+            }
+            FollowEye();
+            return 0;
+        }
+        return CModelViewWindow::OnEvent(sender, code, p1, p2);
     case wevent::MouseMove:
-        FollowPointer(x, y);
+        if (GetCaptureWindow() == this) {
+            // The camera moves: the floating part waits hidden.
+            if (m_selection != nullptr) {
+                m_selection->SetHidden(true);
+            }
+        } else {
+            FollowPointer(x, y);
+        }
         return CModelViewWindow::OnEvent(sender, code, p1, p2);
     case wevent::LeftClick: {
-        // A click on a part selects its hardpoint; elsewhere the click is the screen's (a drop).
-        const std::string hardpoint = PickAttachedPart(x, y);
-        if (hardpoint.empty() || hardpoint == m_selected) {
+        // Without a part to place, a click on a part selects its hardpoint; otherwise the click is
+        // the screen's (a drop there).
+        const std::string hardpoint = m_selection == nullptr ? PickAttachedPart(x, y) : std::string();
+        if (hardpoint.empty() || !SelectHardpointFrame(m_ship->FindHardpointFrame(hardpoint))) {
             NotifyParent(EventCode(wevent::LeftClick, GetId()), p1, p2);
-            return 1;
         }
-        SelectHardpointByName(hardpoint);
         return 1;
     }
     case wevent::RightClick:
-        if (!m_selected.empty()) {
-            SelectHardpointByName(std::string());
+        if (m_selection == nullptr && !m_selected.empty()) {
+            SelectHardpointFrame(nullptr);
         }
         return 1;
     case wevent::ValueChanged:
@@ -676,6 +909,9 @@ int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     case wevent::Hover:
         return NotifyParent(code, p1, p2);
     default:
+        if (OnCameraCommand(kind)) {
+            return 1;
+        }
         return CModelViewWindow::OnEvent(sender, code, p1, p2);
     }
 }

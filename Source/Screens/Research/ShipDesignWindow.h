@@ -27,6 +27,9 @@ public:
     static constexpr uint32_t kDragStart = 0x8100;
     static constexpr uint32_t kDragMove = 0x8101;
     static constexpr uint32_t kDragDrop = 0x8102;
+    // The camera command that shows or hides the background (the camera panel's points toggle);
+    // the other camera commands are the model view's camera events.
+    static constexpr uint32_t kToggleBackgroundCommand = 0x043E;
 
     CShipDesignWindow(MWin* parent, gfx::Device* device);
     ~CShipDesignWindow() override;
@@ -65,14 +68,17 @@ public:
     CHardPointNode* GetMarkers() const { return m_markers; }
     // Hides the markers when shown, shows them when hidden.
     void ToggleHardpointMarkers();
+    // Hides the background (the star box) when shown, shows it when hidden.
+    void ToggleBackground();
     // The floating copy of the component about to be placed (named "Selection"), in the ship's
-    // colours; an empty model file removes it. It shows while the pointer is over a free
-    // hardpoint's marker, sitting on that hardpoint with its scale and orientation.
-    gfx::Result ShowSelection(const std::string& modelFile);
+    // colours; an empty model file removes it. It follows the pointer over the view: on the free
+    // hardpoint whose marker lies under it, with its scale and orientation, else on the ground
+    // plane under the pointer. With the logo flag it carries the player's civilization logo.
+    gfx::Result ShowSelection(const std::string& modelFile, bool civLogo = false);
     void SetSelectionScale(float scale);
     void SetSelectionOrientation(float yaw, float pitch, float roll);
     CShipGraphic* GetSelection() const { return m_selection; }
-    // The hardpoint the floating selection sits on (empty when it is hidden).
+    // The hardpoint the floating selection sits on (empty when it floats off the markers).
     const std::string& GetSelectionHardpoint() const { return m_selectionHardpoint; }
     // The ship's three colours (hull, trim, engines), kept for every ship shown after.
     void SetColors(const gfx::Color& first, const gfx::Color& second, const gfx::Color& third);
@@ -94,11 +100,19 @@ public:
     // The hardpoint of the attached part drawn under the point (the smallest whose drawn extent
     // holds it, so a part sitting on another wins); empty when none.
     std::string PickAttachedPart(float x, float y) const;
-    // Selects the hardpoint (empty: none) and tells the parent; answers its scale.
+    // Selects the hardpoint of that path (unknown or empty: none) as a click on its part does;
+    // answers its scale.
     float SelectHardpointByName(const std::string& hardpoint);
+    // Selects the hardpoint frame that carries a part: when it differs from the selected one, the
+    // ship highlights its part and the parent is told its name, answering true. Null clears the
+    // selection and tells the parent no name.
+    bool SelectHardpointFrame(D3DXFRAME_EX* frame);
     const std::string& GetSelectedHardpoint() const { return m_selected; }
     // Clears the selection without telling the parent.
-    void ClearHardpointSelection() { m_selected.clear(); }
+    void ClearHardpointSelection();
+    // The camera back to its start: no pending moves, target the origin, distances 10 to 500, the
+    // three-quarter view from a quarter of the greatest distance, smoothing on.
+    void ResetDesignCamera();
 
     // Per attached hardpoint: scale (1 when unknown), orientation (zeros when unknown), spin (type 0
     // none, 1-3 about X, Y, Z) and the model; the setters answer false for an unknown hardpoint.
@@ -117,6 +131,8 @@ public:
     }
     // True without a ship.
     bool AreAnimationsPaused() const { return m_ship == nullptr || m_paused; }
+    // The player's civilization logo on a ship graphic; nothing without that civilization.
+    static void GivePlayerLogo(CShipGraphic* graphic);
     // Once a part has been picked up by a drag, drops over the view are the screen's to place.
     static bool IsDragging();
 
@@ -140,14 +156,25 @@ private:
     // The camera's ray through a point of the view, in the ship's frame space.
     bool RayInShip(float x, float y, gfx::Vec3& origin, gfx::Vec3& direction) const;
 
-    // The floating selection onto the free hardpoint whose marker lies under the point (hidden
-    // elsewhere).
+    // The floating selection onto the free hardpoint whose marker lies under the point, else onto
+    // the ground plane under it; the point is kept for later changes of scale or orientation.
     void FollowPointer(float x, float y);
     void PlaceSelection();
+    // The camera keys and the camera panel's buttons (the camera events); false for other kinds.
+    bool OnCameraCommand(uint32_t kind);
+    // Camera distance 1.85 x the ship's largest extent, at once.
+    void FitDesignCamera();
+    // The ship's highlight on the selected hardpoint's part (the ship drops it when its frames
+    // are rebuilt).
+    void ApplyHighlight();
 
     CShipGraphic* m_ship = nullptr;
     CShipGraphic* m_selection = nullptr;
     std::string m_selectionHardpoint;
+    // Where the pointer last was over the view (screen coordinates), once it has been there.
+    float m_pointerX = 0.0f;
+    float m_pointerY = 0.0f;
+    bool m_pointerSeen = false;
     float m_selectionScale = 1.0f;
     float m_selectionYaw = 0.0f;
     float m_selectionPitch = 0.0f;
@@ -157,6 +184,9 @@ private:
     std::string m_selected;
     bool m_paused = true;
 };
+
+// The interface option that hides the stars behind the ship screens' 3D views.
+bool StarsHiddenByOption();
 
 MWin* CreateShipDesignWindowControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
                                     gfx::Device* device);

@@ -10,17 +10,22 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/Starbox.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
 #include "Planets/Colony.h"
 #include "Galaxy/Planet.h"
+#include "Rendra/Camera.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipDesignFiles.h"
+#include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
@@ -123,6 +128,16 @@ void CShipYardWnd::LoadShipYardLayout() {
         m_modelView->Show();
         m_modelView->SetupCamera();
         m_modelView->SetRotationSpeed(0.0002f);
+        m_modelView->SetLight(gfx::Vec3(0.0f, -1.0f, 0.0f), gfx::Color(1.0f, 1.0f, 1.0f, 1.0f));
+        if (ICamera* camera = m_modelView->GetCamera()) {
+            camera->SetSmoothing(true, 0.3f);
+        }
+        // The designs turn against the sky, unless the player hides it.
+        if (CStarbox* sky = CreateStarbox(m_modelView->GetScene(), 2000, 50, false)) {
+            sky->SetHidden(StarsHiddenByOption());
+            m_modelView->SetBackgroundNode(sky);
+            sky->Release();
+        }
     }
 }
 
@@ -161,6 +176,9 @@ void CShipYardWnd::Show() {
     }
     if (m_civilization < 0) {
         SetCivilization(g_currentPlayer);
+    }
+    if (ISceneNode* sky = m_modelView != nullptr ? m_modelView->GetBackgroundNode() : nullptr) {
+        sky->SetHidden(StarsHiddenByOption());
     }
     classEditFieldWin::Show();
     Refresh();
@@ -307,6 +325,12 @@ void CShipYardWnd::ShowEntry(CComponentEntryWnd* entry) {
     if (m_modelView != nullptr && m_design != nullptr) {
         if (m_modelView->LoadShipModel(entry->GetModelFileName(), true, m_templates) != gfx::kOk) {
             m_modelView->ShowShipDesign(m_design, g_currentPlayer);
+        }
+        // The design carries the player's logo.
+        ISceneNode* node = m_modelView->GetModelNode();
+        CShipDesignWindow::GivePlayerLogo(dynamic_cast<CShipGraphic*>(node));
+        if (node != nullptr) {
+            node->Release();
         }
     }
     ShowDesignStats(m_design);

@@ -21,6 +21,7 @@
 #include "Screens/Research/TechAbilityIcons.h"
 #include "Screens/Research/TechCategoryColours.h"
 #include "Screens/Research/TechTreeNode.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/InterfaceHelpers.h"
 
 #include "Rendra/ResourceManager.h"
@@ -245,8 +246,9 @@ void CTechDetailsWnd::FillUnlockList() {
             continue;
         }
         CSummaryEntryWnd* row = newRow("UnlocksShipDesign", design->GetDisplayName());
-        std::string thumbnail;
-        design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->GetShipStyleID(), thumbnail);
+        // Drawn into the texture cache when first asked for.
+        const std::string thumbnail =
+            EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->GetShipStyleID(), g_currentPlayer);
         row->ShowShip(design->GetDisplayName(), thumbnail.c_str());
         row->SetShipValues(static_cast<int32_t>(design->GetAttack(1)), static_cast<int32_t>(design->GetAttack(2)),
                            static_cast<int32_t>(design->GetAttack(0)), static_cast<int32_t>(design->GetDefense(1)),
@@ -341,18 +343,21 @@ bool CTechDetailsWnd::LoadComponentThumbnail(const CComponentDef* component, con
     if (!IsValidFileName(thumbnail.c_str())) {
         return false;
     }
-    // Rendering a missing thumbnail on demand belongs to the map graphics; until then only the
-    // pictures that exist are shown.
+    // The player's style first, then the generic ones, then the base style, each drawn when no
+    // picture file exists. The base style is drawn too (not only loaded): the install ships no
+    // component pictures, and most parts have models in the base style only.
     for (const char* style : {styleText, "S99", "S100", "S0"}) {
-        std::string name;
-        FormatString(name, "./Gfx/Thumbnails/%s_%s.png", style, thumbnail);
+        const std::string name = EnsureComponentThumbnail(component, style);
         if (gfx::Texture* cached = FindCachedTexture(name.c_str())) {
             cached->Release();
             path = name;
             return true;
         }
-        if (const char* found = ResourceManagerFindFile(name.c_str())) {
-            path = found;
+        // A picture file of that name (the name alone is not enough: without a resource manager
+        // every name is "found").
+        if (ResourceManagerFileExists(name.c_str()) != 0) {
+            const char* found = ResourceManagerFindFile(name.c_str());
+            path = found != nullptr ? found : name;
             return true;
         }
     }

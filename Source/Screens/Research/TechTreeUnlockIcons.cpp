@@ -16,6 +16,7 @@
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 
+#include "Shell/ObjectThumbnails.h"
 #include "Window/TextureCache.h"
 
 #include <algorithm>
@@ -124,8 +125,8 @@ void CTechTreeViewWindow::BuildUnlockTables() {
             icon.kind = TechUnlockIcon::Kind::Component;
             icon.name = component->GetString("DisplayName", "");
             // Hulls and structures are drawn in the player's ship style; other parts in the common
-            // style, else the fall-back styles. A missing thumbnail leaves its place empty (the map
-            // view's rendering of missing thumbnails is not part of the chart).
+            // style, else the fall-back styles. A thumbnail without a picture file is drawn into the
+            // texture cache; one that cannot be had leaves its place empty.
             const bool styled = component->GetClass() == 6 || component->GetClass() == 9;
             const std::string thumbnail = component->GetThumbnailName();
             if (IsValidFileName(thumbnail.c_str())) {
@@ -134,11 +135,15 @@ void CTechTreeViewWindow::BuildUnlockTables() {
                     styles.insert(styles.end(), {"S99", "S100", "S0"});
                 }
                 for (const std::string& prefix : styles) {
-                    std::string file;
-                    FormatString(file, "%s_%s.png", prefix, thumbnail);
-                    icon.texture = LoadViewTexture("./Gfx/Thumbnails/", file.c_str());
+                    const std::string name = EnsureComponentThumbnail(component, prefix.c_str());
+                    icon.texture = gfx::Ref<gfx::Texture>::Adopt(FindCachedTexture(name.c_str()));
+                    if (!icon.texture) {
+                        std::string file;
+                        FormatString(file, "%s_%s.png", prefix, thumbnail);
+                        icon.texture = LoadViewTexture("./Gfx/Thumbnails/", file.c_str());
+                    }
                     if (icon.texture) {
-                        icon.picture = "./Gfx/Thumbnails/" + file;
+                        icon.picture = name;
                         break;
                     }
                 }

@@ -11,6 +11,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
 
@@ -80,9 +81,10 @@ void CUpgradeShipEntryWnd::Refresh() {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
     if (civ != nullptr) {
-        std::string thumbnail;
-        m_candidate->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, thumbnail);
-        SetPictureFrame(GetObjId("Upgrade_Entry_Ship_Picture"), thumbnail.c_str());
+        // Drawn into the texture cache the first time the candidate is listed.
+        const std::string thumbnail =
+            EnsureObjectThumbnail(m_candidate, civ->GetShipStylePrefix(), civ->Race().raceID, g_currentPlayer);
+        SetPictureFrameTexture(GetObjId("Upgrade_Entry_Ship_Picture"), thumbnail.c_str(), nullptr, 0, 0);
     }
     CCustomListBoxEntry::Refresh();
 }

@@ -6,13 +6,17 @@
 
 #include "Foundation/FormatString.h"
 #include "MapView/3DWindow.h"
+#include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
+#include "Window/TextureCache.h"
+#include "Window/TexturePainter.h"
 
 namespace {
 
@@ -150,6 +154,36 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     panel->SelectOrbitSlot(0);
     panel->ShowOrbitShip();
     EXPECT_FALSE(panel->IsShowingShip());
+}
+
+// An orbiting ship shows its design's thumbnail in the planet owner's style, drawn when first asked
+// for; the ship view shows it too.
+TEST_F(PlanetContextWndTest, AnOrbitSlotShowsTheShipsDesignThumbnailDrawnOnDemand) {
+    classPlanet* planet = AddColony(5);
+    classStarShip* ship = Orbit(planet, 4, "Lantern");
+    classShipTypes* design = AddDrawableDesign("Lantern", 120);
+    ship->pShipType = design;
+    std::string thumbnail;
+    design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->raceID, thumbnail);
+    ASSERT_FALSE(thumbnail.empty());
+    ASSERT_FALSE(IsTextureCached(thumbnail.c_str()));
+    panel->SetPlanet(planet);
+    MWin* slot = panel->GetOrbitSlotButton(4);
+    ASSERT_NE(slot, nullptr);
+    auto* picture = dynamic_cast<PictureFrameWin*>(slot->GetChildLocked(0));
+    ASSERT_NE(picture, nullptr) << "the slot's picture sits in its button";
+    EXPECT_NE(picture->GetImageName().find(thumbnail), std::string::npos) << picture->GetImageName();
+    EXPECT_TRUE(IsTextureCached(thumbnail.c_str())) << "drawn into the texture cache when first shown";
+    ASSERT_NE(picture->GetPainter(), nullptr);
+    EXPECT_GT(picture->GetPainter()->TextureCount(), 0u) << "the slot draws the cached thumbnail";
+    WriteShot(*panel, "PlanetContextWnd_OrbitThumbnail.png");
+    ASSERT_TRUE(ClickWindow(*slot));
+    auto* model = dynamic_cast<PictureFrameWin*>(panel->GetField(panel->GetObjId("ShipContext_Ship_Model")));
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->GetImageName().find(thumbnail), std::string::npos) << model->GetImageName();
+    ASSERT_NE(model->GetPainter(), nullptr);
+    EXPECT_GT(model->GetPainter()->TextureCount(), 0u);
+    ReleaseCachedTexture(thumbnail.c_str());
 }
 
 // The type icon shows an environment world as the player lives with it; an ordinary one shows none.

@@ -24,6 +24,10 @@
 #include "Planets/PlanetSurface.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
+#include "Foundation/PropertyBucket.h"
+#include "Rendra/ResourceManager.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
@@ -43,6 +47,8 @@
 #include "Window/KeyMapManager.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
+
+#include <pugixml.hpp>
 
 #include <fstream>
 #include <memory>
@@ -93,6 +99,11 @@ protected:
         for (classColony*& colony : galaxy->colonies) {
             delete colony;
             colony = nullptr;
+        }
+        if (drawableStyle) {
+            civ->shipStyle = nullptr;
+            drawableStyle.reset();
+            DestroyGlobalResourceManager();
         }
         DestroySmallGalaxy(galaxy);
         ShutdownGalaxyModule();
@@ -156,6 +167,31 @@ protected:
         design->displayName = name;
         design->currentStats.cost = cost;
         design->AddToList(galaxy->shipTypes);
+        return design;
+    }
+    // A design of the shipped medium hull that the graphics put together from the content's models
+    // (through a resource manager, as the running game does), with the civilization building in the
+    // base style, whose models the content has: its thumbnail can be drawn.
+    classShipTypes* AddDrawableDesign(const char* name, int32_t cost) {
+        if (!drawableStyle) {
+            EXPECT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+            for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+                EXPECT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+            }
+            pugi::xml_document document;
+            EXPECT_TRUE(document.load_file((ContentDir() + "/Data/English/XR2Ships.xml").c_str()));
+            ReadComponentFile(document, false);
+            drawableStyle = std::make_unique<CShipStyle>();
+            CPropertyBucket properties;
+            properties.AddProperty("Name", "Base Style");
+            properties.AddProperty("Prefix", "S0");
+            drawableStyle->ReadProperties(properties);
+            civ->shipStyle = drawableStyle.get();
+        }
+        classShipTypes* design = AddDesign(name, cost);
+        if (CComponentDef* hull = FindComponentDef("MediumHull")) {
+            design->components.push_back(hull);
+        }
         return design;
     }
     CPlanetWnd& Screen() {
@@ -305,4 +341,5 @@ protected:
     classCivilization* civ = nullptr;
     std::unique_ptr<CPlanetWnd> screen;
     std::unique_ptr<CPurchaseWnd> purchase;
+    std::unique_ptr<CShipStyle> drawableStyle;
 };

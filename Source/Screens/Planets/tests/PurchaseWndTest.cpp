@@ -6,6 +6,7 @@
 #include "Rules/ShipTypes.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/PushButtonWin.h"
+#include "Window/TexturePainter.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TEST_F(PurchaseDialogTest, TheShipsThumbnailNamesItsLeaseAndOnlyUnchosenPlansHov
     classPlanet* planet = AddColony(3);
     classColony* colony = planet->GetColony();
     colony->hasStarport = 1;
-    classShipTypes* scout = AddDesign("Scout", 200);
-    scout->model = "M1";
+    classShipTypes* scout = AddDrawableDesign("Scout", 200);
     CPurchaseWnd& dialog = Purchase();
     dialog.OpenForShip(scout, colony);
     std::string thumbnail;
@@ -67,6 +67,8 @@ TEST_F(PurchaseDialogTest, TheShipsThumbnailNamesItsLeaseAndOnlyUnchosenPlansHov
     auto* picture = dynamic_cast<PictureFrameWin*>(dialog.GetField(dialog.Id("PurchaseWnd_PictureFrame")));
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
+    ASSERT_NE(picture->GetPainter(), nullptr);
+    EXPECT_GT(picture->GetPainter()->TextureCount(), 0u) << "the drawn thumbnail shows";
 
     auto hovers = [&](int32_t slot) {
         auto* box = dynamic_cast<PushButtonWin*>(

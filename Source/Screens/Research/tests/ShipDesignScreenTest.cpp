@@ -14,9 +14,13 @@
 
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/HardPointNode.h"
+#include "Graphics/LitNode.h"
+#include "MapView/CameraControlWnd.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/BoundBox.h"
 #include "Rendra/Camera.h"
 
+#include "Foundation/IniSettings.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/Research/ResearchScreens.h"
@@ -39,8 +43,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 namespace {
@@ -644,11 +650,23 @@ TEST_F(ShipDesignScreenTest, TheChosenPartFloatsOntoTheHardpointUnderThePointer)
     EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), free.front());
     EXPECT_FALSE(floating->IsHidden());
     WriteShot(*screen, "ShipDesignScreenFloating.png");
-    // Off the ship, away from every marker.
+    // Off the ship, away from every marker, it follows the pointer on the ground plane.
     const WindowRect view = screen->GetView()->GetScreenRect();
-    MoveMouseTo(view.left + 3, view.top + 3);
-    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), "");
-    EXPECT_TRUE(floating->IsHidden());
+    ICamera* camera = screen->GetView()->GetCamera();
+    for (const ScreenPoint at :
+         {ScreenPoint{view.left + 4, view.bottom - 4}, ScreenPoint{view.right - 4, view.bottom - 4}}) {
+        SCOPED_TRACE(at.x);
+        MoveMouseTo(at.x, at.y);
+        EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), "");
+        EXPECT_FALSE(floating->IsHidden());
+        gfx::Vec2 ground;
+        ASSERT_TRUE(gfx::Succeeded(camera->PickGroundDirect(at.x, at.y, &ground)));
+        gfx::Matrix placed;
+        floating->GetLocalTransform(&placed);
+        EXPECT_NEAR(placed(3, 0), ground.x, 1e-2f);
+        EXPECT_NEAR(placed(3, 1), 0.0f, 1e-2f);
+        EXPECT_NEAR(placed(3, 2), ground.y, 1e-2f);
+    }
     Click("SDesign_Button_Place");
     EXPECT_EQ(screen->GetView()->GetSelection(), nullptr) << "placed, it no longer floats";
     EXPECT_EQ(screen->GetPlacedParts().size(), 2u);
@@ -913,6 +931,113 @@ TEST_F(ShipDesignScreenTest, TheDesignKeysToggleTheMarkersAndMoveAndRemoveTheSel
     KeyPress(SDLK_DELETE);
     EXPECT_EQ(design->GetComponents().size(), 1u) << "Delete takes the part off";
     EXPECT_TRUE(view->ListAttachedParts().empty());
+}
+
+// The camera keys and the camera panel move the design view's camera: a loaded hull is fitted at
+// 1.85 times its extent, "4" fits it again, Ctrl+Left turns the view, the panel's distance button
+// goes to a quarter of the greatest distance and its points toggle hides and shows the stars.
+TEST_F(ShipDesignScreenTest, TheCameraKeysAndPanelMoveTheViewAndToggleItsStars) {
+    SetCreatedScreen("CShipDesignScreen", screen.get());
+    ScreenKeysAtStartUp keys;
+    screen->classEditFieldWin::Hide(1);
+    screen->Show();
+    Click("SDesign_Hull_Button");
+    ASSERT_NE(Activate(6), nullptr);
+    CShipDesignWindow* view = screen->GetView();
+    ASSERT_NE(view->GetShip(), nullptr);
+    ICamera* camera = view->GetCamera();
+    CBoundBox bounds;
+    view->GetShip()->GetBounds(&bounds);
+    const float fitted =
+        std::clamp(1.85f * std::max({bounds.Range(0), bounds.Range(1), bounds.Range(2)}), 10.0f, 500.0f);
+    EXPECT_NEAR(camera->GetDistance(), fitted, 1e-2f) << "a hull is fitted";
+    // Lit from above with a soft ambient light.
+    ILitNode* lit = nullptr;
+    ASSERT_TRUE(view->GetShip()->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr);
+    gfx::Vec3 direction;
+    gfx::Color ambient;
+    lit->GetLightDirection(&direction);
+    lit->GetAmbientColor(&ambient);
+    lit->Release();
+    EXPECT_NEAR(direction.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(ambient.r, 0.25f, 1e-4f);
+    camera->SetDistance(300.0f, true);
+    ASSERT_TRUE(KeyPress('4'));
+    EXPECT_NEAR(camera->GetDistance(), fitted, 1e-2f) << "4 fits the ship again";
+    // The camera catches up with its turns over the next frames.
+    camera->Update(1.0f);
+
+    const float yaw = camera->GetYaw();
+    ASSERT_TRUE(KeyPress(SDLK_LEFT, KMOD_LCTRL));
+    camera->Update(1.0f);
+    const float turned = std::remainder(camera->GetYaw() - yaw, 2.0f * std::numbers::pi_v<float>);
+    EXPECT_NEAR(std::fabs(turned), std::numbers::pi_v<float> / 5, 1e-3f) << "Ctrl+Left turns the view";
+
+    auto* panel = dynamic_cast<CCameraControlWnd*>(screen->GetField(screen->Id("Camera_Control_Back")));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ClickControl(*panel, "Camera_Zoom_Default2"));
+    EXPECT_NEAR(camera->GetDistance(), camera->GetMaxDistance() / 4, 1e-2f);
+    ISceneNode* stars = view->GetBackgroundNode();
+    ASSERT_NE(stars, nullptr);
+    const bool hidden = stars->IsHidden();
+    ASSERT_TRUE(ClickControl(*panel, "Camera_Points_Toggle")) << "the panel offers the stars switch";
+    EXPECT_NE(stars->IsHidden(), hidden);
+    WriteShot(*screen, "ShipDesignScreenStarsToggled.png");
+    ASSERT_TRUE(ClickControl(*panel, "Camera_Points_Toggle"));
+    EXPECT_EQ(stars->IsHidden(), hidden);
+    // Stars hidden in the options stay hidden when the screen shows again.
+    ASSERT_FALSE(stars->IsHidden());
+    GameFolders().Preferences().SetInt("Interface", "HideNebulasAndStars", 1);
+    screen->classEditFieldWin::Hide(1);
+    screen->Show();
+    GameFolders().Preferences().SetInt("Interface", "HideNebulasAndStars", 0);
+    EXPECT_TRUE(stars->IsHidden());
+}
+
+// A click on a part selects its hardpoint and lights the part; a right click lets it go. While a
+// chosen part waits to be placed, a click on a part is a drop there, not a selection.
+TEST_F(ShipDesignScreenTest, AClickOnAPartSelectsAndLightsItUnlessAPartWaitsToBePlaced) {
+    const std::string first = HullWithWeapon();
+    ASSERT_FALSE(first.empty());
+    CShipDesignWindow* view = screen->GetView();
+    ASSERT_EQ(view->GetSelection(), nullptr);
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(PointOnPart(*view, first, x, y));
+    ClickOnView(static_cast<float>(x), static_cast<float>(y));
+    EXPECT_EQ(screen->GetSelectedHardpoint(), first);
+    EXPECT_EQ(view->GetShip()->GetHighlightHardpoint(), view->GetShip()->FindHardpointFrame(first));
+    WriteShot(*screen, "ShipDesignScreenPartSelected.png");
+    RightClickAt(x, y);
+    EXPECT_EQ(screen->GetSelectedHardpoint(), "");
+    EXPECT_EQ(view->GetShip()->GetHighlightHardpoint(), nullptr);
+
+    ASSERT_NE(Activate(1), nullptr);
+    ASSERT_NE(view->GetSelection(), nullptr);
+    ClickOnView(static_cast<float>(x), static_cast<float>(y));
+    EXPECT_EQ(screen->GetSelectedHardpoint(), "") << "the click was the waiting part's";
+}
+
+// A part chosen from the list while no hardpoint is selected floats unturned, and the dials start
+// again from 0.
+TEST_F(ShipDesignScreenTest, APartChosenWithNoHardpointSelectedFloatsUnturned) {
+    Click("SDesign_Hull_Button");
+    ASSERT_NE(Activate(6), nullptr);
+    Click("SDesign_Weapons_Button");
+    auto* yaw = dynamic_cast<DialWin*>(screen->GetField(screen->Id("SDesign_Dial_Yaw")));
+    ASSERT_NE(yaw, nullptr);
+    yaw->SetAngleDegrees(90.0f);
+    auto* weapon = dynamic_cast<CComponentEntryWnd*>(screen->GetComponentList()->ShownEntries().front());
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(ClickWindow(*weapon));
+    EXPECT_FLOAT_EQ(yaw->GetAngleDegrees(), 0.0f);
+    CShipGraphic* floating = screen->GetView()->GetSelection();
+    ASSERT_NE(floating, nullptr);
+    gfx::Matrix placed;
+    floating->GetLocalTransform(&placed);
+    // Unturned: its x axis stays along x (scaled by the size slider).
+    EXPECT_NEAR(placed(0, 2), 0.0f, 1e-4f);
+    EXPECT_GT(placed(0, 0), 0.0f);
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
+#include "Foundation/IniSettings.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
@@ -128,6 +132,28 @@ TEST_F(ShipYardWndTest, ComponentEntriesComposeTheirTexts) {
                                                      static_cast<char>(149), GameString("SDesignEntryWnd", "Cost")));
     EXPECT_EQ(std::string(bare->GetThumbnailPath()), "./Gfx/Thumbnails/S0_NoImage.png") << "no Thumbnail, no Model";
     bare->Release();
+}
+
+// The shown design turns against the stars, in a camera that eases into its moves, unless the
+// interface option hides the stars; the option is read each time the shipyard shows.
+TEST_F(ShipYardWndTest, TheDesignsTurnAgainstTheStarsUnlessTheOptionHidesThem) {
+    yard->SetCivilization(0);
+    yard->Show();
+    CModelViewWindow* view = yard->GetModelView();
+    ASSERT_NE(view, nullptr);
+    ISceneNode* stars = view->GetBackgroundNode();
+    ASSERT_NE(stars, nullptr) << "a star box behind the design";
+    EXPECT_FALSE(stars->IsHidden());
+    EXPECT_TRUE(view->GetCamera()->IsSmoothing());
+    WriteShot(*yard, "ShipYardWndStars.png");
+    GameFolders().Preferences().SetInt("Interface", "HideNebulasAndStars", 1);
+    yard->Hide(1);
+    yard->Show();
+    EXPECT_TRUE(stars->IsHidden());
+    GameFolders().Preferences().SetInt("Interface", "HideNebulasAndStars", 0);
+    yard->Hide(1);
+    yard->Show();
+    EXPECT_FALSE(stars->IsHidden());
 }
 
 TEST_F(ShipYardWndTest, ANewGameListsTheStandardDesignsAndTemplatesUnderTheirTabs) {

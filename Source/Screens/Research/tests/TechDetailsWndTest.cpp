@@ -9,7 +9,9 @@
 #include "Screens/Research/SummaryEntryWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 
+#include "Foundation/FormatString.h"
 #include "Window/CustomListBox.h"
+#include "Window/TextureCache.h"
 
 namespace {
 
@@ -112,6 +114,18 @@ TEST_F(TechDetailsWndTest, ComponentTextsNameTheirFirstBonusAndWarnWithoutOne) {
     EXPECT_TRUE(capture->Contains("does not have any valid bonuses"));
     EXPECT_EQ(popup->GetComponentText(nullptr), "");
     EXPECT_TRUE(capture->Contains("Component is NULL"));
+}
+
+// A component without a picture file gets its thumbnail drawn from its model (the install ships no
+// component pictures), so the unlock row shows it.
+TEST_F(TechDetailsWndTest, AComponentWithoutAPictureFileHasItsThumbnailDrawn) {
+    const CComponentDef* weapon = FindComponentDef("LumenBeam");
+    ASSERT_NE(weapon, nullptr);
+    std::string path;
+    ASSERT_TRUE(popup->LoadComponentThumbnail(weapon, FormatText("S%ld", civ->GetShipStyleID()).c_str(),
+                                              civ->GetShipStyleID(), path));
+    EXPECT_TRUE(IsTextureCached(path.c_str())) << path;
+    ReleaseCachedTexture(path.c_str());
 }
 
 TEST_F(TechDetailsWndTest, SummaryRowsShowOneGroupAndKeepTheTextsOfTheOthers) {

@@ -130,13 +130,23 @@ TEST_F(TechTreeViewWindowTest, TheTablesBuiltFromTheRulesGiveTechnologyZeroNothi
     ASSERT_TRUE(View().HasUnlockTables());
     EXPECT_TRUE(View().UnlocksOf(0).empty());
     int32_t withIcons = 0;
+    int32_t components = 0;
+    int32_t componentPictures = 0;
     for (int32_t id = 1; id < game->Galaxy().techCount; ++id) {
         withIcons += View().UnlocksOf(id).empty() ? 0 : 1;
         for (const TechUnlockIcon& icon : View().UnlocksOf(id)) {
             EXPECT_FALSE(icon.name.empty()) << id;
+            if (icon.kind == TechUnlockIcon::Kind::Component) {
+                ++components;
+                componentPictures += icon.texture ? 1 : 0;
+            }
         }
     }
     EXPECT_GT(withIcons, 0);
+    // The install ships no part pictures: the parts' thumbnails are drawn from their models (hulls
+    // and structures only in the player's style, which not every one of them has).
+    EXPECT_GT(components, 0);
+    EXPECT_GT(componentPictures, components * 3 / 4);
 }
 
 } // namespace

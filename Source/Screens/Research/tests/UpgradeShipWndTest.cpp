@@ -16,6 +16,8 @@
 #include "Window/CustomListBox.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
+#include "Window/TextureCache.h"
+#include "Window/TexturePainter.h"
 
 namespace {
 
@@ -159,6 +161,27 @@ namespace {
 
 // The ship panel's Upgrade button reaches the upgrade screen through the shell's hook, which the
 // research screens set when they register.
+// A candidate shows its design's thumbnail in the player's style, drawn when first listed.
+TEST_F(UpgradeShipWndTest, ACandidateShowsItsThumbnailDrawnWhenFirstListed) {
+    std::string thumbnail;
+    target->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, thumbnail);
+    ASSERT_FALSE(IsTextureCached(thumbnail.c_str()));
+    screen->SetShip(firstShip);
+    screen->Show();
+    auto* list = dynamic_cast<CCustomListBox*>(screen->GetField(screen->Id("Upgrade_To_Ships_Listbox")));
+    ASSERT_NE(list, nullptr);
+    auto* entry = dynamic_cast<CUpgradeShipEntryWnd*>(list->FindEntryByData(target->designId));
+    ASSERT_NE(entry, nullptr) << "the target is a candidate";
+    auto* picture = dynamic_cast<PictureFrameWin*>(entry->GetField(entry->GetObjId("Upgrade_Entry_Ship_Picture")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->GetImageName().find(thumbnail), std::string::npos) << picture->GetImageName();
+    EXPECT_TRUE(IsTextureCached(thumbnail.c_str()));
+    ASSERT_NE(picture->GetPainter(), nullptr);
+    EXPECT_GT(picture->GetPainter()->TextureCount(), 0u) << "the picture draws the cached thumbnail";
+    WriteShot(*screen, "UpgradeShipWndThumbnails.png");
+    ReleaseCachedTexture(thumbnail.c_str());
+}
+
 TEST_F(UpgradeShipWndTest, TheShipPanelsUpgradeOpensTheScreenForThatShip) {
     RegisterResearchScreens();
     ASSERT_TRUE(SetCreatedScreen("CUpgradeShipWnd", screen.get()));
