@@ -170,6 +170,11 @@ public:
     int32_t PurchaseShip(int32_t price);
     int32_t AdvanceImprovementConstruction(int32_t amount);
     void PurchaseImprovement(int32_t price);
+    // Completes the ship being built (amount -1: the whole cost; else that much progress), so the
+    // next AdvanceShipConstruction launches it.
+    void FinishShipBuild(int32_t amount);
+    // Completes the improvement under construction (amount -1: all that is left; else that much).
+    void FinishImprovementBuild(int32_t amount);
     int32_t GetShipBuildTurns(const classShipTypes* design, int32_t progress);
     int32_t GetImprovementBuildTurns(CPlanetImpDBRecord* record, int32_t progress);
     int32_t GetImprovementTurns(int32_t cost, int32_t progress);

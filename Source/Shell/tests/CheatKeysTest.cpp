@@ -7,6 +7,7 @@
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
+#include "Galaxy/SectorMapper.h"
 #include "Shell/CheatKeys.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/GameScreenLink.h"
@@ -266,6 +267,93 @@ TEST_F(CheatKeysTest, ChangeOfHandsAndTradeActOnTheSelection) {
     Press(kCheatTrade);
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->RequestAt(0).Civ, 0) << "the ship's owner, now the human player";
+}
+
+// Ctrl+Shift+M completes every technology of the tree, known or not, but the victory technology
+// and an excluded entry; Ctrl+Shift+R completes what is unknown but the victory technology.
+TEST_F(CheatKeysTest, EveryTechnologySkipsTheVictoryAndLinkedEntries) {
+    const int32_t a = Tech("Alpha").id, b = Tech("Beta").id;
+    const int32_t victory = Tech("Technology Victory").id, excluded = Tech("Excluded").id;
+    Entry(excluded).excluded = 1;
+    UseTree(*human);
+    human->CompleteResearchOnTech(a, false, false, false);
+    Press(kCheatEveryTech);
+    EXPECT_TRUE(human->HasTech(a));
+    EXPECT_TRUE(human->HasTech(b));
+    EXPECT_FALSE(human->HasTech(victory));
+    EXPECT_FALSE(human->HasTech(excluded));
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+    Press(kCheatAllTechs);
+    EXPECT_FALSE(human->HasTech(victory));
+}
+
+// Ctrl+V gives council votes to the major civilizations without any and calls the council.
+TEST_F(CheatKeysTest, CouncilVotesGoToMajorsWithoutAny) {
+    classCivilization& voter = Civ(1, "Orrin");
+    voter.accumulatedInfluence = 5;
+    classCivilization& minor = Civ(20, "Minor");
+    Shell().popups->Clear(0);
+    Press(kCheatCouncilVotes);
+    EXPECT_GE(human->accumulatedInfluence, kCheatMinVotes);
+    EXPECT_LT(human->accumulatedInfluence, kCheatMinVotes + kCheatVoteSpan);
+    EXPECT_EQ(voter.accumulatedInfluence, 5);
+    EXPECT_EQ(minor.accumulatedInfluence, 0) << "only slots of major civilizations";
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupDavudiVizuzid);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+}
+
+// Ctrl+U reveals the map and makes every living civilization meet every other.
+TEST_F(CheatKeysTest, RevealShowsTheMapAndMakesContact) {
+    classCivilization& first = Civ(1, "Orrin");
+    classCivilization& second = Civ(2, "Vell");
+    second.dead = 1;
+    Press(kCheatReveal);
+    EXPECT_EQ(GetGlobalSectorMapper()->GetSensorGrid().GetRevealAll(), 1);
+    EXPECT_EQ(human->hasMet[1], 1);
+    EXPECT_EQ(first.hasMet[0], 1);
+    EXPECT_EQ(human->hasMet[2], 0) << "an eliminated civilization is not met";
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// Ctrl+L (the land grab, not the save screen) settles for each major civilization with a ship the
+// unowned planet nearest that ship, round after round, leaving barren planets alone.
+TEST_F(CheatKeysTest, LandGrabSettlesTheNearestPlanets) {
+    Civ(1, "Orrin");
+    auto planetAt = [&](int32_t id, float x, int32_t quality) -> classPlanet& {
+        classPlanet& planet = Colony(id, -1);
+        delete galaxy->colonies[static_cast<size_t>(id)];
+        galaxy->colonies[static_cast<size_t>(id)] = nullptr;
+        planet.SetColonised(0);
+        planet.SetQuality(quality);
+        planet.SetPosition({x, 10.0f, 0.0f});
+        return planet;
+    };
+    classPlanet& near0 = planetAt(7, 20.0f, 3);
+    classPlanet& near1 = planetAt(8, 200.0f, 3);
+    classPlanet& farther = planetAt(9, 120.0f, 2);
+    classPlanet& barren = planetAt(10, 30.0f, 0);
+    Ship(0, 1).SetPosition({10.0f, 10.0f, 0.0f});
+    Ship(1, 1).SetPosition({210.0f, 10.0f, 0.0f});
+    Press(kCheatLandGrab);
+    EXPECT_EQ(near0.GetOwner(), 0);
+    EXPECT_EQ(near1.GetOwner(), 1);
+    EXPECT_EQ(farther.GetOwner(), 0) << "the second round: the human player's ship is nearer";
+    EXPECT_EQ(barren.GetOwner(), -1);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// Ctrl+C without a selected ship settles an unowned selected planet for the human player.
+TEST_F(CheatKeysTest, CopyWithoutAShipSettlesTheSelectedPlanet) {
+    classPlanet& planet = Colony(7, -1);
+    delete galaxy->colonies[7];
+    galaxy->colonies[7] = nullptr;
+    planet.SetColonised(0);
+    galaxy->selectedPlanet = &planet;
+    Press(kCheatCopyShip);
+    EXPECT_EQ(planet.GetOwner(), 0);
+    ASSERT_NE(galaxy->GetColonyByPlanetID(7), nullptr);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
 }
 
 } // namespace
