@@ -36,6 +36,7 @@ std::mutex g_threadControl;
 // Start and stop of the surface thread come from the main thread and the creation thread.
 std::recursive_mutex g_surfaceControl;
 std::function<void()> g_galaxyBody;
+thread_local bool t_onGalaxyThread = false;
 
 std::mutex g_taskLock;
 std::deque<std::function<void()>> g_tasks;
@@ -58,6 +59,7 @@ void BuildGalaxyOfSetup() {
 }
 
 void GalaxyThreadProc() {
+    t_onGalaxyThread = true;
     SeedGameStreams();
     if (g_galaxyBody) {
         g_galaxyBody();
@@ -184,6 +186,10 @@ uint32_t SeedGameStreams() {
 }
 
 // ----------------------------------------------------------------------------------------------
+bool OnGalaxyCreationThread() {
+    return t_onGalaxyThread;
+}
+
 void StartGalaxyThread() {
     std::lock_guard<std::mutex> guard(g_threadControl);
     if (g_galaxyThread.thread.joinable()) {

@@ -4,6 +4,7 @@
 // first entry with its names filled in.
 #include "TestSupport/CivTestSupport.h"
 
+#include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Foundation/Process.h"
 #include "LogCapture.h"
@@ -109,6 +110,30 @@ TEST_F(GameFlowCommandsTest, TheFirstResetOnlyClearsItsSkipFlag) {
     SetCreatedScreen("CAlertWnd", nullptr);
     GetDesktopWindow()->RemoveChild(screen);
     delete screen;
+}
+
+// The reset of a second game lets go of the first game's processes, but not of the start that is
+// under way (the new game's creation or the load calls it), and hides the first game's minimap.
+TEST_F(GameFlowCommandsTest, TheResetKeepsTheStartUnderWayAndHidesTheMinimap) {
+    Shell().skipFirstGameReset = 0;
+    auto* miniMap = new classEditFieldWin(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CMiniMapWnd", miniMap));
+    miniMap->Show();
+    ProcessPtr creation(new CCreateGalaxyProcess);
+    ProcessPtr load(new CLoadGameProcess);
+    ProcessPtr leftOver(new CDelayProcess(100000));
+    for (const ProcessPtr& process : {creation, load, leftOver}) {
+        GameProcessManager().Attach(process);
+    }
+    UIResetForNewGame();
+    EXPECT_FALSE(creation->IsDead());
+    EXPECT_FALSE(load->IsDead());
+    EXPECT_TRUE(leftOver->IsDead());
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), 2u);
+    EXPECT_NE(miniMap->IsHiddenInTree(), 0);
+    SetCreatedScreen("CMiniMapWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(miniMap);
+    delete miniMap;
 }
 
 TEST_F(GameFlowCommandsTest, TheJourneyBeginsWithTheNamesFilledIn) {
