@@ -6,6 +6,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
@@ -370,6 +371,62 @@ bool MakeOssenianShips(classGalaxy& galaxy, classCivilization* human) {
     return made;
 }
 
+// The selected ship's figures, orders, targets and last battle, written to the debug log and shown
+// in a message box. The model keeps no crew value for a ship, so the report has no crew line.
+void ReportShip(classGalaxy& galaxy, classStarShip& ship) {
+    const classCivilization* owner = galaxy.GetCivilization(ship.GetOwner());
+    const classShipTypes* design = ship.GetDesign();
+    std::string text;
+    text += FormatText("Ship Name: %s\n", ship.GetName());
+    text += FormatText("Ship Owner: %s\n", owner != nullptr ? owner->displayName.c_str() : "");
+    text += FormatText("Ship HP: (%ld / %ld)\n", ship.nHitPoints, ship.CalcMaxHitPoints());
+    text += FormatText("Moves Left: (%ld/%ld)\n", ship.nMovesLeft, ship.CalcTotalMoves());
+    if (ship.HasOrders()) {
+        text += FormatText("Turns until Destination: (%ld, %ld) %3.2f turns\n", ship.nDestTileX, ship.nDestTileY,
+                           static_cast<double>(ship.TurnsToReach(ship.nDestTileX, ship.nDestTileY)));
+    }
+    text += FormatText("Attack: %ld\n", ship.GetAttack(-1));
+    text += FormatText("Defense: %ld\n", ship.GetDefense(-1));
+    text += FormatText("Full Attack: %ld\n", ship.nTotalAttackRating);
+    text += FormatText("Full Defense: %ld\n", ship.nTotalDefenseRating);
+    text += FormatText("Is In Fleet: %d\n", ship.IsInFleet() ? 1 : 0);
+    text += FormatText("Is Fleet: %d\n", ship.IsFleet() ? 1 : 0);
+    text += FormatText("Is Destroyed: %d\n", ship.IsDestroyed());
+    text += FormatText("Promotion Level: %ld\n", ship.nLevel);
+    text += FormatText("Experience: %ld\n", ship.nExperience);
+    text += FormatText("Ship Goals (psgGoals): %ld\n", ship.nAIAssignment);
+    text += FormatText("Damage Points: %ld\n", ship.nDamage);
+    text += FormatText("Orig Dmg: %ld\n", ship.nBattleStartDamage);
+    text += FormatText("Orig Max HP: %ld\n", ship.nBattleStartMaxHitPoints);
+    text += FormatText("Ship Module Style: %ld\n", ship.nModuleStyle);
+    text += FormatText("Ship Attack: %ld\n", design != nullptr ? static_cast<int32_t>(design->GetAttack(-1)) : 0);
+    text += FormatText("Ship Defense: %ld\n", design != nullptr ? static_cast<int32_t>(design->GetDefense(-1)) : 0);
+    text += FormatText("Is Still Moving: %ld\n", ship.bAnimated);
+    text += FormatText("Is About To Attack: %ld\n", static_cast<int32_t>(ship.GetBattle()));
+    text += FormatText("Range: %ld\n", ship.GetSensorRange());
+    const std::pair<const char*, const XRObject*> targets[] = {
+        {"Ship Destination: %s\n", ship.pTargetShip},         {"Anomaly Destination: %s\n", ship.pTargetAnomaly},
+        {"Planet Destination: %s\n", ship.pTargetPlanet},     {"Rally Point Destination: %s\n", ship.pTargetRallyPoint},
+        {"Resource Destination: %s\n", ship.pTargetResource},
+    };
+    for (const auto& [format, target] : targets) {
+        if (target != nullptr) {
+            text += FormatText(format, target->GetName());
+        }
+    }
+    if (ship.GetBattleLogCount() > 0) {
+        text += "Log of Last Battle\n";
+        for (const BattleLogEntry& entry : ship.GetBattleLog()) {
+            text += FormatText("%s attacks %s and causes %ld damage. Ship Killed: %ld\n",
+                               entry.shooter != nullptr ? entry.shooter->GetName() : "",
+                               entry.target != nullptr ? entry.target->GetName() : "", entry.damage,
+                               static_cast<int32_t>(entry.targetDestroyed));
+        }
+    }
+    DebugMessage("%s", text.c_str());
+    QueueTitledMessageBox(nullptr, text.c_str(), "Ship Info", "");
+}
+
 // The main screen's agent button shows the human player's agents and espionage levels.
 void RefreshAgentButton() {
     if (CGameScreen* screen = GetGameScreen()) {
@@ -648,6 +705,11 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         return false;
     case kCheatOssenianShips:
         return MakeOssenianShips(galaxy, human);
+    case kCheatShipReport:
+        if (ship != nullptr) {
+            ReportShip(galaxy, *ship);
+        }
+        return false;
     case kCheatWin:
         galaxy.EndGame(kEndGameWon);
         return false;

@@ -11,6 +11,7 @@
 #include "Shell/CheatKeys.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -354,6 +355,31 @@ TEST_F(CheatKeysTest, CopyWithoutAShipSettlesTheSelectedPlanet) {
     EXPECT_EQ(planet.GetOwner(), 0);
     ASSERT_NE(galaxy->GetColonyByPlanetID(7), nullptr);
     EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// Ctrl+I reports the selected ship in a message box titled "Ship Info" and in the debug log.
+TEST_F(CheatKeysTest, ShipReportShowsTheSelectedShip) {
+    classStarShip& ship = Ship(0, 3);
+    ship.nHitPoints = 4;
+    ship.nExperience = 12;
+    classStarShip& foe = Ship(0, 1);
+    ship.vecBattleLog.push_back(BattleLogEntry{0, &ship, &foe, 7, 1, {}});
+    Shell().popups->Clear(0);
+    Press(kCheatShipReport);
+    EXPECT_EQ(Shell().popups->Count(), 0u) << "nothing without a selected ship";
+    galaxy->selectedShip = &ship;
+    Press(kCheatShipReport);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupMessageBox);
+    const CMessageData* message = Shell().popups->RequestAt(0).Message;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->caption, "Ship Info");
+    for (const char* line : {"Ship Name: Ship0\n", "Ship Owner: Terrans\n", "Experience: 12\n",
+                             "Log of Last Battle\nShip0 attacks Ship1 and causes 7 damage. Ship Killed: 1\n"}) {
+        EXPECT_NE(message->text.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(log.Text().find("Ship Name: Ship0"), std::string::npos);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
 }
 
 } // namespace
