@@ -12,10 +12,12 @@
 #include "Shell/DesktopEvents.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Window/EditFieldWin.h"
 #include "Window/KeyMapManager.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
@@ -24,6 +26,7 @@
 
 #include <cctype>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -380,6 +383,34 @@ TEST_F(CheatKeysTest, ShipReportShowsTheSelectedShip) {
     }
     EXPECT_NE(log.Text().find("Ship Name: Ship0"), std::string::npos);
     EXPECT_EQ(galaxy->invalidDataLatch, 0);
+}
+
+// Ctrl+Shift+A opens the agent placement window on the selected foreign colony while the window
+// exists; with no agent left the player is told why instead.
+TEST_F(CheatKeysTest, AgentPlacementOpensOnTheSelectedColony) {
+    struct RecordedPlacement : IPlanetScreens {
+        void ShowAgentPlacement(classPlanet* planet) override { shown.push_back(planet); }
+        std::vector<classPlanet*> shown;
+    } screens;
+    InstallPlanetScreens(&screens);
+    auto* placement = new classEditFieldWin(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CPlaceAgentWnd", placement));
+    Civ(1, "Orrin");
+    classPlanet& planet = Colony(3, 1);
+    galaxy->selectedPlanet = &planet;
+    human->agentsAvailable = 1;
+    Press(kCheatAgentPlacement);
+    ASSERT_EQ(screens.shown.size(), 1u);
+    EXPECT_EQ(screens.shown[0], &planet);
+    human->agentsAvailable = 0;
+    Shell().popups->Clear(0);
+    Press(kCheatAgentPlacement);
+    EXPECT_EQ(screens.shown.size(), 1u) << "no agent to place";
+    EXPECT_EQ(Shell().popups->Count(), 1u) << "the refusal is shown";
+    InstallPlanetScreens(nullptr);
+    SetCreatedScreen("CPlaceAgentWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(placement);
+    delete placement;
 }
 
 } // namespace
