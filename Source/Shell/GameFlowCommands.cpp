@@ -39,6 +39,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Shell/TurnReports.h"
 #include "Window/EditFieldWin.h"
 
 #include <string>
@@ -167,7 +168,7 @@ std::string OpeningMovie(const classGalaxy& galaxy) {
     return scenario != nullptr ? scenario->GetOpeningMovie() : std::string();
 }
 // What the screens show of the game in play is let go: the main screen's side panel and context,
-// the minimap window, the map view's scene and the cached thumbnails and planet textures,
+// the news, the minimap window, the map view's scene and the cached thumbnails and planet textures,
 // and the information icons.
 void ClearGameScreens() {
     if (CGameScreen* screen = GetGameScreen()) {
@@ -187,6 +188,10 @@ void ClearGameScreens() {
         view->ClearMapView();
     }
     InfoIconManager().ClearIcons();
+    // The news window empties its list (with the icons, through the main screen's handler).
+    if (const auto handler = GetTurnReportHandlers().gameChange) {
+        handler();
+    }
 }
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
+#include "Shell/TurnReports.h"
 #include "Window/EditFieldWin.h"
 
 #include <pugixml.hpp>
@@ -125,7 +126,15 @@ TEST_F(GameFlowCommandsTest, TheResetKeepsTheStartUnderWayAndHidesTheMinimap) {
     for (const ProcessPtr& process : {creation, load, leftOver}) {
         GameProcessManager().Attach(process);
     }
+    static int32_t newsCleared = 0;
+    newsCleared = 0;
+    const TurnReportHandlers before = GetTurnReportHandlers();
+    TurnReportHandlers handlers = before;
+    handlers.gameChange = [] { ++newsCleared; };
+    SetTurnReportHandlers(handlers);
     UIResetForNewGame();
+    SetTurnReportHandlers(before);
+    EXPECT_EQ(newsCleared, 1) << "the news window empties its list";
     EXPECT_FALSE(creation->IsDead());
     EXPECT_FALSE(load->IsDead());
     EXPECT_TRUE(leftOver->IsDead());
