@@ -19,6 +19,7 @@
 #include "Rules/RandomEvent.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/DiplomacyMessages.h"
+#include "Shell/MessageCatalogue.h"
 #include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
@@ -709,6 +710,9 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         if (ship != nullptr) {
             ReportShip(galaxy, *ship);
         }
+        return false;
+    case kCheatSaveCustomMap:
+        AskSaveCustomMap();
         return false;
     case kCheatWin:
         galaxy.EndGame(kEndGameWon);

@@ -54,6 +54,7 @@ enum CheatCommand : uint32_t {
     kCheatTechTrade = 0x4070000,
     kCheatAddAgent = 0x5000000,
     kCheatMegaEvent = 0x6000000,
+    kCheatSaveCustomMap = 0x7000000,
     kCheatOssenianShips = 0x8000000,
     kCheatResourceDump = 0x90000000,
 };

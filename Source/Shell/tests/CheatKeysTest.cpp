@@ -14,6 +14,8 @@
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
+#include "Shell/PopupRecordWindow.h"
+#include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
@@ -411,6 +413,34 @@ TEST_F(CheatKeysTest, AgentPlacementOpensOnTheSelectedColony) {
     SetCreatedScreen("CPlaceAgentWnd", nullptr);
     GetDesktopWindow()->RemoveChild(placement);
     delete placement;
+}
+
+// Ctrl+Shift+G asks for a custom map's name in the save-item window: at once while the window is
+// hidden, next in the queue while it shows.
+TEST_F(CheatKeysTest, SaveCustomMapAsksInTheSaveItemWindow) {
+    struct SaveItemWindow : classEditFieldWin, IPopupRecordWindow {
+        using classEditFieldWin::classEditFieldWin;
+        bool TakePopupRecord(CMessageData* message, const PopupRequest&) override {
+            taken.reset(message);
+            return true;
+        }
+        std::unique_ptr<CMessageData> taken;
+    };
+    auto* window = new SaveItemWindow(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CSaveItemWnd", window));
+    window->Hide(1);
+    Shell().popups->Clear(0);
+    Press(kCheatSaveCustomMap);
+    EXPECT_NE(dynamic_cast<CSaveCustomMapPrompt*>(window->taken.get()), nullptr);
+    EXPECT_EQ(window->IsHiddenInTree(), 0);
+    Press(kCheatSaveCustomMap);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupSaveItem);
+    EXPECT_NE(dynamic_cast<CSaveCustomMapPrompt*>(Shell().popups->RequestAt(0).Message), nullptr);
+    Shell().popups->Clear(0);
+    SetCreatedScreen("CSaveItemWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(window);
+    delete window;
 }
 
 } // namespace
