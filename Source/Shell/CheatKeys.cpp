@@ -279,23 +279,6 @@ void GiveCouncilVotes(classGalaxy& galaxy) {
     QueueDavudiVizuzid();
 }
 
-// Every technology of the human player's tree, known or not, but the victory technology and the
-// entries excluded from the tree (the per-entry mark that keeps an entry out).
-void CompleteEveryTech(classGalaxy& galaxy, classCivilization& human) {
-    CTechTree* tree = human.GetTechTree();
-    for (int32_t id = 0; tree != nullptr && id < galaxy.techCount; ++id) {
-        const CTechTreeEntry* entry = tree->FindEntryByID(id, true);
-        if (entry != nullptr && entry->internalName != "Technology Victory" && entry->excluded == 0) {
-            human.CompleteResearchOnTech(id, false, false, false);
-        }
-    }
-    human.RecalcAllAbilities();
-    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
-        mapper->SetZocDirty(1);
-        mapper->SetDistanceDirty(1, human.GetSlot());
-    }
-}
-
 // Every random event of type 1, in list order, queued for the human player's capital.
 void QueueEveryRandomEvent(classGalaxy& galaxy, classCivilization& human) {
     constexpr int32_t kPlanetEventType = 1;
@@ -443,13 +426,17 @@ void DumpResourcesInUse() {
     DumpTextureCache((folder + "/TextureMapperTextures.txt").c_str());
 }
 
-// Completes every technology of the human player's tree it does not have, but the victory
-// technology, then brings abilities and the zones of control up to date.
-void CompleteAllTechs(classGalaxy& galaxy, classCivilization& human) {
+// Completes the technologies of the human player's tree but the victory technology: those it does
+// not have, or (every) all of them known or not but the entries excluded from the tree; then brings
+// abilities and the zones of control up to date.
+void CompleteTechs(classGalaxy& galaxy, classCivilization& human, bool every) {
     CTechTree* tree = human.GetTechTree();
     for (int32_t id = 0; tree != nullptr && id < galaxy.techCount; ++id) {
         const CTechTreeEntry* entry = tree->FindEntryByID(id, true);
-        if (entry != nullptr && entry->internalName != "Technology Victory" && !human.HasTech(id)) {
+        if (entry == nullptr || entry->internalName == "Technology Victory") {
+            continue;
+        }
+        if (every ? entry->excluded == 0 : !human.HasTech(id)) {
             human.CompleteResearchOnTech(id, false, false, false);
         }
     }
@@ -559,7 +546,7 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         return true;
     case kCheatAllTechs:
         if (human != nullptr) {
-            CompleteAllTechs(galaxy, *human);
+            CompleteTechs(galaxy, *human, false);
         }
         return true;
     case kCheatPlayAsOther: {
@@ -679,7 +666,7 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         return false;
     case kCheatEveryTech:
         if (human != nullptr) {
-            CompleteEveryTech(galaxy, *human);
+            CompleteTechs(galaxy, *human, true);
         }
         return true;
     case kCheatRandomEvents:
