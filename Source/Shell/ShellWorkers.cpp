@@ -261,6 +261,11 @@ int32_t StopHiddenSurfaceThread() {
     if (!g_surfaceThread.thread.joinable()) {
         return 0;
     }
+    if (!g_surfaceThread.running) {
+        // A thread that finished its list on its own is no thread to stop: it is only joined.
+        JoinWorker(g_surfaceThread);
+        return 0;
+    }
     NamedEventTable& events = ShellEvents();
     events.Reset(kHiddenSurfaceAbortEvent);
     DebugMessage("Killing hidden planet surface init thread.  Waiting for it to die.\n");
