@@ -9,6 +9,8 @@
 #include "MapView/GameScreenShell.h"
 #include "Galaxy/SectorMapper.h"
 #include "Shell/CheatKeys.h"
+#include "Rules/ShipTypes.h"
+#include "Planets/Colony.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/MessageData.h"
@@ -27,6 +29,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -441,6 +444,41 @@ TEST_F(CheatKeysTest, SaveCustomMapAsksInTheSaveItemWindow) {
     SetCreatedScreen("CSaveItemWnd", nullptr);
     GetDesktopWindow()->RemoveChild(window);
     delete window;
+}
+
+// Ctrl+J finishes the human player's colonies' builds and launches their ships; Ctrl+Shift+J
+// every colony's.
+TEST_F(CheatKeysTest, FinishBuildsForTheHumanPlayerThenForEveryone) {
+    auto* design = new classShipTypes();
+    design->name = "Frigate";
+    design->currentStats.cost = 100;
+    design->AddToList(galaxy->shipTypes);
+    Civ(1, "Orrin");
+    classColony* own = galaxy->GetColonyByPlanetID(Colony(3, 0).GetId());
+    classColony* alien = galaxy->GetColonyByPlanetID(Colony(4, 1).GetId());
+    for (classColony* colony : {own, alien}) {
+        std::strcpy(colony->shipDesignName, "Frigate");
+        colony->shipCost = 100;
+        colony->shipProgress = 10;
+    }
+    Press(kCheatFinishOwnBuilds);
+    EXPECT_EQ(own->shipProgress, 0) << "finished and launched";
+    const auto launched = [&](int32_t owner) {
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->GetOwner() == owner && ship->GetDesign() == design) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(launched(0));
+    EXPECT_FALSE(launched(1));
+    EXPECT_EQ(alien->shipProgress, 10);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+    Press(kCheatFinishAllBuilds);
+    EXPECT_EQ(alien->shipProgress, 0);
+    EXPECT_TRUE(launched(1));
 }
 
 } // namespace
