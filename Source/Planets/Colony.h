@@ -186,6 +186,11 @@ public:
     // Tears down what stands at the tile: its effects leave the colony, then the tile is cleared.
     // False when nothing stands there.
     bool DemolishImprovementAt(SurfacePos tile);
+    // Completes the ship being built (amount -1: the whole cost; else that much progress), so the
+    // next AdvanceShipConstruction launches it.
+    void FinishShipBuild(int32_t amount);
+    // Completes the improvement under construction (amount -1: all that is left; else that much).
+    void FinishImprovementBuild(int32_t amount);
     int32_t GetShipBuildTurns(const classShipTypes* design, int32_t progress);
     int32_t GetImprovementBuildTurns(CPlanetImpDBRecord* record, int32_t progress);
     int32_t GetImprovementTurns(int32_t cost, int32_t progress);

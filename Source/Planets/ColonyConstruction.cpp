@@ -21,6 +21,7 @@
 #include "Planets/PlanetsShared.h"
 #include "Rules/SuperAbilities.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -250,6 +251,30 @@ void classColony::PurchaseImprovement(int32_t price) {
         event->AddText(internalName, -1);
         LogStoryEvent(event);
     }
+    FinishImprovementBuild(remaining);
+}
+
+void classColony::FinishShipBuild(int32_t amount) {
+    const classShipTypes* design = FindBuildDesign();
+    if (design == nullptr) {
+        return;
+    }
+    const int32_t cost = design->currentStats.cost;
+    shipProgress = amount < 0 ? std::max(shipProgress, cost) : shipProgress + amount;
+}
+
+void classColony::FinishImprovementBuild(int32_t amount) {
+    CPlanetSurface* surface = GetSurface();
+    IPlanetImprovement* current = surface ? surface->GetCurrentConstruction() : nullptr;
+    if (current == nullptr) {
+        return;
+    }
+    CoreRef<IPlanetImprovement> keep(current);
+    int32_t remaining = amount < 0 ? current->GetRemainingCost() : amount;
+    if (remaining <= 0) {
+        return;
+    }
+    // A demolition completes only at its exact remaining amount: smaller amounts are tried down.
     const bool demolition = current->GetType() == kImprovementFifthKind;
     while (!AdvanceImprovementConstruction(remaining) && demolition && --remaining > 0) {
     }

@@ -6,9 +6,20 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/RallyPoint.h"
+#include "Core/Limits.h"
+#include "Core/TurnHooks.h"
+#include "Foundation/QVLinkedList.h"
+#include "MapView/MiniMap.h"
+#include "Planets/Colony.h"
+#include "Rules/RandomEvent.h"
+#include "Rules/ShipTypes.h"
+#include "Shell/DiplomacyMessages.h"
+#include "Shell/MessageCatalogue.h"
 #include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
@@ -125,6 +136,281 @@ classStarShip* NewShipAtMouse(classGalaxy& galaxy, const char* design) {
     return ship;
 }
 
+// Every colony, or the human player's only, finishes its ship and improvement and launches the
+// ship; the planet screens then show it.
+void FinishColonyBuilds(classGalaxy& galaxy, bool humanOnly) {
+    for (int32_t i = 0; i < kMaxColonies; ++i) {
+        classColony* colony = galaxy.colonies[static_cast<size_t>(i)];
+        if (colony == nullptr || (humanOnly && colony->owner != g_currentPlayer)) {
+            continue;
+        }
+        colony->FinishShipBuild(-1);
+        colony->FinishImprovementBuild(-1);
+        colony->AdvanceShipConstruction();
+    }
+    InterfaceHooks().RefreshVisiblePlanetScreens();
+}
+
+// A copy of the selected ship for its owner beside it; without a ship (or with a starbase), an
+// unowned selected planet is settled by the human player.
+bool CopyShipOrSettle(classGalaxy& galaxy, classStarShip* ship, classPlanet* planet) {
+    if (ship != nullptr && !ship->IsStarbase()) {
+        if (ship->IsFleet() || ship->GetDesign() == nullptr) {
+            return true;
+        }
+        if (classStarShip* copy = galaxy.NewShip(ship->GetDesign()->GetName().c_str(), ship->GetOwner(), nullptr)) {
+            copy->bCommissioned = 1;
+            PutShipOnMap(galaxy, *copy, ship->GetPosition());
+        }
+    } else if (planet != nullptr && planet->GetOwner() == -1) {
+        galaxy.ColonizePlanet(planet, g_currentPlayer, kCheatColonyPopulation);
+    }
+    return true;
+}
+
+// Everything shown: the sensors reveal the whole map, the rally points are drawn as the human
+// player's, and every living civilization has met every other.
+void RevealEverything(classGalaxy& galaxy) {
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->GetSensorGrid().SetRevealAll(1);
+    }
+    for (QVLinkedList* node = galaxy.rallyPointList; node != nullptr; node = node->GetNext()) {
+        auto* point = static_cast<XRObject*>(node);
+        if (point->IsDestroyed() != 0) {
+            continue;
+        }
+        const int32_t owner = point->GetOwner();
+        point->SetOwner(g_currentPlayer);
+        MapViewHooks().NotifyMapViewObject(kNoticeRebuild, point);
+        point->SetOwner(owner);
+    }
+    // Contact goes both ways, so each pair of living civilizations meets once.
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* civ = galaxy.GetCivilization(slot);
+        for (int32_t other = slot + 1; civ != nullptr && !civ->IsDead() && other < kMaxCivs; ++other) {
+            const classCivilization* met = galaxy.GetCivilization(other);
+            if (met != nullptr && !met->IsDead()) {
+                civ->MakeFirstContact(other, -1, -1);
+            }
+        }
+    }
+}
+
+// The first ship of a slot in the galaxy's ship list; null without one.
+classStarShip* FirstShipOf(const classGalaxy& galaxy, int32_t slot) {
+    for (QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (ship->GetOwner() == slot) {
+            return ship;
+        }
+    }
+    return nullptr;
+}
+
+// Land grab: round after round each major civilization with a ship settles the unowned planet
+// nearest its first ship, until the last of a round finds none.
+void RunLandGrab(classGalaxy& galaxy) {
+    int32_t lastOwner = -1;
+    bool another = true;
+    while (another) {
+        another = false;
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            const classCivilization* civ = galaxy.GetCivilization(slot);
+            const classStarShip* ship = civ != nullptr && !civ->IsDead() ? FirstShipOf(galaxy, slot) : nullptr;
+            if (ship == nullptr) {
+                continue;
+            }
+            classPlanet* nearest = nullptr;
+            int32_t best = 0;
+            for (int32_t i = 0; i < galaxy.planetCount && i < kMaxPlanets; ++i) {
+                classPlanet* planet = galaxy.planets[static_cast<size_t>(i)];
+                if (planet == nullptr) {
+                    continue;
+                }
+                lastOwner = planet->GetOwner();
+                if (planet->GetQuality() < 1 || planet->GetOwner() != -1 || !planet->IsActive()) {
+                    continue;
+                }
+                const int32_t distance = ship->GetDistanceTo(planet, 0);
+                if (nearest == nullptr || distance < best) {
+                    nearest = planet;
+                    best = distance;
+                }
+            }
+            another = nearest != nullptr;
+            if (nearest != nullptr) {
+                galaxy.ColonizePlanet(nearest, slot, kCheatLandGrabPopulation);
+                nearest->BuildInitialImprovements(0);
+                nearest->NotifyInfoChanged();
+            }
+        }
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper != nullptr) {
+        mapper->SetZocDirty(1);
+    }
+    if (CGameScreen* screen = GetGameScreen(); screen != nullptr && screen->GetMiniMap() != nullptr) {
+        screen->GetMiniMap()->SetDirty(1, 0);
+    }
+    if (mapper != nullptr) {
+        mapper->SetDistanceDirty(1, lastOwner);
+    }
+}
+
+// The galaxy's anomalies placed anew on the tiles free of objects.
+void PlaceAnomaliesAnew(classGalaxy& galaxy) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return;
+    }
+    mapper->RebuildOccupiedTiles(-1, 0, -1);
+    galaxy.CreateAnomalies();
+    mapper->ClearOccupiedTiles();
+}
+
+// Each major civilization without council votes gets a random number of them; the council meets.
+void GiveCouncilVotes(classGalaxy& galaxy) {
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = galaxy.GetCivilization(slot);
+        if (civ != nullptr && !civ->IsDead() && civ->accumulatedInfluence == 0) {
+            civ->accumulatedInfluence = RuntimeRand() % kCheatVoteSpan + kCheatMinVotes;
+        }
+    }
+    QueueDavudiVizuzid();
+}
+
+// Every random event of type 1, in list order, queued for the human player's capital.
+void QueueEveryRandomEvent(classGalaxy& galaxy, classCivilization& human) {
+    constexpr int32_t kPlanetEventType = 1;
+    for (int32_t i = 0; i < galaxy.randomEventDefCount && i < kMaxRandomEventDefs; ++i) {
+        const classRandomEvent* event = galaxy.randomEventDefs[static_cast<size_t>(i)];
+        if (event != nullptr && event->eventType == kPlanetEventType) {
+            TurnHooks().QueueRandomEventPopup(event, human.GetCapitalPlanet(1));
+        }
+    }
+}
+
+// The owner of the selected planet plants an agent on a random colony of the human player.
+bool PlantSpyOnHuman(classGalaxy& galaxy, const classPlanet* planet, classCivilization* human) {
+    classCivilization* owner = planet != nullptr ? galaxy.GetCivilization(planet->GetOwner()) : nullptr;
+    if (owner == nullptr || human == nullptr || owner == human) {
+        return true;
+    }
+    const classPlanet* target = human->GetRandomColonyPlanet();
+    classColony* colony = target != nullptr ? galaxy.GetColonyByPlanetID(target->GetId()) : nullptr;
+    if (target == nullptr) {
+        return true;
+    }
+    owner->AddEspionageAgents(1, true);
+    constexpr uint32_t kSurfaceSiteKind = 2;
+    const auto [column, row] = owner->FindImprovementTileByBonus(colony, kSurfaceSiteKind, 0);
+    owner->PlaceAgentOnColony(colony, column, row);
+    return true;
+}
+
+// The major civilizations that know the human player and have not talked for a while trade a
+// technology with it.
+void TradeTechsWithHuman(classGalaxy& galaxy, classCivilization& human) {
+    constexpr int32_t kWaitWithSuperAbility = 8, kWait = 2;
+    const int32_t wait = human.GetSuperAbility() != 0 ? kWaitWithSuperAbility : kWait;
+    const int32_t humanSlot = human.GetSlot();
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = galaxy.GetCivilization(slot);
+        if (slot == humanSlot || civ == nullptr || civ->GetRelation(humanSlot) == 0) {
+            continue;
+        }
+        if (galaxy.turn - civ->lastTalkTurn[static_cast<size_t>(humanSlot)] >= wait) {
+            civ->TradeTechnologies(&human);
+        }
+    }
+}
+
+// Four ships of the Ossenian designs for the human player on free tiles of its capital's sector;
+// answers whether any was made.
+bool MakeOssenianShips(classGalaxy& galaxy, classCivilization* human) {
+    classPlanet* home = human != nullptr ? human->GetCapitalPlanet(0) : nullptr;
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (home == nullptr || mapper == nullptr) {
+        return false;
+    }
+    bool made = false;
+    for (const char* design : {"Ossenian_Small", "Ossenian_Medium", "Ossenian_Large", "Ossenian_Huge"}) {
+        classStarShip* ship = galaxy.NewShip(design, g_currentPlayer, home);
+        if (ship == nullptr) {
+            continue;
+        }
+        ship->SetActive(1);
+        int32_t column = home->GetTileX(), row = home->GetTileY();
+        mapper->GetRandomFreeTile(home->GetSectorKey(), column, row);
+        ship->MoveToTile(column, row);
+        ship->UpdateSector();
+        ship->UpdateSensorCoverage(0);
+        mapper->MarkTilesOccupied(column, row, 0);
+        if (galaxy.IsCivsTurnPhase(ship->GetOwner())) {
+            galaxy.QueueShipMove(ship);
+        }
+        MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
+        made = true;
+    }
+    return made;
+}
+
+// The selected ship's figures, orders, targets and last battle, written to the debug log and shown
+// in a message box. The model keeps no crew value for a ship, so the report has no crew line.
+void ReportShip(classGalaxy& galaxy, classStarShip& ship) {
+    const classCivilization* owner = galaxy.GetCivilization(ship.GetOwner());
+    const classShipTypes* design = ship.GetDesign();
+    std::string text;
+    text += FormatText("Ship Name: %s\n", ship.GetName());
+    text += FormatText("Ship Owner: %s\n", owner != nullptr ? owner->displayName.c_str() : "");
+    text += FormatText("Ship HP: (%ld / %ld)\n", ship.nHitPoints, ship.CalcMaxHitPoints());
+    text += FormatText("Moves Left: (%ld/%ld)\n", ship.nMovesLeft, ship.CalcTotalMoves());
+    if (ship.HasOrders()) {
+        text += FormatText("Turns until Destination: (%ld, %ld) %3.2f turns\n", ship.nDestTileX, ship.nDestTileY,
+                           static_cast<double>(ship.TurnsToReach(ship.nDestTileX, ship.nDestTileY)));
+    }
+    text += FormatText("Attack: %ld\n", ship.GetAttack(-1));
+    text += FormatText("Defense: %ld\n", ship.GetDefense(-1));
+    text += FormatText("Full Attack: %ld\n", ship.nTotalAttackRating);
+    text += FormatText("Full Defense: %ld\n", ship.nTotalDefenseRating);
+    text += FormatText("Is In Fleet: %d\n", ship.IsInFleet() ? 1 : 0);
+    text += FormatText("Is Fleet: %d\n", ship.IsFleet() ? 1 : 0);
+    text += FormatText("Is Destroyed: %d\n", ship.IsDestroyed());
+    text += FormatText("Promotion Level: %ld\n", ship.nLevel);
+    text += FormatText("Experience: %ld\n", ship.nExperience);
+    text += FormatText("Ship Goals (psgGoals): %ld\n", ship.nAIAssignment);
+    text += FormatText("Damage Points: %ld\n", ship.nDamage);
+    text += FormatText("Orig Dmg: %ld\n", ship.nBattleStartDamage);
+    text += FormatText("Orig Max HP: %ld\n", ship.nBattleStartMaxHitPoints);
+    text += FormatText("Ship Module Style: %ld\n", ship.nModuleStyle);
+    text += FormatText("Ship Attack: %ld\n", design != nullptr ? static_cast<int32_t>(design->GetAttack(-1)) : 0);
+    text += FormatText("Ship Defense: %ld\n", design != nullptr ? static_cast<int32_t>(design->GetDefense(-1)) : 0);
+    text += FormatText("Is Still Moving: %ld\n", ship.bAnimated);
+    text += FormatText("Is About To Attack: %ld\n", static_cast<int32_t>(ship.GetBattle()));
+    text += FormatText("Range: %ld\n", ship.GetSensorRange());
+    const std::pair<const char*, const XRObject*> targets[] = {
+        {"Ship Destination: %s\n", ship.pTargetShip},         {"Anomaly Destination: %s\n", ship.pTargetAnomaly},
+        {"Planet Destination: %s\n", ship.pTargetPlanet},     {"Rally Point Destination: %s\n", ship.pTargetRallyPoint},
+        {"Resource Destination: %s\n", ship.pTargetResource},
+    };
+    for (const auto& [format, target] : targets) {
+        if (target != nullptr) {
+            text += FormatText(format, target->GetName());
+        }
+    }
+    if (ship.GetBattleLogCount() > 0) {
+        text += "Log of Last Battle\n";
+        for (const BattleLogEntry& entry : ship.GetBattleLog()) {
+            text += FormatText("%s attacks %s and causes %ld damage. Ship Killed: %ld\n",
+                               entry.shooter != nullptr ? entry.shooter->GetName() : "",
+                               entry.target != nullptr ? entry.target->GetName() : "", entry.damage,
+                               static_cast<int32_t>(entry.targetDestroyed));
+        }
+    }
+    DebugMessage("%s", text.c_str());
+    QueueTitledMessageBox(nullptr, text.c_str(), "Ship Info", "");
+}
+
 // The main screen's agent button shows the human player's agents and espionage levels.
 void RefreshAgentButton() {
     if (CGameScreen* screen = GetGameScreen()) {
@@ -140,13 +426,17 @@ void DumpResourcesInUse() {
     DumpTextureCache((folder + "/TextureMapperTextures.txt").c_str());
 }
 
-// Completes every technology of the human player's tree it does not have, but the victory
-// technology, then brings abilities and the zones of control up to date.
-void CompleteAllTechs(classGalaxy& galaxy, classCivilization& human) {
+// Completes the technologies of the human player's tree but the victory technology: those it does
+// not have, or (every) all of them known or not but the entries excluded from the tree; then brings
+// abilities and the zones of control up to date.
+void CompleteTechs(classGalaxy& galaxy, classCivilization& human, bool every) {
     CTechTree* tree = human.GetTechTree();
     for (int32_t id = 0; tree != nullptr && id < galaxy.techCount; ++id) {
         const CTechTreeEntry* entry = tree->FindEntryByID(id, true);
-        if (entry != nullptr && entry->internalName != "Technology Victory" && !human.HasTech(id)) {
+        if (entry == nullptr || entry->internalName == "Technology Victory") {
+            continue;
+        }
+        if (every ? entry->excluded == 0 : !human.HasTech(id)) {
             human.CompleteResearchOnTech(id, false, false, false);
         }
     }
@@ -204,10 +494,12 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         }
         return true;
     case kCheatDamageShip:
-        // The map's ship graphics carry no damage effects to add to.
+        // The map's ship graphics show damage through the map view's damage refresh, not through
+        // effects added on chosen mesh frames.
         if (ship != nullptr) {
             ship->nDamage += kCheatDamage;
             ship->nHitPoints -= kCheatDamage;
+            MapViewHooks().RefreshShipDamage(ship);
         }
         return true;
     case kCheatBattleship:
@@ -249,11 +541,12 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
             ship->SetMovesLeft(ship->CalcTotalMoves());
             ship->nDamage = 0;
             ship->nHitPoints = ship->CalcMaxHitPoints();
+            MapViewHooks().RefreshShipDamage(ship);
         }
         return true;
     case kCheatAllTechs:
         if (human != nullptr) {
-            CompleteAllTechs(galaxy, *human);
+            CompleteTechs(galaxy, *human, false);
         }
         return true;
     case kCheatPlayAsOther: {
@@ -352,6 +645,61 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         } else if (selected != nullptr) {
             QueueTrade(selected->GetOwner(), kTradeModeTribute);
         }
+        return false;
+    case kCheatCopyShip:
+        return CopyShipOrSettle(galaxy, ship, planet);
+    case kCheatReveal:
+        RevealEverything(galaxy);
+        return true;
+    case kCheatFinishOwnBuilds:
+    case kCheatFinishAllBuilds:
+        FinishColonyBuilds(galaxy, command == kCheatFinishOwnBuilds);
+        return true;
+    case kCheatLandGrab:
+        RunLandGrab(galaxy);
+        return true;
+    case kCheatPlaceAnomalies:
+        PlaceAnomaliesAnew(galaxy);
+        return true;
+    case kCheatCouncilVotes:
+        GiveCouncilVotes(galaxy);
+        return false;
+    case kCheatEveryTech:
+        if (human != nullptr) {
+            CompleteTechs(galaxy, *human, true);
+        }
+        return true;
+    case kCheatRandomEvents:
+        if (human != nullptr) {
+            QueueEveryRandomEvent(galaxy, *human);
+        }
+        return false;
+    case kCheatAgentPlacement:
+        if (FindCreatedScreen("CPlaceAgentWnd") != nullptr) {
+            OpenAgentPlacement(planet);
+        }
+        return false;
+    case kCheatSpy:
+        return PlantSpyOnHuman(galaxy, planet, human);
+    case kCheatStealTech:
+        if (planet != nullptr && human != nullptr) {
+            human->StealTech(galaxy.GetCivilization(planet->GetOwner()));
+        }
+        return true;
+    case kCheatTechTrade:
+        if (human != nullptr) {
+            TradeTechsWithHuman(galaxy, *human);
+        }
+        return false;
+    case kCheatOssenianShips:
+        return MakeOssenianShips(galaxy, human);
+    case kCheatShipReport:
+        if (ship != nullptr) {
+            ReportShip(galaxy, *ship);
+        }
+        return false;
+    case kCheatSaveCustomMap:
+        AskSaveCustomMap();
         return false;
     case kCheatWin:
         galaxy.EndGame(kEndGameWon);

@@ -2,6 +2,8 @@
 // checked formatter, and the dispatch of the model's civilization popups.
 #include "Shell/DiplomacyMessages.h"
 
+#include "Shell/PlanetScreensLink.h"
+
 #include "Civs/Civilization.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
@@ -233,6 +235,7 @@ bool OpenAgentPlacement(classPlanet* planet) {
         ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "NoAgents"));
         return false;
     }
+    PlanetScreens().ShowAgentPlacement(planet);
     return true;
 }
 

@@ -36,7 +36,7 @@ void ShowMiningBaseDefection(CAsteroidFieldMiningBase* base, int32_t civSlot);
 
 // Agent placement on a planet: the reason it is refused (espionage off, a minor race, counter
 // espionage, no agents, no planet or colony) at once with the portrait; otherwise the placement
-// window takes the planet, once it is built. Answers whether the placement may go ahead.
+// window takes the planet and shows. Answers whether the placement went ahead.
 bool OpenAgentPlacement(classPlanet* planet);
 
 // Carries out one of the model's civilization popups (the arguments as CivilizationPopup names them).

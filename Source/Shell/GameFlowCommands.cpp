@@ -14,6 +14,11 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
+#include "MapView/InfoIconManager.h"
+#include "Battles/GameFlowProcesses.h"
+#include "Window/TextureCache.h"
 #include "Foundation/Helpers.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RuleLookups.h"
@@ -34,6 +39,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Shell/TurnReports.h"
 #include "Window/EditFieldWin.h"
 
 #include <string>
@@ -161,6 +167,32 @@ std::string OpeningMovie(const classGalaxy& galaxy) {
     IScenarioRules* scenario = galaxy.scenario != nullptr ? RulesModelLink().ScenarioRules(galaxy.scenario) : nullptr;
     return scenario != nullptr ? scenario->GetOpeningMovie() : std::string();
 }
+// What the screens show of the game in play is let go: the main screen's side panel and context,
+// the news, the minimap window, the map view's scene and the cached thumbnails and planet textures,
+// and the information icons.
+void ClearGameScreens() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        if (screen->GetPanelMode() != panelmode::None) {
+            screen->SetPanelMode(panelmode::None, false);
+        }
+        screen->ShowContextFor(nullptr);
+    }
+    if (classEditFieldWin* miniMap = FindCreatedScreen("CMiniMapWnd")) {
+        miniMap->Hide(1);
+    }
+    if (C3DWindow* view = GetGalaxyMapView()) {
+        for (const char* pattern : {"Gfx\\Thumbnails\\planets\\*", "/Gfx/Thumbnails/*", "./Gfx/Thumbnails/*",
+                                    "PlanetTex_*", "Thumbnails\\PlanetTex_.*"}) {
+            ReleaseCachedTextures(pattern);
+        }
+        view->ClearMapView();
+    }
+    InfoIconManager().ClearIcons();
+    // The news window empties its list (with the icons, through the main screen's handler).
+    if (const auto handler = GetTurnReportHandlers().gameChange) {
+        handler();
+    }
+}
 } // namespace
 
 void UIResetForNewGame() {
@@ -174,8 +206,11 @@ void UIResetForNewGame() {
         shell.skipFirstGameReset = 0;
         return;
     }
-    GameProcessManager().DeleteAllProcesses(true);
+    // The game's start keeps running: the reset comes from inside a new game's creation or a load,
+    // whose own processes carry that start on; killing them would abandon it half-way.
+    GameProcessManager().DeleteAllProcessesBut({kNewGameProcessType, kLoadGameProcessType}, true);
     g_bPreventMoveShip = 0;
+    ClearGameScreens();
     int32_t rows = 0;
     ScreenCreationTable(&rows);
     for (int32_t row = 0; row < rows; ++row) {

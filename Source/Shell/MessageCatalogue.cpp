@@ -1,5 +1,7 @@
 // The message catalogue: the ship, starbase and naming messages and their delivery.
 #include "Shell/MessageCatalogue.h"
+#include "Window/EditFieldWin.h"
+#include "Shell/PopupRecordWindow.h"
 
 #include "Civs/Civilization.h"
 #include "Foundation/StringTable.h"
@@ -453,4 +455,23 @@ void AskCreateOnlineCharacter() {
     prompt->SetText(GameString("LarkmoorCreateCharacterDlg", "AskToCreateCharacterMessage"));
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskSaveCustomMap() {
+    auto* prompt = new CSaveCustomMapPrompt;
+    classEditFieldWin* window = FindCreatedScreen("CSaveItemWnd");
+    auto* taker = dynamic_cast<IPopupRecordWindow*>(window);
+    if (taker != nullptr && window->IsHiddenInTree() != 0 && taker->TakePopupRecord(prompt, PopupRequest{})) {
+        window->SetPopup(1);
+        window->Show();
+        return;
+    }
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        delete prompt;
+        return;
+    }
+    PopupRequest request;
+    request.Message = prompt;
+    popups->InsertNext(kPopupSaveItem, request);
 }

@@ -87,6 +87,9 @@ void AskPostGameOutcome();
 void AskRetryPostGameOutcome(int32_t result);
 // An account without characters: whether to open the page where one is made.
 void AskCreateOnlineCharacter();
+// The save-item window asks a custom map's name and description: at once when it is hidden, else
+// next in the popup queue.
+void AskSaveCustomMap();
 // The key of section "LarkmoorPostGameOutcomeDlg" that explains a failed post's result code.
 const char* PostOutcomeErrorKey(int32_t result);
 

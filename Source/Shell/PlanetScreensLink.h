@@ -39,6 +39,8 @@ public:
     // a null object), only while the list is shown.
     virtual void UpdatePlanetInList(XRObject* /*planet*/, bool /*wholeList*/) {}
     virtual void UpdateShipInList(classStarShip* /*ship*/, bool /*wholeList*/) {}
+    // Gives the agent placement window the planet, raises and shows it.
+    virtual void ShowAgentPlacement(classPlanet* /*planet*/) {}
     // The planets and ships list turns to its planets or its ships (the panel keys).
     virtual void ShowPlanetShipListOf(bool /*ships*/) {}
     // The last game is gone (a load or a new game deleted its planets and improvement records): the

@@ -386,6 +386,13 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
             message = nullptr;
         }
     }
+    if (kind == kPopupSaveItem && message != nullptr) {
+        // The save-item window owns the prompt once it takes it.
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen);
+            window != nullptr && window->TakePopupRecord(message, request)) {
+            message = nullptr;
+        }
+    }
     if (kind == kPopupAlienMessage && message != nullptr) {
         // The message window owns the record once it takes it.
         if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen);

@@ -337,10 +337,17 @@ void CSaveCustomMapPrompt::OnResult(const std::string& entryText, int32_t answer
         return;
     }
     const std::string& title = m_title.empty() ? entryText : m_title;
+    // The description is read back from the save-item window's details field when none was given.
+    std::string description = m_description;
+    if (description.empty()) {
+        if (classEditFieldWin* window = FindCreatedScreen("CSaveItemWnd")) {
+            const char* details = window->GetFieldBuffer(window->GetObjId("SaveItem_Details_Value"));
+            description = details != nullptr ? details : "";
+        }
+    }
     // The title names the map's file: a name with path or reserved characters is refused before
     // anything is written.
-    const bool saved =
-        IsValidFileName(title.c_str()) && galaxy->SaveCustomMap(title.c_str(), m_description.c_str()) >= 0;
+    const bool saved = IsValidFileName(title.c_str()) && galaxy->SaveCustomMap(title.c_str(), description.c_str()) >= 0;
     galaxy->ShowMapMessage(GetPlayerMessagePortrait(),
                            CatalogueText("Dialog", saved ? "SaveMapSuccess" : "SaveMapFailed"), "",
                            Vec3{-1.0F, -1.0F, -1.0F});

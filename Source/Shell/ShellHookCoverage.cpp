@@ -73,13 +73,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, RefreshMainScreenContext),
         ANSWERED(HOOKS_INTERFACE, RefreshAgentButton),
         ANSWERED(HOOKS_INTERFACE, RefreshResearchDisplay),
-        NOT_YET_ANSWERED(
-            HOOKS_INTERFACE, ResetGameInterface,
-            "the reset (UIResetForNewGame) deletes every process, and the model asks for it from the galaxy-creation "
-            "thread, through the main-thread queue, while the create-galaxy process waits on that thread: answered "
-            "here it would kill that process. Nor is it asked before a load. It has to run on the main thread in the "
-            "new-game and load starters before their process starts, which is not built: a game started or loaded "
-            "after another keeps the old game's processes until they end"),
+        ANSWERED(HOOKS_INTERFACE, ResetGameInterface),
         ANSWERED(HOOKS_INTERFACE, UpdatePlanetInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, UpdateShipInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, RefreshVisiblePlanetScreens),

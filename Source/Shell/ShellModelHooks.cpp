@@ -159,6 +159,14 @@ void ShellInterfaceHooks::RefreshAgentButton() {
     }
 }
 
+void ShellInterfaceHooks::ResetGameInterface() {
+    // The creation thread asks as it stamps the new game; the starter that launched it has reset
+    // the interface on the main thread already, before the windows and caches were in use by it.
+    if (!OnGalaxyCreationThread()) {
+        UIResetForNewGame();
+    }
+}
+
 void ShellInterfaceHooks::RefreshResearchDisplay() {
     if (CGameScreen* screen = GetGameScreen()) {
         screen->UpdateResearchStatus();
@@ -263,9 +271,14 @@ bool ShellGameFlowHooks::WaitForNamedEvent(const std::string& name, uint32_t mil
     return ShellEvents().Wait(name, milliseconds);
 }
 bool ShellGameFlowHooks::StartGalaxyCreationThread(int32_t elapsedMs, uint32_t& waitCounter) {
+    // The interface of the game before goes once, as the creation is first asked for.
+    if (waitCounter == 0) {
+        InterfaceHooks().ResetGameInterface();
+    }
     return RestartGalaxyThread(elapsedMs, waitCounter) == 1;
 }
 void ShellGameFlowHooks::RestartGalaxyCreationThread() {
+    InterfaceHooks().ResetGameInterface();
     StartGalaxyThread();
 }
 void ShellGameFlowHooks::StopGalaxyCreationThread() {
@@ -301,14 +314,15 @@ CSaveGameManager& ShellSaves() {
     return *shell.saveGames;
 }
 
-// A loaded game's interface begins as a new game's does. The reset of the interface is not run here:
-// the load process calls this from its own update, and the reset deletes every process.
+// A loaded game's interface begins as a new game's does, after the interface of the game before
+// is let go (the reset keeps the load's own process).
 bool ShellGameFlowHooks::LoadGame(const std::string& name) {
     return LoadGameFromFolder({}, name);
 }
 bool ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
     const CGameModeInfo* mode = GetGameModeInfo();
     const bool gameInPlay = mode != nullptr && mode->IsInGame();
+    InterfaceHooks().ResetGameInterface();
     // The loaded game's ships are made again; the hardpoint assignments stay cached.
     FlushShipModelCachesAtGameLoad();
     // The load replaces the component definitions the cached entries name.

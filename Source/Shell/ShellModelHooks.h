@@ -132,6 +132,8 @@ public:
     // The main screen's agent button and research status; the research screen reloads.
     void RefreshAgentButton() override;
     void RefreshResearchDisplay() override;
+    // The interface of the game before is let go (UIResetForNewGame) on the main thread.
+    void ResetGameInterface() override;
     // The ship design screens forget their component entries (the definitions changed).
     void DropComponentDefCaches() override;
     // The graphics' resource manager's registered path of the name.

@@ -36,6 +36,7 @@ std::mutex g_threadControl;
 // Start and stop of the surface thread come from the main thread and the creation thread.
 std::recursive_mutex g_surfaceControl;
 std::function<void()> g_galaxyBody;
+thread_local bool t_onGalaxyThread = false;
 
 std::mutex g_taskLock;
 std::deque<std::function<void()>> g_tasks;
@@ -58,6 +59,7 @@ void BuildGalaxyOfSetup() {
 }
 
 void GalaxyThreadProc() {
+    t_onGalaxyThread = true;
     SeedGameStreams();
     if (g_galaxyBody) {
         g_galaxyBody();
@@ -184,6 +186,10 @@ uint32_t SeedGameStreams() {
 }
 
 // ----------------------------------------------------------------------------------------------
+bool OnGalaxyCreationThread() {
+    return t_onGalaxyThread;
+}
+
 void StartGalaxyThread() {
     std::lock_guard<std::mutex> guard(g_threadControl);
     if (g_galaxyThread.thread.joinable()) {
@@ -253,6 +259,11 @@ void StartHiddenSurfaceThread(classGalaxy* galaxy) {
 int32_t StopHiddenSurfaceThread() {
     std::lock_guard<std::recursive_mutex> guard(g_surfaceControl);
     if (!g_surfaceThread.thread.joinable()) {
+        return 0;
+    }
+    if (!g_surfaceThread.running) {
+        // A thread that finished its list on its own is no thread to stop: it is only joined.
+        JoinWorker(g_surfaceThread);
         return 0;
     }
     NamedEventTable& events = ShellEvents();

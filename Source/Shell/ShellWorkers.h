@@ -66,6 +66,8 @@ int32_t RestartGalaxyThread(int32_t elapsedMs, uint32_t& waitCounter);
 // Asks a running creation to stop, wakes it and waits until it has ended.
 void KillGalaxyThread();
 bool IsGalaxyThreadRunning();
+// Whether the caller runs on the galaxy-creation thread.
+bool OnGalaxyCreationThread();
 // Whether a stop of the creation has been asked (read by the creation's waits).
 const std::atomic<bool>& GalaxyCreationCancelled();
 // The creation's body, replaceable by tests; the default builds the galaxy of the setup record.

@@ -10,6 +10,8 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Core/ModelHooks.h"
+#include "MapView/GameScreen.h"
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/DisplayDevice.h"
@@ -59,9 +61,13 @@ void ReleaseShellResources() {
 
 void GameUninitialize() {
     ShellState& shell = Shell();
-    DebugMessage("GameUninitialize start");
-    // The favourite components are kept before the screens holding them go.
+    // The favourite components and the minimap's layer switches are kept before the screens
+    // holding them go, and before the teardown proper starts.
     RunShipDesignShutdownHandler();
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->SaveMiniMapSettings(GameFolders().Preferences());
+    }
+    DebugMessage("GameUninitialize start");
     if (CGameModeInfo* mode = GetGameModeInfo()) {
         mode->SetInGame(false);
     }

@@ -1,6 +1,8 @@
 // The process framework.
 #include "Foundation/Process.h"
 
+#include <algorithm>
+
 CProcess::CProcess(int32_t type) : m_type(type) {}
 
 CProcess::~CProcess() = default;
@@ -106,9 +108,14 @@ void CProcessManager::UpdateProcesses(int32_t elapsedMs) {
 }
 
 void CProcessManager::DeleteAllProcesses(bool kill) {
+    DeleteAllProcessesBut({}, kill);
+}
+
+void CProcessManager::DeleteAllProcessesBut(const std::vector<int32_t>& keptTypes, bool kill) {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         auto following = std::next(it);
-        if (!it->removed) {
+        const bool kept = std::find(keptTypes.begin(), keptTypes.end(), it->process->GetType()) != keptTypes.end();
+        if (!it->removed && !kept) {
             ProcessPtr process = it->process;
             if (kill) {
                 process->Kill();

@@ -75,6 +75,8 @@ public:
     // Removes every entry of the process and clears its attached mark.
     void Detach(const ProcessPtr& process);
     void DeleteAllProcesses(bool kill);
+    // As DeleteAllProcesses, but the processes of the kept types stay attached and alive.
+    void DeleteAllProcessesBut(const std::vector<int32_t>& keptTypes, bool kill);
     // Appends every process of the type; deep also follows successors and searches composites.
     void GetProcessesOfType(int32_t type, std::vector<ProcessPtr>& output, bool deep, int32_t compositeType) const;
     uint32_t GetProcessCount() const;

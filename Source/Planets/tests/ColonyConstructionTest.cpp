@@ -151,6 +151,20 @@ TEST_F(ColonyConstruction, LosingTheStarportDropsTheOrderButKeepsTheProgress) {
     EXPECT_EQ(colony->BuildShip(scout, 0), 0) << "no starport, no order";
 }
 
+// Finishing the build outright brings the progress to the cost, so the next step launches it.
+TEST_F(ColonyConstruction, FinishShipBuildLaunchesAtTheNextStep) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(5, 9);
+    colony->FinishShipBuild(-1);
+    EXPECT_EQ(colony->shipProgress, 0) << "nothing ordered, nothing to finish";
+    classShipTypes* frigate = AddDesign("Frigate", 100, 5.0f, ShipAbility::Attack);
+    ASSERT_EQ(colony->BuildShip(frigate, 2), 1);
+    colony->shipProgress = 30;
+    colony->FinishShipBuild(-1);
+    EXPECT_EQ(colony->shipProgress, 100);
+    EXPECT_NE(colony->AdvanceShipConstruction(), nullptr);
+}
+
 TEST_F(ColonyConstruction, ShipOrdersLaunchesAndPurchases) {
     civ->planetCount = 1;
     classColony* colony = Colonise(5, 9);

@@ -5,6 +5,7 @@
 #include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageData.h"
+#include "Shell/PromptClasses.h"
 #include "Window/EntryFieldWin.h"
 #include "Window/WindowEvents.h"
 
@@ -116,6 +117,19 @@ void CSaveItemWnd::SetPrompt(CMessageData* prompt) {
         delete m_prompt;
     }
     m_prompt = prompt;
+}
+
+bool CSaveItemWnd::TakePopupRecord(CMessageData* message, const PopupRequest& /*request*/) {
+    if (message == nullptr) {
+        return false;
+    }
+    if (dynamic_cast<CSaveCustomMapPrompt*>(message) != nullptr) {
+        SetName("");
+        SetDetails("");
+        SetTemplateOptionHidden(true);
+    }
+    SetPrompt(message);
+    return true;
 }
 
 int32_t CSaveItemWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

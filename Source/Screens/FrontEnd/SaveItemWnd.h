@@ -3,13 +3,14 @@
 // and Cancel hand the answer to the prompt record it holds.
 #pragma once
 
+#include "Shell/PopupRecordWindow.h"
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
 
 class CMessageData;
 
-class CSaveItemWnd : public classEditFieldWin {
+class CSaveItemWnd : public classEditFieldWin, public IPopupRecordWindow {
 public:
     explicit CSaveItemWnd(MWin* parent);
     ~CSaveItemWnd() override;
@@ -30,6 +31,9 @@ public:
     // Takes the record that receives the answer (owned; a record held before is deleted).
     void SetPrompt(CMessageData* prompt);
     CMessageData* GetPrompt() const { return m_prompt; }
+    // A prompt handed on by the popup queue or at once: a custom map's starts with empty fields and
+    // no template choice.
+    bool TakePopupRecord(CMessageData* message, const PopupRequest& request) override;
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:

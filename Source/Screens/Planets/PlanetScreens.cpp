@@ -206,6 +206,16 @@ void PlanetScreensLink::OpenTroopLoading(classPlanet* planet, classStarShip* shi
     dialog->Show();
 }
 
+void PlanetScreensLink::ShowAgentPlacement(classPlanet* planet) {
+    CPlaceAgentWnd* dialog = GetPlaceAgentDialog();
+    if (dialog == nullptr || planet == nullptr) {
+        return;
+    }
+    dialog->SetPlanet(planet);
+    dialog->SetPopup(1);
+    dialog->Show();
+}
+
 void RegisterPlanetScreens() {
     static PlanetScreensLink link;
     InstallPlanetScreens(&link);

@@ -15,6 +15,7 @@ public:
     void PrepareCombatPopup(int32_t kind, classPlanet* planet, classStarShip* ship, void* tactic) override;
     void PrepareStarport(classPlanet* planet, classShipTypes* design, int32_t returnPanelMode) override;
     void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override;
+    void ShowAgentPlacement(classPlanet* planet) override;
     void UpdatePlanetInList(XRObject* planet, bool wholeList) override;
     void UpdateShipInList(classStarShip* ship, bool wholeList) override;
     void ShowPlanetShipListOf(bool ships) override;

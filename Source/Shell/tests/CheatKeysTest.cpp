@@ -7,13 +7,21 @@
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
+#include "Galaxy/SectorMapper.h"
 #include "Shell/CheatKeys.h"
+#include "Rules/ShipTypes.h"
+#include "Planets/Colony.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/MessageData.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
+#include "Shell/PopupRecordWindow.h"
+#include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Window/EditFieldWin.h"
 #include "Window/KeyMapManager.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
@@ -21,7 +29,9 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -266,6 +276,209 @@ TEST_F(CheatKeysTest, ChangeOfHandsAndTradeActOnTheSelection) {
     Press(kCheatTrade);
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->RequestAt(0).Civ, 0) << "the ship's owner, now the human player";
+}
+
+// Ctrl+Shift+M completes every technology of the tree, known or not, but the victory technology
+// and an excluded entry; Ctrl+Shift+R completes what is unknown but the victory technology.
+TEST_F(CheatKeysTest, EveryTechnologySkipsTheVictoryAndLinkedEntries) {
+    const int32_t a = Tech("Alpha").id, b = Tech("Beta").id;
+    const int32_t victory = Tech("Technology Victory").id, excluded = Tech("Excluded").id;
+    Entry(excluded).excluded = 1;
+    UseTree(*human);
+    human->CompleteResearchOnTech(a, false, false, false);
+    Press(kCheatEveryTech);
+    EXPECT_TRUE(human->HasTech(a));
+    EXPECT_TRUE(human->HasTech(b));
+    EXPECT_FALSE(human->HasTech(victory));
+    EXPECT_FALSE(human->HasTech(excluded));
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+    Press(kCheatAllTechs);
+    EXPECT_FALSE(human->HasTech(victory));
+}
+
+// Ctrl+V gives council votes to the major civilizations without any and calls the council.
+TEST_F(CheatKeysTest, CouncilVotesGoToMajorsWithoutAny) {
+    classCivilization& voter = Civ(1, "Orrin");
+    voter.accumulatedInfluence = 5;
+    classCivilization& minor = Civ(20, "Minor");
+    Shell().popups->Clear(0);
+    Press(kCheatCouncilVotes);
+    EXPECT_GE(human->accumulatedInfluence, kCheatMinVotes);
+    EXPECT_LT(human->accumulatedInfluence, kCheatMinVotes + kCheatVoteSpan);
+    EXPECT_EQ(voter.accumulatedInfluence, 5);
+    EXPECT_EQ(minor.accumulatedInfluence, 0) << "only slots of major civilizations";
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupDavudiVizuzid);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+}
+
+// Ctrl+U reveals the map and makes every living civilization meet every other.
+TEST_F(CheatKeysTest, RevealShowsTheMapAndMakesContact) {
+    classCivilization& first = Civ(1, "Orrin");
+    classCivilization& second = Civ(2, "Vell");
+    second.dead = 1;
+    Press(kCheatReveal);
+    EXPECT_EQ(GetGlobalSectorMapper()->GetSensorGrid().GetRevealAll(), 1);
+    EXPECT_EQ(human->hasMet[1], 1);
+    EXPECT_EQ(first.hasMet[0], 1);
+    EXPECT_EQ(human->hasMet[2], 0) << "an eliminated civilization is not met";
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// Ctrl+L (the land grab, not the save screen) settles for each major civilization with a ship the
+// unowned planet nearest that ship, round after round, leaving barren planets alone.
+TEST_F(CheatKeysTest, LandGrabSettlesTheNearestPlanets) {
+    Civ(1, "Orrin");
+    auto planetAt = [&](int32_t id, float x, int32_t quality) -> classPlanet& {
+        classPlanet& planet = Colony(id, -1);
+        delete galaxy->colonies[static_cast<size_t>(id)];
+        galaxy->colonies[static_cast<size_t>(id)] = nullptr;
+        planet.SetColonised(0);
+        planet.SetQuality(quality);
+        planet.SetPosition({x, 10.0f, 0.0f});
+        return planet;
+    };
+    classPlanet& near0 = planetAt(7, 20.0f, 3);
+    classPlanet& near1 = planetAt(8, 200.0f, 3);
+    classPlanet& farther = planetAt(9, 120.0f, 2);
+    classPlanet& barren = planetAt(10, 30.0f, 0);
+    Ship(0, 1).SetPosition({10.0f, 10.0f, 0.0f});
+    Ship(1, 1).SetPosition({210.0f, 10.0f, 0.0f});
+    Press(kCheatLandGrab);
+    EXPECT_EQ(near0.GetOwner(), 0);
+    EXPECT_EQ(near1.GetOwner(), 1);
+    EXPECT_EQ(farther.GetOwner(), 0) << "the second round: the human player's ship is nearer";
+    EXPECT_EQ(barren.GetOwner(), -1);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// Ctrl+C without a selected ship settles an unowned selected planet for the human player.
+TEST_F(CheatKeysTest, CopyWithoutAShipSettlesTheSelectedPlanet) {
+    classPlanet& planet = Colony(7, -1);
+    delete galaxy->colonies[7];
+    galaxy->colonies[7] = nullptr;
+    planet.SetColonised(0);
+    galaxy->selectedPlanet = &planet;
+    Press(kCheatCopyShip);
+    EXPECT_EQ(planet.GetOwner(), 0);
+    ASSERT_NE(galaxy->GetColonyByPlanetID(7), nullptr);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+// Ctrl+I reports the selected ship in a message box titled "Ship Info" and in the debug log.
+TEST_F(CheatKeysTest, ShipReportShowsTheSelectedShip) {
+    classStarShip& ship = Ship(0, 3);
+    ship.nHitPoints = 4;
+    ship.nExperience = 12;
+    classStarShip& foe = Ship(0, 1);
+    ship.vecBattleLog.push_back(BattleLogEntry{0, &ship, &foe, 7, 1, {}});
+    Shell().popups->Clear(0);
+    Press(kCheatShipReport);
+    EXPECT_EQ(Shell().popups->Count(), 0u) << "nothing without a selected ship";
+    galaxy->selectedShip = &ship;
+    Press(kCheatShipReport);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupMessageBox);
+    const CMessageData* message = Shell().popups->RequestAt(0).Message;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->caption, "Ship Info");
+    for (const char* line : {"Ship Name: Ship0\n", "Ship Owner: Terrans\n", "Experience: 12\n",
+                             "Log of Last Battle\nShip0 attacks Ship1 and causes 7 damage. Ship Killed: 1\n"}) {
+        EXPECT_NE(message->text.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(log.Text().find("Ship Name: Ship0"), std::string::npos);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+}
+
+// Ctrl+Shift+A opens the agent placement window on the selected foreign colony while the window
+// exists; with no agent left the player is told why instead.
+TEST_F(CheatKeysTest, AgentPlacementOpensOnTheSelectedColony) {
+    struct RecordedPlacement : IPlanetScreens {
+        void ShowAgentPlacement(classPlanet* planet) override { shown.push_back(planet); }
+        std::vector<classPlanet*> shown;
+    } screens;
+    InstallPlanetScreens(&screens);
+    auto* placement = new classEditFieldWin(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CPlaceAgentWnd", placement));
+    Civ(1, "Orrin");
+    classPlanet& planet = Colony(3, 1);
+    galaxy->selectedPlanet = &planet;
+    human->agentsAvailable = 1;
+    Press(kCheatAgentPlacement);
+    ASSERT_EQ(screens.shown.size(), 1u);
+    EXPECT_EQ(screens.shown[0], &planet);
+    human->agentsAvailable = 0;
+    Shell().popups->Clear(0);
+    Press(kCheatAgentPlacement);
+    EXPECT_EQ(screens.shown.size(), 1u) << "no agent to place";
+    EXPECT_EQ(Shell().popups->Count(), 1u) << "the refusal is shown";
+    InstallPlanetScreens(nullptr);
+    SetCreatedScreen("CPlaceAgentWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(placement);
+    delete placement;
+}
+
+// Ctrl+Shift+G asks for a custom map's name in the save-item window: at once while the window is
+// hidden, next in the queue while it shows.
+TEST_F(CheatKeysTest, SaveCustomMapAsksInTheSaveItemWindow) {
+    struct SaveItemWindow : classEditFieldWin, IPopupRecordWindow {
+        using classEditFieldWin::classEditFieldWin;
+        bool TakePopupRecord(CMessageData* message, const PopupRequest&) override {
+            taken.reset(message);
+            return true;
+        }
+        std::unique_ptr<CMessageData> taken;
+    };
+    auto* window = new SaveItemWindow(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CSaveItemWnd", window));
+    window->Hide(1);
+    Shell().popups->Clear(0);
+    Press(kCheatSaveCustomMap);
+    EXPECT_NE(dynamic_cast<CSaveCustomMapPrompt*>(window->taken.get()), nullptr);
+    EXPECT_EQ(window->IsHiddenInTree(), 0);
+    Press(kCheatSaveCustomMap);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupSaveItem);
+    EXPECT_NE(dynamic_cast<CSaveCustomMapPrompt*>(Shell().popups->RequestAt(0).Message), nullptr);
+    Shell().popups->Clear(0);
+    SetCreatedScreen("CSaveItemWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(window);
+    delete window;
+}
+
+// Ctrl+J finishes the human player's colonies' builds and launches their ships; Ctrl+Shift+J
+// every colony's.
+TEST_F(CheatKeysTest, FinishBuildsForTheHumanPlayerThenForEveryone) {
+    auto* design = new classShipTypes();
+    design->name = "Frigate";
+    design->currentStats.cost = 100;
+    design->AddToList(galaxy->shipTypes);
+    Civ(1, "Orrin");
+    classColony* own = galaxy->GetColonyByPlanetID(Colony(3, 0).GetId());
+    classColony* alien = galaxy->GetColonyByPlanetID(Colony(4, 1).GetId());
+    for (classColony* colony : {own, alien}) {
+        std::strcpy(colony->shipDesignName, "Frigate");
+        colony->shipCost = 100;
+        colony->shipProgress = 10;
+    }
+    Press(kCheatFinishOwnBuilds);
+    EXPECT_EQ(own->shipProgress, 0) << "finished and launched";
+    const auto launched = [&](int32_t owner) {
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->GetOwner() == owner && ship->GetDesign() == design) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(launched(0));
+    EXPECT_FALSE(launched(1));
+    EXPECT_EQ(alien->shipProgress, 10);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+    Press(kCheatFinishAllBuilds);
+    EXPECT_EQ(alien->shipProgress, 0);
+    EXPECT_TRUE(launched(1));
 }
 
 } // namespace

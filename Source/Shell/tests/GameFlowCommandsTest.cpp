@@ -4,6 +4,7 @@
 // first entry with its names filled in.
 #include "TestSupport/CivTestSupport.h"
 
+#include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Foundation/Process.h"
 #include "LogCapture.h"
@@ -18,6 +19,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
+#include "Shell/TurnReports.h"
 #include "Window/EditFieldWin.h"
 
 #include <pugixml.hpp>
@@ -109,6 +111,38 @@ TEST_F(GameFlowCommandsTest, TheFirstResetOnlyClearsItsSkipFlag) {
     SetCreatedScreen("CAlertWnd", nullptr);
     GetDesktopWindow()->RemoveChild(screen);
     delete screen;
+}
+
+// The reset of a second game lets go of the first game's processes, but not of the start that is
+// under way (the new game's creation or the load calls it), and hides the first game's minimap.
+TEST_F(GameFlowCommandsTest, TheResetKeepsTheStartUnderWayAndHidesTheMinimap) {
+    Shell().skipFirstGameReset = 0;
+    auto* miniMap = new classEditFieldWin(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CMiniMapWnd", miniMap));
+    miniMap->Show();
+    ProcessPtr creation(new CCreateGalaxyProcess);
+    ProcessPtr load(new CLoadGameProcess);
+    ProcessPtr leftOver(new CDelayProcess(100000));
+    for (const ProcessPtr& process : {creation, load, leftOver}) {
+        GameProcessManager().Attach(process);
+    }
+    static int32_t newsCleared = 0;
+    newsCleared = 0;
+    const TurnReportHandlers before = GetTurnReportHandlers();
+    TurnReportHandlers handlers = before;
+    handlers.gameChange = [] { ++newsCleared; };
+    SetTurnReportHandlers(handlers);
+    UIResetForNewGame();
+    SetTurnReportHandlers(before);
+    EXPECT_EQ(newsCleared, 1) << "the news window empties its list";
+    EXPECT_FALSE(creation->IsDead());
+    EXPECT_FALSE(load->IsDead());
+    EXPECT_TRUE(leftOver->IsDead());
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), 2u);
+    EXPECT_NE(miniMap->IsHiddenInTree(), 0);
+    SetCreatedScreen("CMiniMapWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(miniMap);
+    delete miniMap;
 }
 
 TEST_F(GameFlowCommandsTest, TheJourneyBeginsWithTheNamesFilledIn) {

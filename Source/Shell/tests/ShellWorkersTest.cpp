@@ -109,8 +109,13 @@ TEST_F(ShellWorkersTest, StoppingTheSurfaceThreadWithoutOneLogsNothing) {
     // A thread that finishes its list on its own signals the done event, not the abort event.
     EXPECT_TRUE(ShellEvents().Wait(kHiddenSurfaceEvent, 5000));
     EXPECT_FALSE(ShellEvents().IsSignalled(kHiddenSurfaceAbortEvent));
+    for (int32_t i = 0; i < 500 && IsHiddenSurfaceThreadRunning(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(IsHiddenSurfaceThreadRunning());
+    // Ended on its own, it is no thread to stop: nothing is logged.
     EXPECT_EQ(StopHiddenSurfaceThread(), 0);
-    EXPECT_FALSE(IsHiddenSurfaceThreadRunning());
+    EXPECT_FALSE(m_log.Contains("Killing hidden planet surface"));
 }
 
 TEST_F(ShellWorkersTest, NewGamesDrawFromFreshSeedsAndAFixedSeedRepeats) {

@@ -9,12 +9,14 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Star.h"
+#include "Foundation/DebugLog.h"
 #include "Foundation/FileRegistry.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Gfx/GlDevice.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ShellModelHooks.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ShellCommandLine.h"
 #include "Window/BinkMovieWin.h"
@@ -170,8 +172,11 @@ TEST_F(StartupTest, TwoNewGamesDifferAndAFixedSeedRepeats) {
 
 TEST_F(StartupTest, ClosingBeforeTheFirstFrameTouchesNothingThatWasNeverMade) {
     ASSERT_EQ(StartShell("W"), 0);
+    // What the ship design screen keeps is kept before the teardown proper starts.
+    SetShipDesignShutdownHandler([] { DebugMessage("Favourites kept."); });
     EXPECT_EQ(CloseShell(), 0);
-    EXPECT_TRUE(m_log.Contains("GameUninitialize end"));
+    SetShipDesignShutdownHandler(nullptr);
+    ExpectInOrder(m_log.Text(), {"Favourites kept.", "GameUninitialize start", "GameUninitialize end"});
     EXPECT_EQ(Shell().device.Get(), nullptr);
 }
 

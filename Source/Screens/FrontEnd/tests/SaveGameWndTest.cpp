@@ -11,6 +11,10 @@
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
+#include "Shell/PopupManager.h"
+#include "Shell/MessageCatalogue.h"
 #include "Shell/PromptClasses.h"
 #include "TestSupport/SmallGalaxy.h"
 #include "Window/EntryFieldWin.h"
@@ -194,6 +198,28 @@ TEST_F(FrontEndTest, SaveItemDialogKeepsItsTextsAndAnswersItsPrompt) {
     EXPECT_NE(dialog.GetPrompt(), nullptr); // neither answer deletes the record
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
     GetDesktopWindow()->RemoveChild(&dialog);
+}
+
+// A custom map's name is asked in the save-item window with empty fields and no template choice;
+// a second request while the window shows waits next in the popup queue.
+TEST_F(FrontEndTest, SaveItemDialogAsksACustomMapsName) {
+    auto dialog = std::make_unique<CSaveItemWnd>(GetDesktopWindow());
+    SetCreatedScreen("CSaveItemWnd", dialog.get());
+    dialog->SetName("Old design");
+    dialog->SetTemplateOptionHidden(false);
+    dialog->Hide(1);
+    Shell().popups = std::make_unique<PopupManager>();
+    AskSaveCustomMap();
+    EXPECT_EQ(dialog->IsHiddenInTree(), 0);
+    EXPECT_NE(dynamic_cast<CSaveCustomMapPrompt*>(dialog->GetPrompt()), nullptr);
+    EXPECT_STREQ(dialog->GetName(), "");
+    EXPECT_NE(dialog->GetField(dialog->Id("SaveItem_Template_Checkbox"))->IsHiddenInTree(), 0);
+    AskSaveCustomMap();
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupSaveItem);
+    Shell().popups.reset();
+    SetCreatedScreen("CSaveItemWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(dialog.get());
 }
 
 TEST_F(SaveGameWndTest, EachSaveShowsItsDayAndMinute) {

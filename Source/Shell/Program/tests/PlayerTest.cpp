@@ -1146,6 +1146,22 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     EXPECT_EQ(ReadStanding(), inPlay);
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-after-refused-load");
+
+    // A second game begun from the title after the first, its planets and ships panel open: the new
+    // game's screen shows nothing the first one left open.
+    ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
+    ASSERT_NE(GetGameScreen()->GetPanelMode(), panelmode::None);
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Menu"));
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the menu did not lead to the title";
+    ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    ASSERT_NE(player.WaitForControl(kPremadeRacePortrait), nullptr) << "Next did not open the race page";
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
+    EXPECT_EQ(GetGameScreen()->GetPanelMode(), panelmode::None) << "the first game's panel is still open";
+    player.Shot("map-second-game");
     ReportTurns();
 }
 
