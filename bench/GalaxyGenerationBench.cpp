@@ -2,6 +2,9 @@
 // resource types: stars, planets, anomalies, resources, crystals, bonuses and asteroid fields,
 // then the content's major races with their home planets and starting ships, the minor races the
 // galaxy's size allows and the pirates (the previous game is emptied first, as a new game does).
+// BM_CreateGalaxy repeats the generation in one process, so its mean is that of the later ones;
+// BM_CreateFirstGalaxyOfProcess measures the first generation of a process on its own (the goal:
+// the largest galaxy under 100 ms), as a player's first new game is.
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "Foundation/RuntimeRandom.h"
@@ -10,7 +13,13 @@
 #include "Rules/RaceConfig.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +34,84 @@ LoadedContent& Content() {
     return content;
 }
 
-void BM_CreateGalaxy(benchmark::State& state) {
-    classGalaxy& galaxy = Content().Galaxy();
+NewGameSetup SetupOfSize(int32_t galaxySize) {
     NewGameSetup setup;
-    setup.galaxySize = static_cast<int32_t>(state.range(0));
+    setup.galaxySize = galaxySize;
     setup.minorRaces = 9;
     const int32_t races = std::min(GetRaceConfigCount(), kMaxMajorCivs);
     for (int32_t i = 0; i < races; ++i) {
         setup.slotRaceName[static_cast<size_t>(i)] = GetRaceConfig(i)->GetString("Name", "");
     }
+    return setup;
+}
+
+// Set once this process has generated a galaxy: a later generation is no longer the first.
+bool g_generatedInThisProcess = false;
+
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// Each pass forks a child from this process, which has loaded the content and never generated a
+// galaxy: the child makes its first galaxy, as the program's first new game does (its memory
+// fresh, nothing warmed by an earlier generation), and hands back its wall and CPU time. The time
+// column is the child's wall time; cpu_ms is the child's CPU time (all its threads).
+void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
+    if (g_generatedInThisProcess) {
+        state.SkipWithError("a galaxy was generated before in this process: run this benchmark first");
+        return;
+    }
+    Content();
+    const NewGameSetup setup = SetupOfSize(static_cast<int32_t>(state.range(0)));
+    double cpuMs = 0.0;
+    int64_t passes = 0;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            Content().Hooks().calls.clear();
+            SeedRuntimeRandom(1);
+            const auto start = std::chrono::steady_clock::now();
+            const double startCpu = ProcessCpuMs();
+            Content().Galaxy().CreateGalaxy(&setup);
+            const double spent[2] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                                     ProcessCpuMs() - startCpu};
+            const bool written = write(pipeEnds[1], spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
+            _exit(written ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        double spent[2] = {0.0, 0.0};
+        const bool received = child > 0 && read(pipeEnds[0], spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
+        close(pipeEnds[0]);
+        int status = 0;
+        if (child > 0) {
+            waitpid(child, &status, 0);
+        }
+        if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the generating child failed");
+            break;
+        }
+        state.SetIterationTime(spent[0]);
+        cpuMs += spent[1];
+        ++passes;
+    }
+    state.counters["cpu_ms"] = passes > 0 ? cpuMs / static_cast<double>(passes) : 0.0;
+}
+// Registered before BM_CreateGalaxy so that it runs first: the parent must never have generated.
+BENCHMARK(BM_CreateFirstGalaxyOfProcess)->Arg(6)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CreateGalaxy(benchmark::State& state) {
+    classGalaxy& galaxy = Content().Galaxy();
+    const NewGameSetup setup = SetupOfSize(static_cast<int32_t>(state.range(0)));
+    g_generatedInThisProcess = true;
     uint32_t seed = 1;
     for (auto _ : state) {
         // The test hooks record every notice; a game's hooks keep nothing, so neither does a pass.
