@@ -9,16 +9,14 @@
 #include "Foundation/StringTable.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/NewGameSetup.h"
+#include "ChildFigures.h"
 #include "LoadedContent.h"
 #include "Rules/RaceConfig.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -48,12 +46,6 @@ NewGameSetup SetupOfSize(int32_t galaxySize) {
 // Set once this process has generated a galaxy: a later generation is no longer the first.
 bool g_generatedInThisProcess = false;
 
-double ProcessCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
-
 // Each pass forks a child from this process, which has loaded the content and never generated a
 // galaxy: the child makes its first galaxy, as the program's first new game does (its memory
 // fresh, nothing warmed by an earlier generation), and hands back its wall and CPU time. The time
@@ -68,38 +60,29 @@ void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
     double cpuMs = 0.0;
     int64_t passes = 0;
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            Content().Hooks().calls.clear();
-            SeedRuntimeRandom(1);
-            const auto start = std::chrono::steady_clock::now();
-            const double startCpu = ProcessCpuMs();
-            Content().Galaxy().CreateGalaxy(&setup);
-            const double spent[2] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                                     ProcessCpuMs() - startCpu};
-            const bool written = write(pipeEnds[1], spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
-            _exit(written ? 0 : 1);
-        }
-        close(pipeEnds[1]);
         double spent[2] = {0.0, 0.0};
-        const bool received = child > 0 && read(pipeEnds[0], spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
-        close(pipeEnds[0]);
-        int status = 0;
-        if (child > 0) {
-            waitpid(child, &status, 0);
-        }
-        if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bool measured = benchsupport::RunChildForFigures(
+            [&setup](int pipeFd) {
+                std::fflush(nullptr);
+                const pid_t child = fork();
+                if (child == 0) {
+                    Content().Hooks().calls.clear();
+                    SeedRuntimeRandom(1);
+                    const double startMs = benchsupport::ClockMs(CLOCK_MONOTONIC);
+                    const double startCpuMs = benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+                    Content().Galaxy().CreateGalaxy(&setup);
+                    const double figures[2] = {benchsupport::ClockMs(CLOCK_MONOTONIC) - startMs,
+                                               benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID) - startCpuMs};
+                    _exit(benchsupport::WriteFigures(pipeFd, figures) ? 0 : 1);
+                }
+                return child;
+            },
+            spent);
+        if (!measured) {
             state.SkipWithError("the generating child failed");
             break;
         }
-        state.SetIterationTime(spent[0]);
+        state.SetIterationTime(spent[0] / 1000.0);
         cpuMs += spent[1];
         ++passes;
     }

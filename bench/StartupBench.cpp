@@ -12,16 +12,15 @@
 
 #include "Window/MWin.h"
 
+#include "ChildFigures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,12 +33,6 @@ namespace {
 constexpr const char* kChildVariable = "HALVANE_STARTUP_BENCH_PIPE";
 // At most this many loop passes for the title to appear.
 constexpr int32_t kMaxPasses = 600;
-
-double ClockMs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
 
 bool HasShownControl(MWin* window, const char* name) {
     if (window == nullptr || window->IsHiddenInTree() != 0) {
@@ -77,8 +70,8 @@ int RunMeasuredStart(int pipeFd) {
     if (!shown) {
         return 4;
     }
-    const double at[2] = {ClockMs(CLOCK_MONOTONIC), ClockMs(CLOCK_PROCESS_CPUTIME_ID)};
-    return write(pipeFd, at, sizeof at) == static_cast<ssize_t>(sizeof at) ? 0 : 5;
+    const double at[2] = {benchsupport::ClockMs(CLOCK_MONOTONIC), benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID)};
+    return benchsupport::WriteFigures(pipeFd, at) ? 0 : 5;
 }
 
 void BM_StartToTitleScreen(benchmark::State& state) {
@@ -93,26 +86,19 @@ void BM_StartToTitleScreen(benchmark::State& state) {
     double cpuMs = 0.0;
     int64_t passes = 0;
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        setenv(kChildVariable, std::to_string(pipeEnds[1]).c_str(), 1);
-        std::vector<char*> args = {const_cast<char*>(self.c_str()), nullptr};
-        const double startMs = ClockMs(CLOCK_MONOTONIC);
-        pid_t child = -1;
-        const int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, args.data(), environ);
-        unsetenv(kChildVariable);
-        close(pipeEnds[1]);
+        const double startMs = benchsupport::ClockMs(CLOCK_MONOTONIC);
         double at[2] = {0.0, 0.0};
-        const bool received = spawned == 0 && read(pipeEnds[0], at, sizeof at) == static_cast<ssize_t>(sizeof at);
-        close(pipeEnds[0]);
-        int status = 0;
-        if (spawned == 0) {
-            waitpid(child, &status, 0);
-        }
-        if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bool measured = benchsupport::RunChildForFigures(
+            [&self](int pipeFd) {
+                setenv(kChildVariable, std::to_string(pipeFd).c_str(), 1);
+                std::vector<char*> args = {const_cast<char*>(self.c_str()), nullptr};
+                pid_t child = -1;
+                const int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, args.data(), environ);
+                unsetenv(kChildVariable);
+                return spawned == 0 ? child : -1;
+            },
+            at);
+        if (!measured) {
             state.SkipWithError("the started program did not reach its title screen");
             break;
         }
