@@ -4,6 +4,10 @@
 // on the player's capital, and ten information icons settled on the right edge. One frame as the shell makes it: the
 // screen's frame step, the processes, the desktop drawn and presented. Run at a medium galaxy and at the largest
 // standard one; the frame's draw calls and the map's overlay quads are reported.
+// The goal is the map at 60 frames a second on the software renderer: a median frame under
+// 16.7 ms and a 90th percentile under 25 ms (the counters median_ms and p90_ms). The CPU column
+// is the whole process's, the rasteriser's threads included.
+#include "FrameTimes.h"
 #include "ScreenBenchSupport.h"
 
 #include "MapView/GameScreen.h"
@@ -147,11 +151,10 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.counters["overlayQuads"] = static_cast<double>(scope.screen->GetMapView()->LastOverlayQuadCount());
     state.counters["icons"] = InfoIconManager().GetIconCount();
     state.counters["planets"] = scope.game->Galaxy().planetCount;
-    for (auto _ : state) {
-        scope.Frame();
-    }
+    benchsupport::TimeFrames(state, [&scope] { scope.Frame(); });
 }
-// Galaxy size indices: 3 is 8 sectors across, 6 the largest, 22.
-BENCHMARK(BM_GameScreenFrame)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Galaxy size indices: 3 is 8 sectors across, 6 the largest, 22. Goal: median under 16.7 ms, 90th
+// percentile under 25 ms.
+BENCHMARK(BM_GameScreenFrame)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -4,6 +4,10 @@
 // (one sector). The tree is the map view's: each sector's grid sits under its quad tree leaf and
 // holds the sector's fog and bodies. The draw calls of one frame are reported. The grid, the fog
 // and the sky are also drawn alone over the same galaxy; and the fog colours of the whole galaxy.
+// The pictures are the generated content's (the sky's nebulae and star sprites, a star type's
+// texture and halo, a planet's texture and model). The goal of a whole map frame is the map view's:
+// 60 frames a second on the software renderer, under 16.7 ms (the parts alone must leave room within
+// it). The far view draws every planet's model, which the map view replaces by icons from afar.
 #include "Graphics/FOWGraphic.h"
 #include "Graphics/Grid.h"
 #include "Graphics/PlanetoidGraphic.h"
@@ -22,13 +26,14 @@
 #include "Platform/Gfx/NullDevice.h"
 #include "Platform/Gfx/Texture.h"
 
-#include "BenchMapResources.h"
+#include "ContentResources.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,12 +83,7 @@ struct GalaxyMap {
         if (Failed(GlDevice::Create(params, device.Out()))) {
             return;
         }
-        resources = new benchsupport::BenchMapResources(
-            device.Get(), {"Yellow.png", "_Yellow.png", "Yellow_Glow.png", "C01.png", "PlanetHalo.png",
-                           "Light_Noise.png", "Star0.png", "Star1.png", "Star2.png", "Star3.png", "nebula0.png",
-                           "nebula1.png", "Clouds1.png", "Clouds2.png"});
-        resources->AddRef();
-        rendra::SetGlobalResourceManager(resources);
+        resources = std::make_unique<benchsupport::ContentResources>();
         scene = CreateScene(device.Get());
         scene->SetRenderFlags(sceneflags::Clear | sceneflags::BeginEnd);
         scene->GetCamera()->SetViewport({0, 0, 1024, 768, 10.0f, 100000.0f});
@@ -130,8 +130,8 @@ struct GalaxyMap {
                     sectorIndex * kStars / (kSectors * kSectors) != (sectorIndex + 1) * kStars / (kSectors * kSectors);
                 if (hasStar && stars < kStars) {
                     auto* star = new CStarGraphic();
-                    star->SetParameters(0.2f, 60, "Yellow.png", "Yellow_Glow.png", 0.5f, 0.5f, 0.5f, 0.05f,
-                                        Color(1, 1, 1, 1));
+                    star->SetParameters(0.2f, 60, "Gfx\\Stars\\YellowStar.png", "Gfx\\Stars\\YellowStar_Halo.png", 0.5f,
+                                        0.5f, 0.5f, 0.05f, Color(1, 1, 1, 1));
                     star->Init(scene);
                     Matrix middle;
                     MatrixTranslation(&middle, span / 2, 0, span / 2);
@@ -143,7 +143,7 @@ struct GalaxyMap {
                                         sectorIndex * kPlanets / (kSectors * kSectors);
                 for (int p = 0; p < planetsHere && planets < kPlanets; ++p, ++planets) {
                     auto* planet = new CPlanetoidGraphic();
-                    planet->SetUpWithFile(0.1f, 40, "C01.png", {1, 0, 0}, {1, 1, 1, 1});
+                    planet->SetUpWithFile(0.1f, 40, "Gfx\\Planets\\C01.png", {1, 0, 0}, {1, 1, 1, 1});
                     planet->SetPopulation(0.3f);
                     planet->SetQuality(3);
                     planet->Init(scene);
@@ -162,10 +162,7 @@ struct GalaxyMap {
             scene->ReleaseDeviceObjects();
             scene->Destroy();
         }
-        rendra::SetGlobalResourceManager(nullptr);
-        if (resources != nullptr) {
-            resources->Release();
-        }
+        resources.reset();
     }
     // Far: the whole map from above; near: one sector; eye: from inside the sky, as its hosts keep it.
     enum class View { kFar, kNear, kEye };
@@ -185,7 +182,7 @@ struct GalaxyMap {
     }
 
     Ref<GlDevice> device;
-    benchsupport::BenchMapResources* resources = nullptr;
+    std::unique_ptr<benchsupport::ContentResources> resources;
     IScene* scene = nullptr;
     CSensorGrid sensors;
     SectorGridTable grids;
@@ -213,11 +210,13 @@ void RenderMap(benchmark::State& state, GalaxyMap::View view, unsigned contents 
 void BM_GalaxyMapFarView(benchmark::State& state) {
     RenderMap(state, GalaxyMap::View::kFar);
 }
+// Goal: under 16.7 ms.
 BENCHMARK(BM_GalaxyMapFarView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GalaxyMapNearView(benchmark::State& state) {
     RenderMap(state, GalaxyMap::View::kNear);
 }
+// Goal: under 16.7 ms.
 BENCHMARK(BM_GalaxyMapNearView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sector grids alone (border lines), the fog alone and the sky alone, over the whole galaxy.

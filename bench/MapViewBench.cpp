@@ -1,8 +1,13 @@
 // The galaxy map view of the largest galaxy off-screen at 1024 x 768 on the OpenGL device: 22 x 22
 // sectors, 1,600 planets and 1,000 ships of the current player made through the graphics factory,
-// the sky and star field, the fog, grids and quad tree, every planet and ship in its overlay.
+// the sky and star field, the fog, grids and quad tree, every planet and ship in its overlay. The
+// pictures, models and effects are the generated content's, through the resource manager as the
+// program registers them (the sky's nebulae and star sprites among them).
 // Building the map, and one frame drawn far (icons in place of the models) and near (one sector)
 // through the view, with the frame's draw calls and overlay quads reported.
+// The frame's goal is the map at 60 frames a second on the software renderer: a median under
+// 16.7 ms and a 90th percentile under 25 ms (the counters median_ms and p90_ms). The CPU column is
+// the whole process's, the rasteriser's threads included.
 #include "MapView/3DWindow.h"
 
 #include "Galaxy/Galaxy.h"
@@ -22,7 +27,8 @@
 #include "Platform/Gfx/Mesh.h"
 #include "Platform/Gfx/Texture.h"
 
-#include "BenchMapResources.h"
+#include "ContentResources.h"
+#include "FrameTimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,12 +68,7 @@ struct MapViewWorld {
         if (Failed(GlDevice::Create(params, device.Out()))) {
             return;
         }
-        resources = new benchsupport::BenchMapResources(
-            device.Get(), {"Class_5.png", "PlanetHalo.png", "Light_Noise.png", "Star0.png", "Star1.png", "Star2.png",
-                           "Star3.png", "nebula0.png", "nebula1.png", "white_Star2.png", "selected.dds",
-                           "Overlays/ZoomIcon_Planet_Occupied.png", "Overlays/Scout_16.png"});
-        resources->AddRef();
-        rendra::SetGlobalResourceManager(resources);
+        resources = std::make_unique<benchsupport::ContentResources>();
         hooks.device = device.Get();
         SetAppHooks(&hooks);
         InitGalaxyModule();
@@ -137,10 +138,7 @@ struct MapViewWorld {
         ShutdownGalaxyModule();
         SetAppHooks(nullptr);
         ResetEventRouting();
-        rendra::SetGlobalResourceManager(nullptr);
-        if (resources != nullptr) {
-            resources->Release();
-        }
+        resources.reset();
     }
 
     void Look(bool far) {
@@ -162,7 +160,7 @@ struct MapViewWorld {
     }
 
     Ref<GlDevice> device;
-    benchsupport::BenchMapResources* resources = nullptr;
+    std::unique_ptr<benchsupport::ContentResources> resources;
     MapViewBenchHooks hooks;
     std::unique_ptr<classGalaxy> galaxy;
     std::unique_ptr<classShipTypes> shipDesign;
@@ -202,19 +200,19 @@ void RenderMapView(benchmark::State& state, bool far) {
     state.counters["draws"] = static_cast<double>(world.device->GlDrawCount() - drawsBefore);
     state.counters["polys"] = world.view->GetScene()->GetPolyCount();
     state.counters["overlayQuads"] = static_cast<double>(world.view->LastOverlayQuadCount());
-    for (auto _ : state) {
-        world.Frame();
-    }
+    benchsupport::TimeFrames(state, [&world] { world.Frame(); });
 }
 
 void BM_MapViewFarFrame(benchmark::State& state) {
     RenderMapView(state, true);
 }
-BENCHMARK(BM_MapViewFarFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal: median under 16.7 ms, 90th percentile under 25 ms.
+BENCHMARK(BM_MapViewFarFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_MapViewNearFrame(benchmark::State& state) {
     RenderMapView(state, false);
 }
-BENCHMARK(BM_MapViewNearFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal: median under 16.7 ms, 90th percentile under 25 ms.
+BENCHMARK(BM_MapViewNearFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

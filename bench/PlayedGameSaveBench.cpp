@@ -1,6 +1,8 @@
 // Writing and reading the save of a game the computer players played to turn 200 on the largest
 // galaxy (22 sectors across) with every civilization the fixture fills: ships, fleets, treaties,
-// surfaces and the planners' records as play left them. Setting up plays the 200 turns (some
+// surfaces and the planners' records as play left them. The goals: a save under 50 ms, the
+// process's first included (firstSaveMs, as a player's first save always is), and every load
+// under 50 ms, the first included (firstLoadMs); CPU time beside each. Setting up plays the 200 turns (some
 // seconds in an optimised build); it runs alone with
 //     HALVANE_BENCH_TARGET=bench_PlayedGameSaveBench scripts/bench
 #include "Galaxy/Galaxy.h"

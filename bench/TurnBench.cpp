@@ -4,7 +4,10 @@
 // turn over turns 1-10, 91-100 and 191-200, the slowest turn of 191-200, and the process's
 // resident memory (now and at its peak) at turn 200. The third argument 1 lets the galaxy
 // generation place the majors (homes, capitals, starting ships), so the computer players play
-// with everything they build. The largest case runs alone with
+// with everything they build. Each mean is given in wall time (_s) and in the process's CPU time,
+// the workers' threads included (_cpu_s): on a shared machine the CPU time is the steadier.
+// The goal case, the largest galaxy with the most civilizations, plays on to turn 500: a turn's
+// goal is under 50 ms over turns 191-200 and under 100 ms over turns 491-500. It runs alone with
 //     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench Largest
 #include "Galaxy/Galaxy.h"
 #include "TestSupport/ComputerTestGame.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -31,10 +35,17 @@ double StatusMegabytes(const char* key) {
     return 0.0;
 }
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1.0e9;
+}
+
 // Mean seconds per turn from the start turn to the end turn; the slowest single turn goes to
-// slowest.
-double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowest = nullptr) {
+// slowest, the mean CPU seconds of the process per turn to cpu.
+double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowest = nullptr, double* cpu = nullptr) {
     game.PlayUntilTurn(from);
+    const double startCpu = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     auto turnStart = start;
     for (int32_t turn = from + 1; turn <= to; ++turn) {
@@ -47,7 +58,16 @@ double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowe
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     const int32_t played = game.Galaxy().turn - from;
+    if (cpu != nullptr) {
+        *cpu = played > 0 ? (ProcessCpuSeconds() - startCpu) / played : 0.0;
+    }
     return played > 0 ? spent.count() / played : 0.0;
+}
+
+void SetSeedFor(ComputerTestGameSetup& setup) {
+    // The smallest galaxy of seed 424242 has homes for only two of the fixture's five civilizations;
+    // seed 20261227 has one for each, so the turns timed are those of a whole game.
+    setup.seed = setup.galaxySize == 0 && !setup.generatedMajors ? 20261227 : 424242;
 }
 
 void BM_ComputerTestGameTurns(benchmark::State& state) {
@@ -56,36 +76,44 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     setup.civilizations = static_cast<int32_t>(state.range(1));
     setup.synchronous = false;
     setup.generatedMajors = state.range(2) != 0;
-    // The smallest galaxy of seed 424242 has homes for only two of the fixture's five civilizations;
-    // seed 20261227 has one for each, so the turns timed are those of a whole game.
-    setup.seed = setup.galaxySize == 0 && !setup.generatedMajors ? 20261227 : 424242;
+    SetSeedFor(setup);
+    const bool toFiveHundred = state.range(3) != 0;
     for (auto _ : state) {
         ComputerTestGame game(setup);
-        state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10);
-        state.counters["turns_91_100_s"] = TimeTurns(game, 91, 100);
+        double cpu = 0.0;
+        state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10, nullptr, &cpu);
+        state.counters["turns_1_10_cpu_s"] = cpu;
+        state.counters["turns_91_100_s"] = TimeTurns(game, 91, 100, nullptr, &cpu);
+        state.counters["turns_91_100_cpu_s"] = cpu;
         double slowest = 0.0;
-        state.counters["turns_191_200_s"] = TimeTurns(game, 191, 200, &slowest);
+        state.counters["turns_191_200_s"] = TimeTurns(game, 191, 200, &slowest, &cpu);
+        state.counters["turns_191_200_cpu_s"] = cpu;
         state.counters["slowest_191_200_s"] = slowest;
-        state.counters["turn_reached"] = game.Galaxy().turn;
         state.counters["rss_MB_at_200"] = StatusMegabytes("VmRSS:");
+        if (toFiveHundred) {
+            state.counters["turns_491_500_s"] = TimeTurns(game, 491, 500, nullptr, &cpu);
+            state.counters["turns_491_500_cpu_s"] = cpu;
+        }
+        state.counters["turn_reached"] = game.Galaxy().turn;
         state.counters["peak_rss_MB"] = StatusMegabytes("VmHWM:");
     }
     state.counters["sectors"] = static_cast<double>(kStandardGalaxySizes[setup.galaxySize]);
 }
 BENCHMARK(BM_ComputerTestGameTurns)
-    ->ArgNames({"size", "civs", "generated"})
-    ->Args({0, 5, 0})
-    ->Args({4, 13, 0})
-    ->Args({6, kMostCivilizations, 0})
-    ->Args({0, 5, 1})
-    ->Args({4, 13, 1})
+    ->ArgNames({"size", "civs", "generated", "to500"})
+    ->Args({0, 5, 0, 0})
+    ->Args({4, 13, 0, 0})
+    ->Args({6, kMostCivilizations, 0, 0})
+    ->Args({0, 5, 1, 0})
+    ->Args({4, 13, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-// The goal case: the largest galaxy, the most civilizations, the generation's own majors.
+// The goal case: the largest galaxy, the most civilizations, the generation's own majors, on to
+// turn 500 (goals: turns 191-200 under 50 ms, turns 491-500 under 100 ms).
 BENCHMARK(BM_ComputerTestGameTurns)
     ->Name("BM_ComputerTestGameTurns_Largest")
-    ->ArgNames({"size", "civs", "generated"})
-    ->Args({6, kMostCivilizations, 1})
+    ->ArgNames({"size", "civs", "generated", "to500"})
+    ->Args({6, kMostCivilizations, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 } // namespace

@@ -1,5 +1,7 @@
-// Process-wide settings of the memory allocator.
+// Process-wide settings of the memory allocator, and zeroed memory straight from the system.
 #pragma once
+
+#include <cstddef>
 
 namespace os {
 
@@ -9,5 +11,14 @@ namespace os {
 // frame on a virtual machine. Blocks up to 8 MB come from the reused heap; up to 128 MB of free heap is
 // kept. Idempotent; does nothing where the C library has no such settings.
 void KeepFreedMemoryForReuse();
+
+// A block of zeroed memory in whole pages from the system, not from the allocator's heap: a page
+// costs nothing until it is first written, so a large table of which a program uses the start is
+// not written with zeros first. Null when the system refuses. Freed with FreeZeroedPages.
+void* AllocateZeroedPages(std::size_t bytes);
+void FreeZeroedPages(void* block, std::size_t bytes);
+// Bytes offset to offset + length of such a block back to zero: the whole pages among them are
+// handed back to the system (zero again when next read), the bytes at either end are cleared.
+void ZeroPages(void* block, std::size_t offset, std::size_t length);
 
 } // namespace os

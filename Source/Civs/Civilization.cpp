@@ -157,9 +157,7 @@ void classCivilization::ResetState() {
     nameHash = 0;
     nameHashValid = 0;
     // The thirteenth series (owned special objects) runs on across a reset.
-    for (int32_t type = 0; type < kHistoryTypes - 1; ++type) {
-        history[static_cast<size_t>(type)].fill(0);
-    }
+    history.Clear(0, static_cast<size_t>(kHistoryTypes - 1));
     assignedAbilities.fill(0);
     abilityTotals.fill(0);
     inherentAbilities.fill(0);

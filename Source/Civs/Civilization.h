@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Civs/CivMessage.h"
+#include "Civs/HistoryTables.h"
 #include "Core/Limits.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/SenateRecord.h"
@@ -978,8 +979,7 @@ public:
     int32_t accumulatedInfluence = 0;
     int32_t influenceTotal = 0;
     // [type][turn]
-    std::vector<std::array<int32_t, kHistoryTurns>> history =
-        std::vector<std::array<int32_t, kHistoryTurns>>(kHistoryTypes);
+    HistoryTables history;
     SummaryRecords summaryRecords;
     std::array<int32_t, 6> summaryValues{};
     int32_t numTotalShips = 0;

@@ -18,14 +18,10 @@ ZocTileCounts CountZocTiles() {
         return counts;
     }
     counts.all = static_cast<int64_t>(across) * down;
-    // Column by column: the order the map keeps its cells in.
-    for (int32_t column = 0; column < across; ++column) {
-        for (int32_t row = 0; row < down; ++row) {
-            const int32_t owner = zoc.GetOwner(column, row);
-            if (owner >= 0 && owner < kMaxCivs) {
-                ++counts.owned[static_cast<size_t>(owner)];
-            }
-        }
+    // The map keeps its counts between changes of the owners.
+    const std::array<int64_t, kZocLayers> owned = zoc.CountOwnedTiles();
+    for (int32_t layer = 0; layer < kZocLayers && layer < kMaxCivs; ++layer) {
+        counts.owned[static_cast<size_t>(layer)] = owned[static_cast<size_t>(layer)];
     }
     return counts;
 }

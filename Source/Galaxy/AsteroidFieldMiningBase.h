@@ -68,6 +68,9 @@ public:
     // Whether a space truck may start on the next module (report: tell the player the missing
     // technology).
     int32_t CanUpgrade(int32_t report) const;
+    // The same for a base whose field no ship works on: the next module and its technology (a
+    // search over many bases knows the worked fields from one walk of the ships).
+    int32_t CanUpgradeUnworked(int32_t report) const;
     // Builds the next module: bonus, thumbnail, current and next module, progress 0.
     void CompleteUpgrade();
     // Half the cost of each module built, from the kind's base module up to the next one.

@@ -16,9 +16,13 @@ void CDistanceGrid::Resize(int32_t tilesAcross, int32_t tilesDown) {
     m_tilesAcross = std::max(tilesAcross, 0);
     m_tilesDown = std::max(tilesDown, 0);
     const size_t cells = static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown);
-    for (auto& layer : m_layers) {
-        layer.assign(cells, kNoDistance);
-        layer.shrink_to_fit();
+    for (size_t layer = 0; layer < m_layers.size(); ++layer) {
+        if (m_layerClear[layer] && m_layers[layer].size() == cells) {
+            continue;
+        }
+        m_layers[layer].assign(cells, kNoDistance);
+        m_layers[layer].shrink_to_fit();
+        m_layerClear[layer] = true;
     }
 }
 
@@ -35,14 +39,19 @@ int32_t CDistanceGrid::GetRadius(int32_t layer) const {
 }
 
 void CDistanceGrid::ClearLayer(int32_t layer) {
+    const auto clear = [this](size_t index) {
+        if (!m_layerClear[index]) {
+            std::fill(m_layers[index].begin(), m_layers[index].end(), kNoDistance);
+            m_layerClear[index] = true;
+        }
+    };
     if (layer >= 0 && layer < kDistanceLayers) {
-        std::fill(m_layers[static_cast<size_t>(layer)].begin(), m_layers[static_cast<size_t>(layer)].end(),
-                  kNoDistance);
+        clear(static_cast<size_t>(layer));
         return;
     }
     if (layer >= kDistanceLayers) {
-        for (auto& plane : m_layers) {
-            std::fill(plane.begin(), plane.end(), kNoDistance);
+        for (size_t index = 0; index < m_layers.size(); ++index) {
+            clear(index);
         }
     }
 }
@@ -55,6 +64,9 @@ void CDistanceGrid::RebuildLayer(const CZocMap* zoc, int32_t layer) {
     const classGalaxy* galaxy = GetGalaxy();
     const int32_t reach = std::max(m_radius[static_cast<size_t>(layer)], kMinDistanceReach);
     std::vector<float>& plane = m_layers[static_cast<size_t>(layer)];
+    if (!zoc->GetSources(layer).empty()) {
+        m_layerClear[static_cast<size_t>(layer)] = false;
+    }
     for (const ZocSourceTile& source : zoc->GetSources(layer)) {
         const int32_t x = source.column;
         const int32_t y = source.row;

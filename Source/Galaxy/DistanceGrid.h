@@ -54,6 +54,9 @@ private:
 
     // One plane of cells per layer, each addressed column first.
     std::array<std::vector<float>, kDistanceLayers> m_layers;
+    // The layers with every value kNoDistance since they were last filled: clearing them again
+    // has nothing to do (a new game or a load sizes the grid, then rebuilds each layer).
+    std::array<bool, kDistanceLayers> m_layerClear{};
     int32_t m_tilesAcross = 0;
     int32_t m_tilesDown = 0;
     std::array<int32_t, kDistanceLayers> m_radius{};

@@ -66,14 +66,28 @@ void CZocMap::Resize(int32_t tilesAcross, int32_t tilesDown) {
     if (m_tilesAcross == 0 || m_tilesDown == 0) {
         m_cells.clear();
         m_cells.shrink_to_fit();
+        m_cellsEmpty = true;
+        m_ownedCountsValid = false;
         return;
     }
-    // Every cell starts empty; a map of the same size keeps its memory (rebuilt every update).
-    m_cells.assign(static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown), Cell{});
+    // Every cell starts empty; a map of the same size keeps its memory (rebuilt every update). A
+    // new game or a load sizes the map and then empties it again: the second pass over several
+    // megabytes of cells is skipped when nothing was written in between.
+    const size_t cells = static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown);
+    if (m_cellsEmpty && m_cells.size() == cells) {
+        return;
+    }
+    m_cells.assign(cells, Cell{});
+    m_cellsEmpty = true;
+    m_ownedCountsValid = false;
 }
 
 void CZocMap::Clear() {
-    std::fill(m_cells.begin(), m_cells.end(), Cell{});
+    if (!m_cellsEmpty) {
+        std::fill(m_cells.begin(), m_cells.end(), Cell{});
+        m_cellsEmpty = true;
+        m_ownedCountsValid = false;
+    }
     for (auto& sources : m_sources) {
         sources.clear();
     }
@@ -100,6 +114,7 @@ bool CZocMap::AddSource(int32_t column, int32_t row, int32_t layer, float streng
     if (!InGrid(column, row) || layer < 0 || layer >= kZocLayers) {
         return false;
     }
+    CellsWritten();
     Cell& cell = CellAt(column, row);
     if (cell.sourceLayer == -1 || cell.sourceLayer == layer) {
         const float change = strength - cell.sourceStrength;
@@ -133,6 +148,7 @@ void CZocMap::AddInfluence(int32_t column, int32_t row, int32_t layer, float str
     if (reach < 0 || radiusSquared <= 0.0f) {
         return;
     }
+    CellsWritten();
     // Only the part of the square inside the grid is walked.
     const int32_t firstColumn = std::max(column - reach, 0);
     const int32_t lastColumn = std::min(column + reach, m_tilesAcross - 1);
@@ -171,6 +187,7 @@ void CZocMap::UpdateTileOwner(Cell& cell) {
 }
 
 void CZocMap::ComputeBorders() {
+    CellsWritten();
     for (int32_t c = 0; c < m_tilesAcross && !m_cells.empty(); ++c) {
         for (int32_t r = 0; r < m_tilesDown; ++r) {
             Cell& cell = CellAt(c, r);
@@ -283,6 +300,20 @@ void CZocMap::BuildAllOutlines() {
             ChainBorderPoints(queue, outlines);
         }
     }
+}
+
+std::array<int64_t, kZocLayers> CZocMap::CountOwnedTiles() const {
+    std::lock_guard<std::mutex> lock(m_ownedCountsLock);
+    if (!m_ownedCountsValid) {
+        m_ownedCounts.fill(0);
+        for (const Cell& cell : m_cells) {
+            if (cell.owner >= 0 && cell.owner < kZocLayers) {
+                ++m_ownedCounts[static_cast<size_t>(cell.owner)];
+            }
+        }
+        m_ownedCountsValid = true;
+    }
+    return m_ownedCounts;
 }
 
 int32_t CZocMap::GetOwner(int32_t column, int32_t row) const {

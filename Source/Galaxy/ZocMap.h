@@ -8,9 +8,11 @@
 #include "Galaxy/Polyline.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <vector>
 
 // Layers of the zone-of-control map: civilization slots 0-14.
@@ -45,6 +47,8 @@ public:
     CZocMap();
 
     // Releases the cells; with 0 columns or rows only the counts are kept. Lists stay as they are.
+    // Every cell is empty afterwards (a map of the same size with no cell written since it was
+    // last emptied is left as it is).
     void Resize(int32_t tilesAcross, int32_t tilesDown);
     // Every cell back to no influence, no owner and no source; the source lists emptied.
     void Clear();
@@ -69,6 +73,9 @@ public:
     int32_t GetBorderBits(int32_t column, int32_t row) const;
     int32_t GetTilesAcross() const { return m_tilesAcross; }
     int32_t GetTilesDown() const { return m_tilesDown; }
+    // The tiles each layer owns, by layer; counted once after the owners last changed (every turn
+    // asks, the owners change only when the territory is rebuilt).
+    std::array<int64_t, kZocLayers> CountOwnedTiles() const;
     // Empty for a layer outside 0-14.
     const std::list<Polyline>& GetOutlines(int32_t layer) const;
     const std::vector<ZocSourceTile>& GetSources(int32_t layer) const;
@@ -91,8 +98,18 @@ private:
     void AppendToSources(int32_t layer, int32_t column, int32_t row);
     static void AppendBorderPoints(int32_t bits, int32_t column, int32_t row, Polyline& queue);
     static void ChainBorderPoints(Polyline& queue, std::list<Polyline>& outlines);
+    // A cell is about to be written: the map is no longer known empty, the owner counts are stale.
+    void CellsWritten() {
+        m_cellsEmpty = false;
+        m_ownedCountsValid = false;
+    }
 
     std::vector<Cell> m_cells; // column-major
+    // No cell written since the cells were last emptied: emptying them again has nothing to do.
+    bool m_cellsEmpty = false;
+    mutable std::mutex m_ownedCountsLock;
+    mutable std::atomic<bool> m_ownedCountsValid{false};
+    mutable std::array<int64_t, kZocLayers> m_ownedCounts{};
     std::array<std::list<Polyline>, kZocLayers> m_outlines;
     std::array<std::vector<ZocSourceTile>, kZocLayers> m_sources;
     int32_t m_tilesAcross = 0;

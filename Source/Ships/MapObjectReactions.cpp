@@ -132,7 +132,15 @@ float CAsteroidFieldMiningBase::GetLocalInfluence() const {
 
 int32_t CAsteroidFieldMiningBase::CanUpgrade(int32_t report) const {
     const classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || galaxy->IsAsteroidFieldTargeted(m_asteroidFieldId) || m_nextModule == nullptr) {
+    if (galaxy == nullptr || galaxy->IsAsteroidFieldTargeted(m_asteroidFieldId)) {
+        return 0;
+    }
+    return CanUpgradeUnworked(report);
+}
+
+int32_t CAsteroidFieldMiningBase::CanUpgradeUnworked(int32_t report) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || m_nextModule == nullptr) {
         return 0;
     }
     classCivilization* civ = galaxy->GetCivilization(m_owner);

@@ -731,9 +731,15 @@ CAsteroidFieldMiningBase* classStarShip::FindMiningBaseToUpgrade(int32_t upgrada
     CAsteroidFieldMiningBase* chosen = nullptr;
     uint32_t bestScore = 0;
     float bestDistance = 0.0f;
+    // The worked fields from one walk of the ships, not one walk per base.
+    const std::vector<bool> targeted = TargetedAsteroidFields(*galaxy);
     for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
         CAsteroidFieldMiningBase* base = galaxy->GetMiningBase(index);
-        if (base == nullptr || base->IsDestroyed() || (upgradableOnly != 0 && !base->CanUpgrade(0))) {
+        if (base == nullptr || base->IsDestroyed()) {
+            continue;
+        }
+        const bool worked = IsTargeted(targeted, base->GetAsteroidFieldId());
+        if (upgradableOnly != 0 && (worked || !base->CanUpgradeUnworked(0))) {
             continue;
         }
         const float distance = GetDistanceTo(base);
@@ -744,8 +750,8 @@ CAsteroidFieldMiningBase* classStarShip::FindMiningBaseToUpgrade(int32_t upgrada
             }
             continue;
         }
-        if (!ObjectInRange(*this, *base) || MarkedBy(base->GetWorkMark(owner), owner) ||
-            galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) != 0 || base->GetOwner() != owner) {
+        if (!ObjectInRange(*this, *base) || MarkedBy(base->GetWorkMark(owner), owner) || worked ||
+            base->GetOwner() != owner) {
             continue;
         }
         uint32_t score = 0;

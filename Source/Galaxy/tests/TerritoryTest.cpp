@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -98,6 +99,103 @@ TEST(ZocMap, AnIsolatedTileIsBorderedOnAllSidesByOnePolyline) {
     std::vector<uint32_t> owned;
     zoc.CollectOwnedTiles(owned, 0, 0, 0, 8, 8);
     EXPECT_EQ(owned, (std::vector<uint32_t>{(4u << 16) | 4u}));
+}
+
+// The owned tiles are counted once per change of the owners; whatever changed them since (a new
+// source, a cleared or resized map, a rebuild of the same size), the count is that of the cells.
+TEST(ZocMap, TheOwnedTilesFollowEveryChangeOfTheOwners) {
+    auto countedByHand = [](const CZocMap& zoc) {
+        std::array<int64_t, kZocLayers> owned{};
+        for (int32_t c = 0; c < zoc.GetTilesAcross(); ++c) {
+            for (int32_t r = 0; r < zoc.GetTilesDown(); ++r) {
+                if (const int32_t owner = zoc.GetOwner(c, r); owner >= 0) {
+                    ++owned[static_cast<size_t>(owner)];
+                }
+            }
+        }
+        return owned;
+    };
+    CZocMap zoc;
+    zoc.Resize(30, 20);
+    EXPECT_EQ(zoc.CountOwnedTiles(), countedByHand(zoc));
+    zoc.AddSource(10, 10, 2, 6.0f, 4.0f);
+    const std::array<int64_t, kZocLayers> one = zoc.CountOwnedTiles();
+    EXPECT_GT(one[2], 0);
+    EXPECT_EQ(one, countedByHand(zoc));
+    zoc.AddSource(14, 10, 4, 9.0f, 5.0f);
+    EXPECT_EQ(zoc.CountOwnedTiles(), countedByHand(zoc)) << "a second source takes tiles";
+    EXPECT_LT(zoc.CountOwnedTiles()[2], one[2]);
+    zoc.Clear();
+    EXPECT_EQ(zoc.CountOwnedTiles(), (std::array<int64_t, kZocLayers>{})) << "cleared";
+    zoc.AddSource(5, 5, 1, 6.0f, 4.0f);
+    zoc.Resize(30, 20);
+    EXPECT_EQ(zoc.CountOwnedTiles(), (std::array<int64_t, kZocLayers>{})) << "resized to the same size";
+    EXPECT_EQ(zoc.GetOwner(5, 5), -1);
+    EXPECT_FLOAT_EQ(zoc.GetInfluence(5, 5, 1), 0.0f);
+    EXPECT_FLOAT_EQ(zoc.GetSourceStrength(5, 5), 0.0f);
+}
+
+// Emptying an empty map twice, or sizing it to its size again, leaves it as a fresh one; emptying
+// a map that was written empties every cell and source.
+TEST(ZocMap, EmptyingAgainLeavesNothingOfTheLastGame) {
+    struct Case {
+        const char* name;
+        bool clearFirst;
+        bool resizeAfter;
+    };
+    for (const Case& c :
+         {Case{"clear", true, false}, Case{"resize", false, true}, Case{"clear, then resize", true, true}}) {
+        CZocMap zoc;
+        zoc.Resize(12, 12);
+        zoc.AddSource(6, 6, 3, 8.0f, 5.0f);
+        zoc.ComputeBorders();
+        if (c.clearFirst) {
+            zoc.Clear();
+        }
+        if (c.resizeAfter) {
+            zoc.Resize(12, 12);
+        }
+        zoc.Clear();
+        for (int32_t col = 0; col < 12; ++col) {
+            for (int32_t row = 0; row < 12; ++row) {
+                EXPECT_EQ(zoc.GetOwner(col, row), -1) << c.name;
+                EXPECT_EQ(zoc.GetBorderBits(col, row), 0) << c.name;
+                EXPECT_FLOAT_EQ(zoc.GetInfluence(col, row, 3), 0.0f) << c.name;
+                EXPECT_FLOAT_EQ(zoc.GetSourceRadius(col, row), 0.0f) << c.name;
+            }
+        }
+        EXPECT_TRUE(zoc.GetSources(3).empty()) << c.name;
+    }
+}
+
+// A layer is out of reach again everywhere once cleared, rebuilt without sources or sized anew,
+// however often it was cleared before.
+TEST(DistanceGrid, ALayerWithoutItsSourcesIsOutOfReachAgain) {
+    CZocMap zoc;
+    zoc.Resize(20, 20);
+    CDistanceGrid grid;
+    grid.Resize(20, 20);
+    auto rebuiltWithASource = [&] {
+        zoc.Clear();
+        zoc.AddSource(5, 5, 2, 6.0f, 4.0f);
+        grid.RebuildLayer(&zoc, 2);
+        ASSERT_FLOAT_EQ(grid.GetDistance(5, 5, 2), 0.0f);
+        ASSERT_LT(grid.GetDistance(9, 5, 2), kNoDistance);
+    };
+    rebuiltWithASource();
+    zoc.Clear();
+    grid.RebuildLayer(&zoc, 2);
+    EXPECT_EQ(grid.GetDistance(9, 5, 2), kNoDistance) << "rebuilt without sources";
+    rebuiltWithASource();
+    grid.Resize(20, 20);
+    EXPECT_EQ(grid.GetDistance(9, 5, 2), kNoDistance) << "resized to the same size";
+    rebuiltWithASource();
+    grid.ClearLayer(2);
+    grid.ClearLayer(2);
+    EXPECT_EQ(grid.GetDistance(5, 5, 2), kNoDistance) << "cleared twice";
+    rebuiltWithASource();
+    grid.ClearLayer(kDistanceLayers);
+    EXPECT_EQ(grid.GetDistance(5, 5, 2), kNoDistance) << "every layer cleared";
 }
 
 TEST(Polyline, SimplifyingKeepsTheEndsOfCollinearPointsAndTheCorners) {
