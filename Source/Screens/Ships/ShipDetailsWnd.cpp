@@ -277,30 +277,9 @@ void CShipDetailsWnd::ShowModel(const classShipTypes* design, int32_t civilizati
 }
 
 bool CShipDetailsWnd::ShowMapGraphic(classStarShip& ship) {
-    C3DWindow* map = GetGalaxyMapView();
-    if (m_modelView == nullptr || map == nullptr) {
+    if (!ShowShipMapGraphic(m_modelView, ship)) {
         return false;
     }
-    ISceneNode* graphic = map->CreateShipGraphic(&ship, true);
-    if (graphic == nullptr) {
-        return false;
-    }
-    const gfx::Matrix identity = gfx::Matrix::Identity();
-    graphic->SetLocalTransform(&identity);
-    CSectorMapper* mapper = ship.GetSectorMapper();
-    int32_t found = 0;
-    XRObject* resource = ship.GetStarbase() != nullptr && mapper != nullptr
-                             ? mapper->FindResourceAt(ship.GetPosition(), found, 0)
-                             : nullptr;
-    if (resource != nullptr) {
-        if (ISceneNode* ground = map->CreateContextGraphic(resource)) {
-            graphic->AddChild(ground);
-            ground->Release();
-        }
-    }
-    m_modelView->SetModel(graphic);
-    m_modelView->SetRotationSpeed(0.0f);
-    graphic->Release();
     // The design model shown without the map view is no longer in the view.
     m_modelDesign = nullptr;
     m_modelCiv = -1;

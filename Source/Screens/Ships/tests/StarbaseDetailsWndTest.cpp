@@ -1,10 +1,17 @@
 // The starbase details screen on its package over a small seeded galaxy: the statistics rows and
 // fitted modules of a culture starbase with its priority list, a foreign starbase's Disband, the
 // stepping over the owner's starbases only, the automatic-build box, and popup kind 32 handing a
-// starbase to this screen rather than to the ship details screen.
+// starbase to this screen rather than to the ship details screen; a resource starbase's preview.
 #include "ShipScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/Resource.h"
+#include "Graphics/ResourceGraphic.h"
+#include "Graphics/ShipModelCache.h"
+#include "MapView/3DWindow.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -86,6 +93,45 @@ TEST_F(StarbaseDetailsWndTest, ACultureStarbaseShowsItsRowsModulesAndPriorities)
     Click(*screen, "Starbase_Details_Auto_Checkbox");
     EXPECT_EQ(base->GetStarbase()->bAutoUpgrade, before);
     WriteShot(*screen, "StarbaseDetailsWnd.png");
+}
+
+TEST_F(StarbaseDetailsWndTest, AResourceStarbasesPreviewShowsTheResourceUnderTheStarbase) {
+    RegisterShipConfigFolders(false, nullptr);
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    view.BuildMapView(galaxy.get());
+    classStarShip* base = Starbase(0, 2, kStarbaseMining, "Digger");
+    auto* resource = new classResource;
+    resource->SetSectorMapper(mapper);
+    resource->SetPosition(base->GetPosition());
+    galaxy->resources[0] = resource;
+    const int32_t resources = galaxy->resourceCount;
+    galaxy->resourceCount = std::max(resources, 1);
+    base->GetStarbase()->pResource = resource;
+    screen->Show();
+    screen->SetStarbase(base);
+    EXPECT_EQ(Text(*screen, "Starbase_Details_Type_Title"), GameString("StarbaseDetailsWnd", "ResourceStarbase"));
+    auto* modelView = dynamic_cast<CModelViewWindow*>(screen->GetField(screen->GetObjId("Starbase_Details_3D_Window")));
+    ASSERT_NE(modelView, nullptr);
+    ISceneNode* model = modelView->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
+    bool resourceUnder = false;
+    for (int32_t i = 0; i < model->GetChildCount(); ++i) {
+        resourceUnder = resourceUnder || dynamic_cast<CResourceGraphic*>(model->GetChild(i)) != nullptr;
+    }
+    EXPECT_TRUE(resourceUnder) << "the resource's graphic under the starbase";
+    model->Release();
+    WriteShot(*screen, "StarbaseDetailsWnd_Resource.png");
+    screen->SetStarbase(nullptr);
+    screen->Refresh();
+    modelView->RemoveModel();
+    base->GetStarbase()->pResource = nullptr;
+    galaxy->resources[0] = nullptr;
+    galaxy->resourceCount = resources;
+    delete resource;
+    SetGalaxyMapView(nullptr);
+    FlushShipModelCaches(false);
+    ResetShipConfigRegistry();
 }
 
 TEST_F(StarbaseDetailsWndTest, SteppingSkipsOtherOwnersAndWrapsAndAForeignBaseCannotBeDisbanded) {
