@@ -1,9 +1,13 @@
 // The ship report on its package over a small seeded galaxy: a ship's twelve values and readout, a
 // starbase with six modules showing four callouts (the last four fitted), a fleet's labels, Done
-// bringing the main game screen back, and the hand-over from popup kind 47.
+// bringing the main game screen back, the hand-over from popup kind 47, and a mining starbase shown on
+// its resource.
 #include "ShipScreensTestSupport.h"
 
+#include "Galaxy/Resource.h"
+#include "Graphics/ResourceGraphic.h"
 #include "Graphics/ShipModelCache.h"
+#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/SceneNode.h"
@@ -103,6 +107,53 @@ TEST_F(ShipReportWndTest, SixModulesShowFourCalloutsForTheLastFourFitted) {
     screen->Refresh();
     EXPECT_EQ(screen->GetCalloutCount(), 0);
     EXPECT_FALSE(CalloutShown(1));
+}
+
+TEST_F(ShipReportWndTest, AMiningStarbaseOnAResourceShowsTheResourceInsideItsModelAndItsModuleMass) {
+    RegisterShipConfigFolders(false, nullptr);
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    view.BuildMapView(galaxy.get());
+    classStarShip* base = AddShip(0, 4, 4, Design("Starbase", {hull}), "Drill");
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
+    base->pStarbase->SetOwner(0);
+    base->pStarbase->nType = kStarbaseMining;
+    auto* resource = new classResource;
+    resource->SetSectorMapper(mapper);
+    resource->SetPosition(base->GetPosition());
+    galaxy->resources[0] = resource;
+    const int32_t resources = galaxy->resourceCount;
+    galaxy->resourceCount = std::max(resources, 1);
+    base->pStarbase->pResource = resource;
+    screen->SetShip(base);
+    screen->Show();
+    auto* modelView = dynamic_cast<CModelViewWindow*>(screen->GetField(screen->Id("ShipReport_Modle_Viewer")));
+    ASSERT_NE(modelView, nullptr);
+    ISceneNode* model = modelView->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
+    bool resourceInside = false;
+    for (int32_t i = 0; i < model->GetChildCount(); ++i) {
+        resourceInside = resourceInside || dynamic_cast<CResourceGraphic*>(model->GetChild(i)) != nullptr;
+    }
+    EXPECT_TRUE(resourceInside);
+    model->Release();
+    EXPECT_EQ(Text(*screen, "ShipReport_Value_2"), GameString("StarbaseWnd", "MiningStarbase"));
+    ExpectCleanLog();
+    // No module fitted: 750,000 units of mass once the starbase has a model.
+    std::string mass;
+    FormatMass(mass, StarbaseReportMass(0));
+    EXPECT_EQ(Text(*screen, "ShipReport_Value_3"), mass + " " + GameString("ShipReportWnd", "MassUnit"));
+    WriteShot(*screen, "ShipReportWnd_MiningStarbase.png");
+    screen->SetShip(nullptr);
+    screen->Refresh();
+    base->pStarbase->pResource = nullptr;
+    galaxy->resources[0] = nullptr;
+    galaxy->resourceCount = resources;
+    delete resource;
+    SetGalaxyMapView(nullptr);
+    FlushShipModelCaches(false);
+    ResetShipConfigRegistry();
 }
 
 TEST_F(ShipReportWndTest, AShipsComponentsWithDescriptionsGetCalloutsInTheirOrder) {
