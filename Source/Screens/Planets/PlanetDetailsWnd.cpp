@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
@@ -27,6 +28,7 @@
 #include "Rendra/BoundBox.h"
 #include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/GovernorLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PlanetScreensLink.h"
@@ -121,8 +123,8 @@ struct DetailsStatistic {
     double (*quantity)(classPlanet&);
 };
 const DetailsStatistic kDetailsStatistics[CPlanetDetailsWnd::kStatisticKinds] = {
-    {"Stat_Population", &RankPopulation}, {"Stat_Approval", &RankApproval},   {"Stat_Food", &RankFood},
-    {"Stat_Military", &RankMilitary},     {"Stat_Social", &RankSocial},       {"Stat_Research", &RankResearch},
+    {"Stat_Population", &RankPopulation}, {"Stat_Approval", &RankApproval},  {"Stat_Food", &RankFood},
+    {"Stat_Military", &RankMilitary},     {"Stat_Social", &RankSocial},      {"Stat_Research", &RankResearch},
     {"Stat_Influence", &RankInfluence},   {"Stat_TaxRevenue", &RankRevenue}, {"Stat_Spending", &RankUpkeep},
     {"Stat_Maint", &RankMaintenance},
 };
@@ -147,15 +149,16 @@ std::string DetailsValue(int32_t kind, classPlanet& p) {
     case 7:
     case 8:
         FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(kDetailsStatistics[kind].quantity(p))),
-                     kind == 3 || kind == 4 ? unit("ManufacturingUnit") : kind == 5 ? unit("ResearchUnit") : bc);
+                     kind == 3 || kind == 4 ? unit("ManufacturingUnit")
+                     : kind == 5            ? unit("ResearchUnit")
+                                            : bc);
         break;
     case 6:
         FormatString(text, "%lu %s", static_cast<uint64_t>(std::max(std::trunc(p.CalcInfluence()), 0.0f)),
                      unit("InfluencePointsUnit"));
         break;
     default:
-        FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(c->CalcImprovementMaintenance())),
-                     bc);
+        FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(c->CalcImprovementMaintenance())), bc);
         break;
     }
     return text;
@@ -227,7 +230,8 @@ void CPlanetDetailsWnd::LoadLayout() {
     for (const char* name : kDetailsCaptions) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
     }
-    for (const char* text : {"Planet_Details_Starbase_Text", "Planet_Details_Events_Text", "Planet_Details_Word_Text"}) {
+    for (const char* text :
+         {"Planet_Details_Starbase_Text", "Planet_Details_Events_Text", "Planet_Details_Word_Text"}) {
         SetFieldFormattedText(GetObjId(text), "");
     }
     m_stats = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Details_Stats_ListBox")));
@@ -350,8 +354,8 @@ void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
     m_planet = planet;
     m_planetId = planet->GetId();
     const int32_t own = planet->GetOwner() == g_currentPlayer ? 0 : 1;
-    for (const char* button : {"Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button",
-                               "Planet_Details_Destroy_Button"}) {
+    for (const char* button :
+         {"Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button", "Planet_Details_Destroy_Button"}) {
         SetFieldDisabled(GetObjId(button), own, 1);
     }
     if (refresh) {
@@ -543,7 +547,7 @@ void CPlanetDetailsWnd::FillStatistics() {
         row->SetData("", GameString(kDetailsTexts, kDetailsStatistics[kind].name), DetailsValue(kind, *m_planet),
                      DetailsRankText(civRank, m_playerPlanets.size()), DetailsRankText(galaxyRank, m_allPlanets.size()),
                      civRank, galaxyRank);
-            m_stats->AppendEntry(row, 0, 0);
+        m_stats->AppendEntry(row, 0, 0);
     }
     m_stats->Layout();
 }
@@ -560,7 +564,36 @@ void CPlanetDetailsWnd::ShowStarbaseBonuses(classColony* colony) {
         text += GameString(kDetailsTexts, "NoStarbaseBonuses");
         text += "\n";
     }
-    // The mining bases' lines come with the mining bases' bonus readers by kind.
+    text += "\n";
+    text += GameString(kDetailsTexts, "FromAsteroidFieldMiningBases");
+    text += "\n";
+    // The mining bases' bonuses of each kind for this planet, scaled by their distance; the
+    // industry line also names the full bonus the bases would give at hand.
+    const std::pair<const char*, int32_t> kinds[] = {
+        {"AFMBMorale", colony->GetMiningBaseBonus(kMiningMorale, true)},
+        {"AFMBPopGrowth", colony->GetMiningBaseBonus(kMiningPopulation, true)},
+        {"AFMBResearch", colony->GetMiningBaseBonus(kMiningResearch, true)},
+    };
+    bool shown = false;
+    for (const auto& [key, value] : kinds) {
+        if (value != 0) {
+            std::string line;
+            FormatString(line, "%s (%+ld%%)\n", GameString(kDetailsTexts, key), static_cast<int64_t>(value));
+            text += line;
+            shown = true;
+        }
+    }
+    const int32_t industry = colony->GetMiningBaseBonus(kMiningIndustrial, true);
+    if (industry != 0) {
+        std::string line;
+        FormatString(line, "+%ld (%s %ld) %s\n", static_cast<int64_t>(industry), GameString(kDetailsTexts, "Of"),
+                     static_cast<int64_t>(colony->GetMiningBaseBonus(kMiningIndustrial, false)),
+                     GameString(kDetailsTexts, "AFMBIndustrial"));
+        text += line;
+    } else if (!shown) {
+        text += GameString(kDetailsTexts, "NoAFMBBonuses");
+        text += "\n";
+    }
     SetFieldFormattedText(GetObjId("Planet_Details_Starbase_Text"), text.c_str());
 }
 
@@ -662,8 +695,18 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
     if (is("Planet_Details_Done_Button")) {
         ClearPreview();
         Hide(1);
-        SwitchMainPanel(m_returnPanelMode);
-        PlanetScreens().RefreshVisiblePlanetScreens();
+        if (m_returnPanelMode == panelmode::CivManager && m_planet != nullptr) {
+            // Back to the civilization manager: its own refresh waits while the colony screens
+            // refresh; only the planet's row of its colony list is refreshed.
+            CivManagerLink().SetRefreshSuppressed(true);
+            SwitchMainPanel(panelmode::CivManager);
+            RefreshVisibleColonyWindows(true);
+            CivManagerLink().UpdatePlanetInList(m_planet->GetId());
+            CivManagerLink().SetRefreshSuppressed(false);
+        } else {
+            SwitchMainPanel(m_returnPanelMode);
+            RefreshVisibleColonyWindows(false);
+        }
     } else if (is("Planet_Details_Back_Button")) {
         ClearPreview();
         if (CPlanetWnd* colonyScreen = GetPlanetScreen(); colonyScreen != nullptr && m_planet != nullptr) {
