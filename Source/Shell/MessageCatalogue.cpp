@@ -388,6 +388,26 @@ void AskRenameStar(classStar* star) {
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
+namespace {
+// The name search prompt: an empty entry field under the question, the match selected and centred.
+void AskSearchByName(int32_t mode, const char* key) {
+    auto* prompt = new CSearchByNameMessageData(mode);
+    prompt->SetPicture(kStarPicture);
+    prompt->SetText(GameString("Dialog", key));
+    prompt->cancelDone = 1;
+    prompt->entry = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+} // namespace
+
+void AskSearchPlanet() {
+    AskSearchByName(2, "SearchPlanet");
+}
+
+void AskSearchShip() {
+    AskSearchByName(0, "SearchShip");
+}
+
 void AskNameShip(classStarShip* ship) {
     if (ship == nullptr) {
         return;

@@ -80,6 +80,9 @@ void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
 void AskDestroyColony(classPlanet* planet);
 void AskRenameStar(classStar* star);
 void AskNameShip(classStarShip* ship);
+// The name search prompts of planets (selecting the planet's system) and of ships.
+void AskSearchPlanet();
+void AskSearchShip();
 
 // The end of a ranked or tournament game: whether to post its outcome; and after a failed post
 // (a result code of the online client), why, and whether to try again.

@@ -9,7 +9,9 @@
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/ShipListEntry.h"
+#include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
+#include "Shell/PromptClasses.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -130,6 +132,28 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
     EXPECT_EQ(brisa->GetFieldText(brisa->GetObjId("Plenet_Entry_Shipyard_Title")),
               GameString("PlanetListEntry", "NoShipyard"));
     WriteShot(*list, "PlanetShipListWnd.png");
+}
+
+TEST_F(PlanetShipListWndTest, SearchAsksForAPlanetOrAShipByName) {
+    Shell().popups = std::make_unique<PopupManager>();
+    classPlanet* planet = AddColony(3);
+    planet->SetName("Brisa");
+    list->Refresh();
+    const size_t before = Shell().popups->Count();
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Search_Button"));
+    ASSERT_EQ(Shell().popups->Count(), before + 1);
+    const CMessageData* asked = Shell().popups->RequestAt(before).Message;
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->text, GameString("Dialog", "SearchPlanet"));
+    EXPECT_NE(asked->entry, 0) << "the name is typed into the prompt";
+    EXPECT_NE(dynamic_cast<const CSearchByNameMessageData*>(asked), nullptr) << "its answer searches by name";
+    // In ship mode the prompt asks for a ship.
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Ship_Button"));
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Search_Button"));
+    ASSERT_EQ(Shell().popups->Count(), before + 2);
+    EXPECT_EQ(Shell().popups->RequestAt(before + 1).Message->text, GameString("Dialog", "SearchShip"));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+    Shell().popups.reset();
 }
 
 TEST_F(PlanetShipListWndTest, TheRowComparisonsKeepTheirSignOnExtremeValuesAndPutMissingObjectsFirst) {
