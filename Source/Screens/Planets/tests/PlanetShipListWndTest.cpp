@@ -5,6 +5,7 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
@@ -188,6 +189,46 @@ TEST_F(PlanetShipListWndTest, TheRowComparisonsKeepTheirSignOnExtremeValuesAndPu
     // Names compare reversed; the never-filled class text makes every ship equal.
     EXPECT_GT(CompareShipRows(&first, &second, 0), 0);
     EXPECT_EQ(CompareShipRows(&first, &second, 1), 0);
+}
+
+TEST_F(PlanetShipListWndTest, TheCentreButtonSendsAnOwnShipOffItsTradeRouteToTheMiddleOfTheScreen) {
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    view.BuildMapView(galaxy.get());
+    float cx = 0.0f, cy = 0.0f;
+    ASSERT_TRUE(view.GetScreenCenterMapPoint(cx, cy));
+    // The player's ships may go anywhere, so the range does not decide here.
+    classCivilization* player = galaxy->GetCivilization(0);
+    const int32_t civType = player->civType;
+    player->civType = kCivTypeMonsters;
+    classStarShip* own = AddListedShip(9201, 0, "Pathfinder");
+    classStarShip* trader = AddListedShip(9202, 0, "Freighter");
+    trader->bOnTradeRoute = 1;
+    for (classStarShip* ship : {own, trader}) {
+        ship->SetSectorMapper(GetGlobalSectorMapper());
+        // Away from the tile under the middle of the screen.
+        ship->SetPositionXYZ(cx + 350.0f, cy + 350.0f, 0.0f);
+        ship->bSentry = 1;
+    }
+    list->SetMode(kPlanetShipListShips, true);
+    for (classStarShip* ship : {own, trader}) {
+        CShipListEntry* row = nullptr;
+        for (int32_t i = 0; i < list->GetList()->GetEntryCount(); ++i) {
+            auto* r = dynamic_cast<CShipListEntry*>(list->GetList()->GetEntry(i));
+            if (r != nullptr && r->GetShipId() == ship->GetId()) {
+                row = r;
+            }
+        }
+        ASSERT_NE(row, nullptr) << ship->GetName();
+        ASSERT_TRUE(ClickControl(*row, "Ship_Entry_Center_Button")) << ship->GetName();
+    }
+    ASSERT_NE(own->GetDestinationCursor(), nullptr);
+    EXPECT_EQ(own->GetDestinationCursor()->GetTileX(), static_cast<int32_t>(cx) / 100);
+    EXPECT_EQ(own->GetDestinationCursor()->GetTileY(), static_cast<int32_t>(cy) / 100);
+    EXPECT_EQ(own->bSentry, 0) << "a ship sent on its way leaves sentry";
+    EXPECT_EQ(trader->bSentry, 1) << "a freighter on its trade route keeps to it";
+    player->civType = civType;
+    SetGalaxyMapView(nullptr);
 }
 
 TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBeingRead) {
