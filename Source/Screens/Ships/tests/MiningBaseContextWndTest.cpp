@@ -5,13 +5,11 @@
 #include "ShipScreensTestSupport.h"
 
 #include "Galaxy/AsteroidField.h"
-#include "Graphics/ShipModelCache.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Rules/MiningBaseModule.h"
 #include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
-#include "Rules/ShipDesignFile.h"
 #include "Rules/Tech.h"
 #include "Screens/Ships/MiningBaseContextWnd.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -133,10 +131,7 @@ TEST_F(MiningBaseContextWndTest, ATruckBuildingOnAFieldShowsTheFirstModuleAndIts
 
 TEST_F(MiningBaseContextWndTest, TheModelViewShowsTheBaseOrTheFieldUnderConstruction) {
     // The content's ship configurations hold the stations' models; the map view makes the graphics.
-    RegisterShipConfigFolders(false, nullptr);
-    C3DWindow view(nullptr);
-    SetGalaxyMapView(&view);
-    view.BuildMapView(galaxy.get());
+    ScreenMapView map(galaxy.get());
     auto* modelView = dynamic_cast<CModelViewWindow*>(panel->GetField(panel->GetObjId("Miningbase_Modelview")));
     CAsteroidFieldMiningBase* base = Base(0, 1);
     panel->SetMiningBase(base);
@@ -158,9 +153,6 @@ TEST_F(MiningBaseContextWndTest, TheModelViewShowsTheBaseOrTheFieldUnderConstruc
         }
     }
     modelView->RemoveModel();
-    SetGalaxyMapView(nullptr);
-    FlushShipModelCaches(false);
-    ResetShipConfigRegistry();
 }
 
 TEST_F(MiningBaseContextWndTest, TheNextModulesDescriptionNamesTheTechnologyTheOwnerStillLacks) {

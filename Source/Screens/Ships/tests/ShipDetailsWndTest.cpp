@@ -6,10 +6,7 @@
 
 #include "Foundation/FormatString.h"
 #include "Graphics/FleetGraphic.h"
-#include "Graphics/ShipModelCache.h"
-#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
-#include "Rules/ShipDesignFile.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -235,9 +232,7 @@ TEST_F(ShipDetailsWndTest, AFleetListsItsMembersAndHasNoReport) {
 }
 
 TEST_F(ShipDetailsWndTest, WithTheMapViewAFleetShowsTheFleetGraphicAndItsMembersCurrentHitPoints) {
-    RegisterShipConfigFolders(false, nullptr);
-    C3DWindow view(nullptr);
-    SetGalaxyMapView(&view);
+    ScreenMapView map(galaxy.get());
     CFleet* fleet = AddFleet(0, 5, 5, 7, "First Fleet");
     classStarShip* a = AddShip(0, 5, 5, warshipDesign, "Alpha");
     classStarShip* b = AddShip(0, 5, 5, warshipDesign, "Beta");
@@ -259,9 +254,6 @@ TEST_F(ShipDetailsWndTest, WithTheMapViewAFleetShowsTheFleetGraphicAndItsMembers
         model->Release();
     }
     modelView->RemoveModel();
-    SetGalaxyMapView(nullptr);
-    FlushShipModelCaches(false);
-    ResetShipConfigRegistry();
 }
 
 TEST_F(ShipDetailsWndTest, AStarbaseHasNoDestinationOrdersOrBuild) {

@@ -4,10 +4,7 @@
 // its resource.
 #include "ShipScreensTestSupport.h"
 
-#include "Galaxy/Resource.h"
-#include "Graphics/ResourceGraphic.h"
 #include "Graphics/ShipModelCache.h"
-#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/SceneNode.h"
@@ -110,33 +107,20 @@ TEST_F(ShipReportWndTest, SixModulesShowFourCalloutsForTheLastFourFitted) {
 }
 
 TEST_F(ShipReportWndTest, AMiningStarbaseOnAResourceShowsTheResourceInsideItsModelAndItsModuleMass) {
-    RegisterShipConfigFolders(false, nullptr);
-    C3DWindow view(nullptr);
-    SetGalaxyMapView(&view);
-    view.BuildMapView(galaxy.get());
+    ScreenMapView map(galaxy.get());
     classStarShip* base = AddShip(0, 4, 4, Design("Starbase", {hull}), "Drill");
     base->nAbilities |= kShipAbilityStarbase;
     base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
     base->pStarbase->SetOwner(0);
     base->pStarbase->nType = kStarbaseMining;
-    auto* resource = new classResource;
-    resource->SetSectorMapper(mapper);
-    resource->SetPosition(base->GetPosition());
-    galaxy->resources[0] = resource;
-    const int32_t resources = galaxy->resourceCount;
-    galaxy->resourceCount = std::max(resources, 1);
-    base->pStarbase->pResource = resource;
+    classResource* resource = PlaceResourceUnder(*base);
     screen->SetShip(base);
     screen->Show();
     auto* modelView = dynamic_cast<CModelViewWindow*>(screen->GetField(screen->Id("ShipReport_Modle_Viewer")));
     ASSERT_NE(modelView, nullptr);
     ISceneNode* model = modelView->GetModelNode();
     ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
-    bool resourceInside = false;
-    for (int32_t i = 0; i < model->GetChildCount(); ++i) {
-        resourceInside = resourceInside || dynamic_cast<CResourceGraphic*>(model->GetChild(i)) != nullptr;
-    }
-    EXPECT_TRUE(resourceInside);
+    EXPECT_TRUE(HoldsResourceGraphic(model));
     model->Release();
     EXPECT_EQ(Text(*screen, "ShipReport_Value_2"), GameString("StarbaseWnd", "MiningStarbase"));
     ExpectCleanLog();
@@ -147,13 +131,7 @@ TEST_F(ShipReportWndTest, AMiningStarbaseOnAResourceShowsTheResourceInsideItsMod
     WriteShot(*screen, "ShipReportWnd_MiningStarbase.png");
     screen->SetShip(nullptr);
     screen->Refresh();
-    base->pStarbase->pResource = nullptr;
-    galaxy->resources[0] = nullptr;
-    galaxy->resourceCount = resources;
-    delete resource;
-    SetGalaxyMapView(nullptr);
-    FlushShipModelCaches(false);
-    ResetShipConfigRegistry();
+    RemoveResource(*base, resource);
 }
 
 TEST_F(ShipReportWndTest, AShipsComponentsWithDescriptionsGetCalloutsInTheirOrder) {

@@ -5,13 +5,7 @@
 #include "ShipScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
-#include "Galaxy/Resource.h"
-#include "Graphics/ResourceGraphic.h"
-#include "Graphics/ShipModelCache.h"
-#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
-#include "Rendra/SceneNode.h"
-#include "Rules/ShipDesignFile.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -96,18 +90,9 @@ TEST_F(StarbaseDetailsWndTest, ACultureStarbaseShowsItsRowsModulesAndPriorities)
 }
 
 TEST_F(StarbaseDetailsWndTest, AResourceStarbasesPreviewShowsTheResourceUnderTheStarbase) {
-    RegisterShipConfigFolders(false, nullptr);
-    C3DWindow view(nullptr);
-    SetGalaxyMapView(&view);
-    view.BuildMapView(galaxy.get());
+    ScreenMapView map(galaxy.get());
     classStarShip* base = Starbase(0, 2, kStarbaseMining, "Digger");
-    auto* resource = new classResource;
-    resource->SetSectorMapper(mapper);
-    resource->SetPosition(base->GetPosition());
-    galaxy->resources[0] = resource;
-    const int32_t resources = galaxy->resourceCount;
-    galaxy->resourceCount = std::max(resources, 1);
-    base->GetStarbase()->pResource = resource;
+    classResource* resource = PlaceResourceUnder(*base);
     screen->Show();
     screen->SetStarbase(base);
     EXPECT_EQ(Text(*screen, "Starbase_Details_Type_Title"), GameString("StarbaseDetailsWnd", "ResourceStarbase"));
@@ -115,23 +100,13 @@ TEST_F(StarbaseDetailsWndTest, AResourceStarbasesPreviewShowsTheResourceUnderThe
     ASSERT_NE(modelView, nullptr);
     ISceneNode* model = modelView->GetModelNode();
     ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
-    bool resourceUnder = false;
-    for (int32_t i = 0; i < model->GetChildCount(); ++i) {
-        resourceUnder = resourceUnder || dynamic_cast<CResourceGraphic*>(model->GetChild(i)) != nullptr;
-    }
-    EXPECT_TRUE(resourceUnder) << "the resource's graphic under the starbase";
+    EXPECT_TRUE(HoldsResourceGraphic(model)) << "the resource's graphic under the starbase";
     model->Release();
     WriteShot(*screen, "StarbaseDetailsWnd_Resource.png");
     screen->SetStarbase(nullptr);
     screen->Refresh();
     modelView->RemoveModel();
-    base->GetStarbase()->pResource = nullptr;
-    galaxy->resources[0] = nullptr;
-    galaxy->resourceCount = resources;
-    delete resource;
-    SetGalaxyMapView(nullptr);
-    FlushShipModelCaches(false);
-    ResetShipConfigRegistry();
+    RemoveResource(*base, resource);
 }
 
 TEST_F(StarbaseDetailsWndTest, SteppingSkipsOtherOwnersAndWrapsAndAForeignBaseCannotBeDisbanded) {
