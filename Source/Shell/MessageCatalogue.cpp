@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -385,6 +386,18 @@ void AskRenameStar(classStar* star) {
     prompt->SetText(GameString("Dialog", "RenameStar"));
     prompt->cancelDone = 1;
     prompt->SetEntryText(star->GetName().c_str());
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskRenameMiningBase(CAsteroidFieldMiningBase* base) {
+    if (base == nullptr) {
+        return;
+    }
+    auto* prompt = new CNameXRObjectMessageData(base);
+    prompt->SetPicture(base->GetThumbnailPath().c_str());
+    prompt->SetText(GameString("Dialog", "RenameMiningBase"));
+    prompt->cancelDone = 1;
+    prompt->SetEntryText(base->GetName().c_str());
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 

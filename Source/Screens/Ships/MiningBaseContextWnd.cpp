@@ -18,7 +18,6 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
-#include "Shell/PromptClasses.h"
 #include "Ships/StarShip.h"
 #include "Window/WindowEvents.h"
 
@@ -314,13 +313,7 @@ int32_t CMiningBaseContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
         return 1;
     }
     CAsteroidFieldMiningBase* base = GetMiningBase();
-    const auto rename = [&] {
-        auto* prompt = new CNameXRObjectMessageData(base);
-        prompt->SetText(MiningPanelText("RenameMiningBaseTip"));
-        prompt->cancelDone = 1;
-        prompt->SetEntryText(base->GetName().c_str());
-        DeliverMessage(prompt, MessageDelivery::Queue);
-    };
+    const auto rename = [&] { AskRenameMiningBase(base); };
     if (kind == wevent::StaticClicked) {
         if (!is("Miningbase_Name_Title")) {
             return 0;

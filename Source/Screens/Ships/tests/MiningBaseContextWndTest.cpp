@@ -175,7 +175,7 @@ TEST_F(MiningBaseContextWndTest, AClickOnTheNameRenamesAnyShownBase) {
     panel->SetMiningBase(Base(1, 1));
     ASSERT_TRUE(ClickControl(*panel, "Miningbase_Name_Title"))
         << WhyNotClickable(*panel->GetField(panel->GetObjId("Miningbase_Name_Title")));
-    EXPECT_TRUE(Queued("MiningBaseContextWnd", "RenameMiningBaseTip")) << "the naming prompt";
+    EXPECT_TRUE(Queued("Dialog", "RenameMiningBase")) << "the naming prompt";
 }
 
 } // namespace
