@@ -196,6 +196,10 @@ void C3DWindow::UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet) {
         UpdateOwnedPlanetMarkers(*wrapper, *planet);
     } else {
         // An unowned planet: white (a rich one tinted), no markers, its quality as the icon.
+        if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(wrapper->GetWrapped())) {
+            const gfx::Color colour = PlanetColour(*planet);
+            sphere->SetColor(0, &colour);
+        }
         wrapper->RefreshColor();
         for (int32_t marker : {4, 5, 0, 2, 7, 1, 3, 6}) {
             wrapper->SetCornerIcon(marker, nullptr, nullptr);

@@ -5,6 +5,7 @@
 
 #include "Civs/Civilization.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -388,6 +389,38 @@ void AskRenameStar(classStar* star) {
     prompt->cancelDone = 1;
     prompt->SetEntryText(star->GetName().c_str());
     DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskRenameMiningBase(CAsteroidFieldMiningBase* base) {
+    if (base == nullptr) {
+        return;
+    }
+    auto* prompt = new CNameXRObjectMessageData(base);
+    prompt->SetPicture(base->GetThumbnailPath().c_str());
+    prompt->SetText(GameString("Dialog", "RenameMiningBase"));
+    prompt->cancelDone = 1;
+    prompt->SetEntryText(base->GetName().c_str());
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+namespace {
+// The name search prompt: an empty entry field under the question, the match selected and centred.
+void AskSearchByName(int32_t mode, const char* key) {
+    auto* prompt = new CSearchByNameMessageData(mode);
+    prompt->SetPicture(kStarPicture);
+    prompt->SetText(GameString("Dialog", key));
+    prompt->cancelDone = 1;
+    prompt->entry = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+} // namespace
+
+void AskSearchPlanet() {
+    AskSearchByName(2, "SearchPlanet");
+}
+
+void AskSearchShip() {
+    AskSearchByName(0, "SearchShip");
 }
 
 void AskNameShip(classStarShip* ship) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CAsteroidFieldMiningBase;
 class CMessageData;
 class XRObject;
 class classResource;
@@ -80,6 +81,10 @@ void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
 void AskDestroyColony(classPlanet* planet);
 void AskRenameStar(classStar* star);
 void AskNameShip(classStarShip* ship);
+void AskRenameMiningBase(CAsteroidFieldMiningBase* base);
+// The name search prompts of planets (selecting the planet's system) and of ships.
+void AskSearchPlanet();
+void AskSearchShip();
 
 // The end of a ranked or tournament game: whether to post its outcome; and after a failed post
 // (a result code of the online client), why, and whether to try again.

@@ -10,6 +10,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Graphics/PlanetoidGraphic.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
@@ -413,6 +414,19 @@ TEST_F(MapViewOverlayTest, APlanetsMarkersFollowItsColonyItsOwnerAndTheCurrentPl
     player.dead = 1;
     view->OnObjectNotice(1039, mine);
     EXPECT_EQ(own->GetNearIconFile(4), "");
+
+    // A planet left without an owner is white again at its next marker update.
+    auto* sphere = dynamic_cast<CPlanetoidGraphic*>(foreign->GetWrapped());
+    ASSERT_NE(sphere, nullptr);
+    gfx::Color colour{};
+    sphere->GetColor(0, &colour);
+    ASSERT_NE(colour.g, 1.0f) << "the fixture's other civilization is not white";
+    theirs->SetOwner(-1);
+    view->OnObjectNotice(1039, theirs);
+    sphere->GetColor(0, &colour);
+    EXPECT_EQ(colour.r, 1.0f);
+    EXPECT_EQ(colour.g, 1.0f);
+    EXPECT_EQ(colour.b, 1.0f);
     for (int32_t id : {0, 1}) {
         delete galaxy->colonies[static_cast<size_t>(id)];
         galaxy->colonies[static_cast<size_t>(id)] = nullptr;

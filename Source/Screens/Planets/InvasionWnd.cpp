@@ -10,6 +10,7 @@
 #include "Foundation/TextTemplate.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/LitNode.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "Foundation/Helpers.h"
 #include "MapView/ModelViewWindow.h"
@@ -178,12 +179,12 @@ void CInvasionWnd::LoadLayout() {
         back->SetPosition(0, 0);
     }
     const char* const captions[][2] = {
-        {"Invasion_Attack_Button", "AttackBtn"},          {"Invasion_Advantage_Title", "Advantage"},
-        {"Invasion_Left_Off_Title", "Offense"},           {"Invasion_Left_Def_Title", "Defense"},
-        {"Invasion_Left_Tech_Title", "Tech"},             {"Invasion_Left_Troops_Title", "AttackingTroops"},
-        {"Invasion_Right_Off_Title", "Offense"},          {"Invasion_Right_Def_Title", "Defense"},
-        {"Invasion_Right_Tech_Title", "Tech"},            {"Invasion_Right_Troops_Title", "DefendingTroops"},
-        {"Invasion_Left_Bonus_Title", "Bonus"},           {"Invasion_Right_Bonus_Title", "Bonus"}};
+        {"Invasion_Attack_Button", "AttackBtn"}, {"Invasion_Advantage_Title", "Advantage"},
+        {"Invasion_Left_Off_Title", "Offense"},  {"Invasion_Left_Def_Title", "Defense"},
+        {"Invasion_Left_Tech_Title", "Tech"},    {"Invasion_Left_Troops_Title", "AttackingTroops"},
+        {"Invasion_Right_Off_Title", "Offense"}, {"Invasion_Right_Def_Title", "Defense"},
+        {"Invasion_Right_Tech_Title", "Tech"},   {"Invasion_Right_Troops_Title", "DefendingTroops"},
+        {"Invasion_Left_Bonus_Title", "Bonus"},  {"Invasion_Right_Bonus_Title", "Bonus"}};
     for (const auto& c : captions) {
         SetFieldText(GetObjId(c[0]), GameString(kInvasionTexts, c[1]));
     }
@@ -216,7 +217,11 @@ void CInvasionWnd::Show() {
     if (SoundManager* sound = Shell().sound.get()) {
         sound->SilenceMusic(true);
     }
+    // The planet map and the movie are lit by their own lights, not by the galaxy's ambient.
+    m_savedLightOverride = CLitNode::IsGlobalAmbientOn();
+    CLitNode::SetGlobalAmbientOn(false);
     classEditFieldWin::Show();
+    SetFocus();
     SetTint(GetInterfaceColor());
     if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
         main->Hide(1);
@@ -232,6 +237,9 @@ int32_t CInvasionWnd::Hide(int32_t alsoParent) {
         return 0;
     }
     const int32_t result = classEditFieldWin::Hide(alsoParent);
+    if (m_savedLightOverride) {
+        CLitNode::SetGlobalAmbientOn(true);
+    }
     ShowMainGameScreenAfterInvasion();
     return result;
 }
@@ -388,7 +396,8 @@ void CInvasionWnd::ChooseMovies() {
         std::stable_sort(built.begin(), built.end(), &CInvasionWnd::CompareMovieImprovements);
         for (IPlanetImprovement* improvement : built) {
             for (size_t k = 0; k < m_movies.size(); ++k) {
-                const std::string name = ImprovementProperty(improvement, ("S_InvasionMovie" + std::to_string(k + 1)).c_str());
+                const std::string name =
+                    ImprovementProperty(improvement, ("S_InvasionMovie" + std::to_string(k + 1)).c_str());
                 if (!m_movies[k].empty() || name.empty()) {
                     continue;
                 }
@@ -447,14 +456,18 @@ void CInvasionWnd::SetInvasion(classPlanet* planet, classStarShip* ship, classIn
 
     m_defenderCiv = planet != nullptr ? InvasionSideCiv(planet->GetOwner()) : nullptr;
     m_attackerCiv = ship != nullptr ? InvasionSideCiv(ship->GetOwner()) : nullptr;
-    SetFieldText(GetObjId("Invasion_Name_Left_Title"), m_attackerCiv != nullptr ? m_attackerCiv->displayName.c_str() : "");
-    SetFieldText(GetObjId("Invasion_Name_Right_Title"), m_defenderCiv != nullptr ? m_defenderCiv->displayName.c_str() : "");
-    SetPictureFrame(GetObjId("Invasion_Logo_Left_Picture"), m_attackerCiv != nullptr ? m_attackerCiv->Race().logo.c_str() : "");
-    SetPictureFrame(GetObjId("Invasion_Logo_Right_Picture"), m_defenderCiv != nullptr ? m_defenderCiv->Race().logo.c_str() : "");
+    SetFieldText(GetObjId("Invasion_Name_Left_Title"),
+                 m_attackerCiv != nullptr ? m_attackerCiv->displayName.c_str() : "");
+    SetFieldText(GetObjId("Invasion_Name_Right_Title"),
+                 m_defenderCiv != nullptr ? m_defenderCiv->displayName.c_str() : "");
+    SetPictureFrame(GetObjId("Invasion_Logo_Left_Picture"),
+                    m_attackerCiv != nullptr ? m_attackerCiv->Race().logo.c_str() : "");
+    SetPictureFrame(GetObjId("Invasion_Logo_Right_Picture"),
+                    m_defenderCiv != nullptr ? m_defenderCiv->Race().logo.c_str() : "");
 
     // The planet's texture, under the frame's overlay.
-    const std::string texture = CInvasionOptionsWnd::PlanetTexturePath(
-        planet != nullptr ? PlanetSceneTextureName(*planet) : std::string());
+    const std::string texture =
+        CInvasionOptionsWnd::PlanetTexturePath(planet != nullptr ? PlanetSceneTextureName(*planet) : std::string());
     SetPictureFrame(GetObjId("Invasion_Planet_Texture_Frame"), texture.empty() ? nullptr : texture.c_str());
     SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
 
@@ -504,7 +517,9 @@ void CInvasionWnd::CopyRecords() {
 }
 
 void CInvasionWnd::ShowSideFigures(int32_t attackerTroops, int32_t defenderTroops) {
-    const auto offense = [](classCivilization* civ) { return civ != nullptr ? civ->GetAbilityBonus(kAbilityInvasionOffense) : 0; };
+    const auto offense = [](classCivilization* civ) {
+        return civ != nullptr ? civ->GetAbilityBonus(kAbilityInvasionOffense) : 0;
+    };
     SetFieldText(GetObjId("Invasion_Left_Off_Value"), InvasionNumber(offense(m_attackerCiv)).c_str());
     SetFieldText(GetObjId("Invasion_Right_Off_Value"), InvasionNumber(offense(m_defenderCiv)).c_str());
     SetFieldText(GetObjId("Invasion_Left_Def_Value"), InvasionNumber(m_attackerRecord.spare).c_str());
@@ -524,15 +539,17 @@ void CInvasionWnd::TintFrames() {
     if (m_defendingBar != nullptr) {
         m_defendingBar->SetTint(InvasionCivColour(m_defenderCiv));
     }
-    for (const char* name : {"Invasion_Defending_Race_Back", "Invasion_Defending_Desplay_Frame",
-                             "Invasion_Map_Brackit_Top_Right", "Invasion_Map_Brackit_Bottom_Right",
-                             "Invasion_Desplay_Area_Back"}) {
+    for (const char* name :
+         {"Invasion_Defending_Race_Back", "Invasion_Defending_Desplay_Frame", "Invasion_Map_Brackit_Top_Right",
+          "Invasion_Map_Brackit_Bottom_Right", "Invasion_Desplay_Area_Back"}) {
         if (MWin* frame = GetField(GetObjId(name))) {
             frame->SetTint(InvasionInterfaceColour(m_defenderCiv));
         }
     }
-    SetPictureFrame(GetObjId("Invasion_Attacking_Map_Icon"), m_attackerCiv != nullptr ? m_attackerCiv->Race().logo.c_str() : "");
-    SetPictureFrame(GetObjId("Invasion_Defending_Map_Icon"), m_defenderCiv != nullptr ? m_defenderCiv->Race().logo.c_str() : "");
+    SetPictureFrame(GetObjId("Invasion_Attacking_Map_Icon"),
+                    m_attackerCiv != nullptr ? m_attackerCiv->Race().logo.c_str() : "");
+    SetPictureFrame(GetObjId("Invasion_Defending_Map_Icon"),
+                    m_defenderCiv != nullptr ? m_defenderCiv->Race().logo.c_str() : "");
 }
 
 void CInvasionWnd::ShowDestroyedImprovements(const std::vector<std::pair<int32_t, int32_t>>& tiles) {
@@ -609,8 +626,8 @@ void CInvasionWnd::Refresh() {
     if (m_finished) {
         ShowSideFigures(m_attackerRecord.troopsNow, m_defenderRecord.troopsNow);
         SetFieldText(GetObjId("Invasion_Left_FText"),
-                     GameString(kInvasionTexts, m_defenderRecord.troopsNow < m_attackerRecord.troopsNow ? "Successful"
-                                                                                                           : "Thwarted"));
+                     GameString(kInvasionTexts,
+                                m_defenderRecord.troopsNow < m_attackerRecord.troopsNow ? "Successful" : "Thwarted"));
         if (m_attackingBar != nullptr) {
             m_attackingBar->SetValue(most - m_attackerRecord.troopsNow);
         }
@@ -667,7 +684,8 @@ void CInvasionWnd::UpdateMovieStage() {
     }
     m_movieStage = stage;
     const std::string& name = m_movies[stage];
-    if (!name.empty() && m_movie != nullptr && m_movie->Open(name.c_str(), kInvasionMovieRate, 1, 1) != kMovieOpenedOk) {
+    if (!name.empty() && m_movie != nullptr &&
+        m_movie->Open(name.c_str(), kInvasionMovieRate, 1, 1) != kMovieOpenedOk) {
         DebugMessage("InvasionWnd failed to play movie %s", name.c_str());
     }
 }

@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
@@ -27,6 +28,7 @@
 #include "Rendra/BoundBox.h"
 #include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/GovernorLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PlanetScreensLink.h"
@@ -561,7 +563,36 @@ void CPlanetDetailsWnd::ShowStarbaseBonuses(classColony* colony) {
         text += GameString(kDetailsTexts, "NoStarbaseBonuses");
         text += "\n";
     }
-    // The mining bases' lines come with the mining bases' bonus readers by kind.
+    text += "\n";
+    text += GameString(kDetailsTexts, "FromAsteroidFieldMiningBases");
+    text += "\n";
+    // The mining bases' bonuses of each kind for this planet, scaled by their distance; the
+    // industry line also names the full bonus the bases would give at hand.
+    const std::pair<const char*, int32_t> kinds[] = {
+        {"AFMBMorale", colony->GetMiningBaseBonus(kMiningMorale, true)},
+        {"AFMBPopGrowth", colony->GetMiningBaseBonus(kMiningPopulation, true)},
+        {"AFMBResearch", colony->GetMiningBaseBonus(kMiningResearch, true)},
+    };
+    bool shown = false;
+    for (const auto& [key, value] : kinds) {
+        if (value != 0) {
+            std::string line;
+            FormatString(line, "%s (%+ld%%)\n", GameString(kDetailsTexts, key), static_cast<int64_t>(value));
+            text += line;
+            shown = true;
+        }
+    }
+    const int32_t industry = colony->GetMiningBaseBonus(kMiningIndustrial, true);
+    if (industry != 0) {
+        std::string line;
+        FormatString(line, "+%ld (%s %ld) %s\n", static_cast<int64_t>(industry), GameString(kDetailsTexts, "Of"),
+                     static_cast<int64_t>(colony->GetMiningBaseBonus(kMiningIndustrial, false)),
+                     GameString(kDetailsTexts, "AFMBIndustrial"));
+        text += line;
+    } else if (!shown) {
+        text += GameString(kDetailsTexts, "NoAFMBBonuses");
+        text += "\n";
+    }
     SetFieldFormattedText(GetObjId("Planet_Details_Starbase_Text"), text.c_str());
 }
 
@@ -662,8 +693,18 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
     if (is("Planet_Details_Done_Button")) {
         ClearPreview();
         Hide(1);
-        SwitchMainPanel(m_returnPanelMode);
-        PlanetScreens().RefreshVisiblePlanetScreens();
+        if (m_returnPanelMode == panelmode::CivManager && m_planet != nullptr) {
+            // Back to the civilization manager: its own refresh waits while the colony screens
+            // refresh; only the planet's row of its colony list is refreshed.
+            CivManagerLink().SetRefreshSuppressed(true);
+            SwitchMainPanel(panelmode::CivManager);
+            RefreshVisibleColonyWindows(true);
+            CivManagerLink().UpdatePlanetInList(m_planet->GetId());
+            CivManagerLink().SetRefreshSuppressed(false);
+        } else {
+            SwitchMainPanel(m_returnPanelMode);
+            RefreshVisibleColonyWindows(false);
+        }
     } else if (is("Planet_Details_Back_Button")) {
         ClearPreview();
         if (CPlanetWnd* colonyScreen = GetPlanetScreen(); colonyScreen != nullptr && m_planet != nullptr) {

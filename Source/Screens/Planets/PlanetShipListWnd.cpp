@@ -11,6 +11,7 @@
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/ShipListEntry.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
@@ -546,7 +547,11 @@ int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         } else if (is("PlanetShip_List_Ship_Button")) {
             SetMode(kPlanetShipListShips, true);
         } else if (is("PlanetShip_List_Search_Button")) {
-            // The name search prompts belong to the shell and are not reachable from here yet.
+            if (m_mode == kPlanetShipListShips) {
+                AskSearchShip();
+            } else {
+                AskSearchPlanet();
+            }
         } else if (is("PlanetShip_List_Close_Button")) {
             Hide(1);
         } else {

@@ -13,6 +13,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PurchaseWnd.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
@@ -300,8 +301,8 @@ void CQuickProjectWnd::ShowDesignPicture(const classShipTypes& design) {
 
 void CQuickProjectWnd::ShowShipDetails(int32_t designId) {
     classGalaxy* galaxy = GetGalaxy();
-    classShipTypes* design = galaxy != nullptr && designId != kNothingToBuild ? galaxy->FindShipTypeById(designId, false)
-                                                                              : nullptr;
+    classShipTypes* design =
+        galaxy != nullptr && designId != kNothingToBuild ? galaxy->FindShipTypeById(designId, false) : nullptr;
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (design == nullptr) {
         SetFieldFormattedText(GetObjId("QuickProject_FText_Back"), "");
@@ -379,6 +380,7 @@ void CQuickProjectWnd::ApplyChange() {
                                          : nullptr;
             colony->BuildShip(design, 0);
             MapViewHooks().NotifyMapViewObject(1039, m_planet);
+            CivManagerLink().UpdatePlanetInList(m_planet->GetId());
         }
     } else if (colony != nullptr) {
         IPlanetSurface* surface = m_planet->GetSurfaceInterface();
@@ -434,10 +436,15 @@ void CQuickProjectWnd::Buy() {
 
 void CQuickProjectWnd::CloseAndRefresh() {
     Hide(1);
-    if (m_planet != nullptr) {
-        InterfaceHooks().RefreshVisiblePlanetScreens();
-        InterfaceHooks().UpdatePlanetInPlanetShipList(m_planet, false);
+    if (m_planet == nullptr) {
+        return;
     }
+    // The planet screens show the selected map object: only then can they show this colony.
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && galaxy->selectedObjectA == m_planet) {
+        InterfaceHooks().RefreshVisiblePlanetScreens();
+    }
+    CivManagerLink().UpdatePlanetInList(m_planet->GetId());
 }
 
 int32_t CQuickProjectWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {

@@ -7,6 +7,7 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "Window/WindowEvents.h"
@@ -182,13 +183,20 @@ int32_t CShipListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
         return 1;
     }
     if (kind == 0x8008) {
-        if (ship->GetOrbitObject() == nullptr) {
+        if (ship->GetOrbitObject() == nullptr && ship->CanMove()) {
             MapViewHooks().SelectShip(ship);
         }
         return 1;
     }
     if (kind == wevent::ButtonClicked) {
-        // The centre button needs the map view's centre point, which the list cannot reach yet.
+        // Centre: the player's own ship, unless it runs a trade route, heads for the map point under
+        // the middle of the screen, as far as its range allows.
+        C3DWindow* map = GetGalaxyMapView();
+        float x = 0.0f, y = 0.0f;
+        if ((code & 0xFFFF) == (GetObjId("Ship_Entry_Center_Button") & 0xFFFF) && map != nullptr &&
+            ship->GetOwner() == g_currentPlayer && !ship->IsOnTradeRoute() && map->GetScreenCenterMapPoint(x, y)) {
+            ship->SetDestination(Vec3(x, y, 0.0f), true);
+        }
         return 1;
     }
     if (kind == 0x8004) {

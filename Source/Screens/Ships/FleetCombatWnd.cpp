@@ -18,12 +18,15 @@
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/Starbox.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
 #include "MapView/MapViewHooks.h"
 #include "MapView/ModelViewWindow.h"
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
+#include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -31,6 +34,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/EventRouting.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -869,7 +873,16 @@ void CFleetCombatWnd::LeaveBattle() {
         m_view->GetProcessManager()->DeleteAllProcesses(true);
     }
     OnEndOfBattle();
+    // Back on the map, the main screen shows no panel over it.
+    if (GetGalaxyMapView() != nullptr) {
+        if (CGameScreen* main = GetGameScreen()) {
+            main->SetPanelMode(panelmode::None, false);
+        }
+    }
+    // Closed with or without a map view: the battle is gone, so the screen has nothing left to show.
     Close();
+    // The selected ship's panel shows its state after the battle.
+    RefreshShownShipPanel();
 }
 
 void CFleetCombatWnd::Close() {
@@ -883,6 +896,11 @@ void CFleetCombatWnd::Close() {
         galaxy->ChooseMusic(false, false);
     }
     CloseFleetReport();
+    // A drag in progress ends with the screen: a hidden window must not keep the mouse.
+    if (GetCaptureWindow() == this) {
+        ReleaseCaptureWindow();
+    }
+    m_dragging = false;
     Hide(1);
     if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
         main->Show();
@@ -911,19 +929,26 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
     const EventPoint at = MouseEventPoint(p1, p2);
     switch (kind) {
     case wevent::MouseMove:
-        // A drag over the battle moves its camera.
-        if (m_dragging && m_battle != nullptr) {
-            m_battle->OnMouseDrag(m_dragX, m_dragY, at.x, at.y);
+        // A drag moves the battle's camera; the screen holds the mouse from the press to the
+        // release, so the drag goes on over the panels and its points stay in the screen's frame.
+        if (GetCaptureWindow() == this) {
+            if (m_dragging && m_battle != nullptr) {
+                m_battle->OnMouseDrag(m_dragX, m_dragY, at.x, at.y);
+            }
+            m_dragX = at.x;
+            m_dragY = at.y;
         }
-        m_dragX = at.x;
-        m_dragY = at.y;
         return 1;
     case wevent::LeftClick:
         return 1;
     case wevent::LeftUp:
+        if (GetCaptureWindow() == this) {
+            ReleaseCaptureWindow();
+        }
         m_dragging = false;
         return 1;
     case wevent::LeftDown:
+        SetCaptureWindow(this);
         m_dragging = true;
         m_dragX = at.x;
         m_dragY = at.y;

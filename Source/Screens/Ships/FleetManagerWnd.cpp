@@ -14,6 +14,7 @@
 #include "Screens/Ships/FleetManagerEntryWnd.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
@@ -258,36 +259,46 @@ void CFleetManagerWnd::ShowFleetSummary() {
 }
 
 void CFleetManagerWnd::ShowShipPanel(const char* prefix, const char* title, const char* statsTitle,
-                                     const char* statsValue, classStarShip* ship) {
+                                     const char* statsValue, const char* picture, classStarShip* ship) {
+    // Base and assistance are the ship's own; the bonus is the managed fleet's, so a ship that is
+    // not yet a member shows what it would add. With no ship every part counts as 0.
+    StrengthBreakdown strength;
+    if (ship != nullptr) {
+        strength = ReadStrength(*ship);
+        for (int32_t k = 0; k < 3; ++k) {
+            const auto index = static_cast<size_t>(k);
+            strength.attack[index].bonus = m_fleet != nullptr ? m_fleet->GetAttackBonus(k, 1, 1) : 0;
+            strength.defence[index].bonus = m_fleet != nullptr ? m_fleet->GetDefenseBonus(k, 1) : 0;
+        }
+    }
+    const std::string figures = FormatText("%s_", prefix);
+    ShowStrengthFigures(*this, figures.c_str(), strength, true);
+    ShowStrengthFigures(*this, figures.c_str(), strength, false);
     if (ship == nullptr) {
         SetFieldText(GetObjId(title), GameString(kFleetTexts, "NoShipSelected"));
         SetFieldText(GetObjId(statsTitle), "");
         SetFieldText(GetObjId(statsValue), "");
-        for (const FleetFigure& figure : kFleetFigures) {
-            SetFieldText(GetObjId(FormatText("%s_%s_Value", prefix, figure.name).c_str()), "0");
-        }
+        SetPictureFrame(GetObjId(picture), nullptr);
         return;
     }
     SetFieldText(GetObjId(title), ship->GetName().c_str());
     SetFieldText(GetObjId(statsTitle),
                  FormatText("%s\n%s", GameString(kFleetTexts, "HP"), GameString(kFleetTexts, "Logistics")).c_str());
-    SetFieldText(GetObjId(statsValue),
-                 FormatText("%ld/%ld\n%ld", ship->nHitPoints, ship->CalcMaxHitPoints(), ship->GetLogistics()).c_str());
-    for (const FleetFigure& figure : kFleetFigures) {
-        const int32_t value =
-            figure.attack ? ship->GetAttack(figure.combatClass) : ship->GetDefense(figure.combatClass);
-        SetFieldText(GetObjId(FormatText("%s_%s_Value", prefix, figure.name).c_str()), FormatText("%d", value).c_str());
-    }
+    SetFieldText(
+        GetObjId(statsValue),
+        FormatText("%ld/%ld\n%ld", ship->UpdateHitPoints(), ship->CalcMaxHitPoints(), ship->GetLogistics()).c_str());
+    const std::string& thumbnail = ship->GetThumbnailPath();
+    SetPictureFrameTexture(GetObjId(picture), thumbnail.empty() ? nullptr : thumbnail.c_str(), nullptr, 1, 0);
 }
 
 void CFleetManagerWnd::ShowStackedShip(classStarShip* ship) {
     ShowShipPanel("FleetMan", "FleetMan_Context_Name_Title", "FleetMan_Context_Stats_Title",
-                  "FleetMan_Context_Stats_Value", ship);
+                  "FleetMan_Context_Stats_Value", "FleetMan_Details_Picture", ship);
 }
 
 void CFleetManagerWnd::ShowFleetShip(classStarShip* ship) {
     ShowShipPanel("FleetMan_Fleet_Context", "FleetMan_Fleet_Context_Title", "FleetMan_Fleet_Context_Stats_Title",
-                  "FleetMan_Fleet_Context_Stats_Value", ship);
+                  "FleetMan_Fleet_Context_Stats_Value", "FleetMan_Fleet_Context_Frame_Picture", ship);
 }
 
 classStarShip* CFleetManagerWnd::SelectedShip(CCustomListBox* list) const {

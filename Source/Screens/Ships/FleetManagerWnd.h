@@ -49,7 +49,7 @@ private:
     void AppendRow(CCustomListBox* list, std::vector<EditFieldDef>* layout, classStarShip* ship);
     void ShowFleetSummary();
     void ShowShipPanel(const char* prefix, const char* title, const char* statsTitle, const char* statsValue,
-                       classStarShip* ship);
+                       const char* picture, classStarShip* ship);
     void UpdateFleetButtons();
     void UpdateBuildButton();
     void ShowInvalidFleetMessage();

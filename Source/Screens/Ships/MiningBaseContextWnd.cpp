@@ -10,13 +10,14 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rules/Tech.h"
 #include "Rules/MiningBaseModule.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
-#include "Shell/PromptClasses.h"
 #include "Ships/StarShip.h"
 #include "Window/WindowEvents.h"
 
@@ -74,6 +75,11 @@ void CMiningBaseContextWnd::LoadPanelLayout() {
         m_modelView->Show();
         m_modelView->SetupCamera();
         m_modelView->SetRotationSpeed(0.0f);
+    }
+    if (MWin* title = GetField(GetObjId("Miningbase_Name_Title"))) {
+        // A click on the name renames the base; the layout left the title transparent to the mouse.
+        title->SetFlags(title->GetFlags() & ~static_cast<uint32_t>(wflag::MouseTransparent));
+        UpdateMouseTransparency();
     }
 }
 
@@ -143,10 +149,45 @@ void CMiningBaseContextWnd::ShowConstruction(int32_t buildTime, int32_t progress
                  paid ? FormatText("%ld %s", cost, GameString("Units", "Money")).c_str() : "");
 }
 
+void CMiningBaseContextWnd::ShowModel(ISceneNode* graphic) {
+    if (m_modelView == nullptr) {
+        if (graphic != nullptr) {
+            graphic->Release();
+        }
+        return;
+    }
+    m_modelView->RemoveModel();
+    if (graphic == nullptr) {
+        return;
+    }
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    graphic->SetLocalTransform(&identity);
+    m_modelView->SetModel(graphic);
+    m_modelView->SetRotationSpeed(0.0f);
+    graphic->Release();
+}
+
+std::string CMiningBaseContextWnd::NextModuleDescription(const CAsteroidFieldMiningBaseModule& module,
+                                                         classCivilization* owner) const {
+    std::string text = module.GetDescription();
+    classGalaxy* galaxy = GetGalaxy();
+    const std::string& required = module.GetTechRequirement();
+    if (owner == nullptr || galaxy == nullptr || required.empty()) {
+        return text;
+    }
+    const classTech* tech = galaxy->FindTech(required.c_str(), true);
+    if (tech != nullptr && owner->TreeHasTech(tech->id) && !owner->HasTech(tech->id)) {
+        text += "\n";
+        text += FormatText(MiningPanelText("Requires"), tech->displayName.c_str());
+    }
+    return text;
+}
+
 void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
     classGalaxy* galaxy = GetGalaxy();
-    // The base's model comes from the galaxy map view's mining base graphics, which the panel
-    // does not build itself: the view keeps what it shows.
+    if (C3DWindow* map = GetGalaxyMapView(); map != nullptr && m_modelView != nullptr) {
+        ShowModel(map->CreateMiningBaseGraphic(&base, true, true));
+    }
     CAsteroidFieldMiningBaseModule* current = base.GetCurrentModule();
     CAsteroidFieldMiningBaseModule* next = base.GetNextModule();
     classPlanet* target = base.GetTargetPlanet();
@@ -195,7 +236,7 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
     if (next != nullptr) {
         SetFieldText(GetObjId("Fleet_Context_Stats_Title3"), next->GetDisplayName().c_str());
         ShowConstruction(next->turnsToComplete, base.GetUpgradeProgress(), next->GetCost());
-        SetFieldText(GetObjId("Miningbase_Discription_Title"), next->GetDescription().c_str());
+        SetFieldText(GetObjId("Miningbase_Discription_Title"), NextModuleDescription(*next, owner).c_str());
     } else {
         SetFieldText(GetObjId("Fleet_Context_Stats_Title3"), "");
         SetFieldText(GetObjId("Miningbase_Time_Value"), "");
@@ -226,6 +267,9 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
 
 void CMiningBaseContextWnd::RefreshField(CAsteroidField& field) {
     classGalaxy* galaxy = GetGalaxy();
+    if (C3DWindow* map = GetGalaxyMapView(); map != nullptr && m_modelView != nullptr) {
+        ShowModel(map->CreateContextGraphic(&field));
+    }
     SetFieldToolTip(GetObjId("Miningbase_Name_Title"), "");
     SetFieldHidden(GetObjId("Miningbase_Name_Rename_Button"), 1, 0);
     SetFieldText(GetObjId("Miningbase_Name_Title"), field.GetName().c_str());
@@ -269,18 +313,12 @@ int32_t CMiningBaseContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
         return 1;
     }
     CAsteroidFieldMiningBase* base = GetMiningBase();
-    const auto rename = [&] {
-        auto* prompt = new CNameXRObjectMessageData(base);
-        prompt->SetText(MiningPanelText("RenameMiningBaseTip"));
-        prompt->cancelDone = 1;
-        prompt->SetEntryText(base->GetName().c_str());
-        DeliverMessage(prompt, MessageDelivery::Queue);
-    };
+    const auto rename = [&] { AskRenameMiningBase(base); };
     if (kind == wevent::StaticClicked) {
         if (!is("Miningbase_Name_Title")) {
             return 0;
         }
-        if (base != nullptr && base->GetOwner() == g_currentPlayer) {
+        if (base != nullptr) {
             rename();
         }
         return 1;
@@ -289,14 +327,17 @@ int32_t CMiningBaseContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
     if (is("Miningbase_Name_Decom_Button")) {
+        // The button is disabled on an alien base; the owner test also keeps a key or a stale
+        // click from offering to decommission a base that is not the player's.
         if (base != nullptr && base->GetOwner() == g_currentPlayer) {
             AskDecommissionMiningBase(base);
         }
         return 1;
     }
     if (is("Miningbase_Name_Rename_Button")) {
-        if (base != nullptr && base->GetOwner() == g_currentPlayer) {
+        if (base != nullptr) {
             rename();
+            MapViewHooks().NotifyMapViewObject(kNoticeRebuild, base);
         }
         return 1;
     }

@@ -6,9 +6,13 @@
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <string>
 
 class CAsteroidField;
 class CAsteroidFieldMiningBase;
+class CAsteroidFieldMiningBaseModule;
+class ISceneNode;
+class classCivilization;
 class CModelViewWindow;
 class classStarShip;
 
@@ -37,6 +41,10 @@ private:
     void RefreshField(CAsteroidField& field);
     // Time left, progress bar and cost of a module being built with the progress made.
     void ShowConstruction(int32_t buildTime, int32_t progress, int32_t cost);
+    // Puts the graphic (one reference, given up here) into the model view, facing front and still.
+    void ShowModel(ISceneNode* graphic);
+    // The next module's description, with the technology the owner still lacks for it.
+    std::string NextModuleDescription(const CAsteroidFieldMiningBaseModule& module, classCivilization* owner) const;
 
     // The objects are kept by id: a base or field the galaxy lets go is simply not found.
     int32_t m_baseIndex = -1;

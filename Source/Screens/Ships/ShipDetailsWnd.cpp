@@ -12,6 +12,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ListedShip.h"
@@ -210,7 +211,7 @@ void CShipDetailsWnd::SetRow(int32_t index, const char* titleKey, const std::str
 
 void CShipDetailsWnd::FillShipFigures(classStarShip& ship) {
     const char* unit = GameString(kDetailsTexts, "SpeedUnit");
-    SetRow(0, "HPTitle", FormatText("%ld/%ld", ship.nHitPoints, ship.CalcMaxHitPoints()));
+    SetRow(0, "HPTitle", FormatText("%ld/%ld", ship.UpdateHitPoints(), ship.CalcMaxHitPoints()));
     SetRow(1, "SpeedTitle", FormatText("%ld %s", ship.nMovesLeft, unit));
     SetRow(2, "SensorRangeTitle", FormatText("%ld %s", ship.GetSensorRange(), unit));
     SetRow(3, "RangeTitle",
@@ -275,6 +276,16 @@ void CShipDetailsWnd::ShowModel(const classShipTypes* design, int32_t civilizati
     ShowDesignModel(m_modelView, design, civilizationSlot);
 }
 
+bool CShipDetailsWnd::ShowMapGraphic(classStarShip& ship) {
+    if (!ShowShipMapGraphic(m_modelView, ship)) {
+        return false;
+    }
+    // The design model shown without the map view is no longer in the view.
+    m_modelDesign = nullptr;
+    m_modelCiv = -1;
+    return true;
+}
+
 void CShipDetailsWnd::SetShipPicture() {
     const std::string picture = ShipOverlay48Picture(GetShipRoleOverlayImage(m_ship, 0, nullptr));
     SetPictureFrame(GetObjId("Ship_Details_Type_Picture"), picture.c_str());
@@ -303,7 +314,7 @@ void CShipDetailsWnd::RefreshShipView() {
             for (classStarShip* member : static_cast<CFleet&>(ship).GetMembers()) {
                 description +=
                     FormatText("+ %s (%s %ld/%ld)\n", member->GetName().c_str(), GameString("Units", "HPUnit"),
-                               member->nHitPoints, member->CalcMaxHitPoints());
+                               member->UpdateHitPoints(), member->CalcMaxHitPoints());
             }
             SetFieldDisabled(GetObjId("Ship_Details_Report_Button"), 1, 1);
         } else {
@@ -312,13 +323,19 @@ void CShipDetailsWnd::RefreshShipView() {
         }
     }
     SetFieldFormattedText(GetObjId("Ship_Details_Description_Text"), description.c_str());
-    // A fleet shows its first member's model.
-    const classShipTypes* shown = ship.GetDesign();
-    if (IsLivingFleet(&ship)) {
-        classStarShip* first = static_cast<CFleet&>(ship).GetFirstMember();
-        shown = first != nullptr ? first->GetDesign() : nullptr;
+    if (GetGalaxyMapView() != nullptr) {
+        // A graphic that cannot be made leaves the previous model in the view.
+        ShowMapGraphic(ship);
+    } else {
+        // Without the galaxy map view (a tool, a test) the design's own model is shown; a fleet
+        // shows its first member's.
+        const classShipTypes* shown = ship.GetDesign();
+        if (IsLivingFleet(&ship)) {
+            classStarShip* first = static_cast<CFleet&>(ship).GetFirstMember();
+            shown = first != nullptr ? first->GetDesign() : nullptr;
+        }
+        ShowModel(shown, ship.GetOwner());
     }
-    ShowModel(shown, ship.GetOwner());
     SetShipPicture();
     SetPictureFrame(GetObjId("Ship_Details_Race_Logo"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldText(GetObjId("Ship_Details_Name_Title"), ship.GetName().c_str());

@@ -58,6 +58,9 @@ private:
     void RefreshEmptyView();
     void SetShipPicture();
     void ShowModel(const classShipTypes* design, int32_t civilizationSlot);
+    // The ship, fleet or starbase as the map draws it (a starbase with the resource it stands on);
+    // false when the map view could not make it.
+    bool ShowMapGraphic(classStarShip& ship);
     void UpdateToggleChecks();
     void UpdateShipButtons();
     void UpdateBuildButton();

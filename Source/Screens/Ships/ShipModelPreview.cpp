@@ -3,15 +3,19 @@
 
 #include "Civs/Civilization.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Resource.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
+#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/BoundBox.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <array>
 
@@ -81,4 +85,29 @@ CShipGraphic* CreateShipModelForScene(IScene* scene, const classStarShip& ship) 
         model->SetColor(index, &colours[static_cast<size_t>(index)]);
     }
     return model;
+}
+
+bool ShowShipMapGraphic(CModelViewWindow* view, classStarShip& ship) {
+    C3DWindow* map = GetGalaxyMapView();
+    if (view == nullptr || map == nullptr) {
+        return false;
+    }
+    ISceneNode* graphic = map->CreateShipGraphic(&ship, true);
+    if (graphic == nullptr) {
+        return false;
+    }
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    graphic->SetLocalTransform(&identity);
+    if (const classStarbase* record = ship.GetStarbase()) {
+        XRObject* ground = record->pResource != nullptr ? static_cast<XRObject*>(record->pResource)
+                                                        : static_cast<XRObject*>(record->pCrystal);
+        if (ISceneNode* under = ground != nullptr ? map->CreateContextGraphic(ground) : nullptr) {
+            graphic->AddChild(under);
+            under->Release();
+        }
+    }
+    view->SetModel(graphic);
+    view->SetRotationSpeed(0.0f);
+    graphic->Release();
+    return true;
 }

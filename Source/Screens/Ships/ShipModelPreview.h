@@ -22,3 +22,8 @@ bool GetShownModelExtents(CModelViewWindow* view, float& ex, float& ey, float& e
 // design's configuration, else the design assembled from its parts. One reference for the caller;
 // null when none can be made.
 CShipGraphic* CreateShipModelForScene(IScene* scene, const classStarShip& ship);
+
+// The ship, fleet or starbase as the galaxy map view draws it, made by that view and shown in the
+// model view facing front and still; a starbase carries the resource or crystal it stands on.
+// False without either view or when no graphic is made (the view keeps its previous model).
+bool ShowShipMapGraphic(CModelViewWindow* view, classStarShip& ship);

@@ -8,6 +8,7 @@
 #include "Rules/ShipTypes.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -35,9 +36,9 @@ classCivilization* ReportCivilization(const classStarShip& ship) {
     return galaxy != nullptr && ship.GetOwner() >= 0 ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
 }
 
-// A carried population (troops, colonists) as the report shows it: thousands, in billions.
+// A carried population (troops, colonists) in the game's population format, whole millions.
 std::string ShipReportPopulationText(int32_t count) {
-    return FormatText("%.3f %s", static_cast<double>(count) / 1000.0, GameString("Common", "BillionAbbreviation"));
+    return FormatMillionsPrecision(static_cast<uint32_t>(std::max(count, 0)), 0);
 }
 
 std::string ThreeClasses(int32_t beam, int32_t missile, int32_t mass) {

@@ -42,6 +42,9 @@ constexpr float kShipReportRotationSpeed = 0.0002f;
 constexpr float kFleetRowWidth = 1000.0f;
 constexpr float kFleetFormationGap = 40.0f;
 // The fleet model's zoom: from 10 out to 750, or the fleet's largest extent and a margin.
+// A ship or starbase is framed between these distances.
+constexpr float kShipLeastZoom = 10.0f;
+constexpr float kShipGreatestZoom = 500.0f;
 constexpr float kFleetLeastZoom = 10.0f;
 constexpr float kFleetGreatestZoom = 750.0f;
 constexpr float kFleetZoomMargin = 250.0f;
@@ -180,15 +183,42 @@ void CShipReportWnd::ShowOwnerLogo() {
     }
 }
 
+void CShipReportWnd::ShowOwnerBackground() {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(m_ship->GetOwner()) : nullptr;
+    if (civ == nullptr || m_modelView == nullptr) {
+        return;
+    }
+    const uint32_t argb = civ->Race().interfaceColor;
+    constexpr float kByte = 1.0f / 255.0f;
+    const gfx::Color colour(static_cast<float>((argb >> 16) & 0xFF) * kByte,
+                            static_cast<float>((argb >> 8) & 0xFF) * kByte, static_cast<float>(argb & 0xFF) * kByte,
+                            static_cast<float>(argb >> 24) * kByte);
+    m_modelView->SetBackgroundImageTinted("./gfx/", "Grid_Backgorund.png", colour);
+}
+
+void CShipReportWnd::SettleCamera() {
+    if (m_modelView == nullptr) {
+        return;
+    }
+    m_modelView->OnEvent(nullptr, EventCode(modelviewevent::ThreeQuarterView), 0, 0);
+    m_modelView->SetRotationSpeed(0.0f);
+    m_modelView->SetZoomLimits(kShipLeastZoom, kShipGreatestZoom);
+}
+
 void CShipReportWnd::ShowShipStats() {
     SetLabels("ShipStat%lu");
     // The ship's model in its owner's style; its extents give the length, width and mass (10 each
     // without a model).
     ShipReportMeasures measures;
-    ShowDesignModel(m_modelView, m_ship->GetDesign(), m_ship->GetOwner());
-    float ex = 0.0f, ey = 0.0f, ez = 0.0f;
-    if (GetShownModelExtents(m_modelView, ex, ey, ez)) {
-        measures = MeasureShipModel(m_ship->GetHullSizeClass(), ex, ey, ez, 1.0f);
+    if (m_ship->GetDesign() != nullptr && m_modelView != nullptr) {
+        ShowOwnerBackground();
+        ShowDesignModel(m_modelView, m_ship->GetDesign(), m_ship->GetOwner());
+        float ex = 0.0f, ey = 0.0f, ez = 0.0f;
+        if (GetShownModelExtents(m_modelView, ex, ey, ez)) {
+            measures = MeasureShipModel(m_ship->GetHullSizeClass(), ex, ey, ez, 1.0f);
+        }
+        SettleCamera();
     }
     ShipReportValues values;
     if (BuildShipStatValues(*m_ship, measures, values)) {
@@ -209,8 +239,21 @@ void CShipReportWnd::ShowStarbaseStats() {
     if (record == nullptr) {
         return;
     }
+    // The starbase as the map draws it, on the resource or crystal it stands on; the mass comes
+    // from its modules once it has a model (10 without one).
+    float mass = 10.0f;
+    if (m_ship->GetDesign() != nullptr && m_modelView != nullptr) {
+        ShowOwnerBackground();
+        if (ShowShipMapGraphic(m_modelView, *m_ship)) {
+            float ex = 0.0f, ey = 0.0f, ez = 0.0f;
+            if (GetShownModelExtents(m_modelView, ex, ey, ez)) {
+                mass = StarbaseReportMass(record->CountModules());
+            }
+        }
+        SettleCamera();
+    }
     ShipReportValues values;
-    if (BuildStarbaseStatValues(*m_ship, StarbaseReportMass(record->CountModules()), values)) {
+    if (BuildStarbaseStatValues(*m_ship, mass, values)) {
         for (int32_t i = 0; i < 12; ++i) {
             SetFieldText(GetObjId(ReportControl("ShipReport_Value_%lu", i + 1).c_str()),
                          values[static_cast<size_t>(i)].c_str());

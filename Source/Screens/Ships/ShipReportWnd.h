@@ -47,6 +47,10 @@ private:
     void ShowStarbaseStats();
     void ShowFleetStats();
     void ShowOwnerLogo();
+    // The model view's grid background in the owner's interface colour.
+    void ShowOwnerBackground();
+    // Frames the shown model from three quarters, still, with the ship and starbase zoom limits.
+    void SettleCamera();
     void CreateDataBubbles();
     void AddModuleCallout(const classStarbaseModule& module);
     // A callout for one of the ship's components with a bubble line to it on the model; nothing

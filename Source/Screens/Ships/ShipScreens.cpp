@@ -231,6 +231,13 @@ void ShipScreensLink::RefreshShipInfoPanel(classStarShip* ship) {
     }
 }
 
+void RefreshShownShipPanel() {
+    auto* panel = dynamic_cast<CShipContextWnd*>(FindMadeContextPage(MainContextHost(), kShipContextMode));
+    if (panel != nullptr && panel->IsHiddenInTree() == 0) {
+        panel->Refresh();
+    }
+}
+
 void ShipScreensLink::RefreshSelectedShipPanel(classStarShip* ship) {
     MWin* host = MainContextHost();
     auto* panel = dynamic_cast<CShipContextWnd*>(FindMadeContextPage(host, kShipContextMode));

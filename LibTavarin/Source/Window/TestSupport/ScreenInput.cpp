@@ -214,6 +214,18 @@ void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, MWin* root) 
     input.HandleEvent(MouseButtonEvent(false, SDL_BUTTON_LEFT, toX, toY, 1));
 }
 
+void PressMouseAt(int32_t x, int32_t y, MWin* root) {
+    InputTranslator input(root); // null: the desktop
+    input.HandleEvent(MouseMotionEvent(x, y));
+    input.HandleEvent(MouseButtonEvent(true, SDL_BUTTON_LEFT, x, y, 1));
+}
+
+void ReleaseMouseAt(int32_t x, int32_t y, MWin* root) {
+    InputTranslator input(root); // null: the desktop
+    input.HandleEvent(MouseMotionEvent(x, y));
+    input.HandleEvent(MouseButtonEvent(false, SDL_BUTTON_LEFT, x, y, 1));
+}
+
 void MoveMouseTo(int32_t x, int32_t y, MWin* root) {
     InputTranslator input(root); // null: the desktop
     // A fresh translator starts at (0, 0) and ignores a move that stays there.

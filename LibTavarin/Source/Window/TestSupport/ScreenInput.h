@@ -48,6 +48,10 @@ void RightClickAt(int32_t x, int32_t y, MWin* root = nullptr);
 void DoubleClickAt(int32_t x, int32_t y, MWin* root = nullptr);
 // Left button down at one point, the mouse moved there in a few steps, released at the other.
 void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, MWin* root = nullptr);
+// The left button pressed at a point and held, or released at a point: a drag taken step by step,
+// to look at what holds the mouse in between.
+void PressMouseAt(int32_t x, int32_t y, MWin* root = nullptr);
+void ReleaseMouseAt(int32_t x, int32_t y, MWin* root = nullptr);
 // The mouse moved to a point without a button (hover, tooltips).
 void MoveMouseTo(int32_t x, int32_t y, MWin* root = nullptr);
 // The mouse moved to a point and the wheel turned there by whole notches (positive away from the

@@ -13,6 +13,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
 #include "Screens/Planets/InvasionOptionsWnd.h"
+#include "Graphics/LitNode.h"
 #include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Shell/ScreenCreation.h"
@@ -285,9 +286,13 @@ TEST_F(InvasionScreenTest, AnInvasionPlaysHeadlessFromAttackToDone) {
     classStarShip* ship = AddTroopShip(0, 9000, "Lancer");
     ship->nCargo = 9000;
     CInvasionWnd& wnd = Invasion();
+    // The galaxy's ambient light is off while the screen shows and on again after Done.
+    const gfx::Color ambient(0.3f, 0.3f, 0.3f, 1.0f);
+    CLitNode::SetGlobalAmbient(&ambient);
     wnd.SetInvasion(planet, ship, nullptr);
     wnd.SetPopup(1);
     wnd.Show();
+    EXPECT_FALSE(CLitNode::IsGlobalAmbientOn());
     EXPECT_EQ(wnd.GetTactic(), galaxy->FindInvasionTactic("TraditionalWarfare"));
     EXPECT_EQ(Text(wnd, "Invasion_Window_Title"), "Invasion of Colony5");
     EXPECT_EQ(Text(wnd, "Invasion_Right_Troops_Value"), "3000");
@@ -326,6 +331,8 @@ TEST_F(InvasionScreenTest, AnInvasionPlaysHeadlessFromAttackToDone) {
     WriteShot(wnd, "InvasionWnd_End.png");
     Click(wnd, wnd.Id("Invasion_Attack_Button"));
     EXPECT_NE(wnd.IsHiddenInTree(), 0);
+    EXPECT_TRUE(CLitNode::IsGlobalAmbientOn());
+    CLitNode::ResetGlobalAmbient();
     EXPECT_EQ(wnd.GetAttackerUnits().GetCount(), 0);
     EXPECT_FALSE(log.Contains("Cannot find OBJID"));
     EXPECT_FALSE(log.Contains("String Not Found"));

@@ -7,6 +7,8 @@
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Star.h"
 #include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
@@ -130,6 +132,63 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     Click(wnd, wnd.Id("Planet_Details_Stat_Name_Button"));
     EXPECT_EQ(first(), names.back());
     EXPECT_NE(first(), smallest);
+}
+
+TEST_F(PlanetDetailsTest, TheStarbaseTextListsTheMiningBasesBonusesOrSaysThereAreNone) {
+    classPlanet* planet = AddColony(0, 0, 3000);
+    CPlanetDetailsWnd& wnd = Details();
+    wnd.ShowPlanet(planet, true);
+    wnd.Show();
+    const auto key = [](const char* k) { return std::string(GameString("PlanetDetailsWnd", k)); };
+    EXPECT_EQ(Text(wnd, "Planet_Details_Starbase_Text"), key("FromStarbases") + "\n" + key("NoStarbaseBonuses") +
+                                                             "\n\n" + key("FromAsteroidFieldMiningBases") + "\n" +
+                                                             key("NoAFMBBonuses") + "\n");
+    // An industrial mining base supplying the planet: its line alone, no "none".
+    auto* field = new CAsteroidField;
+    field->SetId(0);
+    galaxy->asteroidFields[0] = field;
+    galaxy->asteroidFieldCount = std::max(galaxy->asteroidFieldCount, 1);
+    galaxy->AddMiningModule("IndustrialMiningBase00", "Forge", "", 6, 8, 40, "", "Smelts.", "AsteroidFieldMiningBase0",
+                            "");
+    auto* base = new CAsteroidFieldMiningBase;
+    base->SetId(0);
+    base->SetOwner(0);
+    base->SetAsteroidField(field);
+    galaxy->miningBases[0] = base;
+    base->SetBonusKind(kMiningIndustrial);
+    base->CompleteUpgrade();
+    base->SetTargetPlanet(planet);
+    classColony* colony = planet->GetColony();
+    const int32_t industry = colony->GetMiningBaseBonus(kMiningIndustrial, true);
+    ASSERT_GT(industry, 0);
+    wnd.Refresh();
+    EXPECT_EQ(Text(wnd, "Planet_Details_Starbase_Text"),
+              key("FromStarbases") + "\n" + key("NoStarbaseBonuses") + "\n\n" + key("FromAsteroidFieldMiningBases") +
+                  "\n" +
+                  FormatText("+%ld (%s %ld) %s\n", industry, key("Of").c_str(),
+                             colony->GetMiningBaseBonus(kMiningIndustrial, false), key("AFMBIndustrial").c_str()));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+}
+
+TEST_F(PlanetDetailsTest, DoneGoesBackToTheCivilizationManagerRefreshingOnlyThePlanetsRow) {
+    classPlanet* planet = AddColony(4, 0, 3000);
+    CPlanetDetailsWnd& wnd = Details();
+    RecordingCivManagerLink link;
+    InstallCivManagerLink(&link);
+    const struct {
+        int32_t mode;
+        std::vector<std::string> calls;
+    } cases[] = {{5, {"hold", "row 4", "release"}}, {0, {"refresh"}}};
+    for (const auto& c : cases) {
+        link.calls.clear();
+        wnd.ShowPlanet(planet, true);
+        wnd.SetReturnPanelMode(c.mode);
+        wnd.Show();
+        ASSERT_TRUE(ClickControl(wnd, "Planet_Details_Done_Button"));
+        EXPECT_EQ(link.calls, c.calls) << "mode " << c.mode;
+        EXPECT_NE(wnd.IsHiddenInTree(), 0);
+    }
+    InstallCivManagerLink(nullptr);
 }
 
 TEST_F(PlanetDetailsTest, APlanetWithoutSurfaceHasNoMaintenanceRow) {

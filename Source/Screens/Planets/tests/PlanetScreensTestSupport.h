@@ -38,6 +38,7 @@
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PurchaseWnd.h"
+#include "Shell/CivManagerLink.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -55,6 +56,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// What a screen's way back asks of the civilization manager, in order.
+class RecordingCivManagerLink : public ICivManagerLink {
+public:
+    void SetRefreshSuppressed(bool on) override { calls.push_back(on ? "hold" : "release"); }
+    void RefreshIfShown() override { calls.push_back("refresh"); }
+    void UpdatePlanetInList(int32_t planetId) override { calls.push_back("row " + std::to_string(planetId)); }
+    std::vector<std::string> calls;
+};
 
 class PlanetScreenTest : public ContentScreenFixture {
 protected:

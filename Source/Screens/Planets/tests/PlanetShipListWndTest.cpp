@@ -5,11 +5,14 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/ShipListEntry.h"
+#include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
+#include "Shell/PromptClasses.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -132,6 +135,28 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
     WriteShot(*list, "PlanetShipListWnd.png");
 }
 
+TEST_F(PlanetShipListWndTest, SearchAsksForAPlanetOrAShipByName) {
+    Shell().popups = std::make_unique<PopupManager>();
+    classPlanet* planet = AddColony(3);
+    planet->SetName("Brisa");
+    list->Refresh();
+    const size_t before = Shell().popups->Count();
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Search_Button"));
+    ASSERT_EQ(Shell().popups->Count(), before + 1);
+    const CMessageData* asked = Shell().popups->RequestAt(before).Message;
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->text, GameString("Dialog", "SearchPlanet"));
+    EXPECT_NE(asked->entry, 0) << "the name is typed into the prompt";
+    EXPECT_NE(dynamic_cast<const CSearchByNameMessageData*>(asked), nullptr) << "its answer searches by name";
+    // In ship mode the prompt asks for a ship.
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Ship_Button"));
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Search_Button"));
+    ASSERT_EQ(Shell().popups->Count(), before + 2);
+    EXPECT_EQ(Shell().popups->RequestAt(before + 1).Message->text, GameString("Dialog", "SearchShip"));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+    Shell().popups.reset();
+}
+
 TEST_F(PlanetShipListWndTest, TheRowComparisonsKeepTheirSignOnExtremeValuesAndPutMissingObjectsFirst) {
     CCustomListBox* box = nullptr;
     list->Refresh();
@@ -164,6 +189,46 @@ TEST_F(PlanetShipListWndTest, TheRowComparisonsKeepTheirSignOnExtremeValuesAndPu
     // Names compare reversed; the never-filled class text makes every ship equal.
     EXPECT_GT(CompareShipRows(&first, &second, 0), 0);
     EXPECT_EQ(CompareShipRows(&first, &second, 1), 0);
+}
+
+TEST_F(PlanetShipListWndTest, TheCentreButtonSendsAnOwnShipOffItsTradeRouteToTheMiddleOfTheScreen) {
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    view.BuildMapView(galaxy.get());
+    float cx = 0.0f, cy = 0.0f;
+    ASSERT_TRUE(view.GetScreenCenterMapPoint(cx, cy));
+    // The player's ships may go anywhere, so the range does not decide here.
+    classCivilization* player = galaxy->GetCivilization(0);
+    const int32_t civType = player->civType;
+    player->civType = kCivTypeMonsters;
+    classStarShip* own = AddListedShip(9201, 0, "Pathfinder");
+    classStarShip* trader = AddListedShip(9202, 0, "Freighter");
+    trader->bOnTradeRoute = 1;
+    for (classStarShip* ship : {own, trader}) {
+        ship->SetSectorMapper(GetGlobalSectorMapper());
+        // Away from the tile under the middle of the screen.
+        ship->SetPositionXYZ(cx + 350.0f, cy + 350.0f, 0.0f);
+        ship->bSentry = 1;
+    }
+    list->SetMode(kPlanetShipListShips, true);
+    for (classStarShip* ship : {own, trader}) {
+        CShipListEntry* row = nullptr;
+        for (int32_t i = 0; i < list->GetList()->GetEntryCount(); ++i) {
+            auto* r = dynamic_cast<CShipListEntry*>(list->GetList()->GetEntry(i));
+            if (r != nullptr && r->GetShipId() == ship->GetId()) {
+                row = r;
+            }
+        }
+        ASSERT_NE(row, nullptr) << ship->GetName();
+        ASSERT_TRUE(ClickControl(*row, "Ship_Entry_Center_Button")) << ship->GetName();
+    }
+    ASSERT_NE(own->GetDestinationCursor(), nullptr);
+    EXPECT_EQ(own->GetDestinationCursor()->GetTileX(), static_cast<int32_t>(cx) / 100);
+    EXPECT_EQ(own->GetDestinationCursor()->GetTileY(), static_cast<int32_t>(cy) / 100);
+    EXPECT_EQ(own->bSentry, 0) << "a ship sent on its way leaves sentry";
+    EXPECT_EQ(trader->bSentry, 1) << "a freighter on its trade route keeps to it";
+    player->civType = civType;
+    SetGalaxyMapView(nullptr);
 }
 
 TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBeingRead) {

@@ -122,8 +122,8 @@ TEST_F(QuickProjectTest, ShipsAreFilteredAndCancelPutsTheDesignBackAfterAPending
     wnd.SetTintPending(1);
     wnd.Show();
     EXPECT_EQ(wnd.GetRememberedDesign(), 3);
-    EXPECT_EQ(Items(wnd.GetList()), (std::vector<std::string>{GameString("QuickProjectWnd", "BuildNothing"),
-                                                              "Cruiser", "Frigate", "Scout"}));
+    EXPECT_EQ(Items(wnd.GetList()),
+              (std::vector<std::string>{GameString("QuickProjectWnd", "BuildNothing"), "Cruiser", "Frigate", "Scout"}));
     EXPECT_EQ(std::string(wnd.GetList()->GetFirstSelectedText()), "Cruiser");
     WriteShot(wnd, "QuickProjectWnd_Ships.png");
     // A choice is the colony's build at once.
@@ -134,8 +134,8 @@ TEST_F(QuickProjectTest, ShipsAreFilteredAndCancelPutsTheDesignBackAfterAPending
     // Filters: the stock designs, then the player's own; the choice is the galaxy's build list tab.
     Click(wnd, wnd.Id("QuickProject_Button_Filter_2"));
     EXPECT_EQ(galaxy->buildListTab, 1);
-    EXPECT_EQ(Items(wnd.GetList()), (std::vector<std::string>{GameString("QuickProjectWnd", "BuildNothing"),
-                                                              "Cruiser", "Scout"}));
+    EXPECT_EQ(Items(wnd.GetList()),
+              (std::vector<std::string>{GameString("QuickProjectWnd", "BuildNothing"), "Cruiser", "Scout"}));
     Click(wnd, wnd.Id("QuickProject_Button_Filter_3"));
     EXPECT_EQ(Items(wnd.GetList()),
               (std::vector<std::string>{GameString("QuickProjectWnd", "BuildNothing"), "Frigate"}));
@@ -149,6 +149,33 @@ TEST_F(QuickProjectTest, ShipsAreFilteredAndCancelPutsTheDesignBackAfterAPending
     colony->shipPurchased = 1;
     wnd.Show();
     EXPECT_NE(wnd.GetField(wnd.Id("QuickProject_Buy_Button"))->IsDisabled(), 0);
+}
+
+TEST_F(QuickProjectTest, AChoiceRefreshesTheManagersRowAndDoneTheColonyScreensOnlyForTheSelectedPlanet) {
+    classPlanet* planet = AddColony(3);
+    planet->GetColony()->hasStarport = 1;
+    GiveShipStyle();
+    AddDesign("Scout", 1, 0);
+    CQuickProjectWnd& wnd = Dialog();
+    RecordingCivManagerLink link;
+    InstallCivManagerLink(&link);
+    for (const bool selected : {false, true}) {
+        galaxy->selectedObjectA = selected ? planet : nullptr;
+        link.calls.clear();
+        const size_t refreshes = hooks.CallsNamed("RefreshVisiblePlanetScreens").size();
+        wnd.SetPlanet(planet);
+        wnd.SetMode(CQuickProjectWnd::kModeShips);
+        wnd.Show();
+        link.calls.clear();
+        Pick(wnd, 1);
+        EXPECT_EQ(link.calls, std::vector<std::string>{"row 3"}) << "the manager's row shows the new build";
+        ASSERT_TRUE(ClickControl(wnd, "QuickProject_Build_Button"));
+        EXPECT_EQ(link.calls, (std::vector<std::string>{"row 3", "row 3"}));
+        EXPECT_EQ(hooks.CallsNamed("RefreshVisiblePlanetScreens").size(), refreshes + (selected ? 1u : 0u))
+            << "selected " << selected;
+    }
+    galaxy->selectedObjectA = nullptr;
+    InstallCivManagerLink(nullptr);
 }
 
 TEST_F(QuickProjectTest, TheChosenDesignIsDrawnOnceIntoTheDialogsOwnPicture) {

@@ -334,15 +334,6 @@ TEST_F(StarportWndTest, TheOrbitListChoosesAndLaunchesShipsFromOrbit) {
     EXPECT_NE(planet->GetOrbitingShip(7), nullptr);
 }
 
-// What Done asks of the civilization manager, in order.
-class RecordingCivManagerLink : public ICivManagerLink {
-public:
-    void SetRefreshSuppressed(bool on) override { calls.push_back(on ? "hold" : "release"); }
-    void RefreshIfShown() override { calls.push_back("refresh"); }
-    void UpdatePlanetInList(int32_t planetId) override { calls.push_back("row " + std::to_string(planetId)); }
-    std::vector<std::string> calls;
-};
-
 // A player clicks a design row: the special abilities list what the design can do, the build line stands in its own
 // control and the control behind it takes the speed colour; the model view's camera follows in 0.3 seconds.
 TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {

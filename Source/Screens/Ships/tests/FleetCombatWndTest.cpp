@@ -14,12 +14,18 @@
 #include "Core/ModelServices.h"
 #include "Core/GameProcesses.h"
 #include "Foundation/FileRegistry.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Graphics/FleetFormation.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 #include "Rules/RulesLoader.h"
@@ -31,14 +37,20 @@
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
+#include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipScreens.h"
+#include "Shell/ContextPages.h"
 #include "Shell/DisplayDevice.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
+#include "Window/EventRouting.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <pugixml.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -185,6 +197,65 @@ TEST_F(FleetCombatTest, AFleetBattlePlaysFromTheModelThroughThePopupToDone) {
     EXPECT_EQ(wnd.GetDefenderFleet(), nullptr);
     popups.Update();
     EXPECT_EQ(popups.Count(), 0u);
+}
+
+TEST_F(FleetCombatTest, DoneReturnsTheMainScreenToTheMapAndRefreshesTheShownShipPanel) {
+    GameFolders().Preferences().SetInt("GameOptions", "FullFleetBattles", 1);
+    GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 0);
+    CGameModeInfo mode;
+    const bool ownMode = GetGameModeInfo() == nullptr;
+    if (ownMode) {
+        SetGameModeInfo(&mode);
+    }
+    const bool wasInGame = GetGameModeInfo()->IsInGame();
+    GetGameModeInfo()->SetInGame(true);
+    // The main screen with its map view and the ship side panel showing a ship of the battle.
+    RegisterGameScreen();
+    RegisterShipScreens();
+    auto main = std::make_unique<CGameScreen>(GetDesktopWindow());
+    SetCreatedScreen("CGameScreen", main.get());
+    ASSERT_EQ(main->CreateSprite(device.Get()), gfx::kOk);
+    main->Create();
+    main->Show();
+    ASSERT_NE(GetGalaxyMapView(), nullptr);
+    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+    classStarShip* raider = NumberedShip(1, 2, 2, "Raider");
+    for (classStarShip* ship : {fleet->GetMembers()[0], fleet->GetMembers()[1], raider}) {
+        ship->nHitPoints = ship->CalcMaxHitPoints();
+        ship->nDamage = 0;
+    }
+    classStarShip* shown = fleet->GetMembers()[0];
+    // The tile holds both sides, so a click would list them; the ship's own page is brought up as
+    // choosing it from that list does.
+    auto* panel = dynamic_cast<CShipContextWnd*>(FindContextPage(MainContextHost(), 1));
+    ASSERT_NE(panel, nullptr);
+    panel->Show();
+    ShowContextPageObject(MainContextHost(), 1, shown);
+    ASSERT_EQ(panel->IsHiddenInTree(), 0);
+    const std::string hitPointsBefore = Text(*panel, "ShipContext_HP_Value");
+    main->SetPanelMode(panelmode::Research, false);
+
+    CFleetCombatWnd& wnd = Screen();
+    const int32_t result = fleet->ResolveBattle(fleet, raider);
+    fleet->PresentBattle(raider, nullptr, 1, result, 0, 0);
+    Shell().popups->Update();
+    ASSERT_EQ(wnd.IsHiddenInTree(), 0);
+    EXPECT_EQ(Text(*panel, "ShipContext_HP_Value"), hitPointsBefore) << "the panel waits for the battle's end";
+    ASSERT_TRUE(ClickControl(wnd, "FleetCombat_Done_Button"));
+    const std::string hitPointsAfter = FormatText("%ld/%ld", shown->UpdateHitPoints(), shown->CalcMaxHitPoints());
+    ASSERT_NE(hitPointsAfter, hitPointsBefore) << "the shown ship must take damage for the refresh to show";
+    EXPECT_EQ(main->GetPanelMode(), panelmode::None) << "back to the bare map";
+    EXPECT_EQ(Text(*panel, "ShipContext_HP_Value"), hitPointsAfter) << "the panel shows the ship after the battle";
+
+    SetCreatedScreen("CGameScreen", nullptr);
+    GetDesktopWindow()->RemoveChild(main.get());
+    main.reset();
+    ResetContextPages();
+    InstallGameScreenShell(nullptr);
+    GetGameModeInfo()->SetInGame(wasInGame);
+    if (ownMode) {
+        SetGameModeInfo(nullptr);
+    }
 }
 
 TEST_F(FleetCombatTest, SpeedAndCameraButtonsWrapBothWays) {
@@ -539,6 +610,22 @@ TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(wnd.GetBattle(), nullptr);
     EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+TEST_F(FleetCombatSceneTest, ADragOverTheBattleHoldsTheMouseUntilTheButtonIsReleased) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CSceneViewWnd* view = wnd.GetSceneView();
+    ASSERT_NE(view, nullptr);
+    const ScreenPoint from = CentreOf(*view);
+    // Pressed over the battle view, the screen holds the mouse through the whole drag, also when it
+    // passes over the panels, so the camera's drag goes on there.
+    PressMouseAt(from.x, from.y);
+    EXPECT_EQ(GetCaptureWindow(), &wnd) << "the screen holds the mouse while the button is down";
+    MoveMouseTo(from.x + 120, from.y + 60);
+    EXPECT_EQ(GetCaptureWindow(), &wnd);
+    ReleaseMouseAt(from.x + 120, from.y + 60);
+    EXPECT_EQ(GetCaptureWindow(), nullptr) << "released with the button";
+    Click(wnd, "FleetCombat_Done_Button");
 }
 
 // End and Report alike finish the battle before its report is shown.

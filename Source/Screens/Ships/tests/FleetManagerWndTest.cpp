@@ -9,6 +9,8 @@
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Window/CustomListBox.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 
@@ -215,6 +217,65 @@ TEST_F(FleetManagerWndTest, EveryWayOutDissolvesAFleetOfOneShip) {
     EXPECT_EQ(Shell().popups->KindAt(Shell().popups->Count() - 1), kPopupShipReport);
     ASSERT_NE(report.Ship, nullptr);
     EXPECT_EQ(report.Ship->GetName(), "Only");
+}
+
+TEST_F(FleetManagerWndTest, AClickedRowShowsItsShipWithTheManagedFleetsBonus) {
+    int32_t id = 100;
+    for (classStarShip* ship : ships) {
+        ship->SetId(id++);
+    }
+    // A 50 % attack rating: the fleet of two members has twice the bonus a lone ship of its own has.
+    warship->currentStats.battleRatings[0] = 50;
+    classStarShip* second = AddShip(0, 4, 4, warship, "Second");
+    second->SetId(id++);
+    ASSERT_EQ(fleet->AddShip(second), 1);
+    lone->SetThumbnailPath("gfx/Thumbnails/Lancer.png");
+    Open();
+    const int32_t fleetBonus = fleet->GetAttackBonus(1, 1, 1);
+    ASSERT_GT(fleetBonus, lone->GetAttackBonus(1, 1, 1)) << "the fixture must tell the two bonuses apart";
+    CCustomListBox* stacked = screen->GetStackedList();
+    ASSERT_NE(stacked->FindEntryByData(lone->GetId()), nullptr);
+    ASSERT_TRUE(ClickWindow(*stacked->FindEntryByData(lone->GetId())));
+    const int32_t total = lone->GetAttack(1) + fleetBonus;
+    EXPECT_EQ(Text(*screen, "FleetMan_Context_Name_Title"), "Lone");
+    EXPECT_EQ(Text(*screen, "FleetMan_Beam_Value"), std::to_string(total));
+    const std::string tip =
+        FormatText(GameString("FleetCombatWnd", "StatBreakdown"), GameString("FleetCombatWnd", "BeamTitle"), total,
+                   lone->GetAttack(1), 0, fleetBonus);
+    for (const char* control : {"FleetMan_Beam_Value", "FleetMan_Beam_Image"}) {
+        MWin* w = screen->GetField(screen->GetObjId(control));
+        ASSERT_NE(w, nullptr) << control;
+        EXPECT_STREQ(w->GetToolTip() != nullptr ? w->GetToolTip() : "", tip.c_str()) << control;
+    }
+    EXPECT_EQ(Text(*screen, "FleetMan_Context_Stats_Value"),
+              FormatText("%ld/%ld\n%ld", lone->UpdateHitPoints(), lone->CalcMaxHitPoints(), lone->GetLogistics()));
+    auto* picture = dynamic_cast<PictureFrameWin*>(screen->GetField(screen->GetObjId("FleetMan_Details_Picture")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->GetImageName().find("Lancer.png"), std::string::npos) << picture->GetImageName();
+}
+
+TEST_F(FleetManagerWndTest, WithNoShipBothPanelsShowZerosAndNoPicture) {
+    int32_t id = 100;
+    for (classStarShip* ship : ships) {
+        ship->SetId(id++);
+    }
+    // The stacked panel starts with no ship; an emptied fleet has no member to show either.
+    fleet->RemoveShip(member, 1, 0);
+    ASSERT_EQ(fleet->GetMemberCount(), 0u);
+    Open();
+    const std::string zeroTip = FormatText(GameString("FleetCombatWnd", "StatBreakdown"),
+                                           GameString("FleetCombatWnd", "PointTitle"), 0, 0, 0, 0);
+    for (const char* prefix : {"FleetMan_", "FleetMan_Fleet_Context_"}) {
+        EXPECT_EQ(Text(*screen, (std::string(prefix) + "Point_Value").c_str()), "0") << prefix;
+        MWin* image = screen->GetField(screen->GetObjId((std::string(prefix) + "Point_Image").c_str()));
+        ASSERT_NE(image, nullptr) << prefix;
+        EXPECT_STREQ(image->GetToolTip() != nullptr ? image->GetToolTip() : "", zeroTip.c_str()) << prefix;
+    }
+    EXPECT_EQ(Text(*screen, "FleetMan_Fleet_Context_Title"), GameString("FleetManagerWnd", "NoShipSelected"));
+    auto* picture =
+        dynamic_cast<PictureFrameWin*>(screen->GetField(screen->GetObjId("FleetMan_Fleet_Context_Frame_Picture")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImageName(), "");
 }
 
 TEST_F(FleetManagerWndTest, TheTogglesSetTheFleetsOrders) {

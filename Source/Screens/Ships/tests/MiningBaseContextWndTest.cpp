@@ -1,7 +1,7 @@
 // The mining base side panel on its package over a small seeded galaxy: an own base's target
 // colony, bonus, level in its chain and next module; a free module hiding its cost; the top of the
 // chain; an alien base's buttons; an own base's button that has the map choose its colony; a field
-// a truck builds on.
+// a truck builds on; the model shown; the technology a next module still needs; a click on the name.
 #include "ShipScreensTestSupport.h"
 
 #include "Galaxy/AsteroidField.h"
@@ -9,6 +9,8 @@
 #include "Galaxy/Planet.h"
 #include "Rules/MiningBaseModule.h"
 #include "MapView/3DWindow.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rules/Tech.h"
 #include "Screens/Ships/MiningBaseContextWnd.h"
 #include "Window/TestSupport/ScreenInput.h"
 
@@ -125,6 +127,55 @@ TEST_F(MiningBaseContextWndTest, ATruckBuildingOnAFieldShowsTheFirstModuleAndIts
     EXPECT_TRUE(Hidden("Miningbase_Name_Rename_Button"));
     EXPECT_EQ(panel->GetFieldMiningBase(), nullptr);
     WriteShot(*panel, "MiningBaseContextWnd_Field.png");
+}
+
+TEST_F(MiningBaseContextWndTest, TheModelViewShowsTheBaseOrTheFieldUnderConstruction) {
+    // The content's ship configurations hold the stations' models; the map view makes the graphics.
+    ScreenMapView map(galaxy.get());
+    auto* modelView = dynamic_cast<CModelViewWindow*>(panel->GetField(panel->GetObjId("Miningbase_Modelview")));
+    CAsteroidFieldMiningBase* base = Base(0, 1);
+    panel->SetMiningBase(base);
+    ASSERT_NE(modelView, nullptr);
+    ISceneNode* baseModel = modelView->GetModelNode();
+    EXPECT_NE(baseModel, nullptr) << "the base's module model";
+    classStarShip* truck = AddShip(0, 5, 5, Design("Truck", {Component(kComponentHull, "Small Hull", {})}), "Digger");
+    galaxy->miningBases[0] = nullptr;
+    delete base;
+    field->SetMiningKind(1);
+    panel->SetAsteroidField(field, truck);
+    ISceneNode* fieldModel = modelView->GetModelNode();
+    EXPECT_NE(fieldModel, nullptr) << "the field's asteroids";
+    EXPECT_NE(fieldModel, baseModel);
+    WriteShot(*panel, "MiningBaseContextWnd_Model.png");
+    for (ISceneNode* node : {baseModel, fieldModel}) {
+        if (node != nullptr) {
+            node->Release();
+        }
+    }
+    modelView->RemoveModel();
+}
+
+TEST_F(MiningBaseContextWndTest, TheNextModulesDescriptionNamesTheTechnologyTheOwnerStillLacks) {
+    classTech* tech = galaxy->FindOrAddTech("DeepCoreDrilling");
+    tech->displayName = "Deep Core Drilling";
+    galaxy->FindMiningModuleByName("ResearchMiningBase01")->SetTechRequirement("DeepCoreDrilling");
+    classCivilization* owner = galaxy->GetCivilization(0);
+    owner->SetTechTreeObject(galaxy->FindOrAddGameTechTree("ShipScreensTree"));
+    CAsteroidFieldMiningBase* base = Base(0, 1);
+    panel->SetMiningBase(base);
+    EXPECT_EQ(Value("Miningbase_Discription_Title"), "Studies deeper.") << "a technology outside its tree is no lack";
+    owner->AddTechToTree(tech->id);
+    panel->Refresh();
+    EXPECT_EQ(Value("Miningbase_Discription_Title"),
+              "Studies deeper.\n" + FormatText(GameString("MiningBaseContextWnd", "Requires"), "Deep Core Drilling"));
+    ExpectCleanLog();
+}
+
+TEST_F(MiningBaseContextWndTest, AClickOnTheNameRenamesAnyShownBase) {
+    panel->SetMiningBase(Base(1, 1));
+    ASSERT_TRUE(ClickControl(*panel, "Miningbase_Name_Title"))
+        << WhyNotClickable(*panel->GetField(panel->GetObjId("Miningbase_Name_Title")));
+    EXPECT_TRUE(Queued("Dialog", "RenameMiningBase")) << "the naming prompt";
 }
 
 } // namespace

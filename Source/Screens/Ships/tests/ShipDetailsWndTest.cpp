@@ -1,10 +1,12 @@
 // The ship details screen on its package over a small seeded galaxy: the readout of a design with
 // one component of each class, the rows and figures of a ship, a troop ship's cargo row, a foreign
 // ship, a fleet's member list, a starbase, a design without a ship, Last/Next, the order toggles,
-// the Build button's starbase limit, and the hand-over from popup kind 32.
+// the Build button's starbase limit, the hand-over from popup kind 32, and a fleet drawn as the map draws it.
 #include "ShipScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Graphics/FleetGraphic.h"
+#include "MapView/ModelViewWindow.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -227,6 +229,31 @@ TEST_F(ShipDetailsWndTest, AFleetListsItsMembersAndHasNoReport) {
     EXPECT_NE(expected.find("+ Alpha ("), std::string::npos);
     EXPECT_TRUE(Disabled(*screen, "Ship_Details_Report_Button"));
     ExpectCleanLog();
+}
+
+TEST_F(ShipDetailsWndTest, WithTheMapViewAFleetShowsTheFleetGraphicAndItsMembersCurrentHitPoints) {
+    ScreenMapView map(galaxy.get());
+    CFleet* fleet = AddFleet(0, 5, 5, 7, "First Fleet");
+    classStarShip* a = AddShip(0, 5, 5, warshipDesign, "Alpha");
+    classStarShip* b = AddShip(0, 5, 5, warshipDesign, "Beta");
+    ASSERT_EQ(fleet->AddShip(a), 1);
+    ASSERT_EQ(fleet->AddShip(b), 1);
+    // Damage taken since the hit points were last counted shows at once.
+    b->nHitPoints = b->CalcMaxHitPoints();
+    b->nDamage = 4;
+    ShowShip(fleet);
+    EXPECT_NE(Text(*screen, "Ship_Details_Description_Text")
+                  .find("+ Beta (" + std::string(GameString("Units", "HPUnit")) + " 16/20)"),
+              std::string::npos)
+        << Text(*screen, "Ship_Details_Description_Text");
+    auto* modelView = dynamic_cast<CModelViewWindow*>(screen->GetField(screen->GetObjId("Ship_Details_3D_Window")));
+    ASSERT_NE(modelView, nullptr);
+    ISceneNode* model = modelView->GetModelNode();
+    EXPECT_NE(dynamic_cast<CFleetGraphic*>(model), nullptr) << "the fleet as the map draws it";
+    if (model != nullptr) {
+        model->Release();
+    }
+    modelView->RemoveModel();
 }
 
 TEST_F(ShipDetailsWndTest, AStarbaseHasNoDestinationOrdersOrBuild) {

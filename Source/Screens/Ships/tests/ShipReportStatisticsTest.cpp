@@ -77,6 +77,12 @@ TEST_F(ShipReportStatisticsTest, CrewIsHeldToTheHullLimitAndTroopShipsShowTheirT
     EXPECT_EQ(values[9],
               FormatText("%ld %s/2.500 %s %s", GetCrewLimit(hull), GameString("ShipReportWnd", "Crew"),
                          GameString("Common", "BillionAbbreviation"), GameString("ShipContextWnd", "Troops")));
+    // Fewer than a thousand are counted in millions, without decimals.
+    ship->nCargo = 500;
+    ASSERT_TRUE(BuildShipStatValues(*ship, measures, values));
+    EXPECT_EQ(values[9],
+              FormatText("%ld %s/500 %s %s", GetCrewLimit(hull), GameString("ShipReportWnd", "Crew"),
+                         GameString("Common", "MillionAbbreviation"), GameString("ShipContextWnd", "Troops")));
     // A ship without a design gets no values.
     classStarShip* bare = AddShip(0, 3, 3, nullptr, "Bare");
     ShipReportValues untouched;

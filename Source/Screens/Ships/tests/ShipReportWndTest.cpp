@@ -1,6 +1,7 @@
 // The ship report on its package over a small seeded galaxy: a ship's twelve values and readout, a
 // starbase with six modules showing four callouts (the last four fitted), a fleet's labels, Done
-// bringing the main game screen back, and the hand-over from popup kind 47.
+// bringing the main game screen back, the hand-over from popup kind 47, and a mining starbase shown on
+// its resource.
 #include "ShipScreensTestSupport.h"
 
 #include "Graphics/ShipModelCache.h"
@@ -103,6 +104,34 @@ TEST_F(ShipReportWndTest, SixModulesShowFourCalloutsForTheLastFourFitted) {
     screen->Refresh();
     EXPECT_EQ(screen->GetCalloutCount(), 0);
     EXPECT_FALSE(CalloutShown(1));
+}
+
+TEST_F(ShipReportWndTest, AMiningStarbaseOnAResourceShowsTheResourceInsideItsModelAndItsModuleMass) {
+    ScreenMapView map(galaxy.get());
+    classStarShip* base = AddShip(0, 4, 4, Design("Starbase", {hull}), "Drill");
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
+    base->pStarbase->SetOwner(0);
+    base->pStarbase->nType = kStarbaseMining;
+    classResource* resource = PlaceResourceUnder(*base);
+    screen->SetShip(base);
+    screen->Show();
+    auto* modelView = dynamic_cast<CModelViewWindow*>(screen->GetField(screen->Id("ShipReport_Modle_Viewer")));
+    ASSERT_NE(modelView, nullptr);
+    ISceneNode* model = modelView->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
+    EXPECT_TRUE(HoldsResourceGraphic(model));
+    model->Release();
+    EXPECT_EQ(Text(*screen, "ShipReport_Value_2"), GameString("StarbaseWnd", "MiningStarbase"));
+    ExpectCleanLog();
+    // No module fitted: 750,000 units of mass once the starbase has a model.
+    std::string mass;
+    FormatMass(mass, StarbaseReportMass(0));
+    EXPECT_EQ(Text(*screen, "ShipReport_Value_3"), mass + " " + GameString("ShipReportWnd", "MassUnit"));
+    WriteShot(*screen, "ShipReportWnd_MiningStarbase.png");
+    screen->SetShip(nullptr);
+    screen->Refresh();
+    RemoveResource(*base, resource);
 }
 
 TEST_F(ShipReportWndTest, AShipsComponentsWithDescriptionsGetCalloutsInTheirOrder) {

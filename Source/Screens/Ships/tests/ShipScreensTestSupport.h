@@ -13,8 +13,14 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/ResourceGraphic.h"
+#include "Graphics/ShipModelCache.h"
+#include "MapView/3DWindow.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/MessageData.h"
 #include "Shell/ShellInput.h"
@@ -36,6 +42,36 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The galaxy map view the screens make their models with, over the content's ship configurations;
+// undone when it goes.
+class ScreenMapView {
+public:
+    explicit ScreenMapView(classGalaxy* galaxy) : view(nullptr) {
+        RegisterShipConfigFolders(false, nullptr);
+        SetGalaxyMapView(&view);
+        view.BuildMapView(galaxy);
+    }
+    ~ScreenMapView() {
+        SetGalaxyMapView(nullptr);
+        FlushShipModelCaches(false);
+        ResetShipConfigRegistry();
+    }
+    ScreenMapView(const ScreenMapView&) = delete;
+    ScreenMapView& operator=(const ScreenMapView&) = delete;
+
+    C3DWindow view;
+};
+
+// Whether a model holds a resource's graphic among its children (a starbase on its resource).
+inline bool HoldsResourceGraphic(ISceneNode* model) {
+    for (int32_t i = 0; model != nullptr && i < model->GetChildCount(); ++i) {
+        if (dynamic_cast<CResourceGraphic*>(model->GetChild(i)) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class ShipScreenTest : public ContentScreenFixture {
 protected:
@@ -189,6 +225,23 @@ protected:
 
     // A player's click on a control through the input path: 1 when a player could click it there,
     // else 0 and the test fails.
+    // A galactic resource under the starbase, which mines it; taken away again by RemoveResource.
+    classResource* PlaceResourceUnder(classStarShip& base) {
+        auto* resource = new classResource;
+        resource->SetSectorMapper(mapper);
+        resource->SetPosition(base.GetPosition());
+        galaxy->resources[0] = resource;
+        resourcesBefore = galaxy->resourceCount;
+        galaxy->resourceCount = std::max(resourcesBefore, 1);
+        base.GetStarbase()->pResource = resource;
+        return resource;
+    }
+    void RemoveResource(classStarShip& base, classResource* resource) {
+        base.GetStarbase()->pResource = nullptr;
+        galaxy->resources[0] = nullptr;
+        galaxy->resourceCount = resourcesBefore;
+        delete resource;
+    }
     static int32_t Click(classEditFieldWin& screen, const char* control) {
         return ClickControl(screen, control) ? 1 : 0;
     }
@@ -230,6 +283,7 @@ protected:
     LogCapture capture;
     std::unique_ptr<classGalaxy> galaxy;
     CSectorMapper* mapper = nullptr;
+    int32_t resourcesBefore = 0;
     std::vector<classStarShip*> ships;
     std::vector<CFleet*> fleets;
     std::vector<std::unique_ptr<classShipTypes>> designs;

@@ -1,10 +1,11 @@
 // The starbase details screen on its package over a small seeded galaxy: the statistics rows and
 // fitted modules of a culture starbase with its priority list, a foreign starbase's Disband, the
 // stepping over the owner's starbases only, the automatic-build box, and popup kind 32 handing a
-// starbase to this screen rather than to the ship details screen.
+// starbase to this screen rather than to the ship details screen; a resource starbase's preview.
 #include "ShipScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "MapView/ModelViewWindow.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -86,6 +87,26 @@ TEST_F(StarbaseDetailsWndTest, ACultureStarbaseShowsItsRowsModulesAndPriorities)
     Click(*screen, "Starbase_Details_Auto_Checkbox");
     EXPECT_EQ(base->GetStarbase()->bAutoUpgrade, before);
     WriteShot(*screen, "StarbaseDetailsWnd.png");
+}
+
+TEST_F(StarbaseDetailsWndTest, AResourceStarbasesPreviewShowsTheResourceUnderTheStarbase) {
+    ScreenMapView map(galaxy.get());
+    classStarShip* base = Starbase(0, 2, kStarbaseMining, "Digger");
+    classResource* resource = PlaceResourceUnder(*base);
+    screen->Show();
+    screen->SetStarbase(base);
+    EXPECT_EQ(Text(*screen, "Starbase_Details_Type_Title"), GameString("StarbaseDetailsWnd", "ResourceStarbase"));
+    auto* modelView = dynamic_cast<CModelViewWindow*>(screen->GetField(screen->GetObjId("Starbase_Details_3D_Window")));
+    ASSERT_NE(modelView, nullptr);
+    ISceneNode* model = modelView->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
+    EXPECT_TRUE(HoldsResourceGraphic(model)) << "the resource's graphic under the starbase";
+    model->Release();
+    WriteShot(*screen, "StarbaseDetailsWnd_Resource.png");
+    screen->SetStarbase(nullptr);
+    screen->Refresh();
+    modelView->RemoveModel();
+    RemoveResource(*base, resource);
 }
 
 TEST_F(StarbaseDetailsWndTest, SteppingSkipsOtherOwnersAndWrapsAndAForeignBaseCannotBeDisbanded) {
