@@ -26,12 +26,14 @@
 #include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/MWinEditFields.h"
+#include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -75,6 +77,28 @@ classCivilization* FleetSideCiv(const classStarShip* ship) {
     return galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
 }
 
+// The ship's picture in the side lists: the one the map drew for it while that is still cached,
+// else its design's thumbnail in its style and its owner's colours, drawn now when none is cached
+// (fleet members and ships the map never showed have none of their own).
+std::string ShipListThumbnail(const classStarShip& ship) {
+    const std::string& drawn = ship.GetThumbnailPath();
+    if (!drawn.empty() && IsTextureCached(drawn.c_str())) {
+        return drawn;
+    }
+    const classCivilization* civ = FleetSideCiv(&ship);
+    const char* style = ship.GetStylePrefix();
+    if (style == nullptr && civ != nullptr) {
+        style = civ->GetShipStylePrefix();
+    }
+    // The style the battle draws the ship in when its owner has none.
+    if (style == nullptr) {
+        style = "S0";
+    }
+    const std::string made =
+        EnsureObjectThumbnail(ship.GetDesign(), style, civ != nullptr ? civ->raceID : 0, ship.GetOwner());
+    return made.empty() ? drawn : made;
+}
+
 int32_t StartDamagePercent(const classStarShip* ship) {
     if (ship == nullptr || ship->nBattleStartMaxHitPoints <= 0) {
         return 0;
@@ -115,9 +139,9 @@ public:
         }
         const int32_t percent = std::clamp(damagePercent, 0, 99);
         if (side == 1) {
-            m_screen.AddAttackerShip(ship->GetThumbnailPath(), ship->GetId(), percent, ship->GetName());
+            m_screen.AddAttackerShip(ShipListThumbnail(*ship), ship->GetId(), percent, ship->GetName());
         } else {
-            m_screen.AddDefenderShip(ship->GetThumbnailPath(), ship->GetId(), percent, ship->GetName());
+            m_screen.AddDefenderShip(ShipListThumbnail(*ship), ship->GetId(), percent, ship->GetName());
         }
     }
     void RefreshShipLists() override { m_screen.Refresh(); }
@@ -705,9 +729,9 @@ void CFleetCombatWnd::AddShip(int32_t side, classStarShip* ship) {
         return;
     }
     if (side == 1) {
-        AddAttackerShip(ship->GetThumbnailPath(), ship->GetId(), StartDamagePercent(ship), ship->GetName());
+        AddAttackerShip(ShipListThumbnail(*ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
     } else {
-        AddDefenderShip(ship->GetThumbnailPath(), ship->GetId(), StartDamagePercent(ship), ship->GetName());
+        AddDefenderShip(ShipListThumbnail(*ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
     }
 }
 

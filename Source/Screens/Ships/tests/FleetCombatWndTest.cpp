@@ -36,6 +36,8 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/TextureCache.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <pugixml.hpp>
@@ -347,6 +349,12 @@ protected:
         ASSERT_NE(hull, nullptr);
         ASSERT_NE(lance, nullptr);
         warship = Design("Lancer", {hull, lance, lance}, 30);
+        warship->model = "Lancer";
+        // The races' own colours, which their ships and pictures wear.
+        galaxy->GetCivilization(0)->Race().baseColor = 0xFF3C78D8u;
+        galaxy->GetCivilization(0)->Race().trimColor = 0xFFE6EDF5u;
+        galaxy->GetCivilization(1)->Race().baseColor = 0xFFC0392Bu;
+        galaxy->GetCivilization(1)->Race().trimColor = 0xFFF2C14Eu;
         GameFolders().Preferences().SetInt("GameOptions", "FullFleetBattles", 1);
         GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 0);
         // The report the battle ends with, made at start as the game makes it.
@@ -400,6 +408,46 @@ protected:
         return wnd;
     }
 
+    // Every ship of both lists shows its design's picture: the thumbnail is in the texture cache and
+    // the last frame drawn has a ship in the picture's place, not the empty frame.
+    void ExpectShipPictures(CFleetCombatWnd& wnd) {
+        uint32_t width = 0;
+        const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+        ASSERT_GT(width, 0u);
+        for (int32_t side = 1; side <= 2; ++side) {
+            CCustomListBox* list = wnd.GetShipList(side);
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->GetEntryCount(), 0);
+            for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                SCOPED_TRACE("side " + std::to_string(side) + " entry " + std::to_string(i));
+                auto* entry = dynamic_cast<CFleetCombatShipsEntryWnd*>(list->GetEntry(i));
+                ASSERT_NE(entry, nullptr);
+                auto* picture =
+                    dynamic_cast<PictureFrameWin*>(entry->GetField(entry->GetObjId("FleetCombat_Ships_Entry_Picture")));
+                ASSERT_NE(picture, nullptr);
+                EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
+                EXPECT_TRUE(IsTextureCached(picture->GetImageName().c_str()));
+                // The ship stands out from the ground its picture is drawn on.
+                const WindowRect r = picture->GetScreenRect();
+                const uint32_t ground =
+                    pixels[static_cast<size_t>(r.top + 2) * width + static_cast<size_t>(r.left + 2)];
+                int32_t shipPixels = 0;
+                for (int32_t y = r.top; y < r.bottom; ++y) {
+                    for (int32_t x = r.left; x < r.right; ++x) {
+                        const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+                        int32_t difference = 0;
+                        for (int32_t shift : {0, 8, 16}) {
+                            difference += std::abs(static_cast<int32_t>((p >> shift) & 0xFF) -
+                                                   static_cast<int32_t>((ground >> shift) & 0xFF));
+                        }
+                        shipPixels += difference > 24 ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(shipPixels, 40);
+            }
+        }
+    }
+
     std::unique_ptr<CFleetReportWnd> report;
 };
 
@@ -430,6 +478,7 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     EXPECT_LT(battle->GetEntriesLeft(), entries) << "rounds have been played";
     EXPECT_GT(wnd.GetLog()->GetEntryCount(), 0) << "their volleys reach the log";
     WriteShot(wnd, "FleetCombatWnd_Battle.png");
+    ExpectShipPictures(wnd);
 
     // Paused, the battle stands still.
     Click(wnd, "FleetCombat_Pause_Button");
@@ -510,6 +559,7 @@ TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
 
     // It draws: the ships stand lit in the view.
     WriteShot(wnd, "FleetCombatWnd_AfterDeviceReset.png");
+    ExpectShipPictures(wnd);
     uint32_t width = 0;
     const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
     ASSERT_GT(width, 0u);
