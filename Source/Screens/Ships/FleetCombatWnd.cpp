@@ -959,6 +959,8 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         if (control == GetObjId("FleetCombat_Play_Button")) {
             if (m_battleSetUp) {
                 PlayBattle();
+                // The player started it: the countdown must not start it again after he pauses.
+                m_autoStarted = true;
             }
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
             PauseBattle();

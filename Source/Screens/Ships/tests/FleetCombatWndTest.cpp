@@ -250,6 +250,23 @@ TEST_F(FleetCombatTest, TheBattleStartsByItselfOnceWithAutoPlay) {
     EXPECT_TRUE(wnd.IsPaused()) << "auto play starts a battle only once";
 }
 
+// The player presses Play before the countdown runs out and pauses: the battle stays paused.
+TEST_F(FleetCombatTest, ABattleThePlayerStartedAndPausedIsNotStartedAgainByAutoPlay) {
+    GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
+    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
+    CFleetCombatWnd& wnd = Screen();
+    wnd.SetCombatants(fleet, other, nullptr);
+    wnd.Show();
+    Tick(wnd, 100);
+    Click(wnd, "FleetCombat_Play_Button");
+    EXPECT_FALSE(wnd.IsPaused());
+    Tick(wnd, 200);
+    Click(wnd, "FleetCombat_Pause_Button");
+    Tick(wnd, 2000);
+    EXPECT_TRUE(wnd.IsPaused());
+}
+
 TEST_F(FleetCombatTest, DamageBarsRiseInQuartersAndHideUnderTwelvePixels) {
     struct Case {
         int32_t damage, height, bar;
