@@ -7,6 +7,7 @@
 #include "Graphics/OffscreenScene.h"
 #include "Platform/Gfx/Texture.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/TextureCache.h"
 
@@ -38,4 +39,23 @@ std::string EnsureObjectThumbnail(const classShipTypes* design, const char* styl
         texture->Release();
     }
     return name;
+}
+
+std::string EnsureShipThumbnail(const classStarShip* ship) {
+    if (ship == nullptr) {
+        return {};
+    }
+    const std::string& drawn = ship->GetThumbnailPath();
+    if (!drawn.empty() && IsTextureCached(drawn.c_str())) {
+        return drawn;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    const char* style = ship->GetStylePrefix();
+    if (style == nullptr && civ != nullptr) {
+        style = civ->GetShipStylePrefix();
+    }
+    const std::string made = EnsureObjectThumbnail(ship->GetDesign(), style != nullptr ? style : "S0",
+                                                   civ != nullptr ? civ->raceID : 0, ship->GetOwner());
+    return made.empty() ? drawn : made;
 }

@@ -20,6 +20,7 @@
 #include "Graphics/Starbox.h"
 #include "MapView/MapViewHooks.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
@@ -33,11 +34,11 @@
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/MWinEditFields.h"
-#include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 CFleetCombatWnd* g_fleetCombatScreen = nullptr;
@@ -48,6 +49,13 @@ constexpr float kSpeedFactors[CFleetCombatWnd::kSpeedSettings] = {1.0f, 2.0f, 5.
 constexpr int32_t kStartCountdownMs = 1000;
 constexpr int32_t kMostBackgroundStars = 1000;
 constexpr int32_t kMostBackgroundNebulas = 8;
+// The view's camera while a battle is shown.
+constexpr float kBattleCameraSmoothingSeconds = 0.3f;
+constexpr float kBattleCameraNear = 100.0f;
+constexpr float kBattleCameraFar = 6000.0f;
+constexpr float kBattleCameraLeastDistance = 0.1f;
+constexpr float kBattleCameraGreatestDistance = 2700.0f;
+constexpr float kBattleCameraDistance = 1000.0f;
 // Map-view notices of the end of a battle: gone at once, gone with an explosion, back on the map,
 // redrawn.
 constexpr int32_t kNoticeShipGone = 1029;
@@ -75,28 +83,6 @@ std::string SideControl(const char* name, int32_t side) {
 classCivilization* FleetSideCiv(const classStarShip* ship) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
-}
-
-// The ship's picture in the side lists: the one the map drew for it while that is still cached,
-// else its design's thumbnail in its style and its owner's colours, drawn now when none is cached
-// (fleet members and ships the map never showed have none of their own).
-std::string ShipListThumbnail(const classStarShip& ship) {
-    const std::string& drawn = ship.GetThumbnailPath();
-    if (!drawn.empty() && IsTextureCached(drawn.c_str())) {
-        return drawn;
-    }
-    const classCivilization* civ = FleetSideCiv(&ship);
-    const char* style = ship.GetStylePrefix();
-    if (style == nullptr && civ != nullptr) {
-        style = civ->GetShipStylePrefix();
-    }
-    // The style the battle draws the ship in when its owner has none.
-    if (style == nullptr) {
-        style = "S0";
-    }
-    const std::string made =
-        EnsureObjectThumbnail(ship.GetDesign(), style, civ != nullptr ? civ->raceID : 0, ship.GetOwner());
-    return made.empty() ? drawn : made;
 }
 
 int32_t StartDamagePercent(const classStarShip* ship) {
@@ -139,9 +125,9 @@ public:
         }
         const int32_t percent = std::clamp(damagePercent, 0, 99);
         if (side == 1) {
-            m_screen.AddAttackerShip(ShipListThumbnail(*ship), ship->GetId(), percent, ship->GetName());
+            m_screen.AddAttackerShip(EnsureShipThumbnail(ship), ship->GetId(), percent, ship->GetName());
         } else {
-            m_screen.AddDefenderShip(ShipListThumbnail(*ship), ship->GetId(), percent, ship->GetName());
+            m_screen.AddDefenderShip(EnsureShipThumbnail(ship), ship->GetId(), percent, ship->GetName());
         }
     }
     void RefreshShipLists() override { m_screen.Refresh(); }
@@ -433,6 +419,7 @@ void CFleetCombatWnd::StartBattle() {
     if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
         main->Hide(1);
     }
+    SetUpBattleCamera();
     ClearLog();
     m_pauseState = true;
     m_scenePaused = true;
@@ -454,6 +441,29 @@ void CFleetCombatWnd::StartBattle() {
     if (m_view != nullptr) {
         m_view->Show();
     }
+}
+
+void CFleetCombatWnd::SetUpBattleCamera() {
+    ICamera* camera = m_view != nullptr ? m_view->GetCamera() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    // The player's own camera (the free mode) orbits the battle from a distance that shows both
+    // fleets; the battle's modes place the eye themselves inside these limits.
+    camera->SetSmoothing(true, kBattleCameraSmoothingSeconds);
+    camera->SetYUp(true);
+    camera->SetPitchLimits(-std::numbers::pi_v<float> / 2, std::numbers::pi_v<float> / 2);
+    const WindowRect r = GetScreenRect();
+    const gfx::Viewport viewport = {static_cast<uint32_t>(std::max<int32_t>(r.left, 0)),
+                                    static_cast<uint32_t>(std::max<int32_t>(r.top, 0)),
+                                    static_cast<uint32_t>(std::max<int32_t>(r.right - r.left, 0)),
+                                    static_cast<uint32_t>(std::max<int32_t>(r.bottom - r.top, 0)),
+                                    kBattleCameraNear,
+                                    kBattleCameraFar};
+    camera->SetViewport(viewport);
+    camera->SetDistanceLimits(kBattleCameraLeastDistance, kBattleCameraGreatestDistance);
+    camera->SetDistance(kBattleCameraDistance, true);
+    camera->SetViewport(viewport);
 }
 
 bool CFleetCombatWnd::CreateBattle() {
@@ -729,9 +739,9 @@ void CFleetCombatWnd::AddShip(int32_t side, classStarShip* ship) {
         return;
     }
     if (side == 1) {
-        AddAttackerShip(ShipListThumbnail(*ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
+        AddAttackerShip(EnsureShipThumbnail(ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
     } else {
-        AddDefenderShip(ShipListThumbnail(*ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
+        AddDefenderShip(EnsureShipThumbnail(ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
     }
 }
 
@@ -923,6 +933,10 @@ void CFleetCombatWnd::OnTick(uint32_t elapsedMs) {
         m_battleSetUp) {
         PlayBattle();
         m_autoStarted = true;
+    }
+    // The scene stands still, but the camera keeps moving smoothly to where the player sent it.
+    if (ICamera* camera = m_view != nullptr ? m_view->GetCamera() : nullptr) {
+        camera->Update(static_cast<float>(elapsedMs) * 0.001f);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 #include "Rules/RulesLoader.h"
@@ -41,6 +42,9 @@
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -425,22 +429,23 @@ protected:
         return wnd;
     }
 
-    // Every ship of both lists shows its design's picture: the thumbnail is in the texture cache and
-    // the last frame drawn has a ship in the picture's place, not the empty frame.
-    void ExpectShipPictures(CFleetCombatWnd& wnd) {
+    // Every ship of the lists (the battle's sides, the report's losses) shows its design's picture:
+    // the thumbnail is in the texture cache and the last frame drawn has a ship in the picture's
+    // place, not the empty frame.
+    void ExpectShipPictures(std::initializer_list<CCustomListBox*> lists) {
         uint32_t width = 0;
         const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
         ASSERT_GT(width, 0u);
-        for (int32_t side = 1; side <= 2; ++side) {
-            CCustomListBox* list = wnd.GetShipList(side);
+        for (CCustomListBox* list : lists) {
             ASSERT_NE(list, nullptr);
             ASSERT_GT(list->GetEntryCount(), 0);
             for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
-                SCOPED_TRACE("side " + std::to_string(side) + " entry " + std::to_string(i));
-                auto* entry = dynamic_cast<CFleetCombatShipsEntryWnd*>(list->GetEntry(i));
-                ASSERT_NE(entry, nullptr);
-                auto* picture =
-                    dynamic_cast<PictureFrameWin*>(entry->GetField(entry->GetObjId("FleetCombat_Ships_Entry_Picture")));
+                SCOPED_TRACE(std::string(list->GetName()) + " entry " + std::to_string(i));
+                MWin* entry = list->GetEntry(i);
+                auto* fields = dynamic_cast<classEditFieldWin*>(entry);
+                ASSERT_NE(fields, nullptr);
+                auto* picture = dynamic_cast<PictureFrameWin*>(
+                    fields->GetField(fields->GetObjId("FleetCombat_Ships_Entry_Picture")));
                 ASSERT_NE(picture, nullptr);
                 EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
                 EXPECT_TRUE(IsTextureCached(picture->GetImageName().c_str()));
@@ -495,7 +500,7 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     EXPECT_LT(battle->GetEntriesLeft(), entries) << "rounds have been played";
     EXPECT_GT(wnd.GetLog()->GetEntryCount(), 0) << "their volleys reach the log";
     WriteShot(wnd, "FleetCombatWnd_Battle.png");
-    ExpectShipPictures(wnd);
+    ExpectShipPictures({wnd.GetShipList(1), wnd.GetShipList(2)});
 
     // Paused, the battle stands still.
     Click(wnd, "FleetCombat_Pause_Button");
@@ -576,7 +581,7 @@ TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
 
     // It draws: the ships stand lit in the view.
     WriteShot(wnd, "FleetCombatWnd_AfterDeviceReset.png");
-    ExpectShipPictures(wnd);
+    ExpectShipPictures({wnd.GetShipList(1), wnd.GetShipList(2)});
     uint32_t width = 0;
     const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
     ASSERT_GT(width, 0u);
@@ -624,6 +629,19 @@ TEST_P(FleetCombatSkipTest, SkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_LE(static_cast<size_t>(lines), entries);
     ASSERT_NE(GetFleetReportScreen(), nullptr);
     EXPECT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0);
+    // The report over the battle pictures the ships each side lost.
+    WriteShot(*GetDesktopWindow(),
+              "FleetCombatWnd_" + std::string(GetParam()).substr(std::strlen("FleetCombat_")) + ".png");
+    std::vector<CCustomListBox*> losses;
+    for (int32_t side = 1; side <= 2; ++side) {
+        if (GetFleetReportScreen()->GetGrid(side)->GetEntryCount() > 0) {
+            losses.push_back(GetFleetReportScreen()->GetGrid(side));
+        }
+    }
+    ASSERT_FALSE(losses.empty()) << "the battle of two fleets of two costs ships";
+    for (CCustomListBox* lost : losses) {
+        ExpectShipPictures({lost});
+    }
 
     Click(wnd, "FleetCombat_Start_Button");
     EXPECT_FALSE(battle->IsEnded());
@@ -708,6 +726,38 @@ TEST_F(FleetCombatSceneTest, TheCameraFramesTheViewTheDetailsPanelLeaves) {
     EXPECT_FALSE(battle->GetCameraProcess()->IsMarginOn());
     Click(wnd, "FleetCombat_Show_Details_Button");
     EXPECT_TRUE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Done_Button");
+}
+
+// The player's own camera (the last mode, a right click on Camera) starts far enough back to show
+// both fleets, and dragging over the paused battle moves it smoothly while the battle stands still.
+TEST_F(FleetCombatSceneTest, TheFreeCameraStandsBackAndADragMovesItWhileThePauseHolds) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ICamera* camera = wnd.GetSceneView()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    RightClick(wnd, "FleetCombat_Camera_Button");
+    ASSERT_EQ(wnd.GetCameraMode(), 12);
+    EXPECT_EQ(Text(wnd, "FleetCombat_Camera_Button"), GameString("FleetCombatWnd", "Camera12"));
+    EXPECT_FLOAT_EQ(camera->GetDistance(), 1000.0f);
+    gfx::Vec3 eye;
+    camera->GetEyePoint(&eye);
+    EXPECT_GT(eye.y, 900.0f) << "the eye stands back from the battle";
+    ASSERT_TRUE(wnd.IsPaused());
+    const float clock = battle->GetMotionClock();
+    gfx::Vec3 before, after;
+    camera->GetLookAtPoint(&before);
+    const WindowRect v = wnd.GetSceneView()->GetScreenRect();
+    const int32_t x = (v.left + v.right) / 2, y = (v.top + v.bottom) / 3;
+    DragTo(x, y, x + 150, y + 60);
+    for (int32_t t = 0; t < 600; t += 20) {
+        TickBoth(wnd, 20);
+    }
+    camera->GetLookAtPoint(&after);
+    EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 5.0f) << "the view follows the drag";
+    EXPECT_FLOAT_EQ(battle->GetMotionClock(), clock) << "the battle stays paused";
+    WriteShot(wnd, "FleetCombatWnd_FreeCamera.png");
     Click(wnd, "FleetCombat_Done_Button");
 }
 
