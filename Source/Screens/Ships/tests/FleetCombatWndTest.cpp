@@ -100,6 +100,15 @@ protected:
         }
         return fleet;
     }
+    // Two fleets of two on the screen, as the popup manager shows a battle.
+    CFleetCombatWnd& ShowTwoFleets() {
+        CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+        CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
+        CFleetCombatWnd& wnd = Screen();
+        wnd.SetCombatants(fleet, other, nullptr);
+        wnd.Show();
+        return wnd;
+    }
     static void Tick(CFleetCombatWnd& wnd, int32_t ms) {
         wnd.OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
     }
@@ -238,11 +247,7 @@ TEST_F(FleetCombatTest, SpeedAndCameraButtonsWrapBothWays) {
 
 TEST_F(FleetCombatTest, TheBattleStartsByItselfOnceWithAutoPlay) {
     GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
-    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
-    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
-    CFleetCombatWnd& wnd = Screen();
-    wnd.SetCombatants(fleet, other, nullptr);
-    wnd.Show();
+    CFleetCombatWnd& wnd = ShowTwoFleets();
     ASSERT_TRUE(wnd.IsPaused());
     Tick(wnd, 600);
     EXPECT_TRUE(wnd.IsPaused());
@@ -257,11 +262,7 @@ TEST_F(FleetCombatTest, TheBattleStartsByItselfOnceWithAutoPlay) {
 // The player presses Play before the countdown runs out and pauses: the battle stays paused.
 TEST_F(FleetCombatTest, ABattleThePlayerStartedAndPausedIsNotStartedAgainByAutoPlay) {
     GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
-    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
-    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
-    CFleetCombatWnd& wnd = Screen();
-    wnd.SetCombatants(fleet, other, nullptr);
-    wnd.Show();
+    CFleetCombatWnd& wnd = ShowTwoFleets();
     Tick(wnd, 100);
     Click(wnd, "FleetCombat_Play_Button");
     EXPECT_FALSE(wnd.IsPaused());
