@@ -9,6 +9,7 @@
 #include "Rendra/ResourceManager.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/TextureCache.h"
 
@@ -71,4 +72,23 @@ std::string EnsureComponentThumbnail(const CComponentDef* component, const char*
         texture->Release();
     }
     return name;
+}
+
+std::string EnsureShipThumbnail(const classStarShip* ship) {
+    if (ship == nullptr) {
+        return {};
+    }
+    const std::string& drawn = ship->GetThumbnailPath();
+    if (!drawn.empty() && IsTextureCached(drawn.c_str())) {
+        return drawn;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    const char* style = ship->GetStylePrefix();
+    if (style == nullptr && civ != nullptr) {
+        style = civ->GetShipStylePrefix();
+    }
+    const std::string made = EnsureObjectThumbnail(ship->GetDesign(), style != nullptr ? style : "S0",
+                                                   civ != nullptr ? civ->raceID : 0, ship->GetOwner());
+    return made.empty() ? drawn : made;
 }

@@ -7,6 +7,7 @@
 
 class CComponentDef;
 class classShipTypes;
+class classStarShip;
 
 // The design's thumbnail name in the style (prefix and number) for the owner's slot; when no texture
 // of that name is cached, the design is drawn in the owner's colours with its logo and cached. The
@@ -18,3 +19,8 @@ std::string EnsureObjectThumbnail(const classShipTypes* design, const char* styl
 // component's model in that style is drawn in the current player's colours and cached under the
 // name. Empty without a component.
 std::string EnsureComponentThumbnail(const CComponentDef* component, const char* stylePrefix);
+// A ship's picture: the one the map drew for it while that is still cached, else its design's
+// thumbnail in its style (its own, else its owner's, else "S0") and its owner's colours, drawn when
+// none is cached (fleet members and ships the map never showed have none of their own). Empty
+// without a ship or design.
+std::string EnsureShipThumbnail(const classStarShip* ship);

@@ -111,10 +111,20 @@ int32_t TotalAttack(classStarShip* ship) {
 } // namespace
 
 // The pose a replay puts back: each mesh frame's own matrix (the break-up moves them) kept in its
-// saved matrix, which D3DXFRAME_EX::Reset restores.
+// saved matrix, which D3DXFRAME_EX::Reset restores. A spinning component keeps its saved matrix: the
+// ship poses it from that rest (with its turn and scale) every frame, so its pose needs no keeping
+// and a posed matrix there would turn it twice.
 void SaveGraphicPose(CShipGraphic& graphic) {
+    std::vector<const D3DXFRAME_EX*> spinning;
+    for (const auto& entry : graphic.GetPlacements()) {
+        if (entry.second.animationType != 0 && entry.second.attached != nullptr) {
+            spinning.push_back(entry.second.attached);
+        }
+    }
     for (D3DXFRAME_EX* frame : graphic.GetMeshFrames()) {
-        frame->matSaved = frame->TransformationMatrix;
+        if (std::find(spinning.begin(), spinning.end(), frame) == spinning.end()) {
+            frame->matSaved = frame->TransformationMatrix;
+        }
     }
 }
 
@@ -375,6 +385,10 @@ void CFleetCombat::BuildFleet(classStarShip* fleet, int32_t side) {
             graphic->FitToSize(100.0f, false);
             if (!GameFolders().Preferences().GetInt("GameOptions", "NoEngineTrails", 0)) {
                 AddEngineEffects(ship, node);
+            }
+            // The pose a replay returns the ship to, components turned on their hardpoints included.
+            if (graphic->OwnsFrames()) {
+                SaveGraphicPose(*graphic);
             }
         }
         m_largestExtent = std::max(m_largestExtent, LargestRange(node));

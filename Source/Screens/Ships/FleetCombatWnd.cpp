@@ -22,6 +22,7 @@
 #include "MapView/GameScreen.h"
 #include "MapView/MapViewHooks.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
@@ -29,6 +30,7 @@
 #include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/Fleet.h"
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 CFleetCombatWnd* g_fleetCombatScreen = nullptr;
@@ -50,6 +53,13 @@ constexpr float kSpeedFactors[CFleetCombatWnd::kSpeedSettings] = {1.0f, 2.0f, 5.
 constexpr int32_t kStartCountdownMs = 1000;
 constexpr int32_t kMostBackgroundStars = 1000;
 constexpr int32_t kMostBackgroundNebulas = 8;
+// The view's camera while a battle is shown.
+constexpr float kBattleCameraSmoothingSeconds = 0.3f;
+constexpr float kBattleCameraNear = 100.0f;
+constexpr float kBattleCameraFar = 6000.0f;
+constexpr float kBattleCameraLeastDistance = 0.1f;
+constexpr float kBattleCameraGreatestDistance = 2700.0f;
+constexpr float kBattleCameraDistance = 1000.0f;
 // Map-view notices of the end of a battle: gone at once, gone with an explosion, back on the map,
 // redrawn.
 constexpr int32_t kNoticeShipGone = 1029;
@@ -119,9 +129,9 @@ public:
         }
         const int32_t percent = std::clamp(damagePercent, 0, 99);
         if (side == 1) {
-            m_screen.AddAttackerShip(ship->GetThumbnailPath(), ship->GetId(), percent, ship->GetName());
+            m_screen.AddAttackerShip(EnsureShipThumbnail(ship), ship->GetId(), percent, ship->GetName());
         } else {
-            m_screen.AddDefenderShip(ship->GetThumbnailPath(), ship->GetId(), percent, ship->GetName());
+            m_screen.AddDefenderShip(EnsureShipThumbnail(ship), ship->GetId(), percent, ship->GetName());
         }
     }
     void RefreshShipLists() override { m_screen.Refresh(); }
@@ -413,6 +423,7 @@ void CFleetCombatWnd::StartBattle() {
     if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
         main->Hide(1);
     }
+    SetUpBattleCamera();
     ClearLog();
     m_pauseState = true;
     m_scenePaused = true;
@@ -434,6 +445,29 @@ void CFleetCombatWnd::StartBattle() {
     if (m_view != nullptr) {
         m_view->Show();
     }
+}
+
+void CFleetCombatWnd::SetUpBattleCamera() {
+    ICamera* camera = m_view != nullptr ? m_view->GetCamera() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    // The player's own camera (the free mode) orbits the battle from a distance that shows both
+    // fleets; the battle's modes place the eye themselves inside these limits.
+    camera->SetSmoothing(true, kBattleCameraSmoothingSeconds);
+    camera->SetYUp(true);
+    camera->SetPitchLimits(-std::numbers::pi_v<float> / 2, std::numbers::pi_v<float> / 2);
+    const WindowRect r = GetScreenRect();
+    const gfx::Viewport viewport = {static_cast<uint32_t>(std::max<int32_t>(r.left, 0)),
+                                    static_cast<uint32_t>(std::max<int32_t>(r.top, 0)),
+                                    static_cast<uint32_t>(std::max<int32_t>(r.right - r.left, 0)),
+                                    static_cast<uint32_t>(std::max<int32_t>(r.bottom - r.top, 0)),
+                                    kBattleCameraNear,
+                                    kBattleCameraFar};
+    camera->SetViewport(viewport);
+    camera->SetDistanceLimits(kBattleCameraLeastDistance, kBattleCameraGreatestDistance);
+    camera->SetDistance(kBattleCameraDistance, true);
+    camera->SetViewport(viewport);
 }
 
 bool CFleetCombatWnd::CreateBattle() {
@@ -709,9 +743,9 @@ void CFleetCombatWnd::AddShip(int32_t side, classStarShip* ship) {
         return;
     }
     if (side == 1) {
-        AddAttackerShip(ship->GetThumbnailPath(), ship->GetId(), StartDamagePercent(ship), ship->GetName());
+        AddAttackerShip(EnsureShipThumbnail(ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
     } else {
-        AddDefenderShip(ship->GetThumbnailPath(), ship->GetId(), StartDamagePercent(ship), ship->GetName());
+        AddDefenderShip(EnsureShipThumbnail(ship), ship->GetId(), StartDamagePercent(ship), ship->GetName());
     }
 }
 
@@ -918,6 +952,10 @@ void CFleetCombatWnd::OnTick(uint32_t elapsedMs) {
         PlayBattle();
         m_autoStarted = true;
     }
+    // The scene stands still, but the camera keeps moving smoothly to where the player sent it.
+    if (ICamera* camera = m_view != nullptr ? m_view->GetCamera() : nullptr) {
+        camera->Update(static_cast<float>(elapsedMs) * 0.001f);
+    }
 }
 
 int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
@@ -960,6 +998,8 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         if (control == GetObjId("FleetCombat_Play_Button")) {
             if (m_battleSetUp) {
                 PlayBattle();
+                // The player started it: the countdown must not start it again after he pauses.
+                m_autoStarted = true;
             }
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
             PauseBattle();

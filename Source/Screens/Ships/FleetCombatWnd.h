@@ -140,6 +140,9 @@ private:
     // The ships and fleets whose map graphics go with this battle (before the dead are removed).
     std::vector<classStarShip*> DyingOnMap() const;
     void CreateBattleBackground(int32_t tileOwner);
+    // The view's camera set for a battle: smoothing, ground plane, clip planes and the distance of
+    // the player's own camera.
+    void SetUpBattleCamera();
     // The 3D battle on the scene view; false (and the lists filled from the fleets) without one.
     bool CreateBattle();
     void EndBattleScene();

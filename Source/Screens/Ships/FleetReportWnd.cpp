@@ -8,6 +8,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -184,7 +185,7 @@ void CFleetReportWnd::AddLostShip(int32_t side, classStarShip* ship) {
         return;
     }
     auto* entry = new CFleetReportShipsEntryWnd(grid, &m_shipLayouts);
-    entry->SetPicture(ship->GetThumbnailPath());
+    entry->SetPicture(EnsureShipThumbnail(ship));
     entry->SetEntryData(ship->GetId());
     entry->SetFieldToolTip(entry->GetObjId("FleetCombat_Ships_Entry_Picture"), ship->GetName().c_str());
     grid->AppendEntry(entry, 0, 1);
@@ -211,7 +212,8 @@ void CFleetReportWnd::SetFleets(classStarShip* first, classStarShip* second) {
     }
     m_stats[0] = SnapshotOf(first);
     m_stats[1] = SnapshotOf(second);
-    const std::vector<BattleLogEntry>& log = first->GetBattleLogCount() > 0 ? first->GetBattleLog() : second->GetBattleLog();
+    const std::vector<BattleLogEntry>& log =
+        first->GetBattleLogCount() > 0 ? first->GetBattleLog() : second->GetBattleLog();
     const int32_t sideOneOwner = first->GetOwner();
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
         if (it->kind < kFirstCountedLogKind) {
@@ -238,7 +240,8 @@ void CFleetReportWnd::ShowSideHeader(int32_t side) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(fleet->GetOwner()) : nullptr;
     const std::string n = std::to_string(side);
-    SetFieldText(GetObjId(("FleetReport_Fleet_Name_Title_" + n).c_str()), civ != nullptr ? civ->displayName.c_str() : "");
+    SetFieldText(GetObjId(("FleetReport_Fleet_Name_Title_" + n).c_str()),
+                 civ != nullptr ? civ->displayName.c_str() : "");
     SetFieldText(GetObjId(("FleetReport_Collum_Name_Title_" + n).c_str()), fleet->GetName().c_str());
     const char* logo = civ != nullptr ? civ->Race().logo.c_str() : "";
     SetPictureFrame(GetObjId(("FleetReport_Fleet_Logo_Image_" + n).c_str()), logo);

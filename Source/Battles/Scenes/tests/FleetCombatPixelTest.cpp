@@ -21,7 +21,11 @@
 
 #include <pugixml.hpp>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -147,5 +151,74 @@ TEST_F(FleetCombatPixelTest, TwoFleetsOfBattleshipsFightUnderTheWideCamera) {
         EXPECT_LE(at.x, static_cast<float>(kSize));
         EXPECT_GE(at.y, 0.0f);
         EXPECT_LE(at.y, static_cast<float>(kSize));
+    }
+}
+
+// A design whose player turned a weapon on its hardpoint, and spun another: a replay flies the ships
+// again with the weapon still turned (the pose taken at set-up, not the model's), and the spinning
+// part keeps the rest its spin is posed from.
+TEST_F(FleetCombatPixelTest, AReplayKeepsAComponentTurnedOnItsHardpointTurned) {
+    std::ifstream shipped("Data/ShipCfg/DE_Battleship.shipcfg");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string config = text.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"W01_Yaw=0.000000", "W01_Yaw=0.900000"},
+                                   {"W02_Yaw=0.000000", "W02_Yaw=0.600000"},
+                                   {"W02_AnimationType=0.000000", "W02_AnimationType=2.000000"},
+                                   {"W02_AnimationSpeed=0.000000", "W02_AnimationSpeed=1.000000"}}) {
+        const size_t at = config.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        config.replace(at, from.size(), to);
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("halvane-turned-" + std::to_string(::getpid()) + ".shipcfg");
+    std::ofstream(file) << config;
+    struct Made {
+        CShipGraphic* graphic;
+        gfx::Matrix turned;
+        gfx::Matrix weaponRest;
+        gfx::Matrix spinRest;
+    };
+    std::vector<Made> made;
+    combat = std::make_unique<CFleetCombat>();
+    combat->SetSeed(5);
+    combat->SetNodeFactory([&](IScene* on, classStarShip*) -> ISceneNode* {
+        auto* ship = new CShipGraphic();
+        ship->AddRef();
+        ship->Init(on);
+        if (gfx::Failed(ship->LoadShipConfig(file.string())) || ship->GetPlacements().count("W01") == 0 ||
+            ship->GetPlacements().count("W02") == 0) {
+            ship->Release();
+            return nullptr;
+        }
+        ship->CloneFrames();
+        const D3DXFRAME_EX* weapon = ship->GetPlacements().at("W01").attached;
+        made.push_back(
+            {ship, weapon->TransformationMatrix, weapon->matSaved, ship->GetPlacements().at("W02").attached->matSaved});
+        return ship;
+    });
+    CFleet* attackers = Fleet(1, 1);
+    CFleet* defenders = Fleet(2, 1);
+    combat->SetUp(&manager, attackers, defenders, nullptr, scene, scene->GetCamera());
+    combat->Initialize();
+    std::filesystem::remove(file);
+    ASSERT_EQ(made.size(), 2u);
+    for (int32_t t = 0; t < 600; t += 20) {
+        manager.UpdateProcesses(20);
+        combat->Update(0.02f);
+    }
+    combat->Replay();
+    for (const Made& m : made) {
+        const D3DXFRAME_EX* weapon = m.graphic->GetPlacements().at("W01").attached;
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(weapon->Container(), nullptr) << "the weapon's own frame carries its mesh";
+        ASSERT_FALSE(m.turned == m.weaponRest) << "the weapon is turned away from its model's pose";
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_NEAR(weapon->TransformationMatrix(r, c), m.turned(r, c), 1e-5f) << "turned " << r << c;
+                EXPECT_NEAR(m.graphic->GetPlacements().at("W02").attached->matSaved(r, c), m.spinRest(r, c), 1e-5f)
+                    << "spin rest " << r << c;
+            }
+        }
     }
 }

@@ -46,11 +46,14 @@
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
 #include "Window/EventRouting.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/TextureCache.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +108,15 @@ protected:
             fleet->AddShip(NumberedShip(owner, column, row, std::string(name) + " " + std::to_string(i)), 1, 1);
         }
         return fleet;
+    }
+    // Two fleets of two on the screen, as the popup manager shows a battle.
+    CFleetCombatWnd& ShowTwoFleets() {
+        CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+        CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
+        CFleetCombatWnd& wnd = Screen();
+        wnd.SetCombatants(fleet, other, nullptr);
+        wnd.Show();
+        return wnd;
     }
     static void Tick(CFleetCombatWnd& wnd, int32_t ms) {
         wnd.OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
@@ -303,11 +315,7 @@ TEST_F(FleetCombatTest, SpeedAndCameraButtonsWrapBothWays) {
 
 TEST_F(FleetCombatTest, TheBattleStartsByItselfOnceWithAutoPlay) {
     GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
-    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
-    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
-    CFleetCombatWnd& wnd = Screen();
-    wnd.SetCombatants(fleet, other, nullptr);
-    wnd.Show();
+    CFleetCombatWnd& wnd = ShowTwoFleets();
     ASSERT_TRUE(wnd.IsPaused());
     Tick(wnd, 600);
     EXPECT_TRUE(wnd.IsPaused());
@@ -317,6 +325,19 @@ TEST_F(FleetCombatTest, TheBattleStartsByItselfOnceWithAutoPlay) {
     Click(wnd, "FleetCombat_Pause_Button");
     Tick(wnd, 5000);
     EXPECT_TRUE(wnd.IsPaused()) << "auto play starts a battle only once";
+}
+
+// The player presses Play before the countdown runs out and pauses: the battle stays paused.
+TEST_F(FleetCombatTest, ABattleThePlayerStartedAndPausedIsNotStartedAgainByAutoPlay) {
+    GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
+    CFleetCombatWnd& wnd = ShowTwoFleets();
+    Tick(wnd, 100);
+    Click(wnd, "FleetCombat_Play_Button");
+    EXPECT_FALSE(wnd.IsPaused());
+    Tick(wnd, 200);
+    Click(wnd, "FleetCombat_Pause_Button");
+    Tick(wnd, 2000);
+    EXPECT_TRUE(wnd.IsPaused());
 }
 
 TEST_F(FleetCombatTest, DamageBarsRiseInQuartersAndHideUnderTwelvePixels) {
@@ -418,6 +439,12 @@ protected:
         ASSERT_NE(hull, nullptr);
         ASSERT_NE(lance, nullptr);
         warship = Design("Lancer", {hull, lance, lance}, 30);
+        warship->model = "Lancer";
+        // The races' own colours, which their ships and pictures wear.
+        galaxy->GetCivilization(0)->Race().baseColor = 0xFF3C78D8u;
+        galaxy->GetCivilization(0)->Race().trimColor = 0xFFE6EDF5u;
+        galaxy->GetCivilization(1)->Race().baseColor = 0xFFC0392Bu;
+        galaxy->GetCivilization(1)->Race().trimColor = 0xFFF2C14Eu;
         GameFolders().Preferences().SetInt("GameOptions", "FullFleetBattles", 1);
         GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 0);
         // The report the battle ends with, made at start as the game makes it.
@@ -471,6 +498,47 @@ protected:
         return wnd;
     }
 
+    // Every ship of the lists (the battle's sides, the report's losses) shows its design's picture:
+    // the thumbnail is in the texture cache and the last frame drawn has a ship in the picture's
+    // place, not the empty frame.
+    void ExpectShipPictures(std::initializer_list<CCustomListBox*> lists) {
+        uint32_t width = 0;
+        const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+        ASSERT_GT(width, 0u);
+        for (CCustomListBox* list : lists) {
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->GetEntryCount(), 0);
+            for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                SCOPED_TRACE(std::string(list->GetName()) + " entry " + std::to_string(i));
+                MWin* entry = list->GetEntry(i);
+                auto* fields = dynamic_cast<classEditFieldWin*>(entry);
+                ASSERT_NE(fields, nullptr);
+                auto* picture = dynamic_cast<PictureFrameWin*>(
+                    fields->GetField(fields->GetObjId("FleetCombat_Ships_Entry_Picture")));
+                ASSERT_NE(picture, nullptr);
+                EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
+                EXPECT_TRUE(IsTextureCached(picture->GetImageName().c_str()));
+                // The ship stands out from the ground its picture is drawn on.
+                const WindowRect r = picture->GetScreenRect();
+                const uint32_t ground =
+                    pixels[static_cast<size_t>(r.top + 2) * width + static_cast<size_t>(r.left + 2)];
+                int32_t shipPixels = 0;
+                for (int32_t y = r.top; y < r.bottom; ++y) {
+                    for (int32_t x = r.left; x < r.right; ++x) {
+                        const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+                        int32_t difference = 0;
+                        for (int32_t shift : {0, 8, 16}) {
+                            difference += std::abs(static_cast<int32_t>((p >> shift) & 0xFF) -
+                                                   static_cast<int32_t>((ground >> shift) & 0xFF));
+                        }
+                        shipPixels += difference > 24 ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(shipPixels, 40);
+            }
+        }
+    }
+
     std::unique_ptr<CFleetReportWnd> report;
 };
 
@@ -501,6 +569,7 @@ TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAnd
     EXPECT_LT(battle->GetEntriesLeft(), entries) << "rounds have been played";
     EXPECT_GT(wnd.GetLog()->GetEntryCount(), 0) << "their volleys reach the log";
     WriteShot(wnd, "FleetCombatWnd_Battle.png");
+    ExpectShipPictures({wnd.GetShipList(1), wnd.GetShipList(2)});
 
     // Paused, the battle stands still.
     Click(wnd, "FleetCombat_Pause_Button");
@@ -581,6 +650,7 @@ TEST_F(FleetCombatSceneTest, ABattleDrawsAndPlaysOnAfterTheDeviceIsReset) {
 
     // It draws: the ships stand lit in the view.
     WriteShot(wnd, "FleetCombatWnd_AfterDeviceReset.png");
+    ExpectShipPictures({wnd.GetShipList(1), wnd.GetShipList(2)});
     uint32_t width = 0;
     const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
     ASSERT_GT(width, 0u);
@@ -644,6 +714,19 @@ TEST_P(FleetCombatSkipTest, SkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_LE(static_cast<size_t>(lines), entries);
     ASSERT_NE(GetFleetReportScreen(), nullptr);
     EXPECT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0);
+    // The report over the battle pictures the ships each side lost.
+    WriteShot(*GetDesktopWindow(),
+              "FleetCombatWnd_" + std::string(GetParam()).substr(std::strlen("FleetCombat_")) + ".png");
+    std::vector<CCustomListBox*> losses;
+    for (int32_t side = 1; side <= 2; ++side) {
+        if (GetFleetReportScreen()->GetGrid(side)->GetEntryCount() > 0) {
+            losses.push_back(GetFleetReportScreen()->GetGrid(side));
+        }
+    }
+    ASSERT_FALSE(losses.empty()) << "the battle of two fleets of two costs ships";
+    for (CCustomListBox* lost : losses) {
+        ExpectShipPictures({lost});
+    }
 
     Click(wnd, "FleetCombat_Start_Button");
     EXPECT_FALSE(battle->IsEnded());
@@ -728,6 +811,38 @@ TEST_F(FleetCombatSceneTest, TheCameraFramesTheViewTheDetailsPanelLeaves) {
     EXPECT_FALSE(battle->GetCameraProcess()->IsMarginOn());
     Click(wnd, "FleetCombat_Show_Details_Button");
     EXPECT_TRUE(battle->GetCameraProcess()->IsMarginOn());
+    Click(wnd, "FleetCombat_Done_Button");
+}
+
+// The player's own camera (the last mode, a right click on Camera) starts far enough back to show
+// both fleets, and dragging over the paused battle moves it smoothly while the battle stands still.
+TEST_F(FleetCombatSceneTest, TheFreeCameraStandsBackAndADragMovesItWhileThePauseHolds) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ICamera* camera = wnd.GetSceneView()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    RightClick(wnd, "FleetCombat_Camera_Button");
+    ASSERT_EQ(wnd.GetCameraMode(), 12);
+    EXPECT_EQ(Text(wnd, "FleetCombat_Camera_Button"), GameString("FleetCombatWnd", "Camera12"));
+    EXPECT_FLOAT_EQ(camera->GetDistance(), 1000.0f);
+    gfx::Vec3 eye;
+    camera->GetEyePoint(&eye);
+    EXPECT_GT(eye.y, 900.0f) << "the eye stands back from the battle";
+    ASSERT_TRUE(wnd.IsPaused());
+    const float clock = battle->GetMotionClock();
+    gfx::Vec3 before, after;
+    camera->GetLookAtPoint(&before);
+    const WindowRect v = wnd.GetSceneView()->GetScreenRect();
+    const int32_t x = (v.left + v.right) / 2, y = (v.top + v.bottom) / 3;
+    DragTo(x, y, x + 150, y + 60);
+    for (int32_t t = 0; t < 600; t += 20) {
+        TickBoth(wnd, 20);
+    }
+    camera->GetLookAtPoint(&after);
+    EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 5.0f) << "the view follows the drag";
+    EXPECT_FLOAT_EQ(battle->GetMotionClock(), clock) << "the battle stays paused";
+    WriteShot(wnd, "FleetCombatWnd_FreeCamera.png");
     Click(wnd, "FleetCombat_Done_Button");
 }
 
