@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -17,6 +18,7 @@
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -69,9 +71,7 @@ int32_t CSetupTechnologiesWnd::Create() {
     if (m_created) {
         return 0;
     }
-    if (LoadLayout("screens\\CustomTechWnd.dxpack", 1) != 0) {
-        DebugMessage("SetupTechnologiesWnd: cannot load screens\\CustomTechWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomTechWnd.dxpack", nullptr, {.tooltips = 1});
     if (MWin* back = FindByName("CustomTech_Tab_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
     }
