@@ -5,15 +5,16 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Shell/ForeignReport.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 
@@ -46,14 +47,31 @@ int32_t CForeignReportWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\ForeignReportWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("ForeignReportWnd: cannot load screens\\ForeignReportWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Foreign_Report_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
+        LoadPackage(*this, "screens\\ForeignReportWnd.dxpack", "Foreign_Report_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+        const auto step = [this](int32_t by) {
+            const int32_t slot = StepCivilization(by);
+            if (slot != m_chosen) {
+                SetChosenCivilization(slot);
+                Refresh();
+            }
+        };
+        m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button",
+                                  [this] {
+                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      if (human != nullptr && IsReportable(m_chosen)) {
+                                          human->RequestTalks(m_chosen);
+                                      }
+                                  }},
+                                 {"Foreign_Report_Race_Prev", [step] { step(-1); }},
+                                 {"Foreign_Report_Race_Next", [step] { step(1); }}});
+        for (int32_t i = 0; i < kRaceButtons; ++i) {
+            m_clicks.Add(*this, ReportControlName("Foreign_Report_Race_Button_%lu", i + 1).c_str(), [this, i] {
+                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
+                    SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
+                    Refresh();
+                }
+            });
         }
         const char* const texts[][2] = {{"Foreign_Report_Page_Title", "ScreenTitle"},
                                         {"Foreign_Report_FText_Title", "DescriptionTitle"},
@@ -156,12 +174,8 @@ int32_t CForeignReportWnd::StepCivilization(int32_t step) const {
 }
 
 void CForeignReportWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
     }
     SetTintPending(0);
 }
@@ -178,27 +192,7 @@ int32_t CForeignReportWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    if (is("Foreign_Report_Speek_Button")) {
-        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-        if (human != nullptr && IsReportable(m_chosen)) {
-            human->RequestTalks(m_chosen);
-        }
-    } else if (is("Foreign_Report_Race_Prev") || is("Foreign_Report_Race_Next")) {
-        const int32_t slot = StepCivilization(is("Foreign_Report_Race_Next") ? 1 : -1);
-        if (slot != m_chosen) {
-            SetChosenCivilization(slot);
-            Refresh();
-        }
-    } else {
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            if (id == (GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
-                m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-                Refresh();
-            }
-        }
-    }
+    m_clicks.Dispatch(id);
     (void)sender;
     (void)p1;
     (void)p2;

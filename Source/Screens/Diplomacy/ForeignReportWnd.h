@@ -5,6 +5,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -35,4 +36,5 @@ private:
     std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };
