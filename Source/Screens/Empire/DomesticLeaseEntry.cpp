@@ -3,8 +3,8 @@
 
 #include "Civs/Lease.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr const char* kLeaseEntryTexts = "DomesticLeaseEntryWnd";
@@ -19,9 +19,7 @@ void SizeLeaseEntryLike(classEditFieldWin& window, const char* name) {
 
 CDomesticLeaseEntry::CDomesticLeaseEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\LeaseEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticLeaseEntry: cannot load screens\\LeaseEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\LeaseEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("DomesticLeaseEntry");
     SizeLeaseEntryLike(*this, "Lease_Entry_Container");
 }

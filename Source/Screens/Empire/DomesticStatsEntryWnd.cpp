@@ -1,8 +1,8 @@
 // The statistics row and the comparison bar row.
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,7 @@ void SizeRowTo(classEditFieldWin& row, const char* backName) {
 
 CDomesticStatsEntryWnd::CDomesticStatsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\DStatsListEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticStatsEntryWnd: cannot load screens\\DStatsListEntry.dxpack");
-    }
+    LoadPackage(*this, "screens\\DStatsListEntry.dxpack", nullptr, {.cache = layoutCache});
     SetName("DomesticStatsEntryWnd");
     SizeRowTo(*this, "DStatsListEntry_BG");
 }
@@ -37,9 +35,7 @@ void CDomesticStatsEntryWnd::SetLine(const std::string& title, const std::string
 
 CDomesticGraphsEntryWnd::CDomesticGraphsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\DomesticGraphsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticGraphsEntryWnd: cannot load screens\\DomesticGraphsEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\DomesticGraphsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("DomesticGraphsEntryWnd");
     SizeRowTo(*this, "Economic_Graphs_Entry_Back");
     m_bar1 = GetField(GetObjId("Economic_Graphs_Entry_Bar_Status_1"));
