@@ -17,6 +17,7 @@
 #include "Platform/Gfx/RefCounted.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Os/Paths.h"
+#include "Window/LayoutPackage.h"
 #include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
 
@@ -432,14 +433,8 @@ int32_t CComponentEntryWnd::OnEvent(MWin* /*sender*/, uint32_t /*code*/, EventPa
 // Slots grid cells
 
 CShipDesignSlotWnd::CShipDesignSlotWnd(CCustomListBox* grid) : CCustomListBoxEntry(grid) {
-    if (LoadLayout("screens\\ShipDesignSlotWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipDesignSlotWnd: cannot load screens\\ShipDesignSlotWnd.dxpack");
-    }
     SetName("ShipDesignSlotWnd");
-    if (MWin* back = FindByName("SDesign_Slots_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipDesignSlotWnd.dxpack", "SDesign_Slots_Entry_Back");
     SetTint(GetInterfaceColor());
 }
 

@@ -2,6 +2,7 @@
 #include "Screens/Research/ResearchTechItemEntry.h"
 
 #include "Foundation/DebugLog.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 void TakeEntrySize(classEditFieldWin& entry, const char* backName) {
@@ -64,9 +65,7 @@ void CResearchTechItemEntry::SetHoverFlag(int32_t value) {
 
 CResearchBonusEntry::CResearchBonusEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ResearchBonusEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ResearchBonusEntry: cannot load screens\\ResearchBonusEntry.dxpack");
-    }
+    LoadPackage(*this, "screens\\ResearchBonusEntry.dxpack", nullptr, {.cache = layoutCache});
     SetName("ResearchBonusEntry");
     TakeEntrySize(*this, "Research_Context_List_Entry");
     m_titleId = GetObjId("Research_Bonus_Title");

@@ -33,6 +33,7 @@
 #include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
@@ -201,13 +202,7 @@ void CShipDesignScreen::LoadDesignLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipDesignWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipDesignScreen: cannot load screens\\ShipDesignWnd.dxpack");
-    }
-    if (MWin* back = FindByName("SDesign_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipDesignWnd.dxpack", "SDesign_Screen_Back");
     for (const auto& [control, key] : kDesignCaptions) {
         SetFieldText(GetObjId(control), GameString(kDesignTexts, key));
     }

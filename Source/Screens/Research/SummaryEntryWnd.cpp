@@ -2,10 +2,10 @@
 #include "Screens/Research/SummaryEntryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr uint32_t kHighlightedValueColour = 0xFFFF0000u;
@@ -31,9 +31,7 @@ std::string SlotName(const char* prefix, int32_t slot) {
 
 CSummaryEntryWnd::CSummaryEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SummaryEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SummaryEntryWnd: cannot load screens\\SummaryEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\SummaryEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("SummaryEntryWnd");
     TakeSummarySize(*this, "Summary_Entry_Back");
     if (PlayerCivilizationExists()) {
@@ -121,9 +119,7 @@ void CSummaryEntryWnd::ShowDescription(const char* text, const char* textureName
 
 CSummaryTotalsEntryWnd::CSummaryTotalsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SummaryTotalsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SummaryTotalsEntryWnd: cannot load screens\\SummaryTotalsEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\SummaryTotalsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("SummaryTotalsEntryWnd");
     TakeSummarySize(*this, "Improvment_Totals_Entry_Back");
     if (PlayerCivilizationExists()) {
