@@ -4,6 +4,7 @@
 #include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -20,9 +21,7 @@ CCombatWnd::~CCombatWnd() = default;
 int32_t CCombatWnd::Create() {
     if (!m_created) {
         m_created = true;
-        if (LoadLayout("screens\\CombatWnd.dxpack", 1) != 0) {
-            DebugMessage("CombatWnd: cannot load screens\\CombatWnd.dxpack");
-        }
+        LoadPackage(*this, "screens\\CombatWnd.dxpack", nullptr, {.tooltips = 1});
         GetObjId("Back");
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Combat_List_Back")));
         if (m_list == nullptr) {
