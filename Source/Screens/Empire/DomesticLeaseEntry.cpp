@@ -8,20 +8,12 @@
 
 namespace {
 constexpr const char* kLeaseEntryTexts = "DomesticLeaseEntryWnd";
-
-void SizeLeaseEntryLike(classEditFieldWin& window, const char* name) {
-    if (MWin* back = window.FindByName(name)) {
-        const WindowRect r = back->GetRect();
-        window.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 CDomesticLeaseEntry::CDomesticLeaseEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    LoadPackage(*this, "screens\\LeaseEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("DomesticLeaseEntry");
-    SizeLeaseEntryLike(*this, "Lease_Entry_Container");
+    LoadPackage(*this, "screens\\LeaseEntryWnd.dxpack", "Lease_Entry_Container", {.cache = layoutCache});
 }
 
 void CDomesticLeaseEntry::SetLease(const classLease* lease) {

@@ -10,20 +10,12 @@
 namespace {
 // Every comparison row lays its bars out over the first bar's rectangle as the layout placed it.
 WindowRect g_barReference{};
-
-void SizeRowTo(classEditFieldWin& row, const char* backName) {
-    if (MWin* back = row.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        row.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 CDomesticStatsEntryWnd::CDomesticStatsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    LoadPackage(*this, "screens\\DStatsListEntry.dxpack", nullptr, {.cache = layoutCache});
     SetName("DomesticStatsEntryWnd");
-    SizeRowTo(*this, "DStatsListEntry_BG");
+    LoadPackage(*this, "screens\\DStatsListEntry.dxpack", "DStatsListEntry_BG", {.cache = layoutCache});
 }
 
 void CDomesticStatsEntryWnd::SetLine(const std::string& title, const std::string& value) {
@@ -35,9 +27,8 @@ void CDomesticStatsEntryWnd::SetLine(const std::string& title, const std::string
 
 CDomesticGraphsEntryWnd::CDomesticGraphsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    LoadPackage(*this, "screens\\DomesticGraphsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("DomesticGraphsEntryWnd");
-    SizeRowTo(*this, "Economic_Graphs_Entry_Back");
+    LoadPackage(*this, "screens\\DomesticGraphsEntryWnd.dxpack", "Economic_Graphs_Entry_Back", {.cache = layoutCache});
     m_bar1 = GetField(GetObjId("Economic_Graphs_Entry_Bar_Status_1"));
     m_bar2 = GetField(GetObjId("Economic_Graphs_Entry_Bar_Status_2"));
     SetFieldTransparent(GetObjId("Economic_Graphs_Entry_Bar_Status_1"), 1, 0);

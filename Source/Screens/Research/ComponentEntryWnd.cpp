@@ -110,14 +110,8 @@ CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* comp
     : CCustomListBoxEntry(list), m_component(component) {
     m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kClassStructure;
     const char* layout = m_structure ? "screens\\SDesignGridEntryWnd.dxpack" : "screens\\SDesignEntryWnd.dxpack";
-    if (LoadLayout(layout, 0) != 0) {
-        DebugMessage("ComponentEntryWnd: cannot load %s", layout);
-    }
     SetName("ComponentEntryWnd");
-    if (MWin* back = FindByName(m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, layout, m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back");
     m_styleName = styleName != nullptr ? styleName : "";
     m_styleIndex = styleIndex;
     if (component == nullptr) {

@@ -10,13 +10,6 @@
 namespace {
 constexpr uint32_t kHighlightedValueColour = 0xFFFF0000u;
 
-void TakeSummarySize(classEditFieldWin& entry, const char* backName) {
-    if (MWin* back = entry.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        entry.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
-
 bool PlayerCivilizationExists() {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && galaxy->GetCivilization(g_currentPlayer) != nullptr;
@@ -31,9 +24,8 @@ std::string SlotName(const char* prefix, int32_t slot) {
 
 CSummaryEntryWnd::CSummaryEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    LoadPackage(*this, "screens\\SummaryEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("SummaryEntryWnd");
-    TakeSummarySize(*this, "Summary_Entry_Back");
+    LoadPackage(*this, "screens\\SummaryEntryWnd.dxpack", "Summary_Entry_Back", {.cache = layoutCache});
     if (PlayerCivilizationExists()) {
         SetTint(GetInterfaceColor());
     }
@@ -119,9 +111,8 @@ void CSummaryEntryWnd::ShowDescription(const char* text, const char* textureName
 
 CSummaryTotalsEntryWnd::CSummaryTotalsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    LoadPackage(*this, "screens\\SummaryTotalsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("SummaryTotalsEntryWnd");
-    TakeSummarySize(*this, "Improvment_Totals_Entry_Back");
+    LoadPackage(*this, "screens\\SummaryTotalsEntryWnd.dxpack", "Improvment_Totals_Entry_Back", {.cache = layoutCache});
     if (PlayerCivilizationExists()) {
         SetTint(GetInterfaceColor());
     }

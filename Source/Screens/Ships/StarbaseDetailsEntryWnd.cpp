@@ -22,20 +22,13 @@ const char* FittedModulePicture(int32_t type) {
         return "Gfx\\Overlays\\Starbase_Res_48.png";
     }
 }
-
-void SizeRowTo(CCustomListBoxEntry& row, const char* backName) {
-    if (MWin* back = row.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        row.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 CStarbaseDetailsEntryWnd::CStarbaseDetailsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
     LoadPackage(*this, "screens\\StarbaseDetailsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("StarbaseDetailsEntryWnd");
-    SizeRowTo(*this, "Starbase_Modules_Entry_Back");
+    SizeToBack(*this, "Starbase_Modules_Entry_Back");
 }
 
 CStarbaseDetailsEntryWnd::~CStarbaseDetailsEntryWnd() = default;
@@ -57,7 +50,7 @@ CStarbaseAutoEntry::CStarbaseAutoEntry(CCustomListBox* list, std::vector<EditFie
     : CCustomListBoxEntry(list) {
     LoadPackage(*this, "screens\\StarbaseAutoEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("StarbaseAutoEntry");
-    SizeRowTo(*this, "Starbase_Que_Entry");
+    SizeToBack(*this, "Starbase_Que_Entry");
     SetTint(GetInterfaceColor());
 }
 
