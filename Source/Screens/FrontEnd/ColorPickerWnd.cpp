@@ -166,6 +166,8 @@ int32_t CColorPickerWnd::Create() {
     m_created = true;
     SetTint(GetInterfaceColor());
     LoadPackage(*this, "screens\\ColorPickerWnd.dxpack", "ColorPicker_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"ColorPicker_Apply_Button", [this] { Apply(); }},
+                             {"ColorPicker_Cancel_Button", [this] { Cancel(); }}});
     const struct {
         const char* control;
         const char* key;
@@ -266,11 +268,7 @@ int32_t CColorPickerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
         return 1;
     case wevent::ButtonClicked:
         InterfaceHooks().PlaySound(kMenuClickSound);
-        if (control == GetObjId("ColorPicker_Apply_Button")) {
-            Apply();
-        } else if (control == GetObjId("ColorPicker_Cancel_Button")) {
-            Cancel();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:
