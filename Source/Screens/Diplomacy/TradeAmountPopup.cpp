@@ -36,6 +36,8 @@ int32_t CTradeAmountPopup::Create() {
         return 0;
     }
     LoadPackage(*this, "screens\\TradeNumbersPopupsWnd.dxpack", "Trade_Numbers_Back");
+    m_clicks.Resolve(*this, {{"Trade_Numbers_Done_Button", [this] { Done(); }},
+                             {"Trade_Numbers_Cancel_Button", [this] { Cancel(); }}});
     if (MWin* field = GetField(GetObjId("Trade_Numbers_Amount"))) {
         const WindowRect r = field->GetRect();
         m_fieldWidth = static_cast<int16_t>(r.right - r.left);
@@ -134,11 +136,7 @@ int32_t CTradeAmountPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     const uint32_t control = code & 0xFFFF;
     switch (kind) {
     case wevent::ButtonClicked:
-        if (control == GetObjId("Trade_Numbers_Done_Button")) {
-            Done();
-        } else if (control == GetObjId("Trade_Numbers_Cancel_Button")) {
-            Cancel();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::FocusLost:
         if (control == GetObjId("Trade_Numbers_Amount")) {

@@ -20,6 +20,7 @@ int32_t CTradeTreatyPopup::Create() {
         return 0;
     }
     LoadPackage(*this, "screens\\TradePopupListWnd.dxpack", "Trade_List_Popup_Back", {.fit = BackFit::Inside});
+    m_clicks.Resolve(*this, {{"Trade_List_Button_Cancel", [this] { Done(); }}});
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Trade_List_Listbox")));
     SetFieldText(GetObjId("Trade_List_Title"), GameString("TradeWnd", "TreatyPopupHeader"));
     SetFieldText(GetObjId("Trade_List_Button_Cancel"), GameString("TradeWnd", "Done"));
@@ -83,9 +84,7 @@ int32_t CTradeTreatyPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         }
         return 1;
     case wevent::ButtonClicked:
-        if (control == GetObjId("Trade_List_Button_Cancel")) {
-            Done();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:
