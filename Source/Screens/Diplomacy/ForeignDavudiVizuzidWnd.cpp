@@ -21,7 +21,6 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 namespace {
 constexpr const char* kCouncilPageTexts = "ForeignDV";
@@ -91,7 +90,7 @@ void CForeignDVEntryWnd::Fill(int32_t slot) {
     SetFieldText(value, std::to_string(std::max(CCouncilMeeting::VotesOf(civ), 0)).c_str());
 }
 
-CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : classEditFieldWin(parent) {
+CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : CForeignButtonPage(parent) {
     m_buttonCivilizations.fill(-1);
     SetName("ForeignDavudiVizuzidWnd");
     Hide(0);
@@ -355,30 +354,4 @@ void CForeignDavudiVizuzidWnd::Refresh() {
         SetFieldText(weeks, GameString(kCouncilPageTexts, "Never"));
         SetFieldToolTip(weeks, GameString(kCouncilPageTexts, "NeverTip"));
     }
-}
-
-void CForeignDavudiVizuzidWnd::ApplyTint() {
-    if (!TintInPlayerColour(*this)) {
-        return;
-    }
-    SetTintPending(0);
-}
-
-int32_t CForeignDavudiVizuzidWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
-        return 1;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 0;
-    }
-    m_clicks.Dispatch(id);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 1;
 }

@@ -14,7 +14,6 @@
 #include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 
@@ -35,7 +34,7 @@ bool IsReportable(int32_t slot) {
 }
 } // namespace
 
-CForeignReportWnd::CForeignReportWnd(MWin* parent) : classEditFieldWin(parent) {
+CForeignReportWnd::CForeignReportWnd(MWin* parent) : CForeignButtonPage(parent) {
     m_buttonCivilizations.fill(-1);
     SetName("ForeignReportWnd");
     Hide(0);
@@ -171,30 +170,4 @@ int32_t CForeignReportWnd::StepCivilization(int32_t step) const {
         }
     }
     return m_chosen;
-}
-
-void CForeignReportWnd::ApplyTint() {
-    if (!TintInPlayerColour(*this)) {
-        return;
-    }
-    SetTintPending(0);
-}
-
-int32_t CForeignReportWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
-        return 1;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 0;
-    }
-    m_clicks.Dispatch(id);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 1;
 }
