@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/SoundManager.h"
@@ -14,6 +13,7 @@
 #include "Shell/ShellState.h"
 
 #include "Window/BinkMovieWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -39,15 +39,16 @@ int32_t CAlienMsgWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\AlienMsgWnd.dxpack", 0) != 0) {
-            DebugMessage("AlienMsgWnd: cannot load screens\\AlienMsgWnd.dxpack");
-        }
-        if (MWin* back = FindByName("AlienMsg_Window_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\AlienMsgWnd.dxpack", "AlienMsg_Window_Back", {.fit = BackFit::AtOrigin});
+        m_clicks.Resolve(*this, {{"AlienMsgWnd_DoneBtn", [this] { Answer(kAnswerDone); }},
+                                 {"AlienMsgWnd_SpeakToBtn", [this] {
+                                      const int32_t senderSlot = m_message != nullptr ? m_message->raceNumber : -1;
+                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      if (senderSlot != -1 && human != nullptr) {
+                                          human->RequestTalks(senderSlot);
+                                      }
+                                      Answer(kAnswerSpeakTo);
+                                  }}});
         m_portrait = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("AlienMsgWnd_AlienPortrait_Image")));
         SetFieldText(GetObjId("AlienMsgWnd_DoneBtn"), GameString(kAlienTexts, "DoneBtn"));
         SetFieldText(GetObjId("AlienMsgWnd_SpeakToBtn"), GameString(kAlienTexts, "SpeakToBtn"));
@@ -188,22 +189,11 @@ int32_t CAlienMsgWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
-    classGalaxy* galaxy = GetGalaxy();
-    if (control == GetObjId("AlienMsgWnd_DoneBtn")) {
-        if (galaxy != nullptr) {
+    if (m_clicks.Has(control)) {
+        if (classGalaxy* galaxy = GetGalaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
-        Answer(kAnswerDone);
-    } else if (control == GetObjId("AlienMsgWnd_SpeakToBtn")) {
-        if (galaxy != nullptr) {
-            galaxy->PlayAlignmentClick(2);
-        }
-        const int32_t senderSlot = m_message != nullptr ? m_message->raceNumber : -1;
-        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-        if (senderSlot != -1 && human != nullptr) {
-            human->RequestTalks(senderSlot);
-        }
-        Answer(kAnswerSpeakTo);
+        m_clicks.Dispatch(control);
     }
     Hide(1);
     return 1;

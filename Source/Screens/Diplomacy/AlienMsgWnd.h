@@ -5,6 +5,7 @@
 
 #include "Shell/PopupRecordWindow.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,4 +46,5 @@ private:
     BinkMovieWin* m_portrait = nullptr;
     std::string m_shownPortrait;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

@@ -1,22 +1,16 @@
 // An option row of the council vote.
 #include "Screens/Diplomacy/DavudiVizuzidEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
 CDavudiVizuzidEntryWnd::CDavudiVizuzidEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\DavudiVizuzidEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DavudiVizuzidEntryWnd: cannot load screens\\DavudiVizuzidEntryWnd.dxpack");
-    }
     SetName("DavudiVizuzidEntry");
-    if (MWin* back = FindByName("DV_Vote_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\DavudiVizuzidEntryWnd.dxpack", "DV_Vote_Entry_Back", {.cache = layoutCache});
     if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("DV_Vote_Checkbox")))) {
         box->SetPushMode(0);
     }

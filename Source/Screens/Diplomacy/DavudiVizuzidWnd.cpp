@@ -17,6 +17,7 @@
 
 #include "Window/BinkMovieWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PieChartWin.h"
 #include "Window/WindowEvents.h"
@@ -72,15 +73,8 @@ int32_t CDavudiVizuzidWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\DavudiVizuzidWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("DavudiVizuzidWnd: cannot load screens\\DavudiVizuzidWnd.dxpack");
-        }
-        if (MWin* back = FindByName("DV_Window_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(r.left, r.top);
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\DavudiVizuzidWnd.dxpack", "DV_Window_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtBack});
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("DV_Vote_ListBox")));
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);

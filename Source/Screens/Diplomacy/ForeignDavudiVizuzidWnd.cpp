@@ -6,7 +6,6 @@
 #include "Civs/CouncilMeeting.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/CouncilLaws.h"
@@ -17,6 +16,7 @@
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -71,14 +71,8 @@ int32_t FirstMarked(int32_t law) {
 
 CForeignDVEntryWnd::CForeignDVEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ForeignDVEntrywnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ForeignDVEntryWnd: cannot load screens\\ForeignDVEntrywnd.dxpack");
-    }
     SetName("DavudiVizuzidEntry");
-    if (MWin* back = FindByName("Foreign_UP_Votes_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ForeignDVEntrywnd.dxpack", "Foreign_UP_Votes_Entry_Back", {.cache = layoutCache});
     SetEntryData(-1);
 }
 
@@ -96,7 +90,7 @@ void CForeignDVEntryWnd::Fill(int32_t slot) {
     SetFieldText(value, std::to_string(std::max(CCouncilMeeting::VotesOf(civ), 0)).c_str());
 }
 
-CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : classEditFieldWin(parent) {
+CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : CForeignButtonPage(parent) {
     m_buttonCivilizations.fill(-1);
     SetName("ForeignDavudiVizuzidWnd");
     Hide(0);
@@ -116,14 +110,47 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\ForeignUPwnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("ForeignDavudiVizuzidWnd: cannot load screens\\ForeignUPwnd.dxpack");
-        }
-        if (MWin* back = FindByName("Foreign_Report_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
+        LoadPackage(*this, "screens\\ForeignUPwnd.dxpack", "Foreign_Report_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+        // Prev and Next step to the next council member the player has met.
+        const auto step = [this](int32_t by) {
+            if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
+                return;
+            }
+            for (int32_t slot = (m_chosen + by + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
+                 slot = (slot + by + kMaxMajorCivs) % kMaxMajorCivs) {
+                if (IsCouncilMet(slot)) {
+                    SetChosenCivilization(slot);
+                    Refresh();
+                    break;
+                }
+            }
+        };
+        m_clicks.Resolve(*this, {{"Foreign_UP_Leave_Button",
+                                  [] {
+                                      // Leaving happens only when the player confirms.
+                                      auto* prompt = new CLeaveDavudiVizuzid();
+                                      prompt->SetText(GameString("Dialog", "LeaveDV"));
+                                      prompt->SetPicture("Gfx\\UnitedPlayets_small.png");
+                                      prompt->yesNo = 1;
+                                      DeliverMessage(prompt, MessageDelivery::Queue);
+                                  }},
+                                 {"Foreign_UP_Speek_Button",
+                                  [this] {
+                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      if (human != nullptr && IsCouncilMet(m_chosen)) {
+                                          human->RequestTalks(m_chosen);
+                                      }
+                                  }},
+                                 {"Foreign_UP_Race_Prev", [step] { step(-1); }},
+                                 {"Foreign_UP_Race_Next", [step] { step(1); }}});
+        for (int32_t i = 0; i < kRaceButtons; ++i) {
+            m_clicks.Add(*this, CouncilPageName("Foreign_UP_Race_Button_%lu", i + 1).c_str(), [this, i] {
+                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
+                    SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
+                    Refresh();
+                }
+            });
         }
         const char* const texts[][2] = {
             {"Foreign_UP_Page_Title", "ScreenTitle"},       {"Foreign_UP_Speek_Button", "SpeakTo"},
@@ -327,67 +354,4 @@ void CForeignDavudiVizuzidWnd::Refresh() {
         SetFieldText(weeks, GameString(kCouncilPageTexts, "Never"));
         SetFieldToolTip(weeks, GameString(kCouncilPageTexts, "NeverTip"));
     }
-}
-
-void CForeignDavudiVizuzidWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
-    }
-    SetTintPending(0);
-}
-
-int32_t CForeignDavudiVizuzidWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
-        return 1;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 0;
-    }
-    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    if (is("Foreign_UP_Leave_Button")) {
-        // Leaving happens only when the player confirms.
-        auto* prompt = new CLeaveDavudiVizuzid();
-        prompt->SetText(GameString("Dialog", "LeaveDV"));
-        prompt->SetPicture("Gfx\\UnitedPlayets_small.png");
-        prompt->yesNo = 1;
-        DeliverMessage(prompt, MessageDelivery::Queue);
-    } else if (is("Foreign_UP_Speek_Button")) {
-        if (human != nullptr && IsCouncilMet(m_chosen)) {
-            human->RequestTalks(m_chosen);
-        }
-    } else if (is("Foreign_UP_Race_Prev") || is("Foreign_UP_Race_Next")) {
-        const int32_t step = is("Foreign_UP_Race_Next") ? 1 : -1;
-        if (m_chosen >= 0 && m_chosen < kMaxMajorCivs) {
-            for (int32_t slot = (m_chosen + step + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
-                 slot = (slot + step + kMaxMajorCivs) % kMaxMajorCivs) {
-                if (IsCouncilMet(slot)) {
-                    SetChosenCivilization(slot);
-                    Refresh();
-                    break;
-                }
-            }
-        }
-    } else {
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            if (id == (GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
-                m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-                Refresh();
-            }
-        }
-    }
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 1;
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Window/CustomListBox.h"
+#include "Screens/Diplomacy/ForeignButtonPage.h"
 #include "Window/EditFieldDef.h"
-#include "Window/EditFieldWin.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,7 @@ public:
     void Fill(int32_t slot);
 };
 
-class CForeignDavudiVizuzidWnd : public classEditFieldWin {
+class CForeignDavudiVizuzidWnd : public CForeignButtonPage {
 public:
     static constexpr int32_t kRaceButtons = 13;
 
@@ -32,8 +32,6 @@ public:
 
     int32_t Create() override;
     void Refresh() override;
-    void ApplyTint() override;
-    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void SetChosenCivilization(int32_t slot);
     int32_t GetChosenCivilization() const { return m_chosen; }

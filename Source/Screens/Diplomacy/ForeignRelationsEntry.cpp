@@ -4,9 +4,9 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr uint32_t kAtWarColour = 0xFFFF0000u;
@@ -21,14 +21,9 @@ std::string CommonKeyText(const char* pattern, int32_t value) {
 
 CForeignRelationsEntry::CForeignRelationsEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ForeignRelationEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ForeignRelationsEntry: cannot load screens\\ForeignRelationEntryWnd.dxpack");
-    }
     SetName("ForeignRelationsEntry");
-    if (MWin* back = FindByName("Foreign_Relations_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ForeignRelationEntryWnd.dxpack", "Foreign_Relations_Entry_Back",
+                {.cache = layoutCache});
     if (const MWin* value = GetField(GetObjId("Foreign_Relations_Entry_Relations_Value"))) {
         m_defaultRelationsColour = value->GetTextColor();
     }

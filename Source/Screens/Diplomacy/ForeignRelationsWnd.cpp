@@ -7,7 +7,6 @@
 #include "Civs/RankLevels.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
@@ -15,10 +14,12 @@
 #include "Screens/Diplomacy/ForeignWnd.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
+#include "Screens/Diplomacy/PlayerTint.h"
 
 namespace {
 constexpr const char* kRelationsTexts = "ForeignRelationsWnd";
@@ -64,15 +65,18 @@ int32_t CForeignRelationsWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\ForeignRelationsWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("ForeignRelationsWnd: cannot load screens\\ForeignRelationsWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Foreign_Relations_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\ForeignRelationsWnd.dxpack", "Foreign_Relations_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+        m_clicks.Resolve(*this, {{"Foreign_Relations_Speek_Button",
+                                  [this] {
+                                      classCivilization* human = RelationsHuman();
+                                      if (human != nullptr && m_chosen >= 0) {
+                                          human->RequestTalks(m_chosen);
+                                      }
+                                  }},
+                                 {"Foreign_Relations_Race_Prev", [this] { ChooseCivilization(StepCivilization(-1)); }},
+                                 {"Foreign_Relations_Race_Next", [this] { ChooseCivilization(StepCivilization(1)); }},
+                                 {"Foreign_Relations_Embargo_Checkbox", [this] { ToggleEmbargo(); }}});
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_Relations_List_Back")));
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);
@@ -208,14 +212,26 @@ int32_t CForeignRelationsWnd::StepCivilization(int32_t step) const {
 }
 
 void CForeignRelationsWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
     }
-    Create();
-    if (classCivilization* human = RelationsHuman()) {
-        SetTint(human->interfaceColor | 0xFF000000u);
-    }
     SetTintPending(0);
+}
+
+// Below an alliance the box turns the embargo on and off; an alliance it breaks.
+void CForeignRelationsWnd::ToggleEmbargo() {
+    classCivilization* human = RelationsHuman();
+    classCivilization* civ = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
+    if (human == nullptr || civ == nullptr) {
+        return;
+    }
+    const int32_t relation = human->GetRelation(m_chosen);
+    if (relation < kRelationAllied) {
+        human->SetEmbargo(m_chosen, human->GetEmbargo(m_chosen) != 0 ? 0 : 1);
+    } else if (relation == kRelationAllied) {
+        BreakAlliance(*human, m_chosen);
+    }
+    Refresh();
 }
 
 int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
@@ -226,27 +242,7 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
         return 1;
     }
     if (kind == wevent::ButtonClicked) {
-        classCivilization* human = RelationsHuman();
-        if (is("Foreign_Relations_Speek_Button")) {
-            if (human != nullptr && m_chosen >= 0) {
-                human->RequestTalks(m_chosen);
-            }
-        } else if (is("Foreign_Relations_Race_Prev")) {
-            ChooseCivilization(StepCivilization(-1));
-        } else if (is("Foreign_Relations_Race_Next")) {
-            ChooseCivilization(StepCivilization(1));
-        } else if (is("Foreign_Relations_Embargo_Checkbox")) {
-            classCivilization* civ = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
-            if (human != nullptr && civ != nullptr) {
-                const int32_t relation = human->GetRelation(m_chosen);
-                if (relation < kRelationAllied) {
-                    human->SetEmbargo(m_chosen, human->GetEmbargo(m_chosen) != 0 ? 0 : 1);
-                } else if (relation == kRelationAllied) {
-                    BreakAlliance(*human, m_chosen);
-                }
-                Refresh();
-            }
-        }
+        m_clicks.Dispatch(id);
         return 0;
     }
     // The scale moved (its thumb dragged, or the scale clicked): the player's destabilization

@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
     SliderWin* GetDestabilizationScale() const { return m_destabilization; }
 
 private:
+    void ToggleEmbargo();
     // The next met living major civilization from the chosen one, walking down or up with wrap;
     // the chosen one when there is no other.
     int32_t StepCivilization(int32_t step) const;
@@ -47,4 +49,5 @@ private:
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_entryLayoutCache;
+    ClickTable m_clicks;
 };

@@ -5,13 +5,13 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Shell/ForeignReport.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -34,7 +34,7 @@ bool IsReportable(int32_t slot) {
 }
 } // namespace
 
-CForeignReportWnd::CForeignReportWnd(MWin* parent) : classEditFieldWin(parent) {
+CForeignReportWnd::CForeignReportWnd(MWin* parent) : CForeignButtonPage(parent) {
     m_buttonCivilizations.fill(-1);
     SetName("ForeignReportWnd");
     Hide(0);
@@ -46,14 +46,31 @@ int32_t CForeignReportWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\ForeignReportWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("ForeignReportWnd: cannot load screens\\ForeignReportWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Foreign_Report_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
+        LoadPackage(*this, "screens\\ForeignReportWnd.dxpack", "Foreign_Report_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+        const auto step = [this](int32_t by) {
+            const int32_t slot = StepCivilization(by);
+            if (slot != m_chosen) {
+                SetChosenCivilization(slot);
+                Refresh();
+            }
+        };
+        m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button",
+                                  [this] {
+                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      if (human != nullptr && IsReportable(m_chosen)) {
+                                          human->RequestTalks(m_chosen);
+                                      }
+                                  }},
+                                 {"Foreign_Report_Race_Prev", [step] { step(-1); }},
+                                 {"Foreign_Report_Race_Next", [step] { step(1); }}});
+        for (int32_t i = 0; i < kRaceButtons; ++i) {
+            m_clicks.Add(*this, ReportControlName("Foreign_Report_Race_Button_%lu", i + 1).c_str(), [this, i] {
+                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
+                    SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
+                    Refresh();
+                }
+            });
         }
         const char* const texts[][2] = {{"Foreign_Report_Page_Title", "ScreenTitle"},
                                         {"Foreign_Report_FText_Title", "DescriptionTitle"},
@@ -153,54 +170,4 @@ int32_t CForeignReportWnd::StepCivilization(int32_t step) const {
         }
     }
     return m_chosen;
-}
-
-void CForeignReportWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
-    }
-    SetTintPending(0);
-}
-
-int32_t CForeignReportWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
-        return 1;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 0;
-    }
-    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    if (is("Foreign_Report_Speek_Button")) {
-        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-        if (human != nullptr && IsReportable(m_chosen)) {
-            human->RequestTalks(m_chosen);
-        }
-    } else if (is("Foreign_Report_Race_Prev") || is("Foreign_Report_Race_Next")) {
-        const int32_t slot = StepCivilization(is("Foreign_Report_Race_Next") ? 1 : -1);
-        if (slot != m_chosen) {
-            SetChosenCivilization(slot);
-            Refresh();
-        }
-    } else {
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            if (id == (GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
-                m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-                Refresh();
-            }
-        }
-    }
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 1;
 }

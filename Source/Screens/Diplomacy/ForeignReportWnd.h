@@ -3,14 +3,14 @@
 // intelligence level.
 #pragma once
 
+#include "Screens/Diplomacy/ForeignButtonPage.h"
 #include "Window/EditFieldDef.h"
-#include "Window/EditFieldWin.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class CForeignReportWnd : public classEditFieldWin {
+class CForeignReportWnd : public CForeignButtonPage {
 public:
     static constexpr int32_t kRaceButtons = 13;
 
@@ -19,8 +19,6 @@ public:
 
     int32_t Create() override;
     void Refresh() override;
-    void ApplyTint() override;
-    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // Stores the chosen civilization and reports it to the owner.
     void SetChosenCivilization(int32_t slot);

@@ -5,7 +5,6 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -20,10 +19,12 @@
 
 #include "Window/CustomListBox.h"
 #include "Window/FormattedTextWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
+#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,16 +89,9 @@ int32_t CForeignStatsWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\ForeignStatsWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("ForeignStatsWnd: cannot load screens\\ForeignStatsWnd.dxpack");
-        }
+        LoadPackage(*this, "screens\\ForeignStatsWnd.dxpack", "Foreign_Stats_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         SetTint(0xFF00CCFFu);
-        if (MWin* back = FindByName("Foreign_Stats_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
-        }
         SetFieldText(GetObjId("Foreign_Stats_Page_Title"), StatsTextOf("ScreenTitle"));
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), "");
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Values"), "");
@@ -507,12 +501,8 @@ void CForeignStatsWnd::Refresh() {
 }
 
 void CForeignStatsWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
     }
     m_dirty.fill(true);
     SetTintPending(0);

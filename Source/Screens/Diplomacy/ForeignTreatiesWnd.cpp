@@ -5,7 +5,6 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
@@ -13,7 +12,9 @@
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Shell/Preferences.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
+#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <cmath>
 
@@ -88,15 +89,8 @@ int32_t CForeignTreatiesWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
         ReadColours();
-        if (LoadLayout("screens\\ForeignTreatiesWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("ForeignTreatiesWnd: cannot load screens\\ForeignTreatiesWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Foreign_Treaties_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\ForeignTreatiesWnd.dxpack", "Foreign_Treaties_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         SetFormattedTextByName("Foreign_Treatie_Discription", "");
         const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
         std::string title;
@@ -242,12 +236,8 @@ void CForeignTreatiesWnd::Refresh() {
 }
 
 void CForeignTreatiesWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
     }
     for (int32_t i = 0; i < kDiagramColourCount; ++i) {
         if (MWin* swatch =

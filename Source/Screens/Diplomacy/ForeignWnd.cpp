@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
@@ -16,6 +15,7 @@
 #include "Screens/Diplomacy/MinorRaceWnd.h"
 #include "Shell/PropertyPageWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -63,15 +63,8 @@ void CForeignWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ForeignWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("ForeignWnd: cannot load screens\\ForeignWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Foreign_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ForeignWnd.dxpack", "Foreign_Window_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     SetFieldText(GetObjId("Foreign_Done_Button"), GameString(kForeignTexts, "DoneBtn"));
     SetFieldTextByName("Foreign_Screen_Title", GameString(kForeignTexts, "ScreenTitle"));
     for (int32_t tab = 0; tab < kTabCount; ++tab) {

@@ -22,11 +22,13 @@
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
+#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 #include <numbers>
@@ -78,14 +80,8 @@ bool IsMinorStep(int32_t slot) {
 
 CMinorRaceEntryWnd::CMinorRaceEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\MinorRaceEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("MinorRaceEntryWnd: cannot load screens\\MinorRaceEntryWnd.dxpack");
-    }
     SetName("MinorRaceEntryWnd");
-    if (MWin* back = FindByName("Foreign_Minor_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\MinorRaceEntryWnd.dxpack", "Foreign_Minor_Entry_Back", {.cache = layoutCache});
 }
 
 void CMinorRaceEntryWnd::SetTexts(const std::string& title, const std::string& value) {
@@ -123,14 +119,38 @@ int32_t CMinorRaceWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\MinorRaceWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("MinorRaceWnd: cannot load screens\\MinorRaceWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Foreign_Minor_Page_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(0, 0);
-            back->SetPosition(0, 0);
+        LoadPackage(*this, "screens\\MinorRaceWnd.dxpack", "Foreign_Minor_Page_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+        const auto step = [this](int32_t by) {
+            const int32_t slot = StepSelection(by);
+            if (slot != m_selection) {
+                m_selection = slot;
+                Refresh();
+            }
+        };
+        m_clicks.Resolve(*this, {{"Foreign_Minor_Speek_Button",
+                                  [this] {
+                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      if (human != nullptr && IsLiving(MinorCivilization(m_selection))) {
+                                          human->RequestTalks(m_selection);
+                                      }
+                                  }},
+                                 {"Foreign_Minor_Race_Prev", [step] { step(-1); }},
+                                 {"Foreign_Minor_Race_Next", [step] { step(1); }},
+                                 // The page shows the embargo only: the box changes its look until the next refresh.
+                                 {"Foreign_Minor_Embargo_Checkbox", [this] {
+                                      if (auto* box = dynamic_cast<PushButtonWin*>(
+                                              GetField(GetObjId("Foreign_Minor_Embargo_Checkbox")))) {
+                                          box->SetLatched(box->IsChecked() != 0 ? 0 : 1);
+                                      }
+                                  }}});
+        for (int32_t i = 0; i < kRaceButtons; ++i) {
+            m_clicks.Add(*this, MinorControlName("Foreign_Minor_Race_Button_%lu", i + 1).c_str(), [this, i] {
+                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
+                    m_selection = m_buttonCivilizations[static_cast<size_t>(i)];
+                    Refresh();
+                }
+            });
         }
         const char* const texts[][2] = {{"Foreign_Minor_Speek_Button", "SpeakToBtn"},
                                         {"Foreign_Minor_Report_Title", "ReportTitle"},
@@ -410,12 +430,8 @@ int32_t CMinorRaceWnd::StepSelection(int32_t step) const {
 }
 
 void CMinorRaceWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
     }
     if (m_planetView != nullptr) {
         m_planetView->ClearScene();
@@ -443,32 +459,7 @@ int32_t CMinorRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Event
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    if (is("Foreign_Minor_Speek_Button")) {
-        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-        if (human != nullptr && IsLiving(MinorCivilization(m_selection))) {
-            human->RequestTalks(m_selection);
-        }
-    } else if (is("Foreign_Minor_Race_Prev") || is("Foreign_Minor_Race_Next")) {
-        const int32_t slot = StepSelection(is("Foreign_Minor_Race_Next") ? 1 : -1);
-        if (slot != m_selection) {
-            m_selection = slot;
-            Refresh();
-        }
-    } else if (is("Foreign_Minor_Embargo_Checkbox")) {
-        // The page shows the embargo only: the box changes its look until the next refresh.
-        if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Minor_Embargo_Checkbox")))) {
-            box->SetLatched(box->IsChecked() != 0 ? 0 : 1);
-        }
-    } else {
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            if (id == (GetObjId(MinorControlName("Foreign_Minor_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
-                m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                m_selection = m_buttonCivilizations[static_cast<size_t>(i)];
-                Refresh();
-            }
-        }
-    }
+    m_clicks.Dispatch(id);
     (void)sender;
     return 1;
 }

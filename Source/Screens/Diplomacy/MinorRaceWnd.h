@@ -6,6 +6,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -73,4 +74,5 @@ private:
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_entryLayoutCache;
+    ClickTable m_clicks;
 };

@@ -5,11 +5,12 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
+#include "Screens/Diplomacy/PlayerTint.h"
 
 namespace {
 constexpr const char* kLegendTexts = "RaceLegendWnd";
@@ -19,14 +20,8 @@ constexpr int32_t kOptionMetOnly = 1;
 
 CRaceLegendEntryWnd::CRaceLegendEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\RaceLegendEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("RaceLegendEntryWnd: cannot load screens\\RaceLegendEntryWnd.dxpack");
-    }
     SetName("RaceLegendEntryWnd");
-    if (MWin* back = FindByName("Ledgend_Listbox_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\RaceLegendEntryWnd.dxpack", "Ledgend_Listbox_Entry_Back", {.cache = layoutCache});
 }
 
 void CRaceLegendEntryWnd::SetCivilization(const classCivilization* civ) {
@@ -62,15 +57,8 @@ int32_t CRaceLegendWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\RaceLegendWnd.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("RaceLegendWnd: cannot load screens\\RaceLegendWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Ledgend_Diologue_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(r.left, r.top);
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\RaceLegendWnd.dxpack", "Ledgend_Diologue_Back",
+                    {.cache = &m_layoutCache, .fit = BackFit::AtBack});
         SetFieldText(GetObjId("Ledgend_Diologue_Title"), GameString(kLegendTexts, "Title"));
         SetFieldText(GetObjId("Ledgend_Diologue_Done_Button"), GameString(kLegendTexts, "Done"));
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Ledgend_Listbox_Back")));
@@ -118,12 +106,8 @@ void CRaceLegendWnd::Refresh() {
 }
 
 void CRaceLegendWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
-    }
-    Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
-        SetTint(human->interfaceColor | 0xFF000000u);
     }
     // The pending flag stays set: every showing rebuilds the list from the running galaxy.
     m_built = false;

@@ -3,10 +3,10 @@
 
 #include "Civs/TradeNegotiation.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -35,13 +35,9 @@ int32_t CTradeAmountPopup::Create() {
     if (IsCreated() != 0) {
         return 0;
     }
-    if (LoadLayout("screens\\TradeNumbersPopupsWnd.dxpack", 0) != 0) {
-        DebugMessage("TradeAmountPopup: cannot load screens\\TradeNumbersPopupsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Trade_Numbers_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\TradeNumbersPopupsWnd.dxpack", "Trade_Numbers_Back");
+    m_clicks.Resolve(*this, {{"Trade_Numbers_Done_Button", [this] { Done(); }},
+                             {"Trade_Numbers_Cancel_Button", [this] { Cancel(); }}});
     if (MWin* field = GetField(GetObjId("Trade_Numbers_Amount"))) {
         const WindowRect r = field->GetRect();
         m_fieldWidth = static_cast<int16_t>(r.right - r.left);
@@ -140,11 +136,7 @@ int32_t CTradeAmountPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     const uint32_t control = code & 0xFFFF;
     switch (kind) {
     case wevent::ButtonClicked:
-        if (control == GetObjId("Trade_Numbers_Done_Button")) {
-            Done();
-        } else if (control == GetObjId("Trade_Numbers_Cancel_Button")) {
-            Cancel();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::FocusLost:
         if (control == GetObjId("Trade_Numbers_Amount")) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 
@@ -44,4 +45,5 @@ private:
     int32_t m_giver = -1;
     int16_t m_fieldWidth = 0;
     int16_t m_fieldX = 0;
+    ClickTable m_clicks;
 };

@@ -1,18 +1,12 @@
 // The trade offer entry.
 #include "Screens/Diplomacy/TradeItemWnd.h"
 
-#include "Foundation/DebugLog.h"
+#include "Window/LayoutPackage.h"
 
 CTradeItemWnd::CTradeItemWnd(CCustomListBox* list, TradeItemKind kind, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list), m_kind(kind) {
-    if (LoadLayout("screens\\TradeItemWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("TradeItemWnd: cannot load screens\\TradeItemWnd.dxpack");
-    }
     SetName("TradeItemWnd");
-    if (MWin* back = FindByName("Trade_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\TradeItemWnd.dxpack", "Trade_Entry_Back", {.cache = layoutCache});
 }
 
 const char* CTradeItemWnd::PictureOf(TradeItemKind kind) {

@@ -4,9 +4,9 @@
 #include "Civs/Civilization.h"
 #include "Civs/TradeNegotiation.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
@@ -19,14 +19,8 @@ int32_t CTradeTreatyPopup::Create() {
     if (IsCreated() != 0) {
         return 0;
     }
-    if (LoadLayout("screens\\TradePopupListWnd.dxpack", 0) != 0) {
-        DebugMessage("TradeTreatyPopup: cannot load screens\\TradePopupListWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Trade_List_Popup_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\TradePopupListWnd.dxpack", "Trade_List_Popup_Back", {.fit = BackFit::Inside});
+    m_clicks.Resolve(*this, {{"Trade_List_Button_Cancel", [this] { Done(); }}});
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Trade_List_Listbox")));
     SetFieldText(GetObjId("Trade_List_Title"), GameString("TradeWnd", "TreatyPopupHeader"));
     SetFieldText(GetObjId("Trade_List_Button_Cancel"), GameString("TradeWnd", "Done"));
@@ -90,9 +84,7 @@ int32_t CTradeTreatyPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         }
         return 1;
     case wevent::ButtonClicked:
-        if (control == GetObjId("Trade_List_Button_Cancel")) {
-            Done();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:

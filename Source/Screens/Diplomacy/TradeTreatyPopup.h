@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 
@@ -33,4 +34,5 @@ private:
     int32_t m_otherParty = -1;
     int32_t m_code = 0;
     int32_t m_target = -1;
+    ClickTable m_clicks;
 };

@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
@@ -30,6 +29,7 @@
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -153,9 +153,14 @@ void CTradeWnd::LoadTradeLayout() {
         *colour = static_cast<uint32_t>(preferences.GetInt(kTradeTexts, key, static_cast<int32_t>(*colour)));
         preferences.SetInt(kTradeTexts, key, static_cast<int32_t>(*colour));
     }
-    if (LoadLayout("screens\\TradeWnd.dxpack", 0) != 0) {
-        DebugMessage("TradeWnd: cannot load screens\\TradeWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\TradeWnd.dxpack", nullptr);
+    m_clicks.Resolve(*this, {{"Trade_Leave_Button", [this] { LeavePressed(false); }},
+                             {"Trade_Button_Close", [this] { LeavePressed(true); }},
+                             {"Trade_Send_Button", [this] { SendPressed(); }},
+                             {"Trade_Race_Next_Button", [this] { SwitchTalks(1); }},
+                             {"Trade_Race_Back_Button", [this] { SwitchTalks(-1); }},
+                             {"Trade_L_Ad_Button", [this] { TakeBackSelected(true); }},
+                             {"Trade_R_Ad_Button", [this] { TakeBackSelected(false); }}});
     for (int32_t side = 0; side < 2; ++side) {
         const bool left = side == 0;
         for (int32_t c = 0; c < kCategories; ++c) {
@@ -166,6 +171,9 @@ void CTradeWnd::LoadTradeLayout() {
             SetPictureFrame(GetObjId(TradeControlName(left, c, "Image").c_str()),
                             CTradeItemWnd::PictureOf(static_cast<TradeItemKind>(c + 1)));
             SetFieldText(GetObjId(TradeControlName(left, c, "Button").c_str()), "?");
+            m_clicks.Add(*this, TradeControlName(left, c, "Button").c_str(), [this, c] {
+                ShowInfoBox(GameString(kTradeTexts, "Info"), GameString(kTradeTexts, kCategoryInfo[c]));
+            });
         }
         m_offer[static_cast<size_t>(side)] =
             dynamic_cast<CCustomListBox*>(GetField(GetObjId(left ? "Trade_L_Items_ListBox" : "Trade_R_Items_ListBox")));
@@ -186,10 +194,7 @@ void CTradeWnd::LoadTradeLayout() {
         }
         m_reportChooser->SelectValue(0, 0);
     }
-    if (MWin* back = FindByName("Trade_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    SizeToBack(*this, "Trade_Back");
 }
 
 int32_t CTradeWnd::Create() {
@@ -686,6 +691,34 @@ void CTradeWnd::LeavePressed(bool closeButton) {
     ShowNegotiation();
 }
 
+void CTradeWnd::SwitchTalks(int32_t step) {
+    // An amount, a treaty target or a note asked in these talks does not carry over to the next
+    // empire's.
+    HidePopups();
+    if (!m_talk.locked) {
+        const int32_t next = m_talk.FindNextCivilization(step);
+        if (next >= 0 && m_talk.SwitchCivilization(next)) {
+            PlayLeaderMovie();
+            ShowNegotiation();
+        }
+    }
+}
+
+// Takes the selected entries of one half of the offer back.
+void CTradeWnd::TakeBackSelected(bool left) {
+    CCustomListBox* list = OfferList(left);
+    if (m_talk.locked || list == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+        auto* entry = dynamic_cast<CTradeItemWnd*>(list->GetEntry(i));
+        if (entry != nullptr && entry->IsSelected() != 0) {
+            TakeItemBack(left, entry->GetKind(), entry->GetValue());
+        }
+    }
+    OfferChanged();
+}
+
 int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     const uint32_t control = code & 0xFFFF;
@@ -694,46 +727,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         if (classGalaxy* galaxy = GetGalaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
-        if (control == GetObjId("Trade_Leave_Button")) {
-            LeavePressed(false);
-        } else if (control == GetObjId("Trade_Button_Close")) {
-            LeavePressed(true);
-        } else if (control == GetObjId("Trade_Send_Button")) {
-            SendPressed();
-        } else if (control == GetObjId("Trade_Race_Next_Button") || control == GetObjId("Trade_Race_Back_Button")) {
-            // An amount, a treaty target or a note asked in these talks does not carry over to the
-            // next empire's.
-            HidePopups();
-            if (!m_talk.locked) {
-                const int32_t next =
-                    m_talk.FindNextCivilization(control == GetObjId("Trade_Race_Next_Button") ? 1 : -1);
-                if (next >= 0 && m_talk.SwitchCivilization(next)) {
-                    PlayLeaderMovie();
-                    ShowNegotiation();
-                }
-            }
-        } else if (control == GetObjId("Trade_L_Ad_Button") || control == GetObjId("Trade_R_Ad_Button")) {
-            const bool left = control == GetObjId("Trade_L_Ad_Button");
-            if (!m_talk.locked && OfferList(left) != nullptr) {
-                // Takes the selected entries of that half back.
-                CCustomListBox* list = OfferList(left);
-                for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
-                    auto* entry = dynamic_cast<CTradeItemWnd*>(list->GetEntry(i));
-                    if (entry != nullptr && entry->IsSelected() != 0) {
-                        TakeItemBack(left, entry->GetKind(), entry->GetValue());
-                    }
-                }
-                OfferChanged();
-            }
-        } else {
-            for (int32_t c = 0; c < kCategories; ++c) {
-                for (const bool left : {true, false}) {
-                    if (control == GetObjId(TradeControlName(left, c, "Button").c_str())) {
-                        ShowInfoBox(GameString(kTradeTexts, "Info"), GameString(kTradeTexts, kCategoryInfo[c]));
-                    }
-                }
-            }
-        }
+        m_clicks.Dispatch(control);
         return 1;
     }
     case wevent::ItemPicked:

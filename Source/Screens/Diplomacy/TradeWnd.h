@@ -9,6 +9,7 @@
 #include "Shell/PopupRecordWindow.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,9 @@ public:
     void ShowItemInfo(TradeItemKind kind, uint32_t value);
     // Takes an offered entry back, unless the starbase rule refuses it (then the message shows).
     void TakeItemBack(bool left, TradeItemKind kind, uint32_t value);
+    // The talks move on to the next (1) or the previous (-1) empire the player can talk to.
+    void SwitchTalks(int32_t step);
+    void TakeBackSelected(bool left);
 
 private:
     // Removes an owned child from this window, or lets go of it when the window tree has deleted it.
@@ -107,6 +111,7 @@ private:
     uint32_t m_acceptColour = 0xFF00FF00;
     uint32_t m_rejectColour = 0xFFFF0000;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };
 
 // The shell's trade window, or null before it is made.

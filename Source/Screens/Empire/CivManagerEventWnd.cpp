@@ -4,11 +4,11 @@
 #include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Civs/CivilizationLogo.h"
 #include "Screens/Empire/EmpireFigures.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -36,14 +36,8 @@ uint32_t EventArgb(uint8_t r, uint8_t g, uint8_t b) {
 
 CCivManagerEventEntryWnd::CCivManagerEventEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\CivEventEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("CivManagerEventEntryWnd: cannot load screens\\CivEventEntryWnd.dxpack");
-    }
     SetName("CivManagerEventEntryWnd");
-    if (MWin* back = FindByName("CivManager_Event_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CivEventEntryWnd.dxpack", "CivManager_Event_Entry_Back", {.cache = layoutCache});
     if (classCivilization* civ = HumanCivilization()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
@@ -87,15 +81,8 @@ void CCivManagerEventWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivEventWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerEventWnd: cannot load screens\\CivEventWnd.dxpack");
-    }
-    if (MWin* back = FindByName("CivManager_Event_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivEventWnd.dxpack", "CivManager_Event_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Event_List_Back")));
     for (int32_t k = 0; k < kFilters; ++k) {
         const std::string title = FormatText("CivManager_Event_Filter_Title_%lu", static_cast<uint32_t>(k + 1));

@@ -12,6 +12,7 @@
 #include "Screens/Empire/DomesticGovernmentWnd.h"
 #include "Shell/ScreenCreation.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -67,15 +68,8 @@ void CCivManagerGovernmentWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerGovernmentWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerGovernmentWnd: cannot load screens\\CivManagerGovernmentWnd.dxpack");
-    }
-    if (MWin* back = FindByName("CivManager_Government_Sheet")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerGovernmentWnd.dxpack", "CivManager_Government_Sheet",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     // The gauge only shows the alignment score.
     SetFieldDisabled(GetObjId("Ethics_Current_Slider"), 1, 1);
     static constexpr const char* kHeadings[3] = {"Government", "PoliticalParty", "EthicAlignment"};

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationGovernors.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -16,6 +15,7 @@
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -81,14 +81,9 @@ template <class Each> void ForEachPlayerColony(Each&& each) {
 
 CCivManagerGovernorEntryWnd::CCivManagerGovernorEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\CivManagerGovernorEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("CivManagerGovernorEntryWnd: cannot load screens\\CivManagerGovernorEntryWnd.dxpack");
-    }
     SetName("CivManagerGovernorEntryWnd");
-    if (MWin* back = FindByName("CivManager_Govenor_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CivManagerGovernorEntryWnd.dxpack", "CivManager_Govenor_Entry_Back",
+                {.cache = layoutCache});
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Details_Button"), GovernorText("DetailsBtn").c_str());
 }
 
@@ -191,15 +186,8 @@ void CCivManagerGovernorWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerGovernorWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerGovernorWnd: cannot load screens\\CivManagerGovernorWnd.dxpack");
-    }
-    if (MWin* back = FindByName("CivManager_Govenor_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(r.left, r.top);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerGovernorWnd.dxpack", "CivManager_Govenor_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     for (const GovernorMode& mode : kGovernorModes) {
         SetFieldText(GetObjId(mode.button), GovernorText(mode.caption).c_str());
     }

@@ -4,13 +4,13 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
 #include "Shell/ScreenRequests.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SpinnerWin.h"
@@ -62,15 +62,8 @@ void CCivManagerGraphsWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerGraphsWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerGraphsWnd: cannot load screens\\CivManagerGraphsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Graphs_Screen_Background")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerGraphsWnd.dxpack", "Graphs_Screen_Background",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graphs_Graph_Window")));
     if (m_graph != nullptr) {
         m_graph->Show();

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -18,6 +17,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <strings.h>
@@ -89,14 +89,9 @@ void PlayListClick() {
 
 CCivManagerListEntryWnd::CCivManagerListEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\CivManagerListEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("CivManagerListEntryWnd: cannot load screens\\CivManagerListEntryWnd.dxpack");
-    }
     SetName("CivManagerListEntryWnd");
-    if (MWin* back = FindByName("CivManager_Details_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CivManagerListEntryWnd.dxpack", "CivManager_Details_Entry_Back",
+                {.cache = layoutCache});
     // Clicks on the construction text reach the row.
     SetFieldTransparent(GetObjId("CivManager_Building_Title"), 0, 1);
     SetPictureFrame(GetObjId("CivManager_Planet_Deffence_Shield"), "Gfx/Overlays/Tiny_Defended_Overlay.png");

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Foundation/IniSettings.h"
@@ -15,6 +14,7 @@
 #include "Shell/ScreenRequests.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -64,15 +64,8 @@ void CCivManagerListWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerListWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerListWnd: cannot load screens\\CivManagerListWnd.dxpack");
-    }
-    if (MWin* sheet = FindByName("CivManager_Details_Sheet")) {
-        const WindowRect r = sheet->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        sheet->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerListWnd.dxpack", "CivManager_Details_Sheet",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     for (int32_t column = 0; column < kColumns; ++column) {
         SetFieldText(GetObjId(ColonyHeaderButton(column).c_str()), ColonyHeaderCaption(column).c_str());
     }

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/PoliticalParty.h"
@@ -17,6 +16,7 @@
 #include "Shell/InterfaceHelpers.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -87,15 +87,8 @@ void CCivManagerStatsWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerStatsWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerStatsWnd: cannot load screens\\CivManagerStatsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("CivManager_Govenor_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerStatsWnd.dxpack", "CivManager_Govenor_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     SetFieldText(GetObjId("DStats_Stats_Category_Titles"), "");
     SetFieldText(GetObjId("DStats_Stats_Category_Values"), "");
     for (int32_t c = 0; c < kCategories; ++c) {

@@ -12,6 +12,7 @@
 #include "Civs/CivilizationLogo.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -63,15 +64,8 @@ void CCivManagerVictoryWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerVictoryWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerVictoryWnd: cannot load screens\\CivManagerVictoryWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Victory_Screen_Background")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerVictoryWnd.dxpack", "Victory_Screen_Background",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     const char* const headings[kRows] = {"MilitaryVictory", "CulturalVictory", "AllianceVictory", "ResearchVictory",
                                          "AscensionVictory"};
     for (int32_t n = 1; n <= kRows; ++n) {

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
@@ -19,6 +18,7 @@
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -94,15 +94,8 @@ void CCivManagerWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\CivManagerWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("CivManagerWnd: cannot load screens\\CivManagerWnd.dxpack");
-    }
-    if (MWin* back = FindByName("CivManager_Screen_Background")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CivManagerWnd.dxpack", "CivManager_Screen_Background",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     const char* const texts[][2] = {
         {"CivManager_Button_Place", "Done"},
         {"CivManager_Header_Back_Title", "Title"},

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
@@ -17,6 +16,7 @@
 #include "Shell/ShellState.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PictoGraph.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
@@ -52,15 +52,8 @@ void CDomesticEspionageWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\EspionageManagerWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("DomesticEspionageWnd: cannot load screens\\EspionageManagerWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Espionage_Page_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\EspionageManagerWnd.dxpack", "Espionage_Page_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     static constexpr const char* kTitles[][2] = {
         {"Espionage_Agents_Title", "AgentsTitle"},
         {"Espionage_Foreign_Agents_Title", "ForeignAgentsTitle"},

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
@@ -16,6 +15,7 @@
 #include "Shell/ScreenRequests.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -84,15 +84,8 @@ void CDomesticGovernmentWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\DomesticGovntWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("DomesticGovernmentWnd: cannot load screens\\DomesticGovntWnd.dxpack");
-    }
-    if (MWin* back = FindByName("DGovernment_BG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\DomesticGovntWnd.dxpack", "DGovernment_BG",
+                {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     static constexpr const char* kTitles[][2] = {
         {"DGovernment_Available_Govs_Title", "ScreenTitle"},
         {"DGovernment_Senate_Title", "SenateTitle"},

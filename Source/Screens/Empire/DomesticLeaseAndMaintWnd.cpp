@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/Lease.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -19,6 +18,7 @@
 #include "Ships/StarShip.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -54,15 +54,8 @@ void CDomesticLeaseAndMaintWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\EconomicLeaseWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("DomesticLeaseAndMaintWnd: cannot load screens\\EconomicLeaseWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Lease_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\EconomicLeaseWnd.dxpack", "Lease_Window_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     static constexpr const char* kTitles[][2] = {
         {"Lease_Lease_Title", "LeaseTitle"},           {"Lease_Lease_Pay_Button", "LeaseBtn"},
         {"Lease_Maintence_Title", "MaintenanceTitle"}, {"Lease_Maintence_Decomission_Button", "MaintenanceBtn"},

@@ -3,27 +3,17 @@
 
 #include "Civs/Lease.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr const char* kLeaseEntryTexts = "DomesticLeaseEntryWnd";
-
-void SizeLeaseEntryLike(classEditFieldWin& window, const char* name) {
-    if (MWin* back = window.FindByName(name)) {
-        const WindowRect r = back->GetRect();
-        window.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 CDomesticLeaseEntry::CDomesticLeaseEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\LeaseEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticLeaseEntry: cannot load screens\\LeaseEntryWnd.dxpack");
-    }
     SetName("DomesticLeaseEntry");
-    SizeLeaseEntryLike(*this, "Lease_Entry_Container");
+    LoadPackage(*this, "screens\\LeaseEntryWnd.dxpack", "Lease_Entry_Container", {.cache = layoutCache});
 }
 
 void CDomesticLeaseEntry::SetLease(const classLease* lease) {

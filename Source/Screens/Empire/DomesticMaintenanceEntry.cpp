@@ -2,8 +2,8 @@
 #include "Screens/Empire/DomesticMaintenanceEntry.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr const char* kMaintenanceEntryTexts = "DomesticLeaseEntryWnd";
@@ -11,14 +11,8 @@ constexpr const char* kMaintenanceEntryTexts = "DomesticLeaseEntryWnd";
 
 CDomesticMaintenanceEntry::CDomesticMaintenanceEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\MaintenanceEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticMaintenanceEntry: cannot load screens\\MaintenanceEntryWnd.dxpack");
-    }
     SetName("DomesticMaintenanceEntry");
-    if (MWin* back = FindByName("Lease_Maintence_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\MaintenanceEntryWnd.dxpack", "Lease_Maintence_Entry", {.cache = layoutCache});
 }
 
 void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_t upkeep, const char* picture) {

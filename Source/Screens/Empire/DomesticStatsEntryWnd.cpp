@@ -1,8 +1,8 @@
 // The statistics row and the comparison bar row.
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,22 +10,12 @@
 namespace {
 // Every comparison row lays its bars out over the first bar's rectangle as the layout placed it.
 WindowRect g_barReference{};
-
-void SizeRowTo(classEditFieldWin& row, const char* backName) {
-    if (MWin* back = row.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        row.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 CDomesticStatsEntryWnd::CDomesticStatsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\DStatsListEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticStatsEntryWnd: cannot load screens\\DStatsListEntry.dxpack");
-    }
     SetName("DomesticStatsEntryWnd");
-    SizeRowTo(*this, "DStatsListEntry_BG");
+    LoadPackage(*this, "screens\\DStatsListEntry.dxpack", "DStatsListEntry_BG", {.cache = layoutCache});
 }
 
 void CDomesticStatsEntryWnd::SetLine(const std::string& title, const std::string& value) {
@@ -37,11 +27,8 @@ void CDomesticStatsEntryWnd::SetLine(const std::string& title, const std::string
 
 CDomesticGraphsEntryWnd::CDomesticGraphsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\DomesticGraphsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("DomesticGraphsEntryWnd: cannot load screens\\DomesticGraphsEntryWnd.dxpack");
-    }
     SetName("DomesticGraphsEntryWnd");
-    SizeRowTo(*this, "Economic_Graphs_Entry_Back");
+    LoadPackage(*this, "screens\\DomesticGraphsEntryWnd.dxpack", "Economic_Graphs_Entry_Back", {.cache = layoutCache});
     m_bar1 = GetField(GetObjId("Economic_Graphs_Entry_Bar_Status_1"));
     m_bar2 = GetField(GetObjId("Economic_Graphs_Entry_Bar_Status_2"));
     SetFieldTransparent(GetObjId("Economic_Graphs_Entry_Bar_Status_1"), 1, 0);

@@ -5,7 +5,6 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
@@ -19,6 +18,7 @@
 #include "Rendra/SceneNode.h"
 #include "Window/CustomListBox.h"
 #include "Window/FormattedTextWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -54,15 +54,8 @@ void CDomesticTradeWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\DomesticTradeWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("DomesticTradeWnd: cannot load screens\\DomesticTradeWnd.dxpack");
-    }
-    if (MWin* back = FindByName("DTrade_BG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\DomesticTradeWnd.dxpack", "DTrade_BG",
+                {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     static constexpr const char* kTitles[][2] = {
         {"DTrade_Routes_Title", "RoutesTitle"},
         {"DTrade_Routes_None_Title", "NoRoutes"},

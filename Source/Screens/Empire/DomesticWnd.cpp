@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/DomesticEspionageWnd.h"
@@ -13,6 +12,7 @@
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PropertyPageWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -59,15 +59,8 @@ void CDomesticWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\DomesticWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("DomesticWnd: cannot load screens\\DomesticWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Domestic_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\DomesticWnd.dxpack", "Domestic_Window_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     SetFieldText(GetObjId("Domestic_Done_Button"), GameString(kDomesticTexts, "DoneBtn"));
     SetFieldText(GetObjId("Domestic_Title"), GameString(kDomesticTexts, "Title"));
     for (int32_t tab = 0; tab < kTabCount; ++tab) {

@@ -1,20 +1,14 @@
 // The economic page's list rows.
 #include "Screens/Empire/EconomicEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/GalaxyModule.h"
+#include "Window/LayoutPackage.h"
 
 CEconomicEntryWnd::CEconomicEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\EconomicEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("EconomicEntryWnd: cannot load screens\\EconomicEntryWnd.dxpack");
-    }
     SetName("EconomicEntryWnd");
-    if (MWin* back = FindByName("Economic_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\EconomicEntryWnd.dxpack", "Economic_Entry", {.cache = layoutCache});
     SetDisabled(1, 0);
 }
 

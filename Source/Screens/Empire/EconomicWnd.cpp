@@ -16,6 +16,7 @@
 #include "Turn/StoryGenerator.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
@@ -84,15 +85,8 @@ void CEconomicWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\EconomicWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("EconomicWnd: cannot load screens\\EconomicWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Economic_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\EconomicWnd.dxpack", "Economic_Window_Back",
+                {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
     static constexpr const char* kTitles[][2] = {
         {"Economic_Approval_Title", "Approval"},
         {"Economic_GovIn_Title", "TaxRateTitle"},

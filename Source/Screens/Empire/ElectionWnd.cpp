@@ -7,7 +7,6 @@
 #include "Civs/SenateVotes.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
@@ -24,6 +23,7 @@
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -82,15 +82,8 @@ void CElectionWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ElectionWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("ElectionWnd: cannot load screens\\ElectionWnd.dxpack");
-    }
-    if (MWin* back = FindByName("ElectionWnd_BG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ElectionWnd.dxpack", "ElectionWnd_BG",
+                {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     static constexpr const char* kTitles[][2] = {
         {"ElectionWnd_Screen_Title", "ScreenTitle"},
         {"ElectionWnd_Preamble_Title", "PreambleTitle"},

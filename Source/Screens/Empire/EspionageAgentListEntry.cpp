@@ -3,10 +3,10 @@
 
 #include "Planets/Agent.h"
 #include "Civs/Civilization.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Empire/ReadableRowColour.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr uint32_t kWatchedImprovementColour = 0xFFFF0000u;
@@ -22,14 +22,9 @@ const std::string& AgentPlanetName(const CCustomListBoxEntry& entry) {
 
 CEspionageAgentListEntry::CEspionageAgentListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\EspionageAgentsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("EspionageAgentListEntry: cannot load screens\\EspionageAgentsEntryWnd.dxpack");
-    }
     SetName("EspionageAgentListEntry");
-    if (MWin* back = FindByName("Espionage_Foreign_Agents_Entry_Wnd")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\EspionageAgentsEntryWnd.dxpack", "Espionage_Foreign_Agents_Entry_Wnd",
+                {.cache = layoutCache});
     if (classCivilization* civ = HumanCivilization()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }

@@ -3,9 +3,9 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -39,15 +39,7 @@ void CEthicsWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\EthicsWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("EthicsWnd: cannot load screens\\EthicsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Ethics_BG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\EthicsWnd.dxpack", "Ethics_BG", {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     SetFieldText(GetObjId("Ethics_Diologue_Title"), GameString(kEthicsTexts, "DialogTitle"));
     SetFieldText(GetObjId("Ethics_Discription_Title"), GameString(kEthicsTexts, "WindowDescriptionTitle"));
     SetFieldFormattedText(GetObjId("Ethics_Disctiption_Text"), GameString(kEthicsTexts, "WindowDescription"));

@@ -2,11 +2,11 @@
 #include "Screens/Empire/GovernorWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -31,15 +31,7 @@ void CGovernorWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\GovernorWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("GovernorWnd: cannot load screens\\GovernorWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Governor_BG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\GovernorWnd.dxpack", "Governor_BG", {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     SetFieldText(GetObjId("Governor_Diologue_Done_Button"), GameString(kGovernorWindowTexts, "DoneBtn"));
     SetFieldText(GetObjId("Governor_Diologue_Title"), GameString(kGovernorWindowTexts, "DialogTitle"));
     SetFieldText(GetObjId("Governor_Auto_Upgrade_Title"), GameString(kGovernorWindowTexts, "AutoUpgradeImprovements"));

@@ -4,12 +4,12 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/GraphWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -74,15 +74,7 @@ void CGraphContextWnd::LoadPanelLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\GraphContextWnd.dxpack", 0) != 0) {
-        DebugMessage("GraphContextWnd: cannot load screens\\GraphContextWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Graph_Window")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\GraphContextWnd.dxpack", "Graph_Window", {.fit = BackFit::AtOrigin});
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graph_Graph_Window")));
     if (m_graph != nullptr) {
         m_graph->Show();

@@ -4,12 +4,12 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/EmpireFigures.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SpinnerWin.h"
@@ -58,15 +58,7 @@ void CMainGraphWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\GraphsWnd.dxpack", 0) != 0) {
-        DebugMessage("MainGraphWnd: cannot load screens\\GraphsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Graphs_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\GraphsWnd.dxpack", "Graphs_Screen_Back", {.fit = BackFit::AtOrigin});
     const char* const texts[][2] = {
         {"Graphs_Header_Back_Title", "ScreenTitle"},
         {"Graphs_Timeline_Title", "Timeline"},

@@ -15,6 +15,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -61,9 +62,7 @@ void CQuarterlyWnd::LoadPopupLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\QuarterlyWnd.dxpack", 1) != 0) {
-        DebugMessage("QuarterlyWnd: cannot load screens\\QuarterlyWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\QuarterlyWnd.dxpack", nullptr, {.tooltips = 1});
     FitWindowToBack(*this, "Quarterly_Window_Back");
     if (classCivilization* civ = HumanCivilization()) {
         SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));

@@ -24,6 +24,7 @@
 
 #include "Rendra/SceneNode.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -104,9 +105,7 @@ void CRandomEventWnd::LoadPopupLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\EventWnd.dxpack", 1) != 0) {
-        DebugMessage("RandomEventWnd: cannot load screens\\EventWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\EventWnd.dxpack", nullptr, {.tooltips = 1});
     FitWindowToBack(*this, "Event_Window_Back");
     SetTint(GetInterfaceColor() | 0xFF000000u);
     m_movie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("Event_Display_Picture")));

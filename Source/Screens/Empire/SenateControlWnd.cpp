@@ -2,11 +2,11 @@
 #include "Screens/Empire/SenateControlWnd.h"
 
 #include "Civs/Civilization.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/PoliticalParty.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -35,14 +35,8 @@ int32_t CSenateControlWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\SenateControl.dxpack", 0, &m_layoutCache) != 0) {
-            DebugMessage("SenateControlWnd: cannot load screens\\SenateControl.dxpack");
-        }
-        if (MWin* back = FindByName("Senate_BG")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\SenateControl.dxpack", "Senate_BG",
+                    {.cache = &m_layoutCache, .fit = BackFit::Inside});
         m_leadingSeat = GetField(GetObjId("DGovernment_Senate_Seat_LeadingParty"));
         for (int32_t seat = 0; seat < kSeats; ++seat) {
             m_seats[static_cast<size_t>(seat)] = GetField(

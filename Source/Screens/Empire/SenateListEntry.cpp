@@ -1,19 +1,13 @@
 // The senate rundown's rows.
 #include "Screens/Empire/SenateListEntry.h"
 
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Window/LayoutPackage.h"
 
 CSenateListEntry::CSenateListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\DGovntSenateListEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SenateListEntry: cannot load screens\\DGovntSenateListEntry.dxpack");
-    }
     SetName("SenateListEntry");
-    if (MWin* back = FindByName("SenateListEntry_BG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\DGovntSenateListEntry.dxpack", "SenateListEntry_BG", {.cache = layoutCache});
     SetDisabled(1, 0);
 }
 

@@ -4,11 +4,11 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "Screens/Empire/SummaryPages.h"
 #include "Turn/StoryGenerator.h"
+#include "Window/LayoutPackage.h"
 
 CSummaryEpicWnd::CSummaryEpicWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("SummaryEpicWnd");
@@ -21,9 +21,7 @@ int32_t CSummaryEpicWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\SummaryEpicWnd.dxpack", 0) != 0) {
-            DebugMessage("SummaryEpicWnd: cannot load screens\\SummaryEpicWnd.dxpack");
-        }
+        LoadPackage(*this, "screens\\SummaryEpicWnd.dxpack", nullptr);
         FitWindowToBack(*this, "Summary_Epic_Container");
         SetFieldText(GetObjId("Summary_Epic_Title"), GameString("SummaryEpicWnd", "EpicTitle"));
         SetFieldFormattedText(GetObjId("Summary_Epic_Text"), "");

@@ -5,13 +5,13 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -63,9 +63,7 @@ void CSummaryGraphWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\SummaryGraphWnd.dxpack", 0) != 0) {
-        DebugMessage("SummaryGraphWnd: cannot load screens\\SummaryGraphWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\SummaryGraphWnd.dxpack", nullptr);
     FitWindowToBack(*this, "Summary_Graphs_Back");
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Summary_Graph_Window")));
     if (m_graph != nullptr) {

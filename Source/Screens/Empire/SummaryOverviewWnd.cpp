@@ -4,13 +4,13 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "Saves/Scenario.h"
 #include "Screens/Empire/SummaryPages.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -38,9 +38,7 @@ int32_t CSummaryOverviewWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\SummaryOverviewWnd.dxpack", 0) != 0) {
-            DebugMessage("SummaryOverviewWnd: cannot load screens\\SummaryOverviewWnd.dxpack");
-        }
+        LoadPackage(*this, "screens\\SummaryOverviewWnd.dxpack", nullptr);
         FitWindowToBack(*this, "Summary_OverView_Container");
     }
     return classEditFieldWin::Create();

@@ -5,7 +5,6 @@
 #include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -14,6 +13,7 @@
 #include "Screens/Empire/SummaryPages.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 
 #include <cmath>
 
@@ -46,14 +46,8 @@ std::string Counted(uint32_t value, const char* unit) {
 
 CSummaryTableEntryWnd::CSummaryTableEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SummaryTableEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SummaryTableEntryWnd: cannot load screens\\SummaryTableEntryWnd.dxpack");
-    }
     SetName("SummaryTableEntryWnd");
-    if (MWin* back = FindByName("Summary_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\SummaryTableEntryWnd.dxpack", "Summary_Entry_Back", {.cache = layoutCache});
     SetDisabled(1, 0);
 }
 
@@ -92,9 +86,7 @@ void CSummaryTableWnd::LoadPageLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\SummaryTableWnd.dxpack", 0) != 0) {
-        DebugMessage("SummaryTableWnd: cannot load screens\\SummaryTableWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\SummaryTableWnd.dxpack", nullptr);
     FitWindowToBack(*this, "Summary_Table_Container");
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Summary_Table_Listbox")));
 }

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "MapView/GameScreen.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "Screens/Empire/SummaryEpicWnd.h"
@@ -12,6 +11,7 @@
 #include "Screens/Empire/SummaryTableWnd.h"
 #include "Shell/PropertyPageWnd.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -56,9 +56,7 @@ void CSummaryWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\SummaryWnd.dxpack", 0) != 0) {
-        DebugMessage("SummaryWnd: cannot load screens\\SummaryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\SummaryWnd.dxpack", nullptr);
     FitWindowToBack(*this, "Summary_Screen_Back");
     SetFieldText(GetObjId("Summary_Title"), GameString(kSummaryTexts, "Title"));
     SetFieldText(GetObjId("Summary_Done_Button"), GameString(kSummaryTexts, "DoneBtn"));

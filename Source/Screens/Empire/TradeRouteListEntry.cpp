@@ -4,12 +4,12 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Empire/ReadableRowColour.h"
 #include "Ships/TradeRoute.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr const char* kTradeEntryTexts = "DomesticTradeWnd";
@@ -25,14 +25,8 @@ uint32_t OwnerColour(const classPlanet& planet) {
 
 CTradeRouteListEntry::CTradeRouteListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\TradeRouteListEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("TradeRouteListEntry: cannot load screens\\TradeRouteListEntry.dxpack");
-    }
     SetName("TradeRouteListEntry");
-    if (MWin* back = FindByName("TradeRouteListEntryBG")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\TradeRouteListEntry.dxpack", "TradeRouteListEntryBG", {.cache = layoutCache});
 }
 
 void CTradeRouteListEntry::SetRoute(const classTradeRoute* route) {

@@ -2,23 +2,17 @@
 #include "Screens/FrontEnd/AbilityOptionEntry.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <cctype>
 
 CAbilityOptionEntry::CAbilityOptionEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\CustomAbilitieEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("AbilityOptionEntry: cannot load screens\\CustomAbilitieEntryWnd.dxpack");
-    }
     SetName("AbilityOptionEntry");
-    if (MWin* back = FindByName("CustomAbilitie_Entry_Frame")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CustomAbilitieEntryWnd.dxpack", "CustomAbilitie_Entry_Frame", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 

@@ -15,6 +15,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -72,15 +73,8 @@ int32_t CCampaignSaveListWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CampaignSaveListWnd.dxpack", 1) != 0) {
-        DebugMessage("CampaignSaveListWnd: cannot load screens\\CampaignSaveListWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("SaveGames_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CampaignSaveListWnd.dxpack", "SaveGames_Window",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     SetFieldText(GetObjId("SaveGames_Window_Title"), GameString(kCampaignSaveTexts, "ScreenTitle"));
     SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title2"), GameString(kCampaignSaveTexts, "SelectPrompt"));
     SetFieldText(GetObjId("SaveGames_Button_Save"), GameString(kCampaignSaveTexts, "CancelBtn"));

@@ -2,7 +2,6 @@
 #include "Screens/FrontEnd/CampaignVictoryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/GraphicsUtilities.h"
@@ -11,6 +10,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignVictoryProgress.h"
 #include "Screens/FrontEnd/MissionWnd.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -30,13 +30,7 @@ int32_t CCampaignVictoryWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CampaignVictoryWnd.dxpack", 1) != 0) {
-        DebugMessage("CampaignVictoryWnd: cannot load screens\\CampaignVictoryWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Campaign_Victory_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CampaignVictoryWnd.dxpack", "Campaign_Victory_Back", {.tooltips = 1});
     SetPictureFrame(GetObjId("Campaign_Picture"), "");
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), "");
     SetFieldText(GetObjId("Campaign_Name_Title"), "");

@@ -23,6 +23,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -168,11 +169,8 @@ CCampaignWnd* GetCampaignScreen() {
 CCampaignListEntryWnd::CCampaignListEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache,
                                              CCampaignWnd* owner)
     : CCustomListBoxEntry(list), m_owner(owner) {
-    if (LoadLayout("screens\\CampaignListEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("CampaignListEntryWnd: cannot load screens\\CampaignListEntryWnd.dxpack");
-    }
     SetName("CampaignListEntryWnd");
-    SizeTo("Campaign_List_Entry");
+    LoadPackage(*this, "screens\\CampaignListEntryWnd.dxpack", "Campaign_List_Entry", {.cache = layoutCache});
     SetFieldHidden(GetObjId("OptionsFrame"), 1, 0);
     if (MWin* marker = GetField(GetObjId("SelectedOption"))) {
         marker->AddFlags(wflag::MouseTransparent);
@@ -186,13 +184,6 @@ CCampaignListEntryWnd::CCampaignListEntryWnd(CCustomListBox* list, std::vector<E
     }
     SelectOption(kCampaignContinue);
     SetTint(GetInterfaceColor());
-}
-
-void CCampaignListEntryWnd::SizeTo(const char* frame) {
-    if (MWin* w = FindByName(frame)) {
-        const WindowRect r = w->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
 }
 
 uint32_t CCampaignListEntryWnd::OptionId(int32_t option) const {
@@ -239,14 +230,14 @@ void CCampaignListEntryWnd::ToggleOptions() {
             return;
         }
         SetFieldHidden(OptionId(kCampaignLoadSave), HasCampaignSaves(m_title, m_file) ? 0 : 1, 0);
-        SizeTo("OptionsFrame");
+        SizeToBack(*this, "OptionsFrame");
         if (MWin* frame = GetField(GetObjId("OptionsFrame"))) {
             frame->SetPosition(0, 0);
         }
         SetFieldHidden(GetObjId("OptionsFrame"), 0, 0);
         m_collapsed = false;
     } else {
-        SizeTo("Campaign_List_Entry");
+        SizeToBack(*this, "Campaign_List_Entry");
         SetFieldHidden(GetObjId("OptionsFrame"), 1, 0);
         m_collapsed = true;
     }
@@ -331,15 +322,13 @@ int32_t CCampaignWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CampaignWnd.dxpack", 1) != 0) {
-        DebugMessage("CampaignWnd: cannot load screens\\CampaignWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Campaign_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\CampaignWnd.dxpack", "Campaign_Screen_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Campaign_Back_Button",
+                              [this] {
+                                  Hide(1);
+                                  QueueTitleScreen();
+                              }},
+                             {"Campaign_Play_Button", [this] { Play(); }}});
     SetPictureIfFound(*this, GetObjId("Campaign_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     const std::pair<const char*, const char*> texts[] = {{"Campaign_Title", "ScreenTitle"},
                                                          {"Campaign_Select_Title", "SelectPrompt"},
@@ -623,12 +612,7 @@ int32_t CCampaignWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     }
     case wevent::ButtonClicked:
         InterfaceHooks().PlaySound(kMenuClickSound);
-        if (control == GetObjId("Campaign_Back_Button")) {
-            Hide(1);
-            QueueTitleScreen();
-        } else if (control == GetObjId("Campaign_Play_Button")) {
-            Play();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:

@@ -7,6 +7,7 @@
 
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -54,8 +55,6 @@ public:
     bool IsOptionShown(int32_t option) const;
 
 private:
-    void SizeTo(const char* frame);
-
     CCampaignWnd* m_owner = nullptr;
     std::string m_title;
     std::string m_file;
@@ -103,6 +102,7 @@ private:
     std::string m_selectedTitle;
     CCustomListBox* m_list = nullptr;
     std::vector<EditFieldDef> m_rowLayout;
+    ClickTable m_clicks;
 };
 
 CCampaignWnd* GetCampaignScreen();

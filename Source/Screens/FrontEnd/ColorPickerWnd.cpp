@@ -3,11 +3,11 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
@@ -69,9 +69,7 @@ int32_t CColorPaletteWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\ColorPaletteWnd.dxpack", 0) != 0) {
-        DebugMessage("ColorPaletteWnd: cannot load screens\\ColorPaletteWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\ColorPaletteWnd.dxpack", nullptr);
     // Every swatch button, in layout order; the frame gives the size.
     for (int32_t n = 1;; ++n) {
         auto* swatch = dynamic_cast<PushButtonWin*>(FindByName(FormatText("ColorPalette_Swatch_%d", n).c_str()));
@@ -167,15 +165,9 @@ int32_t CColorPickerWnd::Create() {
     }
     m_created = true;
     SetTint(GetInterfaceColor());
-    if (LoadLayout("screens\\ColorPickerWnd.dxpack", 1) != 0) {
-        DebugMessage("ColorPickerWnd: cannot load screens\\ColorPickerWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("ColorPicker_Back")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ColorPickerWnd.dxpack", "ColorPicker_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"ColorPicker_Apply_Button", [this] { Apply(); }},
+                             {"ColorPicker_Cancel_Button", [this] { Cancel(); }}});
     const struct {
         const char* control;
         const char* key;
@@ -276,11 +268,7 @@ int32_t CColorPickerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
         return 1;
     case wevent::ButtonClicked:
         InterfaceHooks().PlaySound(kMenuClickSound);
-        if (control == GetObjId("ColorPicker_Apply_Button")) {
-            Apply();
-        } else if (control == GetObjId("ColorPicker_Cancel_Button")) {
-            Cancel();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -81,6 +82,7 @@ private:
     bool m_hasTarget = false;
     std::array<SliderWin*, 3> m_sliders{};
     CColorPaletteWnd* m_palette = nullptr;
+    ClickTable m_clicks;
 };
 
 CColorPickerWnd* GetColorPicker();

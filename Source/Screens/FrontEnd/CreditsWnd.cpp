@@ -3,7 +3,6 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
@@ -12,6 +11,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Window/FormattedTextWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/WindowEvents.h"
 
@@ -63,13 +63,7 @@ int32_t CCreditsWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CreditsWnd.dxpack", 0) != 0) {
-        DebugMessage("CreditsWnd: cannot load screens\\CreditsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Credits_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CreditsWnd.dxpack", "Credits_Window_Back");
     m_text = ReadCreditsText(GameFolders().GetLanguageDataFolder() + "Credits.txt");
     SetFieldText(GetObjId("Credits_Done_Button"), GameString("CreditsWnd", "DoneBtn"));
     m_textControl = dynamic_cast<FormattedTextWin*>(GetField(GetObjId("Credits_Text")));

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/StringTable.h"
 #include "Rules/FlavorTexts.h"
@@ -11,6 +10,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -116,9 +116,7 @@ int32_t CCustomPersonalityWnd::Create() {
 }
 
 void CCustomPersonalityWnd::BuildLayout() {
-    if (LoadLayout("screens\\CustomPersonalityWnd.dxpack", 1) != 0) {
-        DebugMessage("CustomPersonalityWnd: cannot load screens\\CustomPersonalityWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomPersonalityWnd.dxpack", nullptr, {.tooltips = 1});
     if (MWin* back = FindByName("CustomRace_Personality_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
     }

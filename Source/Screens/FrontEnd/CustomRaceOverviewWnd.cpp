@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
@@ -16,6 +15,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -42,9 +42,7 @@ int32_t CCustomRaceOverviewWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CustomOverViewWnd.dxpack", 1) != 0) {
-        DebugMessage("CustomRaceOverviewWnd: cannot load screens\\CustomOverViewWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomOverViewWnd.dxpack", nullptr, {.tooltips = 1});
     SetTint(GetInterfaceColor());
     if (MWin* back = FindByName("CustomOverView_Tab_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));

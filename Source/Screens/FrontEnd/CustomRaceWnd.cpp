@@ -39,6 +39,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/ImageSelectWnd.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -264,9 +265,21 @@ int32_t CCustomRaceWnd::Create() {
 }
 
 void CCustomRaceWnd::BuildLayout() {
-    if (LoadLayout("screens\\CustomRaceWnd.dxpack", 1) != 0) {
-        DebugMessage("CustomRaceWnd: cannot load screens\\CustomRaceWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomRaceWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"CustomRace_Back_Button", [this] { Back(); }},
+                             {"CustomRace_Done_Button", [this] { Finish(); }},
+                             {"CustomRace_Save_Button",
+                              [this] {
+                                  if (ValidateNames(true)) {
+                                      RequestSave();
+                                  }
+                              }},
+                             {"CustomRace_Clear_Button", [this] { ResetRace(true); }},
+                             {"CustomRace_Load_Button", [this] {
+                                  if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
+                                      list->Show();
+                                  }
+                              }}});
     SetPictureIfFound(*this, GetObjId("CustomRace_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     SetTitle();
     const struct {
@@ -823,21 +836,7 @@ int32_t CCustomRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
                 return 1;
             }
         }
-        if (control == GetObjId("CustomRace_Back_Button")) {
-            Back();
-        } else if (control == GetObjId("CustomRace_Done_Button")) {
-            Finish();
-        } else if (control == GetObjId("CustomRace_Save_Button")) {
-            if (ValidateNames(true)) {
-                RequestSave();
-            }
-        } else if (control == GetObjId("CustomRace_Clear_Button")) {
-            ResetRace(true);
-        } else if (control == GetObjId("CustomRace_Load_Button")) {
-            if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
-                list->Show();
-            }
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::EnterPressed:
     case wevent::FocusLost:

@@ -6,6 +6,7 @@
 
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -113,6 +114,7 @@ private:
     CSetupPoliticalPartyWnd* m_political = nullptr;
     CSetupAppearanceWnd* m_appearance = nullptr;
     CCustomPersonalityWnd* m_personality = nullptr;
+    ClickTable m_clicks;
 };
 
 // The working race every page edits; null while no designer exists.

@@ -1,22 +1,16 @@
 // The ship style designer's list rows.
 #include "Screens/FrontEnd/CustomShipStyleEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/TextureCache.h"
 
 CCustomShipStyleEntryWnd::CCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\CustomShipStyleEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("CustomShipStyleEntryWnd: cannot load screens\\CustomShipStyleEntryWnd.dxpack");
-    }
     SetName("CustomShipStyleEntryWnd");
-    if (MWin* back = FindByName("ShipList_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CustomShipStyleEntryWnd.dxpack", "ShipList_Entry_Back", {.cache = layoutCache});
     m_titleId = GetObjId("ShipList_Entry_Title");
     m_secondLineId = GetObjId("ShipList_Descrtiption_Title");
     m_pictureId = GetObjId("ShipList_Entry_Thumbnail");

@@ -25,6 +25,7 @@
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
@@ -161,9 +162,38 @@ int32_t CCustomShipStyleWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CustomShipStyleWnd.dxpack", 1) != 0) {
-        DebugMessage("CustomShipStyleWnd: cannot load screens\\CustomShipStyleWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomShipStyleWnd.dxpack", nullptr, {.tooltips = 1});
+    // Back and Play return to the race designer; Play takes the chosen style first.
+    const auto toDesigner = [this](bool useStyle) {
+        if (useStyle) {
+            UseStyle();
+        }
+        Hide(1);
+        if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+            designer->Show();
+            if (designer->Appearance() != nullptr) {
+                designer->Appearance()->Refresh();
+            }
+        }
+    };
+    m_clicks.Resolve(*this, {{"ShipList_Back_Button", [toDesigner] { toDesigner(false); }},
+                             {"ShipList_Play_Button", [toDesigner] { toDesigner(true); }},
+                             {"ShipList_Reset_Button", [this] { ResetAllTemplates(); }},
+                             {"ShipList_Change_Button", [this] { ChangeTemplate(); }},
+                             {"ShipList_Default_Button",
+                              [this] {
+                                  if (CCustomListBoxEntry* chosen =
+                                          m_styleList != nullptr ? m_styleList->GetSelectedEntry() : nullptr) {
+                                      ResetTemplateToDefault(chosen->GetEntryData());
+                                  }
+                              }},
+                             {"ShipList_SaveStyle_Button", [this] {
+                                  if (CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen()) {
+                                      list->SetPopup(1);
+                                      list->Show();
+                                      list->SetFileName(m_style.GetName());
+                                  }
+                              }}});
     SetPictureIfFound(*this, GetObjId("ShipList_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     const struct {
         const char* control;
@@ -478,33 +508,7 @@ int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
     switch (EventKind(code)) {
     case wevent::ButtonClicked: {
         InterfaceHooks().PlaySound(kMenuClickSound);
-        CCustomRaceWnd* designer = GetCustomRaceDesigner();
-        if (control == GetObjId("ShipList_Back_Button") || control == GetObjId("ShipList_Play_Button")) {
-            if (control == GetObjId("ShipList_Play_Button")) {
-                UseStyle();
-            }
-            Hide(1);
-            if (designer != nullptr) {
-                designer->Show();
-                if (designer->Appearance() != nullptr) {
-                    designer->Appearance()->Refresh();
-                }
-            }
-        } else if (control == GetObjId("ShipList_Reset_Button")) {
-            ResetAllTemplates();
-        } else if (control == GetObjId("ShipList_Change_Button")) {
-            ChangeTemplate();
-        } else if (control == GetObjId("ShipList_Default_Button")) {
-            if (CCustomListBoxEntry* chosen = m_styleList != nullptr ? m_styleList->GetSelectedEntry() : nullptr) {
-                ResetTemplateToDefault(chosen->GetEntryData());
-            }
-        } else if (control == GetObjId("ShipList_SaveStyle_Button")) {
-            if (CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen()) {
-                list->SetPopup(1);
-                list->Show();
-                list->SetFileName(m_style.GetName());
-            }
-        }
+        m_clicks.Dispatch(control);
         return 1;
     }
     case wevent::EntryActivated:

@@ -7,6 +7,7 @@
 #include "Rules/ShipStyle.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,7 @@ private:
     std::vector<EditFieldDef> m_entryLayout;
     std::vector<std::unique_ptr<CCustomShipStyleEntryWnd>> m_entries;
     std::vector<std::string> m_thumbnails;
+    ClickTable m_clicks;
 };
 
 // The default template name of a slot ("HvyFighter2_t" for the second heavy fighter slot); empty

@@ -27,6 +27,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -360,9 +361,16 @@ int32_t CGalaxyWnd::Create() {
 }
 
 void CGalaxyWnd::BuildLayout() {
-    if (LoadLayout("screens\\GalaxyWnd.dxpack", 1) != 0) {
-        DebugMessage("GalaxyWnd: cannot load screens\\GalaxyWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\GalaxyWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"Next", [this] { GoNext(); }},
+                             {"Back", [this] { GoBack(); }},
+                             {"Scenario_Details_Button", [this] {
+                                  if (auto* chooser = dynamic_cast<CScenarioWnd*>(FindCreatedScreen("CScenarioWnd"))) {
+                                      chooser->SetScenarioName(m_scenarioName);
+                                      chooser->SetPopup(1);
+                                      chooser->Show();
+                                  }
+                              }}});
     const struct {
         const char* control;
         const char* key;
@@ -843,17 +851,7 @@ int32_t CGalaxyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked: {
-        if (control == GetObjId("Next")) {
-            GoNext();
-        } else if (control == GetObjId("Back")) {
-            GoBack();
-        } else if (control == GetObjId("Scenario_Details_Button")) {
-            if (auto* chooser = dynamic_cast<CScenarioWnd*>(FindCreatedScreen("CScenarioWnd"))) {
-                chooser->SetScenarioName(m_scenarioName);
-                chooser->SetPopup(1);
-                chooser->Show();
-            }
-        } else {
+        if (!m_clicks.Dispatch(control)) {
             for (const VictoryRow& v : kVictoryRows) {
                 if (v.box != nullptr && control == GetObjId(v.box)) {
                     const int32_t on = IsFieldChecked(control) != 0 ? 0 : 1;

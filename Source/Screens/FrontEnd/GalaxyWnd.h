@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,7 @@ private:
     std::string m_victoryText;
     bool m_created = false;
     bool m_hasRandom = false;
+    ClickTable m_clicks;
 };
 
 // The galaxy page, once made.

@@ -3,7 +3,6 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Online/GameReport.h"
 #include "Platform/Os/Paths.h"
@@ -11,6 +10,7 @@
 #include "Screens/FrontEnd/GamePicturePath.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -26,14 +26,8 @@ CHighScoresWnd* GetHighScoresScreen() {
 }
 
 CHighScoresEntry::CHighScoresEntry(CCustomListBox* list) : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\HighScoresEntryWnd.dxpack", 1) != 0) {
-        DebugMessage("HighScoresEntry: cannot load screens\\HighScoresEntryWnd.dxpack");
-    }
     SetName("HighScoresEntry");
-    if (MWin* back = FindByName("High_Scores_Box_List_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\HighScoresEntryWnd.dxpack", "High_Scores_Box_List_Entry_Back", {.tooltips = 1});
     SetTint(GetInterfaceColor());
 }
 
@@ -81,15 +75,7 @@ int32_t CHighScoresWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\HighScoresWnd.dxpack", 1) != 0) {
-        DebugMessage("HighScoresWnd: cannot load screens\\HighScoresWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("High_Scores_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\HighScoresWnd.dxpack", "High_Scores_Window", {.tooltips = 1, .fit = BackFit::AtBack});
     const std::pair<const char*, const char*> texts[] = {
         {"High_Scores_Diologue_Title", "HighScores"}, {"High_Scores_Score_Title", "Score"},
         {"High_Scores_Galaxy_Title", "GalaxySize"},   {"High_Scores_Difficulty_Title", "Difficulty"},

@@ -4,7 +4,6 @@
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/Semaphores.h"
@@ -24,6 +23,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/EntryFieldWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
@@ -52,15 +52,6 @@ void OpenLarkmoorPage(const char* key) {
     OpenWebPage(GameString("LarkmoorURLs", key));
 }
 
-void FitToFrame(classEditFieldWin& window, const char* frame) {
-    if (MWin* back = window.FindByName(frame)) {
-        const WindowRect r = back->GetRect();
-        window.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        window.SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
-}
-
 const char* LoginErrorKey(int32_t result) {
     switch (result) {
     case 1:
@@ -81,14 +72,8 @@ const char* LoginErrorKey(int32_t result) {
 CLarkmoorMedalsEntryWnd::CLarkmoorMedalsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache,
                                                  const std::string& image, const std::string& name)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\LarkmoorEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("LarkmoorEntryWnd: cannot load screens\\LarkmoorEntryWnd.dxpack");
-    }
     SetName("LarkmoorMedalsEntryWnd");
-    if (MWin* frame = FindByName("Larkmoor_Medals_ListBox_Entry")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\LarkmoorEntryWnd.dxpack", "Larkmoor_Medals_ListBox_Entry", {.cache = layoutCache});
     SetPictureFrame(GetObjId("Larkmoor_Entry_Medal_Picture"), CLarkmoorWnd::ServicePicture(image, "").c_str());
     SetFieldText(GetObjId("Larkmoor_Entry_Title"), name.c_str());
 }
@@ -111,11 +96,13 @@ int32_t CLarkmoorLoginWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\LarkmoorLoginWnd.dxpack", 1) != 0) {
-        DebugMessage("LarkmoorLoginWnd: cannot load screens\\LarkmoorLoginWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\LarkmoorLoginWnd.dxpack", nullptr, {.tooltips = 1});
     // The window covers the screen with its shade; the panel stands in the middle of it.
-    FitToFrame(*this, "Larkmoor_Login_Shade");
+    SizeToBack(*this, "Larkmoor_Login_Shade", BackFit::AtBack);
+    m_clicks.Resolve(*this, {{"Larkmoor_Login_Login_Button", [this] { Login(); }},
+                             {"Larkmoor_Login_Back_Button", [this] { GoBack(); }},
+                             {"Larkmoor_Login_Discription_Button",
+                              [] { OpenLarkmoorPage("LarkmoorCreateAccount"); }}});
     const std::pair<const char*, const char*> texts[] = {{"Larkmoor_Login_Title", "WindowTitle"},
                                                          {"Larkmoor_Login_User_Title", "UserName"},
                                                          {"Larkmoor_Login_Password_Title", "Password"},
@@ -217,6 +204,21 @@ void CLarkmoorLoginWnd::OnLoginDone() {
     SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"), GameString(kLoginTexts, LoginErrorKey(m_result)));
 }
 
+void CLarkmoorLoginWnd::GoBack() {
+    if (m_ranking != nullptr) {
+        m_ranking->Hide(1);
+    }
+    Hide(1);
+    if (m_returnWindow != nullptr) {
+        m_returnWindow->Show();
+    } else {
+        QueueTitleScreen();
+    }
+    if (classEditFieldWin* game = FindCreatedScreen("CGameScreen")) {
+        game->Hide(1);
+    }
+}
+
 int32_t CLarkmoorLoginWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t control = code & 0xFFFF;
     const uint32_t user = GetObjId("Larkmoor_Login_User_Value");
@@ -238,24 +240,7 @@ int32_t CLarkmoorLoginWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         return 1;
     case wevent::ButtonClicked:
         PlayLarkmoorClick();
-        if (control == GetObjId("Larkmoor_Login_Login_Button")) {
-            Login();
-        } else if (control == GetObjId("Larkmoor_Login_Back_Button")) {
-            if (m_ranking != nullptr) {
-                m_ranking->Hide(1);
-            }
-            Hide(1);
-            if (m_returnWindow != nullptr) {
-                m_returnWindow->Show();
-            } else {
-                QueueTitleScreen();
-            }
-            if (classEditFieldWin* game = FindCreatedScreen("CGameScreen")) {
-                game->Hide(1);
-            }
-        } else if (control == GetObjId("Larkmoor_Login_Discription_Button")) {
-            OpenLarkmoorPage("LarkmoorCreateAccount");
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:
@@ -287,10 +272,16 @@ int32_t CLarkmoorWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\LarkmoorWnd.dxpack", 1) != 0) {
-        DebugMessage("LarkmoorWnd: cannot load screens\\LarkmoorWnd.dxpack");
-    }
-    FitToFrame(*this, "Larkmoor_Screen_Back");
+    LoadPackage(*this, "screens\\LarkmoorWnd.dxpack", "Larkmoor_Screen_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Larkmoor_Play_Button", [this] { Play(); }},
+                             {"Larkmoor_Back_Button",
+                              [this] {
+                                  Hide(1);
+                                  QueueTitleScreen();
+                              }},
+                             {"Larkmoor_Refresh_Button", [this] { RefreshPlayerData(); }},
+                             {"Larkmoor_Change_Button", [] { OpenLarkmoorPage("LarkmoorAddCharacter"); }},
+                             {"Larkmoor_Manage_Button", [] { OpenLarkmoorPage("LarkmoorManager"); }}});
     const std::pair<const char*, const char*> texts[] = {
         {"Larkmoor_Play_Button", "PlayBtn"},
         {"Larkmoor_Back_Button", "BackBtn"},
@@ -582,18 +573,7 @@ int32_t CLarkmoorWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     }
     case wevent::ButtonClicked:
         PlayLarkmoorClick();
-        if (control == GetObjId("Larkmoor_Play_Button")) {
-            Play();
-        } else if (control == GetObjId("Larkmoor_Back_Button")) {
-            Hide(1);
-            QueueTitleScreen();
-        } else if (control == GetObjId("Larkmoor_Refresh_Button")) {
-            RefreshPlayerData();
-        } else if (control == GetObjId("Larkmoor_Change_Button")) {
-            OpenLarkmoorPage("LarkmoorAddCharacter");
-        } else if (control == GetObjId("Larkmoor_Manage_Button")) {
-            OpenLarkmoorPage("LarkmoorManager");
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:

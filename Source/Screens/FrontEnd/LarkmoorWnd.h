@@ -9,6 +9,7 @@
 #include "Online/LarkmoorReplies.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,10 +51,14 @@ public:
     std::string GetDescriptionText() const;
 
 private:
+    // Back: the ranking and game screens close; the window the log-in came from (else the title) shows.
+    void GoBack();
+
     CLarkmoorWnd* m_ranking;
     MWin* m_returnWindow;
     bool m_posting;
     bool m_created = false;
+    ClickTable m_clicks;
     std::unique_ptr<EventSem> m_done;
     int32_t m_result = 16;
 };
@@ -97,6 +102,7 @@ private:
     void Play();
 
     bool m_created = false;
+    ClickTable m_clicks;
     CLarkmoorLoginWnd* m_login = nullptr;
     CLarkmoorLoginWnd* m_postingLogin = nullptr;
     ComboBoxWin* m_choice = nullptr;

@@ -1,8 +1,8 @@
 // The loading screen's window: its layout, filling from the record and swallowing clicks.
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Platform/Os/Paths.h"
+#include "Window/LayoutPackage.h"
 #include "Window/TexturePainter.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageData.h"
@@ -47,15 +47,7 @@ void CLoadSaveWnd::ClearMessage() {
 int32_t CLoadSaveWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout(kLoadingLayout, 1) != 0) {
-            DebugMessage("LoadSaveWnd: cannot load %s", kLoadingLayout);
-        }
-        if (MWin* back = FindByName("MessageBox_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, kLoadingLayout, "MessageBox_Back", {.tooltips = 1, .fit = BackFit::AtBack});
     }
     return classEditFieldWin::Create();
 }

@@ -6,7 +6,6 @@
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
@@ -29,6 +28,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/FormattedTextWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
@@ -69,14 +69,8 @@ CMissionWnd* GetMissionScreen() {
 // ----------------------------------------------------------------------------------------------
 CMissionObjectiveEntryWnd::CMissionObjectiveEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\MissionObjectiveEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("MissionObjectiveEntryWnd: cannot load screens\\MissionObjectiveEntryWnd.dxpack");
-    }
     SetName("MissionObjectiveEntryWnd");
-    if (MWin* back = FindByName("Mission_Objectives_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\MissionObjectiveEntryWnd.dxpack", "Mission_Objectives_Entry", {.cache = layoutCache});
 }
 
 void CMissionObjectiveEntryWnd::SetText(const char* text) {
@@ -89,14 +83,8 @@ std::string CMissionObjectiveEntryWnd::GetText() const {
 
 CMissionTeamsEntryWnd::CMissionTeamsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\MissionTeamsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("MissionTeamsEntryWnd: cannot load screens\\MissionTeamsEntryWnd.dxpack");
-    }
     SetName("MissionTeamsEntryWnd");
-    if (MWin* back = FindByName("Mission_Teams_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\MissionTeamsEntryWnd.dxpack", "Mission_Teams_Entry", {.cache = layoutCache});
     SetFieldAutoHeight(GetObjId("Mission_Teams_Entry_Title"), 1, 400);
 }
 
@@ -191,15 +179,14 @@ int32_t CMissionWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\MissionWnd.dxpack", 0) != 0) {
-        DebugMessage("MissionWnd: cannot load screens\\MissionWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Campaign_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\MissionWnd.dxpack", "Campaign_Screen_Back", {.fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Campaign_Back_Button",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  Hide(1);
+                                  QueueCampaignScreen();
+                              }},
+                             {"Campaign_Play_Button", [this] { GoNext(); }}});
     SetPictureIfFound(*this, GetObjId("Campaign_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     const std::pair<const char*, const char*> texts[] = {{"Campaign_Objectives_Title", "Objectives"},
                                                          {"Campaign_Teams_Title", "Teams"},
@@ -495,13 +482,7 @@ int32_t CMissionWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked:
-        if (control == GetObjId("Campaign_Back_Button")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            Hide(1);
-            QueueCampaignScreen();
-        } else if (control == GetObjId("Campaign_Play_Button")) {
-            GoNext();
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::SpinnerStepped:
         if (control == GetObjId("Campaign_Dificulty_Spinner_Back") && m_spinner != nullptr) {

@@ -6,6 +6,7 @@
 
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include "Core/Limits.h"
 
@@ -91,6 +92,7 @@ private:
     BinkMovieWin* m_movie = nullptr;
     std::vector<EditFieldDef> m_objectiveLayout;
     std::vector<EditFieldDef> m_teamLayout;
+    ClickTable m_clicks;
 };
 
 CMissionWnd* GetMissionScreen();

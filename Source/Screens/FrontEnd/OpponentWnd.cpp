@@ -25,6 +25,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -114,13 +115,7 @@ bool IsCommittedRandomIntelligence() {
 // ----------------------------------------------------------------------------------------------
 COpponentEntryWnd::COpponentEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\OpponentEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("OpponentEntryWnd: cannot load screens\\OpponentEntryWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Opponent_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\OpponentEntryWnd.dxpack", "Opponent_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 
@@ -217,9 +212,7 @@ int32_t COpponentWnd::Create() {
 }
 
 void COpponentWnd::BuildLayout() {
-    if (LoadLayout("screens\\OpponentWnd.dxpack", 1) != 0) {
-        DebugMessage("OpponentWnd: cannot load screens\\OpponentWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\OpponentWnd.dxpack", nullptr, {.tooltips = 1});
     const struct {
         const char* control;
         const char* key;

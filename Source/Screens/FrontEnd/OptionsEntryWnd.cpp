@@ -3,13 +3,13 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Rules/ModDescription.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
@@ -30,14 +30,8 @@ void COptionsEntryWnd::SetSettingKey(const std::string& section, const std::stri
 void COptionsEntryWnd::LoadEntry(const char* package, const char* windowName, const char* frame,
                                  std::vector<EditFieldDef>* layoutCache) {
     const std::string path = std::string("screens\\") + package + ".dxpack";
-    if (LoadLayout(path.c_str(), 0, layoutCache) != 0) {
-        DebugMessage("OptionsEntryWnd: cannot load %s", path.c_str());
-    }
     SetName(windowName);
-    if (MWin* back = FindByName(frame)) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, path.c_str(), frame, {.cache = layoutCache});
 }
 
 void COptionsEntryWnd::WriteAndApply(int32_t value, bool userChange) {

@@ -32,6 +32,7 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -205,16 +206,46 @@ int32_t COptionsWnd::Create() {
     m_created = true;
     {
         std::lock_guard<std::recursive_mutex> lock(Shell().renderLock);
-        if (LoadLayout("screens\\OptionsWnd.dxpack", 0) != 0) {
-            DebugMessage("OptionsWnd: cannot load screens\\OptionsWnd.dxpack");
-        }
+        LoadPackage(*this, "screens\\OptionsWnd.dxpack", nullptr);
     }
-    if (MWin* frame = FindByName("Options_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
+    SizeToBack(*this, "Options_Window", BackFit::AtBack);
+    m_clicks.Resolve(*this, {{"Options_Done_Button", [this] { Leave(); }},
+                             {"Options_Button_Quit",
+                              [this] {
+                                  DebugMessage("OptionsWnd: Quit Btn");
+                                  if (IsGameInProgress()) {
+                                      auto* prompt = new CAreYouSureYouWantToQuitPrompt();
+                                      prompt->SetText(GameString(kOptionsTexts, "AreYouSureQuit"));
+                                      prompt->yesNo = 1;
+                                      DeliverMessage(prompt, MessageDelivery::Queue);
+                                  } else {
+                                      PostQuit(0);
+                                  }
+                                  Leave();
+                              }},
+                             {"Options_Button_Save",
+                              [this] {
+                                  StartQuickSave();
+                                  Leave();
+                              }},
+                             {"Options_Button_Load",
+                              [this] {
+                                  QueueSaveGame();
+                                  Leave();
+                              }},
+                             {"Options_Button_Retire",
+                              [this] {
+                                  auto* prompt = new CAreYouSureYouWantToRetirePrompt();
+                                  prompt->SetText(GameString(kOptionsTexts, "AreYouSureRetire"));
+                                  prompt->yesNo = 1;
+                                  DeliverMessage(prompt, MessageDelivery::Queue);
+                                  Leave();
+                              }},
+                             {"Options_Button_Menu", [this] {
+                                  ApplyPendingChanges();
+                                  HideAllScreens();
+                                  QueueTitleScreen();
+                              }}});
     SetFieldText(GetObjId("Options_Window_Title"), GameString(kOptionsTexts, "ScreenTitle"));
     const std::pair<const char*, const char*> buttons[] = {
         {"Options_Done_Button", "ContinueGame"}, {"Options_Button_Quit", "Quit"},
@@ -887,36 +918,7 @@ int32_t COptionsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
     const uint32_t kind = EventKind(code);
     const uint32_t control = code & 0xFFFF;
     if (kind == wevent::ButtonClicked) {
-        if (control == GetObjId("Options_Done_Button")) {
-            Leave();
-        } else if (control == GetObjId("Options_Button_Quit")) {
-            DebugMessage("OptionsWnd: Quit Btn");
-            if (IsGameInProgress()) {
-                auto* prompt = new CAreYouSureYouWantToQuitPrompt();
-                prompt->SetText(GameString(kOptionsTexts, "AreYouSureQuit"));
-                prompt->yesNo = 1;
-                DeliverMessage(prompt, MessageDelivery::Queue);
-            } else {
-                PostQuit(0);
-            }
-            Leave();
-        } else if (control == GetObjId("Options_Button_Save")) {
-            StartQuickSave();
-            Leave();
-        } else if (control == GetObjId("Options_Button_Load")) {
-            QueueSaveGame();
-            Leave();
-        } else if (control == GetObjId("Options_Button_Retire")) {
-            auto* prompt = new CAreYouSureYouWantToRetirePrompt();
-            prompt->SetText(GameString(kOptionsTexts, "AreYouSureRetire"));
-            prompt->yesNo = 1;
-            DeliverMessage(prompt, MessageDelivery::Queue);
-            Leave();
-        } else if (control == GetObjId("Options_Button_Menu")) {
-            ApplyPendingChanges();
-            HideAllScreens();
-            QueueTitleScreen();
-        } else {
+        if (!m_clicks.Dispatch(control)) {
             for (int32_t t = 0; t < 4; ++t) {
                 if (control == m_tabIds[static_cast<size_t>(t)]) {
                     if (classGalaxy* galaxy = GetGalaxy()) {

@@ -8,6 +8,7 @@
 #include "Screens/FrontEnd/OptionTable.h"
 #include "Shell/DisplayDevice.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -103,6 +104,7 @@ private:
     std::vector<DisplayModeSize> m_displaySizes;
     bool m_displaySizesGiven = false;
     std::vector<std::string> m_resolutionItems;
+    ClickTable m_clicks;
 };
 
 // The screen the shell made, or null; callers test it before SetOptionValue.

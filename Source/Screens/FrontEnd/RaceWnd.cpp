@@ -30,6 +30,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -146,9 +147,7 @@ int32_t CRaceWnd::Create() {
 }
 
 void CRaceWnd::BuildLayout() {
-    if (LoadLayout("screens\\RaceWnd.dxpack", 1) != 0) {
-        DebugMessage("RaceWnd: cannot load screens\\RaceWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\RaceWnd.dxpack", nullptr, {.tooltips = 1});
     SetTint(GetInterfaceColor());
     const struct {
         const char* control;

@@ -3,13 +3,13 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
@@ -92,14 +92,8 @@ CSaveCustomShipStyleWnd* GetSaveShipStyleScreen() {
 
 CSaveCustomShipStyleEntryWnd::CSaveCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SaveGameEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SaveGameWndEntry: cannot load screens\\SaveGameEntryWnd.dxpack");
-    }
     SetName("SaveGameWndEntry");
-    if (MWin* back = FindByName("SaveGames_ListBox_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 
@@ -112,17 +106,13 @@ void CSaveCustomShipStyleEntryWnd::SetStyle(const std::string& name, const std::
     SetPictureFrame(GetObjId("SaveGames_Image_Logo"), nullptr);
 }
 
-CSaveCustomShipStyleWnd::CSaveCustomShipStyleWnd(MWin* parent) : classEditFieldWin(parent) {
+CSaveCustomShipStyleWnd::CSaveCustomShipStyleWnd(MWin* parent) : CFileListWnd(parent) {
     g_styleList = this;
     Hide(1);
     SetName("SaveCustomShipStyleWnd");
 }
 
 CSaveCustomShipStyleWnd::~CSaveCustomShipStyleWnd() {
-    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
-    if (HoldsWindow(*this, m_list)) {
-        m_list->RemoveAllEntries();
-    }
     if (g_styleList == this) {
         g_styleList = nullptr;
     }
@@ -133,31 +123,8 @@ int32_t CSaveCustomShipStyleWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\SaveGameWnd.dxpack", 0) != 0) {
-        DebugMessage("SaveCustomShipStyleWnd: cannot load screens\\SaveGameWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("SaveGames_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"SaveGames_Window_Title", "ScreenTitle"}, {"SaveGames_SaveGames_Tab_Title2", "Filename"},
-                 {"SaveGames_Button_Save", "SaveBtn"},      {"SaveGames_Button_Load", "LoadBtn"},
-                 {"SaveGames_Button_Delete", "DeleteBtn"},  {"SaveGames_Done_Button", "DoneBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kStyleListTexts, t.key));
-    }
-    SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), "");
+    BuildFileList(kStyleListTexts, true);
     SetFieldHidden(GetObjId("SaveGames_Button_Load"), 1, 0);
-    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
-    if (m_list != nullptr) {
-        m_list->SetOwnsEntries(0);
-    }
-    SetTint(GetInterfaceColor());
     return classEditFieldWin::Create();
 }
 
@@ -179,10 +146,7 @@ void CSaveCustomShipStyleWnd::AddStyleEntry(const std::string& name, const char*
     }
     const std::string time =
         timeText != nullptr ? std::string(timeText) : FormatFileTimeText(path, GameString("SaveGame", "Time"));
-    if (m_rowsInUse == m_rows.size()) {
-        m_rows.push_back(std::make_unique<CSaveCustomShipStyleEntryWnd>(m_list, &m_rowLayout));
-    }
-    CSaveCustomShipStyleEntryWnd* row = m_rows[m_rowsInUse++].get();
+    CSaveCustomShipStyleEntryWnd* row = NextRow();
     row->SetStyle(name, time);
     m_list->AppendEntry(row, 0, 0);
 }
@@ -194,8 +158,7 @@ void CSaveCustomShipStyleWnd::Refresh() {
     if (m_list == nullptr) {
         return;
     }
-    m_list->RemoveAllEntries();
-    m_rowsInUse = 0;
+    ClearRows();
     const std::string pattern = ShipStyleFilePath("*", false);
     if (!pattern.empty()) {
         const std::string folder = os::FolderOfPath(pattern);
@@ -206,22 +169,6 @@ void CSaveCustomShipStyleWnd::Refresh() {
         }
     }
     m_list->Layout();
-}
-
-CSaveCustomShipStyleEntryWnd* CSaveCustomShipStyleWnd::GetRow(int32_t index) const {
-    return m_list != nullptr ? static_cast<CSaveCustomShipStyleEntryWnd*>(m_list->GetEntry(index)) : nullptr;
-}
-
-int32_t CSaveCustomShipStyleWnd::RowCount() const {
-    int32_t n = 0;
-    while (GetRow(n) != nullptr) {
-        ++n;
-    }
-    return n;
-}
-
-CSaveCustomShipStyleEntryWnd* CSaveCustomShipStyleWnd::GetSelectedRow() const {
-    return m_list != nullptr ? static_cast<CSaveCustomShipStyleEntryWnd*>(m_list->GetSelectedEntry()) : nullptr;
 }
 
 bool CSaveCustomShipStyleWnd::IsNameInList(const std::string& name) {
@@ -235,7 +182,7 @@ bool CSaveCustomShipStyleWnd::IsNameInList(const std::string& name) {
 }
 
 void CSaveCustomShipStyleWnd::SaveNamedStyle() {
-    std::string name = GetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"));
+    std::string name = GetNameField();
     if (name.empty()) {
         CSaveCustomShipStyleEntryWnd* chosen = GetSelectedRow();
         name = chosen != nullptr ? chosen->GetName() : GameString(kStyleListTexts, "NewShipStyle");
@@ -270,35 +217,16 @@ void CSaveCustomShipStyleWnd::DeleteSelected() {
                        FormatText(GameString("Dialog", "DeleteCustomShipStyle"), chosen->GetName().c_str()));
 }
 
-int32_t CSaveCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t control = code & 0xFFFF;
-    switch (EventKind(code)) {
-    case wevent::ButtonClicked:
-        InterfaceHooks().PlaySound(kMenuClickSound);
-        if (control == GetObjId("SaveGames_Button_Save")) {
-            SaveNamedStyle();
-        } else if (control == GetObjId("SaveGames_Button_Load")) {
-            if (GetSelectedRow() != nullptr) {
-                Hide(1);
-            } else {
-                QueueMessageBoxAt(kStyleListPortrait, GameString(kStyleListTexts, "NothingSelected"), nullptr, -1, -1);
-            }
-        } else if (control == GetObjId("SaveGames_Button_Delete")) {
-            DeleteSelected();
-        } else if (control == GetObjId("SaveGames_Done_Button")) {
-            Hide(1);
-        }
-        return 1;
-    case wevent::EntryActivated:
-        if (CSaveCustomShipStyleEntryWnd* chosen = GetSelectedRow()) {
-            SetFileName(chosen->GetName());
-        }
-        return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
-    default:
-        return 0;
+void CSaveCustomShipStyleWnd::LoadClicked() {
+    if (GetSelectedRow() != nullptr) {
+        Hide(1);
+    } else {
+        QueueMessageBoxAt(kStyleListPortrait, GameString(kStyleListTexts, "NothingSelected"), nullptr, -1, -1);
+    }
+}
+
+void CSaveCustomShipStyleWnd::RowChosen() {
+    if (CSaveCustomShipStyleEntryWnd* chosen = GetSelectedRow()) {
+        SetFileName(chosen->GetName());
     }
 }

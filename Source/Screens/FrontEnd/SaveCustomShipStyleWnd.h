@@ -3,11 +3,10 @@
 // one and before deleting one. It reuses the saved-game screen's layouts.
 #pragma once
 
+#include "Screens/FrontEnd/FileListWnd.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ private:
     std::string m_timeText;
 };
 
-class CSaveCustomShipStyleWnd : public classEditFieldWin {
+class CSaveCustomShipStyleWnd : public CFileListWnd<CSaveCustomShipStyleEntryWnd> {
 public:
     explicit CSaveCustomShipStyleWnd(MWin* parent);
     ~CSaveCustomShipStyleWnd() override;
@@ -31,7 +30,6 @@ public:
     int32_t Create() override;
     void Show() override;
     void Refresh() override;
-    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void SetFileName(const std::string& name);
     void AddStyleEntry(const std::string& name, const char* timeText, const std::string& path);
@@ -40,17 +38,11 @@ public:
     void SaveNamedStyle();
     void DeleteSelected();
 
-    CSaveCustomShipStyleEntryWnd* GetRow(int32_t index) const;
-    int32_t RowCount() const;
-    CSaveCustomShipStyleEntryWnd* GetSelectedRow() const;
-    uint32_t Id(const char* name) const { return GetObjId(name); }
-
 private:
-    CCustomListBox* m_list = nullptr;
-    std::vector<EditFieldDef> m_rowLayout;
-    std::vector<std::unique_ptr<CSaveCustomShipStyleEntryWnd>> m_rows;
-    size_t m_rowsInUse = 0;
-    bool m_created = false;
+    void SaveClicked() override { SaveNamedStyle(); }
+    void LoadClicked() override;
+    void DeleteClicked() override { DeleteSelected(); }
+    void RowChosen() override;
 };
 
 CSaveCustomShipStyleWnd* GetSaveShipStyleScreen();

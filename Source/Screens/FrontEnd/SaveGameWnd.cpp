@@ -4,13 +4,13 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
@@ -98,14 +98,8 @@ int32_t CompareSaveTimes(const CSaveGameWndEntry* a, const CSaveGameWndEntry* b)
 // ----------------------------------------------------------------------------------------------
 CSaveGameWndEntry::CSaveGameWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SaveGameEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SaveGameWndEntry: cannot load screens\\SaveGameEntryWnd.dxpack");
-    }
     SetName("SaveGameWndEntry");
-    if (MWin* back = FindByName("SaveGames_ListBox_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
     SetPictureFrame(GetObjId("SaveGames_Image_Logo"), ".\\gfx\\SaveGameIcon.png");
     SetTint(GetInterfaceColor());
 }
@@ -123,17 +117,14 @@ void CSaveGameWndEntry::SetSave(const std::string& name, const std::string& fold
 }
 
 // ----------------------------------------------------------------------------------------------
-CSaveGameWnd::CSaveGameWnd(MWin* parent) : classEditFieldWin(parent) {
+CSaveGameWnd::CSaveGameWnd(MWin* parent) : CFileListWnd(parent) {
+    m_clickSound = false;
     g_saveScreen = this;
     Hide(1);
     SetName("SaveGameWnd");
 }
 
 CSaveGameWnd::~CSaveGameWnd() {
-    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
-    if (HoldsWindow(*this, m_list)) {
-        m_list->RemoveAllEntries();
-    }
     if (g_saveScreen == this) {
         g_saveScreen = nullptr;
     }
@@ -159,26 +150,7 @@ int32_t CSaveGameWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\SaveGameWnd.dxpack", 0) != 0) {
-        DebugMessage("SaveGameWnd: cannot load screens\\SaveGameWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("SaveGames_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
-    SetFieldText(GetObjId("SaveGames_Window_Title"), GameString(kSaveTexts, "ScreenTitle"));
-    SetFieldText(GetObjId("SaveGames_Button_Save"), GameString(kSaveTexts, "SaveBtn"));
-    SetFieldText(GetObjId("SaveGames_Button_Load"), GameString(kSaveTexts, "LoadBtn"));
-    SetFieldText(GetObjId("SaveGames_Button_Delete"), GameString(kSaveTexts, "DeleteBtn"));
-    SetFieldText(GetObjId("SaveGames_Done_Button"), GameString(kSaveTexts, "DoneBtn"));
-    SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), "");
-    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
-    if (m_list != nullptr) {
-        m_list->SetOwnsEntries(0);
-    }
-    SetTint(GetInterfaceColor());
+    BuildFileList(kSaveTexts, false);
     return classEditFieldWin::Create();
 }
 
@@ -192,18 +164,6 @@ void CSaveGameWnd::SetLoadOnlyMode() {
     SetFieldDisabled(GetObjId("SaveGames_Button_Save"), 1, 1);
     SetFieldDisabled(GetObjId("SaveGames_SaveGames_Tab_Title"), 0, 1);
     SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title2"), GameString(kSaveTexts, "PleaseSelect"));
-}
-
-CSaveGameWndEntry* CSaveGameWnd::GetRow(int32_t index) const {
-    return m_list != nullptr ? static_cast<CSaveGameWndEntry*>(m_list->GetEntry(index)) : nullptr;
-}
-
-int32_t CSaveGameWnd::RowCount() const {
-    int32_t n = 0;
-    while (GetRow(n) != nullptr) {
-        ++n;
-    }
-    return n;
 }
 
 bool CSaveGameWnd::HasSaveRow(const std::string& folder, const std::string& name) const {
@@ -229,10 +189,7 @@ int32_t CSaveGameWnd::AddSaveRow(const std::string& folder, const std::string& n
     if (HasSaveRow(folder, name)) {
         return 1;
     }
-    if (m_rowsInUse == m_rows.size()) {
-        m_rows.push_back(std::make_unique<CSaveGameWndEntry>(m_list, &m_rowLayout));
-    }
-    CSaveGameWndEntry* row = m_rows[m_rowsInUse++].get();
+    CSaveGameWndEntry* row = NextRow();
     row->SetKey({});
     std::string text = timeText != nullptr ? timeText : "";
     SaveTime when{};
@@ -259,8 +216,7 @@ void CSaveGameWnd::Refresh() {
     if (m_list == nullptr) {
         return;
     }
-    m_list->RemoveAllEntries();
-    m_rowsInUse = 0;
+    ClearRows();
     Saves().ScanSaveGameFolder(
         [this](const SaveListing& save) { AddSaveRow(save.subfolder, save.name, &save.time, save.timeText.c_str()); });
     // Newest first.
@@ -276,10 +232,6 @@ void CSaveGameWnd::Refresh() {
     }
 }
 
-std::string CSaveGameWnd::GetNameField() const {
-    return GetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"));
-}
-
 void CSaveGameWnd::SetNameField(const std::string& text) {
     if (auto* field = dynamic_cast<EntryFieldWin*>(GetField(GetObjId("SaveGames_SaveGames_Tab_Title")))) {
         field->SetTextString(text.substr(0, static_cast<size_t>(std::max(field->GetMaxLength(), 0))));
@@ -287,7 +239,7 @@ void CSaveGameWnd::SetNameField(const std::string& text) {
 }
 
 void CSaveGameWnd::CopySelectedName() {
-    auto* row = m_list != nullptr ? static_cast<CSaveGameWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
+    CSaveGameWndEntry* row = GetSelectedRow();
     if (row != nullptr && row->GetName() != nullptr) {
         SetNameField(row->GetName());
     }
@@ -300,7 +252,7 @@ void CSaveGameWnd::ShowNothingSelected() {
 void CSaveGameWnd::SaveUnderName() {
     std::string name = GetNameField();
     if (name.empty()) {
-        auto* row = m_list != nullptr ? static_cast<CSaveGameWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
+        CSaveGameWndEntry* row = GetSelectedRow();
         name = row != nullptr && row->GetName() != nullptr ? row->GetName() : GameString("SaveGame", "NewSaveGame");
     }
     const std::string folder = RunningCampaignSaveFolder();
@@ -323,7 +275,7 @@ void CSaveGameWnd::SaveUnderName() {
 }
 
 void CSaveGameWnd::LoadSelected() {
-    auto* row = m_list != nullptr ? static_cast<CSaveGameWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
+    CSaveGameWndEntry* row = GetSelectedRow();
     if (row == nullptr) {
         ShowNothingSelected();
         return;
@@ -335,7 +287,7 @@ void CSaveGameWnd::LoadSelected() {
 }
 
 void CSaveGameWnd::DeleteSelected() {
-    auto* row = m_list != nullptr ? static_cast<CSaveGameWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
+    CSaveGameWndEntry* row = GetSelectedRow();
     if (row == nullptr) {
         ShowNothingSelected();
         return;
@@ -343,33 +295,4 @@ void CSaveGameWnd::DeleteSelected() {
     QueueDeleteSavePrompt(row->GetName() != nullptr ? row->GetName() : "",
                           row->GetFolder() != nullptr ? row->GetFolder() : "");
     Hide(1);
-}
-
-int32_t CSaveGameWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t control = code & 0xFFFF;
-    switch (EventKind(code)) {
-    case wevent::ButtonClicked:
-        if (control == GetObjId("SaveGames_Button_Save")) {
-            SaveUnderName();
-        } else if (control == GetObjId("SaveGames_Button_Load")) {
-            LoadSelected();
-        } else if (control == GetObjId("SaveGames_Button_Delete")) {
-            DeleteSelected();
-        } else if (control == GetObjId("SaveGames_Done_Button")) {
-            Hide(1);
-        }
-        return 1;
-    case wevent::EntryDoubleClicked:
-        LoadSelected();
-        return 1;
-    case wevent::EntryActivated:
-        CopySelectedName();
-        return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
-    default:
-        return 0;
-    }
 }

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/FileListWnd.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ private:
 // missing row sorts after a present one.
 int32_t CompareSaveTimes(const CSaveGameWndEntry* a, const CSaveGameWndEntry* b);
 
-class CSaveGameWnd : public classEditFieldWin {
+class CSaveGameWnd : public CFileListWnd<CSaveGameWndEntry> {
 public:
     explicit CSaveGameWnd(MWin* parent);
     ~CSaveGameWnd() override;
@@ -43,7 +42,6 @@ public:
     int32_t Create() override;
     void Show() override;
     void Refresh() override;
-    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void SetSaveMode();
     void SetLoadOnlyMode();
@@ -55,24 +53,19 @@ public:
     void LoadSelected();
     void DeleteSelected();
 
-    CCustomListBox* GetList() const { return m_list; }
-    CSaveGameWndEntry* GetRow(int32_t index) const;
-    int32_t RowCount() const;
-    std::string GetNameField() const;
     void SetNameField(const std::string& text);
-    uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
+    void SaveClicked() override { SaveUnderName(); }
+    void LoadClicked() override { LoadSelected(); }
+    void DeleteClicked() override { DeleteSelected(); }
+    void RowChosen() override { CopySelectedName(); }
+    bool RowOpened() override {
+        LoadSelected();
+        return true;
+    }
     void ShowNothingSelected();
     CSaveGameManager& Saves();
-
-    CCustomListBox* m_list = nullptr;
-    std::vector<EditFieldDef> m_rowLayout;
-    // The rows made so far, reused by every refill (the list does not own them); the first
-    // m_rowsInUse are listed.
-    std::vector<std::unique_ptr<CSaveGameWndEntry>> m_rows;
-    size_t m_rowsInUse = 0;
-    bool m_created = false;
 };
 
 // The save screen, once made.

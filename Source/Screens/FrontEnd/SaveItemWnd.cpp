@@ -2,11 +2,11 @@
 #include "Screens/FrontEnd/SaveItemWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
 #include "Window/EntryFieldWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <cstring>
@@ -31,15 +31,7 @@ void CSaveItemWnd::LoadItemLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\SaveItemWnd.dxpack", 0) != 0) {
-        DebugMessage("SaveItemWnd: cannot load screens\\SaveItemWnd.dxpack");
-    }
-    if (MWin* back = FindByName("SaveItem_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\SaveItemWnd.dxpack", "SaveItem_Back", {.fit = BackFit::AtBack});
     SetFieldText(GetObjId("SaveItem_Name_Title"), GameString(kSaveItemTexts, "NameTitle"));
     SetFieldText(GetObjId("SaveItem_Details_Title"), GameString(kSaveItemTexts, "DetailsTitle"));
     SetFieldText(GetObjId("SaveItem_Button_1"), GameString(kSaveItemTexts, "OK"));

@@ -3,7 +3,6 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -14,6 +13,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
@@ -35,14 +35,8 @@ CSaveRaceWnd* GetSaveRaceScreen() {
 // ----------------------------------------------------------------------------------------------
 CSaveRaceWndEntry::CSaveRaceWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SaveGameEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SaveGameWndEntry: cannot load screens\\SaveGameEntryWnd.dxpack");
-    }
     SetName("SaveGameWndEntry");
-    if (MWin* back = FindByName("SaveGames_ListBox_Entry")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 
@@ -57,17 +51,13 @@ void CSaveRaceWndEntry::SetRace(const std::string& name, const std::string& time
 }
 
 // ----------------------------------------------------------------------------------------------
-CSaveRaceWnd::CSaveRaceWnd(MWin* parent) : classEditFieldWin(parent) {
+CSaveRaceWnd::CSaveRaceWnd(MWin* parent) : CFileListWnd(parent) {
     g_raceList = this;
     Hide(1);
     SetName("SaveRaceWnd");
 }
 
 CSaveRaceWnd::~CSaveRaceWnd() {
-    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
-    if (HoldsWindow(*this, m_list)) {
-        m_list->RemoveAllEntries();
-    }
     if (g_raceList == this) {
         g_raceList = nullptr;
     }
@@ -86,31 +76,8 @@ int32_t CSaveRaceWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\SaveGameWnd.dxpack", 0) != 0) {
-        DebugMessage("SaveRaceWnd: cannot load screens\\SaveGameWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("SaveGames_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        frame->SetPosition(0, 0);
-    }
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"SaveGames_Window_Title", "ScreenTitle"}, {"SaveGames_SaveGames_Tab_Title2", "Filename"},
-                 {"SaveGames_Button_Save", "SaveBtn"},      {"SaveGames_Button_Load", "LoadBtn"},
-                 {"SaveGames_Button_Delete", "DeleteBtn"},  {"SaveGames_Done_Button", "DoneBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kRaceListTexts, t.key));
-    }
-    SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), "");
+    BuildFileList(kRaceListTexts, true);
     SetFieldReadOnly(GetObjId("SaveGames_SaveGames_Tab_Title"), 1);
-    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
-    if (m_list != nullptr) {
-        m_list->SetOwnsEntries(0);
-    }
-    SetTint(GetInterfaceColor());
     return classEditFieldWin::Create();
 }
 
@@ -126,10 +93,7 @@ void CSaveRaceWnd::AddEntry(const std::string& name, const char* timeText, const
         race = FindRaceConfigByName(name.c_str());
     }
     const std::string portrait = race != nullptr ? race->GetString("Portrait", "") : "";
-    if (m_rowsInUse == m_rows.size()) {
-        m_rows.push_back(std::make_unique<CSaveRaceWndEntry>(m_list, &m_rowLayout));
-    }
-    CSaveRaceWndEntry* row = m_rows[m_rowsInUse++].get();
+    CSaveRaceWndEntry* row = NextRow();
     row->SetRace(name, time, portrait);
     m_list->AppendEntry(row, 0, 0);
 }
@@ -141,8 +105,7 @@ void CSaveRaceWnd::Refresh() {
     if (m_list == nullptr) {
         return;
     }
-    m_list->RemoveAllEntries();
-    m_rowsInUse = 0;
+    ClearRows();
     const std::string pattern = GameFolders().BuildRaceConfigPath("*");
     if (!pattern.empty()) {
         // The race files found through a file registry of their own, named as they are spelled.
@@ -160,26 +123,6 @@ void CSaveRaceWnd::Refresh() {
         }
     }
     m_list->Layout();
-}
-
-CSaveRaceWndEntry* CSaveRaceWnd::GetRow(int32_t index) const {
-    return m_list != nullptr ? static_cast<CSaveRaceWndEntry*>(m_list->GetEntry(index)) : nullptr;
-}
-
-int32_t CSaveRaceWnd::RowCount() const {
-    int32_t n = 0;
-    while (GetRow(n) != nullptr) {
-        ++n;
-    }
-    return n;
-}
-
-CSaveRaceWndEntry* CSaveRaceWnd::GetSelectedRow() const {
-    return m_list != nullptr ? static_cast<CSaveRaceWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
-}
-
-std::string CSaveRaceWnd::GetNameField() const {
-    return GetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"));
 }
 
 bool CSaveRaceWnd::IsListed(const std::string& name) {
@@ -233,31 +176,8 @@ void CSaveRaceWnd::DeleteSelected() {
     QueueDeleteCustomRacePrompt(chosen->GetName());
 }
 
-int32_t CSaveRaceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t control = code & 0xFFFF;
-    switch (EventKind(code)) {
-    case wevent::ButtonClicked:
-        InterfaceHooks().PlaySound(kMenuClickSound);
-        if (control == GetObjId("SaveGames_Button_Save")) {
-            SaveRace();
-        } else if (control == GetObjId("SaveGames_Button_Load")) {
-            LoadSelected();
-        } else if (control == GetObjId("SaveGames_Button_Delete")) {
-            DeleteSelected();
-        } else if (control == GetObjId("SaveGames_Done_Button")) {
-            Hide(1);
-        }
-        return 1;
-    case wevent::EntryActivated:
-        if (CSaveRaceWndEntry* chosen = GetSelectedRow()) {
-            SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), chosen->GetName().c_str());
-        }
-        return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
-    default:
-        return 0;
+void CSaveRaceWnd::RowChosen() {
+    if (CSaveRaceWndEntry* chosen = GetSelectedRow()) {
+        SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), chosen->GetName().c_str());
     }
 }

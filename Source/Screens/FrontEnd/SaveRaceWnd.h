@@ -3,11 +3,10 @@
 // It reuses the saved-game screen's layouts.
 #pragma once
 
+#include "Screens/FrontEnd/FileListWnd.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@ private:
     std::string m_portrait;
 };
 
-class CSaveRaceWnd : public classEditFieldWin {
+class CSaveRaceWnd : public CFileListWnd<CSaveRaceWndEntry> {
 public:
     explicit CSaveRaceWnd(MWin* parent);
     ~CSaveRaceWnd() override;
@@ -34,7 +33,6 @@ public:
     void Show() override;
     // Lists the race folder again.
     void Refresh() override;
-    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // Without a time text the file's time is shown; without a file, none.
     void AddEntry(const std::string& name, const char* timeText, const std::string& path);
@@ -44,18 +42,11 @@ public:
     void LoadSelected();
     void DeleteSelected();
 
-    CSaveRaceWndEntry* GetRow(int32_t index) const;
-    int32_t RowCount() const;
-    CSaveRaceWndEntry* GetSelectedRow() const;
-    std::string GetNameField() const;
-    uint32_t Id(const char* name) const { return GetObjId(name); }
-
 private:
-    CCustomListBox* m_list = nullptr;
-    std::vector<EditFieldDef> m_rowLayout;
-    std::vector<std::unique_ptr<CSaveRaceWndEntry>> m_rows;
-    size_t m_rowsInUse = 0;
-    bool m_created = false;
+    void SaveClicked() override { SaveRace(); }
+    void LoadClicked() override { LoadSelected(); }
+    void DeleteClicked() override { DeleteSelected(); }
+    void RowChosen() override;
 };
 
 CSaveRaceWnd* GetSaveRaceScreen();

@@ -4,13 +4,13 @@
 #include "Battles/GameFlowHooks.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/ComboBoxWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
@@ -54,15 +54,7 @@ int32_t CScenarioWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\SCENARIOWND.dxpack", 1) != 0) {
-        DebugMessage("ScenarioWnd: cannot load screens\\SCENARIOWND.dxpack");
-    }
-    if (MWin* back = FindByName("Scenario_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\SCENARIOWND.dxpack", "Scenario_Back", {.tooltips = 1, .fit = BackFit::AtBack});
     SetFieldText(GetObjId("Scenario_Title"), GameString(kChooserTexts, "Scenario"));
     SetFieldText(GetObjId("Scenario_Accept_Button"), GameString(kChooserTexts, "AcceptBtn"));
     SetFieldFormattedText(GetObjId("Scenaro_Details_FormattedText"), GameString(kChooserTexts, "NormalScenario"));

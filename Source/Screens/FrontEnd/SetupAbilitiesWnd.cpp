@@ -4,13 +4,13 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/PropertyBucket.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/AbilityOptionEntry.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
@@ -61,9 +61,7 @@ int32_t CSetupAbilitiesWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CustomAbilitieWnd.dxpack", 1) != 0) {
-        DebugMessage("SetupAbilitiesWnd: cannot load screens\\CustomAbilitieWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomAbilitieWnd.dxpack", nullptr, {.tooltips = 1});
     if (MWin* back = FindByName("CustomAbilitie_Tab_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
     }

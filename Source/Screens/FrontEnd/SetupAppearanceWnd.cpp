@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipStyle.h"
@@ -15,6 +14,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -81,9 +81,7 @@ int32_t CSetupAppearanceWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CustomApperanceWnd.dxpack", 1) != 0) {
-        DebugMessage("SetupAppearanceWnd: cannot load screens\\CustomApperanceWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomApperanceWnd.dxpack", nullptr, {.tooltips = 1});
     if (MWin* back = FindByName("CustomApperance_Tab_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
     }

@@ -3,11 +3,11 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
@@ -22,9 +22,7 @@ int32_t CSetupPoliticalPartyWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\CustomPoliticalWnd.dxpack", 1) != 0) {
-        DebugMessage("SetupPoliticalPartyWnd: cannot load screens\\CustomPoliticalWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomPoliticalWnd.dxpack", nullptr, {.tooltips = 1});
     SetTint(GetInterfaceColor());
     if (MWin* back = FindByName("CustomPolitical_Tab_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));

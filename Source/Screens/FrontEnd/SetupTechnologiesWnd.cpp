@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -17,6 +18,7 @@
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -69,9 +71,9 @@ int32_t CSetupTechnologiesWnd::Create() {
     if (m_created) {
         return 0;
     }
-    if (LoadLayout("screens\\CustomTechWnd.dxpack", 1) != 0) {
-        DebugMessage("SetupTechnologiesWnd: cannot load screens\\CustomTechWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\CustomTechWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"CustomTech_Add_Button", [this] { BuyTech(SelectedTechId()); }},
+                             {"CustomTech_Remove_Button", [this] { RemoveTech(SelectedTechId()); }}});
     if (MWin* back = FindByName("CustomTech_Tab_Back")) {
         SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
     }
@@ -392,11 +394,7 @@ int32_t CSetupTechnologiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPar
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked:
-        if (control == GetObjId("CustomTech_Add_Button")) {
-            BuyTech(SelectedTechId());
-        } else if (control == GetObjId("CustomTech_Remove_Button")) {
-            RemoveTech(SelectedTechId());
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::EntryDoubleClicked:
         // An entry activated: bought from the available list, removed from the selected one.

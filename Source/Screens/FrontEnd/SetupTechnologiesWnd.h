@@ -5,6 +5,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,4 +70,5 @@ private:
     BinkMovieWin* m_movie = nullptr;
     std::vector<EditFieldDef> m_entryLayout;
     std::vector<std::unique_ptr<CResearchTechItemEntry>> m_entries;
+    ClickTable m_clicks;
 };

@@ -6,7 +6,6 @@
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -30,6 +29,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -76,22 +76,13 @@ TournamentScenarioTexts ReadTournamentScenarioTexts(const std::string& path) {
             PipesToLineBreaks(file.GetText("INFO", "Details", {}, kScenarioDetailsChars))};
 }
 
-void SizeEntryTo(classEditFieldWin& entry, const char* frame) {
-    if (MWin* w = entry.FindByName(frame)) {
-        const WindowRect r = w->GetRect();
-        entry.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
 CTournamentEntry::CTournamentEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\TournamentGridIconWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("TournamentGridIconWnd: cannot load screens\\TournamentGridIconWnd.dxpack");
-    }
     SetName("TournamentEntry");
-    SizeEntryTo(*this, "Tournament_Grid_List_Entry");
+    LoadPackage(*this, "screens\\TournamentGridIconWnd.dxpack", "Tournament_Grid_List_Entry", {.cache = layoutCache});
     SetPictureFrame(GetObjId("Tournament_Grid_List_Entry_Icon"), "");
 }
 
@@ -118,11 +109,9 @@ int32_t CTournamentEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
 // ----------------------------------------------------------------------------------------------
 CTournamentLeaderEntryWnd::CTournamentLeaderEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\TournamentLeaderEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("TournamentLeaderEntryWnd: cannot load screens\\TournamentLeaderEntryWnd.dxpack");
-    }
     SetName("TournamentLeaderEntryWnd");
-    SizeEntryTo(*this, "Tournament_Leaderboard_List_Entry");
+    LoadPackage(*this, "screens\\TournamentLeaderEntryWnd.dxpack", "Tournament_Leaderboard_List_Entry",
+                {.cache = layoutCache});
     SetFieldText(GetObjId("Tournament_Leaderboard_Title"), "");
     SetFieldText(GetObjId("Tournament_Leaderboard_Value"), "0");
 }
@@ -224,15 +213,17 @@ int32_t CTournamentWnd::Create() {
     m_created = true;
     m_campaign = new CCampaign;
     m_campaign->AddRef();
-    if (LoadLayout("screens\\TournamentWnd.dxpack", 0) != 0) {
-        DebugMessage("TournamentWnd: cannot load screens\\TournamentWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Tournament_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\TournamentWnd.dxpack", "Tournament_Screen_Back", {.fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Tournament_Back_Button",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  Hide(1);
+                                  QueueTitleScreen();
+                              }},
+                             {"Tournament_Play_Button2", [this] { Refresh(); }},
+                             {"Tournament_Play_Button", [this] { Play(); }},
+                             {"Tournament_Description_Tab", [this] { SetTab(false); }},
+                             {"Tournament_Stats_Tab", [this] { SetTab(true); }}});
     SetPictureIfFound(*this, GetObjId("Tournament_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     const std::pair<const char*, const char*> texts[] = {{"Tournament_Title", "Title"},
                                                          {"Tournament_Leaderboard_Title", "LeaderboardTitle"},
@@ -383,7 +374,8 @@ void CTournamentWnd::SelectTournament() {
         m_campaign->LoadDefinition(entry->GetPath());
         SetFieldText(GetObjId("Tournament_Map_Name_Title"), m_campaign->GetTitle().c_str());
         const std::string scenario = ScenarioFilePath();
-        const TournamentScenarioTexts texts = scenario.empty() ? TournamentScenarioTexts{} : ReadTournamentScenarioTexts(scenario);
+        const TournamentScenarioTexts texts =
+            scenario.empty() ? TournamentScenarioTexts{} : ReadTournamentScenarioTexts(scenario);
         SetFieldText(GetObjId("Tournament_Details_Title"), texts.title.c_str());
         m_scenarioDetails = texts.details;
         UpdateDetailsText();
@@ -543,19 +535,7 @@ int32_t CTournamentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1
         return 1;
     }
     case wevent::ButtonClicked:
-        if (control == GetObjId("Tournament_Back_Button")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            Hide(1);
-            QueueTitleScreen();
-        } else if (control == GetObjId("Tournament_Play_Button2")) {
-            Refresh();
-        } else if (control == GetObjId("Tournament_Play_Button")) {
-            Play();
-        } else if (control == GetObjId("Tournament_Description_Tab")) {
-            SetTab(false);
-        } else if (control == GetObjId("Tournament_Stats_Tab")) {
-            SetTab(true);
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:

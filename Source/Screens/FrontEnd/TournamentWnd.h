@@ -9,6 +9,7 @@
 #include "Foundation/Process.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <atomic>
 #include <map>
@@ -122,6 +123,7 @@ private:
     std::vector<EditFieldDef> m_iconLayout;
     std::vector<EditFieldDef> m_leaderLayout;
     int32_t m_requests = 0;
+    ClickTable m_clicks;
 };
 
 CTournamentWnd* GetTournamentScreen();

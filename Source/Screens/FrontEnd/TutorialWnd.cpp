@@ -3,7 +3,6 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
@@ -16,6 +15,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -68,14 +68,8 @@ void ReadTutorialsFile(pugi::xml_node root) {
 // ----------------------------------------------------------------------------------------------
 CTutorialEntryWnd::CTutorialEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\TutorialEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("TutorialEntryWnd: cannot load screens\\TutorialEntryWnd.dxpack");
-    }
     SetName("UpgradeEntryWnd");
-    if (MWin* back = FindByName("Totorial_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\TutorialEntryWnd.dxpack", "Totorial_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 
@@ -139,15 +133,19 @@ int32_t CTutorialWnd::Create() {
         return 0;
     }
     m_created = true;
-    if (LoadLayout("screens\\TutorialWnd.dxpack", 1) != 0) {
-        DebugMessage("TutorialWnd: cannot load screens\\TutorialWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Totorial_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\TutorialWnd.dxpack", "Totorial_Screen_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Totorial_Back_Button",
+                              [this] {
+                                  Close();
+                                  if (CTitleWnd* title = GetTitleScreen()) {
+                                      title->Show();
+                                  } else {
+                                      QueueTitleScreen();
+                                  }
+                              }},
+                             {"Totorial_Play_Button", [this] { PlaySelected(true); }},
+                             {"Totorial_All_Button", [this] { PlayAll(); }},
+                             {"Totorial_Fullscreen_Checkbox", [this] { SetFullScreen(!m_fullScreen); }}});
     SetPictureIfFound(*this, GetObjId("Totorial_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     const std::pair<const char*, const char*> texts[] = {{"Totorial_Title", "Title"},
                                                          {"Totorial_Play_Button", "Play"},
@@ -286,20 +284,7 @@ int32_t CTutorialWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
         return 0;
     case wevent::ButtonClicked:
         InterfaceHooks().PlaySound(kMenuClickSound);
-        if (control == GetObjId("Totorial_Back_Button")) {
-            Close();
-            if (CTitleWnd* title = GetTitleScreen()) {
-                title->Show();
-            } else {
-                QueueTitleScreen();
-            }
-        } else if (control == GetObjId("Totorial_Play_Button")) {
-            PlaySelected(true);
-        } else if (control == GetObjId("Totorial_All_Button")) {
-            PlayAll();
-        } else if (control == GetObjId("Totorial_Fullscreen_Checkbox")) {
-            SetFullScreen(!m_fullScreen);
-        }
+        m_clicks.Dispatch(control);
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:

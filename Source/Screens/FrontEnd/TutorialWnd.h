@@ -4,6 +4,7 @@
 
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -73,4 +74,5 @@ private:
     bool m_fullScreen = false;
     CCustomListBox* m_list = nullptr;
     BinkMovieWin* m_movie = nullptr;
+    ClickTable m_clicks;
 };

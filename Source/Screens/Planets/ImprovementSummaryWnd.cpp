@@ -2,7 +2,6 @@
 #include "Screens/Planets/ImprovementSummaryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -12,6 +11,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Screens/Research/SummaryEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ CImprovementSummaryWnd* GetImprovementSummaryScreen() {
     return g_improvementSummary;
 }
 
-CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : classEditFieldWin(parent) {
+CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : CLayoutPopup(parent) {
     g_improvementSummary = this;
     SetName("ImprovementSummaryWnd");
     Hide(1);
@@ -80,41 +80,15 @@ CImprovementSummaryWnd::~CImprovementSummaryWnd() {
     }
 }
 
-int32_t CImprovementSummaryWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CImprovementSummaryWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\ImprovmentSummaryWnd.dxpack", 1) != 0) {
-        DebugMessage("ImprovementSummaryWnd: cannot load screens\\ImprovmentSummaryWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Improvments_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+void CImprovementSummaryWnd::BuildLayout() {
+    LoadPackage(*this, "screens\\ImprovmentSummaryWnd.dxpack", "Improvments_Window_Back",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_doneId = GetObjId("Improvments_Done_Button");
     m_entries = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Improvments_ListBox_Back")));
     m_totalsList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Improvments_Totals_List_Back")));
     for (const char* name : {"Improvments_Done_Button", "Improvments_Totals_Title", "Improvemts_Title"}) {
         SetFieldText(GetObjId(name), GameString(kSummaryTexts, name));
     }
-}
-
-void CImprovementSummaryWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
 }
 
 void CImprovementSummaryWnd::Refresh() {

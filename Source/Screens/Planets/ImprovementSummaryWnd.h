@@ -6,21 +6,19 @@
 #include "Screens/Research/ImprovementSummaryEntry.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldDef.h"
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 
 #include <cstdint>
 #include <vector>
 
 class classPlanet;
 
-class CImprovementSummaryWnd : public classEditFieldWin {
+class CImprovementSummaryWnd : public CLayoutPopup {
 public:
     explicit CImprovementSummaryWnd(MWin* parent);
     ~CImprovementSummaryWnd() override;
 
-    int32_t Create() override;
     void Refresh() override;
-    void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // Not owned; shown at the next refresh.
@@ -32,12 +30,11 @@ public:
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void FillEntries();
     void AddMiningBaseEntries();
     void FillTotals();
 
-    bool m_created = false;
     classPlanet* m_planet = nullptr;
     CCustomListBox* m_entries = nullptr;
     CCustomListBox* m_totalsList = nullptr;

@@ -21,6 +21,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -86,15 +87,8 @@ int32_t CInvasionOptionsWnd::Create() {
 }
 
 void CInvasionOptionsWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\InvasionOptionsWnd.dxpack", 1) != 0) {
-        DebugMessage("InvasionOptionsWnd: cannot load screens\\InvasionOptionsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Invasion_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\InvasionOptionsWnd.dxpack", "Invasion_Window_Back",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Invasion_Options_Listbox_back")));
     m_attackerView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Invasion_Attacking_Desplay_Image")));
     m_defenderView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Invasion_Defending_Desplay_Image")));

@@ -26,6 +26,7 @@
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
@@ -168,16 +169,8 @@ int32_t CInvasionWnd::Create() {
 }
 
 void CInvasionWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\InvasionWnd.dxpack", 1) != 0) {
-        DebugMessage("InvasionWnd: cannot load screens\\InvasionWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\InvasionWnd.dxpack", "Invasion_Window_Back", {.tooltips = 1, .fit = BackFit::AtBack});
     SetTint(GetInterfaceColor());
-    if (MWin* back = FindByName("Invasion_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
     const char* const captions[][2] = {
         {"Invasion_Attack_Button", "AttackBtn"}, {"Invasion_Advantage_Title", "Advantage"},
         {"Invasion_Left_Off_Title", "Offense"},  {"Invasion_Left_Def_Title", "Defense"},

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/Planet3DWindow.h"
@@ -14,6 +13,7 @@
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/WindowEvents.h"
@@ -103,15 +103,8 @@ int32_t CPlaceAgentWnd::Create() {
 }
 
 void CPlaceAgentWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\PlaceAgentWnd.dxpack", 1) != 0) {
-        DebugMessage("PlaceAgentWnd: cannot load screens\\PlaceAgentWnd.dxpack");
-    }
-    if (MWin* back = FindByName("PlaceAgnet_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\PlaceAgentWnd.dxpack", "PlaceAgnet_Window_Back",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     const char* const labels[][2] = {{"PlaceAgnet_Planet_Tile2", "NumActiveAgentsLabel"},
                                      {"PlaceAgnet_Planet_Tile3", "NumAvailableAgents"},
                                      {"PlaceAgnet_Planet_Tile7", "PlanetaryProductionTitle"},

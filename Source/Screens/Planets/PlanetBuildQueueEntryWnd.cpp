@@ -1,7 +1,7 @@
 // The build queue's entries.
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 
 #include <algorithm>
@@ -11,13 +11,7 @@ CPlanetBuildQueueEntryWnd::CPlanetBuildQueueEntryWnd(CCustomListBox* list) : CCu
 void CPlanetBuildQueueEntryWnd::LoadEntryLayout(const char* package, const char* windowName, const char* background,
                                                 std::vector<EditFieldDef>* layoutCache) {
     SetName(windowName);
-    if (LoadLayout(package, 0, layoutCache) != 0) {
-        DebugMessage("%s: cannot load %s", windowName, package);
-    }
-    if (MWin* back = FindByName(background)) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, package, background, {.cache = layoutCache});
 }
 
 void CPlanetBuildQueueEntryWnd::SetItem(std::vector<EditFieldDef>* layoutCache, IPlanetImprovement* item,

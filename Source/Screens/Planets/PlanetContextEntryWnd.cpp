@@ -1,8 +1,8 @@
 // A piece of the planet side panel's orbit row.
 #include "Screens/Planets/PlanetContextEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -11,14 +11,8 @@
 CPlanetContextEntryWnd::CPlanetContextEntryWnd(CCustomListBox* list, MWin* owner, int32_t firstSlot,
                                                std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list), m_firstSlot(firstSlot) {
-    if (LoadLayout("screens\\PlanetContextEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("PlanetContextEntryWnd: cannot load screens\\PlanetContextEntryWnd.dxpack");
-    }
     SetName("PlanetContextEntryWnd");
-    if (MWin* back = FindByName("PlanetContext_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetContextEntryWnd.dxpack", "PlanetContext_Entry_Back", {.cache = layoutCache});
     // The slots in layout order: each picture on the button that frames it.
     for (int32_t position = 0;; ++position) {
         const std::string picture = FormatText("PlanetContext_Entry_Slot_%d", position);

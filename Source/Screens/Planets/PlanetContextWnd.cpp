@@ -4,7 +4,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -26,6 +25,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -112,15 +112,7 @@ void CPlanetContextWnd::LoadPanelLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\PlanetContextWnd.dxpack", 0) != 0) {
-        DebugMessage("PlanetContextWnd: cannot load screens\\PlanetContextWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("PlanetContext_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\PlanetContextWnd.dxpack", "PlanetContext_Window", {.fit = BackFit::AtOrigin});
     for (const auto& [control, table, key] : kPlanetPanelCaptions) {
         SetFieldText(GetObjId(control), GameString(table, key));
     }

@@ -1,22 +1,17 @@
 // A statistic of the planet details screen.
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 #include <algorithm>
 #include <cstring>
 
 CPlanetDetailsStatsEntryWnd::CPlanetDetailsStatsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\PlanetDetailsStatsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("PlanetDetailsStatsEntryWnd: cannot load screens\\PlanetDetailsStatsEntryWnd.dxpack");
-    }
     SetName("PlanetDetailsStatsEntryWnd");
-    if (MWin* back = FindByName("Planet_Details_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetDetailsStatsEntryWnd.dxpack", "Planet_Details_Entry_Back",
+                {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 

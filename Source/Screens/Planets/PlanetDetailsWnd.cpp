@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -34,6 +33,7 @@
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/ShellState.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -219,13 +219,7 @@ int32_t CPlanetDetailsWnd::Create() {
 }
 
 void CPlanetDetailsWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\PlanetDetailsWnd.dxpack", 1) != 0) {
-        DebugMessage("PlanetDetailsWnd: cannot load screens\\PlanetDetailsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Planet_Details_Screen_Background")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetDetailsWnd.dxpack", "Planet_Details_Screen_Background", {.tooltips = 1});
     for (const char* name : kDetailsCaptions) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
     }

@@ -1,8 +1,8 @@
 // A project entry of the colony management screen.
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -22,13 +22,7 @@ CPlanetImprovementEntryWnd::CPlanetImprovementEntryWnd(CCustomListBox* list, std
                                                        CPlanetImpDBRecord* record)
     : CCustomListBoxEntry(list), m_record(record) {
     SetName("PlanetImprovementEntryWnd");
-    if (LoadLayout("screens\\PlanetEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("PlanetImprovementEntryWnd: cannot load screens\\PlanetEntryWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Planet_Part_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetEntryWnd.dxpack", "Planet_Part_Entry_Back", {.cache = layoutCache});
     g_projectNameId = GetObjId("Planet_Part_Name_Title");
     g_projectPictureId = GetObjId("Planet_Part_Picture");
     g_projectBriefId = GetObjId("Planet_Part_Stat_Title");

@@ -1,8 +1,8 @@
 // A statistics row.
 #include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 uint32_t g_statLabelId = kMissingControl;
@@ -19,13 +19,8 @@ CPlanetImprovementStatEntryWnd::CPlanetImprovementStatEntryWnd(CCustomListBox* l
                                                                std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
     SetName("PlanetImprovementStatEntryWnd");
-    if (LoadLayout("screens\\PlanetImprovmentEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("PlanetImprovementStatEntryWnd: cannot load screens\\PlanetImprovmentEntryWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Plaent_Improvment_List_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetImprovmentEntryWnd.dxpack", "Plaent_Improvment_List_Back",
+                {.cache = layoutCache});
     g_statLabelId = GetObjId("Planet_Improvment_Bonus_Title_1");
     g_statIconId = GetObjId("Planet_Improvment_Bonus_Image_1");
     g_statValueId = GetObjId("Planet_Improvment_Bonus_Value_1");

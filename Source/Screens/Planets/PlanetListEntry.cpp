@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -16,6 +15,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Rules/ShipTypes.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -76,14 +76,8 @@ void SetPlanetRowBar(CPlanetListEntry& row, const char* control, int32_t value, 
 
 CPlanetListEntry::CPlanetListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\PlanetListEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("PlanetListEntry: cannot load screens\\PlanetListEntryWnd.dxpack");
-    }
     SetName("PlanetListEntry");
-    if (MWin* back = FindByName("Planet_Entry_Wnd_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetListEntryWnd.dxpack", "Planet_Entry_Wnd_Back", {.cache = layoutCache});
     SetFieldText(GetObjId("Planet_Entry_Pop_Title"), GameString(kPlanetRowTexts, "Population"));
     SetFieldText(GetObjId("Planet_Entry_Morale_Title"), GameString(kPlanetRowTexts, "Morale"));
     // The two title texts pass their clicks to the row.

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -14,6 +13,7 @@
 #include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -99,15 +99,7 @@ void CPlanetShipListWnd::ReleaseAllRows() {
 }
 
 void CPlanetShipListWnd::LoadListLayout() {
-    if (LoadLayout("screens\\PlanetShipListWnd.dxpack", 0) != 0) {
-        DebugMessage("PlanetShipListWnd: cannot load screens\\PlanetShipListWnd.dxpack");
-    }
-    if (MWin* back = FindByName("PlanetShip_List_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(r.left, r.top);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\PlanetShipListWnd.dxpack", "PlanetShip_List_Back", {.fit = BackFit::AtBack});
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("PlanetShip_Item_List_Back")));
     if (m_list != nullptr) {
         m_list->SetOwnsEntries(0);

@@ -7,7 +7,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -30,6 +29,7 @@
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictoGraph.h"
 #include "Window/PictureFrameWin.h"
@@ -196,13 +196,7 @@ int32_t CPlanetWnd::Create() {
 }
 
 void CPlanetWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\PlanetWnd.dxpack", 1) != 0) {
-        DebugMessage("PlanetWnd: cannot load screens\\PlanetWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Planet_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\PlanetWnd.dxpack", "Planet_Screen_Back", {.tooltips = 1});
     for (const auto& caption : kPlanetCaptions) {
         SetFieldText(GetObjId(caption[0]), PlanetText(caption[1]).c_str());
     }

@@ -17,6 +17,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/ScreenCreation.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -39,11 +40,11 @@ CPurchaseWnd* GetPurchaseDialog() {
     return g_purchaseDialog;
 }
 
-CPurchaseWnd::CPurchaseWnd(MWin* parent) : classEditFieldWin(parent) {
+CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
     g_purchaseDialog = this;
     SetName("PurchaseWnd");
     Hide(1);
-    LoadLayout();
+    BuildLayout();
     m_created = true;
 }
 
@@ -53,24 +54,9 @@ CPurchaseWnd::~CPurchaseWnd() {
     }
 }
 
-int32_t CPurchaseWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CPurchaseWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\PurchaseWnd.dxpack", 1) != 0) {
-        DebugMessage("PurchaseWnd: cannot load screens\\PurchaseWnd.dxpack");
-    }
-    if (MWin* mask = FindByName("PurchaseWnd_Screen_Mask")) {
-        const WindowRect r = mask->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        mask->SetPosition(0, 0);
-    }
+void CPurchaseWnd::BuildLayout() {
+    LoadPackage(*this, "screens\\PurchaseWnd.dxpack", "PurchaseWnd_Screen_Mask",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     SetFieldText(GetObjId("PurchaseWnd_Button_OK"), GameString(kPurchaseTexts, "Accept"));
     SetFieldText(GetObjId("PurchaseWnd_Button_Cancel"), GameString(kPurchaseTexts, "Cancel"));
     for (int32_t k = 0; k < kPlans; ++k) {
@@ -78,17 +64,6 @@ void CPurchaseWnd::LoadLayout() {
     }
     SetFieldText(GetObjId("PurchaseWnd_Title_TreasuryAfter"), GameString(kPurchaseTexts, "TreasuryAfter"));
     SetFieldText(GetObjId("PurchaseWnd_Title_WeeklyAfter"), GameString(kPurchaseTexts, "WeeklyAfter"));
-}
-
-void CPurchaseWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
 }
 
 classCivilization* CPurchaseWnd::Owner() const {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Planets/PlanetImprovement.h"
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@ class classCivilization;
 class classLease;
 class classShipTypes;
 
-class CPurchaseWnd : public classEditFieldWin {
+class CPurchaseWnd : public CLayoutPopup {
 public:
     enum Mode : int32_t { kModeShip = 0, kModeImprovement = 1 };
     static constexpr int32_t kPlans = 4;
@@ -24,11 +24,9 @@ public:
     explicit CPurchaseWnd(MWin* parent);
     ~CPurchaseWnd() override;
 
-    int32_t Create() override;
-    void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
-    void LoadLayout();
+    void BuildLayout() override;
     // Nothing unless both are given; the colony is set to build the design at once.
     void OpenForShip(classShipTypes* design, classColony* colony);
     // 0 and nothing unless both are given; the dialog holds a reference on the improvement.
@@ -60,7 +58,6 @@ private:
     // After a purchase: the starport's figures and the quick project dialog, where shown.
     void RefreshShownBuyers();
 
-    bool m_created = false;
     int32_t m_mode = kModeShip;
     int32_t m_plan = 0;
     classShipTypes* m_design = nullptr;

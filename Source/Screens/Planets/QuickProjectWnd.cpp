@@ -18,6 +18,7 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
 #include "Window/AppHooks.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
@@ -67,7 +68,7 @@ CQuickProjectWnd* GetQuickProjectDialog() {
     return g_quickProjectDialog;
 }
 
-CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : classEditFieldWin(parent) {
+CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : CLayoutPopup(parent) {
     g_quickProjectDialog = this;
     SetName("QuickProjectWnd");
     Hide(1);
@@ -80,24 +81,9 @@ CQuickProjectWnd::~CQuickProjectWnd() {
     }
 }
 
-int32_t CQuickProjectWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CQuickProjectWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\QuickProjectWnd.dxpack", 1) != 0) {
-        DebugMessage("QuickProjectWnd: cannot load screens\\QuickProjectWnd.dxpack");
-    }
-    if (MWin* back = FindByName("QuickProject_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+void CQuickProjectWnd::BuildLayout() {
+    LoadPackage(*this, "screens\\QuickProjectWnd.dxpack", "QuickProject_Window_Back",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("QuickProject_ListBox_Back")));
     SetFieldText(GetObjId("QuickProject_Build_Button"), GameString(kQuickTexts, "DoneBtn"));
     SetFieldText(GetObjId("QuickProject_Buy_Button"), GameString(kQuickTexts, "Buy"));
@@ -141,11 +127,7 @@ void CQuickProjectWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
+    CLayoutPopup::ApplyTint();
     m_rememberedDesign = -1;
     // A new game's designs: the picture is drawn again for the first one shown.
     m_drawnDesign = nullptr;

@@ -5,7 +5,7 @@
 // the item on to the purchase dialog; Cancel in ship mode puts back the design of the showing.
 #pragma once
 
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 
 #include <cstdint>
 
@@ -17,14 +17,13 @@ namespace gfx {
 class Texture;
 } // namespace gfx
 
-class CQuickProjectWnd : public classEditFieldWin {
+class CQuickProjectWnd : public CLayoutPopup {
 public:
     enum Mode : int32_t { kModeImprovements = 0, kModeShips = 1 };
 
     explicit CQuickProjectWnd(MWin* parent);
     ~CQuickProjectWnd() override;
 
-    int32_t Create() override;
     void Show() override;
     void Refresh() override;
     void ApplyTint() override;
@@ -52,7 +51,7 @@ public:
     const classShipTypes* GetDrawnDesign() const { return m_drawnDesign; }
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void FillShipList();
     void FillImprovementList();
     void OnItemPicked(int32_t value);
@@ -60,7 +59,6 @@ private:
     void ShowDesignPicture(const classShipTypes& design);
     void ReleaseIconTexture();
 
-    bool m_created = false;
     int32_t m_mode = kModeImprovements;
     classPlanet* m_planet = nullptr;
     ListBoxWin* m_list = nullptr;

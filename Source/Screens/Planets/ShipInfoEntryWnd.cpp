@@ -1,19 +1,13 @@
 // One statistics row of the starport.
 #include "Screens/Planets/ShipInfoEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 CShipInfoEntryWnd::CShipInfoEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ShipInfoEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ShipInfoEntryWnd: cannot load screens\\ShipInfoEntryWnd.dxpack");
-    }
     SetName("ShipInfoEntryWnd");
-    if (MWin* back = FindByName("ShipInfo_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipInfoEntryWnd.dxpack", "ShipInfo_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 

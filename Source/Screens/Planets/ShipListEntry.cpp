@@ -3,13 +3,13 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <cstring>
@@ -67,14 +67,8 @@ int64_t ShipRowSector(const XRObject* object) {
 
 CShipListEntry::CShipListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ShipListEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ShipListEntry: cannot load screens\\ShipListEntryWnd.dxpack");
-    }
     SetName("ShipListEntry");
-    if (MWin* back = FindByName("Ship_Entry_Wnd_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipListEntryWnd.dxpack", "Ship_Entry_Wnd_Back", {.cache = layoutCache});
     SetFieldText(GetObjId("Ship_Entry_Center_Button"), GameString(kShipRowTexts, "CenterButton"));
     ClearFigures();
 }

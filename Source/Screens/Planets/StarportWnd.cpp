@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
@@ -36,6 +35,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
@@ -153,13 +153,7 @@ void CStarportWnd::CreateLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\StarportWnd.dxpack", 0) != 0) {
-        DebugMessage("StarportWnd: cannot load screens\\StarportWnd.dxpack");
-    }
-    if (MWin* back = FindByName("StarPort_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\StarportWnd.dxpack", "StarPort_Screen_Back");
     for (const StarportCaption& caption : kStarportCaptions) {
         SetFieldText(GetObjId(caption.control), GameString(caption.section, caption.key));
     }

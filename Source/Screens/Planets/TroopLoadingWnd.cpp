@@ -1,13 +1,13 @@
 // The troop loading dialog.
 #include "Screens/Planets/TroopLoadingWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ShellInput.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 
@@ -32,7 +32,7 @@ CTroopLoadingWnd* GetTroopLoadingDialog() {
     return g_troopLoadingDialog;
 }
 
-CTroopLoadingWnd::CTroopLoadingWnd(MWin* parent) : classEditFieldWin(parent) {
+CTroopLoadingWnd::CTroopLoadingWnd(MWin* parent) : CLayoutPopup(parent) {
     g_troopLoadingDialog = this;
     SetName("TroopLoadingWnd");
     Hide(1);
@@ -44,36 +44,10 @@ CTroopLoadingWnd::~CTroopLoadingWnd() {
     }
 }
 
-int32_t CTroopLoadingWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        m_step = 100;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CTroopLoadingWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
-}
-
-void CTroopLoadingWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\TroopLoadWnd.dxpack", 1) != 0) {
-        DebugMessage("TroopLoadingWnd: cannot load screens\\TroopLoadWnd.dxpack");
-    }
-    if (MWin* back = FindByName("TroopLoad_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+void CTroopLoadingWnd::BuildLayout() {
+    m_step = 100;
+    LoadPackage(*this, "screens\\TroopLoadWnd.dxpack", "TroopLoad_Window_Back",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_slider = dynamic_cast<SliderWin*>(GetField(GetObjId("TroopLoad_Slider")));
     const char* const captions[][2] = {{"TroopLoad_Title", "Title"},
                                        {"TroopLoad_Troops_Tile", "MaxTroops"},

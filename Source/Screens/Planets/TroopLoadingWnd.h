@@ -3,7 +3,7 @@
 // hundred, Done and Cancel. Done takes the ship out of orbit loaded and lowers the population once.
 #pragma once
 
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 
 #include <cstdint>
 
@@ -11,13 +11,11 @@ class SliderWin;
 class classPlanet;
 class classStarShip;
 
-class CTroopLoadingWnd : public classEditFieldWin {
+class CTroopLoadingWnd : public CLayoutPopup {
 public:
     explicit CTroopLoadingWnd(MWin* parent);
     ~CTroopLoadingWnd() override;
 
-    int32_t Create() override;
-    void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // Keeps planet and ship and sets the most that can board and the default choice.
@@ -35,10 +33,9 @@ public:
     SliderWin* GetSlider() const { return m_slider; }
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void SetSliderValue(int32_t value);
 
-    bool m_created = false;
     classPlanet* m_planet = nullptr;
     classStarShip* m_ship = nullptr;
     int32_t m_step = 100;

@@ -17,6 +17,7 @@
 #include "Platform/Gfx/RefCounted.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Os/Paths.h"
+#include "Window/LayoutPackage.h"
 #include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
 
@@ -109,14 +110,8 @@ CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* comp
     : CCustomListBoxEntry(list), m_component(component) {
     m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kClassStructure;
     const char* layout = m_structure ? "screens\\SDesignGridEntryWnd.dxpack" : "screens\\SDesignEntryWnd.dxpack";
-    if (LoadLayout(layout, 0) != 0) {
-        DebugMessage("ComponentEntryWnd: cannot load %s", layout);
-    }
     SetName("ComponentEntryWnd");
-    if (MWin* back = FindByName(m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, layout, m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back");
     m_styleName = styleName != nullptr ? styleName : "";
     m_styleIndex = styleIndex;
     if (component == nullptr) {
@@ -432,14 +427,8 @@ int32_t CComponentEntryWnd::OnEvent(MWin* /*sender*/, uint32_t /*code*/, EventPa
 // Slots grid cells
 
 CShipDesignSlotWnd::CShipDesignSlotWnd(CCustomListBox* grid) : CCustomListBoxEntry(grid) {
-    if (LoadLayout("screens\\ShipDesignSlotWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipDesignSlotWnd: cannot load screens\\ShipDesignSlotWnd.dxpack");
-    }
     SetName("ShipDesignSlotWnd");
-    if (MWin* back = FindByName("SDesign_Slots_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipDesignSlotWnd.dxpack", "SDesign_Slots_Entry_Back");
     SetTint(GetInterfaceColor());
 }
 

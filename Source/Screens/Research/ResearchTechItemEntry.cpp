@@ -1,26 +1,14 @@
 // The technology list's entries and the effect list's lines.
 #include "Screens/Research/ResearchTechItemEntry.h"
 
-#include "Foundation/DebugLog.h"
-
-namespace {
-void TakeEntrySize(classEditFieldWin& entry, const char* backName) {
-    if (MWin* back = entry.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        entry.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
-} // namespace
+#include "Window/LayoutPackage.h"
 
 CResearchTechItemEntry::CResearchTechItemEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache,
                                                const char* layoutFile)
     : CCustomListBoxEntry(list) {
     const char* file = layoutFile != nullptr ? layoutFile : "screens\\ResearchTechItemEntry.dxpack";
-    if (LoadLayout(file, 0, layoutCache) != 0) {
-        DebugMessage("ResearchTechItemEntry: cannot load %s", file);
-    }
     SetName("ResearchTechItemEntry");
-    TakeEntrySize(*this, "Research_Techs_Item_Enty");
+    LoadPackage(*this, file, "Research_Techs_Item_Enty", {.cache = layoutCache});
     m_pictureId = GetObjId("Research_Tech_Picture");
     m_titleId = GetObjId("Research_Tech_Title");
     // The fog control is optional (the race setup page's layout has none).
@@ -64,11 +52,8 @@ void CResearchTechItemEntry::SetHoverFlag(int32_t value) {
 
 CResearchBonusEntry::CResearchBonusEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ResearchBonusEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ResearchBonusEntry: cannot load screens\\ResearchBonusEntry.dxpack");
-    }
     SetName("ResearchBonusEntry");
-    TakeEntrySize(*this, "Research_Context_List_Entry");
+    LoadPackage(*this, "screens\\ResearchBonusEntry.dxpack", "Research_Context_List_Entry", {.cache = layoutCache});
     m_titleId = GetObjId("Research_Bonus_Title");
 }
 

@@ -29,6 +29,7 @@
 #include "Window/AppHooks.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/LayoutParser.h"
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
@@ -161,9 +162,7 @@ void CResearchWnd::LoadScreenLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ResearchWnd.dxpack", 0, &m_layoutCache) != 0) {
-        DebugMessage("ResearchWnd: cannot load screens\\ResearchWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\ResearchWnd.dxpack", nullptr, {.cache = &m_layoutCache});
     m_effectList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Research_Context_Bonus_List")));
     m_techList = dynamic_cast<CCustomListBox*>(FindByName("Research_List_Back"));
     m_tree = dynamic_cast<CTechTreeViewWindow*>(GetField(GetObjId("Research_Techs_List_Back")));

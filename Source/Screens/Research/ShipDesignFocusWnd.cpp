@@ -5,11 +5,11 @@
 #include "Civs/Civilization.h"
 #include "Civs/ShipDesignFocus.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
@@ -51,15 +51,7 @@ void CShipDesignFocusWnd::LoadFocusLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipDesignFocusWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipDesignFocusWnd: cannot load screens\\ShipDesignFocusWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Ship_Focus_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ShipDesignFocusWnd.dxpack", "Ship_Focus_Screen_Back", {.fit = BackFit::AtBack});
     for (const auto& [control, key] : kFocusFixedTexts) {
         SetFieldText(GetObjId(control), GameString(kFocusTexts, key));
     }

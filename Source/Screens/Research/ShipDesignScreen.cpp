@@ -34,6 +34,7 @@
 #include "Rendra/ResourceManager.h"
 #include "Rendra/SceneNode.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
@@ -202,13 +203,7 @@ void CShipDesignScreen::LoadDesignLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipDesignWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipDesignScreen: cannot load screens\\ShipDesignWnd.dxpack");
-    }
-    if (MWin* back = FindByName("SDesign_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipDesignWnd.dxpack", "SDesign_Screen_Back");
     for (const auto& [control, key] : kDesignCaptions) {
         SetFieldText(GetObjId(control), GameString(kDesignTexts, key));
     }

@@ -6,7 +6,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
@@ -32,6 +31,7 @@
 #include "Ships/StarShip.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -98,13 +98,7 @@ void CShipYardWnd::LoadShipYardLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipYardWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipYardWnd: cannot load screens\\ShipYardWnd.dxpack");
-    }
-    if (MWin* back = FindByName("ShipYard_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\ShipYardWnd.dxpack", "ShipYard_Screen_Back");
     for (const auto& [control, key] : kShipYardCaptions) {
         SetFieldText(GetObjId(control), GameString(kShipYardTexts, key));
     }

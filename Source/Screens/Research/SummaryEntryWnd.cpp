@@ -2,20 +2,13 @@
 #include "Screens/Research/SummaryEntryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr uint32_t kHighlightedValueColour = 0xFFFF0000u;
-
-void TakeSummarySize(classEditFieldWin& entry, const char* backName) {
-    if (MWin* back = entry.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        entry.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 
 bool PlayerCivilizationExists() {
     classGalaxy* galaxy = GetGalaxy();
@@ -31,11 +24,8 @@ std::string SlotName(const char* prefix, int32_t slot) {
 
 CSummaryEntryWnd::CSummaryEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SummaryEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SummaryEntryWnd: cannot load screens\\SummaryEntryWnd.dxpack");
-    }
     SetName("SummaryEntryWnd");
-    TakeSummarySize(*this, "Summary_Entry_Back");
+    LoadPackage(*this, "screens\\SummaryEntryWnd.dxpack", "Summary_Entry_Back", {.cache = layoutCache});
     if (PlayerCivilizationExists()) {
         SetTint(GetInterfaceColor());
     }
@@ -121,11 +111,8 @@ void CSummaryEntryWnd::ShowDescription(const char* text, const char* textureName
 
 CSummaryTotalsEntryWnd::CSummaryTotalsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\SummaryTotalsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("SummaryTotalsEntryWnd: cannot load screens\\SummaryTotalsEntryWnd.dxpack");
-    }
     SetName("SummaryTotalsEntryWnd");
-    TakeSummarySize(*this, "Improvment_Totals_Entry_Back");
+    LoadPackage(*this, "screens\\SummaryTotalsEntryWnd.dxpack", "Improvment_Totals_Entry_Back", {.cache = layoutCache});
     if (PlayerCivilizationExists()) {
         SetTint(GetInterfaceColor());
     }

@@ -27,6 +27,7 @@
 #include "Rendra/ResourceManager.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
 
@@ -77,21 +78,14 @@ void CTechDetailsWnd::LoadDetailsLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\TechDetailsWnd.dxpack", 0) != 0) {
-        DebugMessage("TechDetailsWnd: cannot load screens\\TechDetailsWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\TechDetailsWnd.dxpack", nullptr);
     for (const char* name :
          {"Tech_Details_Done_Button", "Tech_Details_Bonus_Title", "Tech_Details_Unlock_Title", "Tech_Details_Title"}) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
     }
     m_unlockList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Tech_Details_Unlock_List")));
     m_bonusList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Tech_Details_Bonus_List_Back")));
-    if (MWin* back = FindByName("Tech_Details_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    SizeToBack(*this, "Tech_Details_Back", BackFit::AtBack);
 }
 
 int32_t CTechDetailsWnd::Create() {

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
@@ -15,6 +14,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
 
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -43,14 +43,8 @@ std::string PlanSlotName(const char* stem, int32_t index) {
 
 CUpgradeShipEntryWnd::CUpgradeShipEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\UpgradeEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("UpgradeEntryWnd: cannot load screens\\UpgradeEntryWnd.dxpack");
-    }
     SetName("UpgradeEntryWnd");
-    if (MWin* back = FindByName("Upgrade_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\UpgradeEntryWnd.dxpack", "Upgrade_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 
@@ -138,15 +132,7 @@ void CUpgradeShipWnd::LoadUpgradeLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\UpgradeWnd.dxpack", 0) != 0) {
-        DebugMessage("UpgradeShipWnd: cannot load screens\\UpgradeWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Upgrade_Diologue_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\UpgradeWnd.dxpack", "Upgrade_Diologue_Back", {.fit = BackFit::AtBack});
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Upgrade_To_Ships_Listbox")));
     m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Upgrade_3D_Window")));
     SetFieldText(GetObjId("Upgrade_Upgrade_Title"), GameString(kUpgradeTexts, "UpgradeTo"));

@@ -3,11 +3,11 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 
 #include <string>
 
@@ -27,14 +27,8 @@ void ShowShipNameInCivColour(classEditFieldWin& entry, const char* control, clas
 
 CCombatLogEntryWnd::CCombatLogEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\CombatLogEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("CombatLogEntryWnd: cannot load screens\\CombatLogEntryWnd.dxpack");
-    }
     SetName("CombatLogEntryWnd");
-    if (MWin* back = FindByName("Combat_Log_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\CombatLogEntryWnd.dxpack", "Combat_Log_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 

@@ -2,45 +2,28 @@
 #include "Screens/Ships/CombatWnd.h"
 
 #include "Foundation/DebugLog.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
 constexpr uint32_t kCombatListAssertLine = 77;
 } // namespace
 
-CCombatWnd::CCombatWnd(MWin* parent) : classEditFieldWin(parent) {
+CCombatWnd::CCombatWnd(MWin* parent) : CLayoutPopup(parent) {
     SetName("CombatWnd");
     Hide(1);
 }
 
 CCombatWnd::~CCombatWnd() = default;
 
-int32_t CCombatWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        if (LoadLayout("screens\\CombatWnd.dxpack", 1) != 0) {
-            DebugMessage("CombatWnd: cannot load screens\\CombatWnd.dxpack");
-        }
-        GetObjId("Back");
-        m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Combat_List_Back")));
-        if (m_list == nullptr) {
-            _AssertMsg("Source\\Screens\\CombatWnd", kCombatListAssertLine);
-        }
+void CCombatWnd::BuildLayout() {
+    LoadPackage(*this, "screens\\CombatWnd.dxpack", nullptr, {.tooltips = 1});
+    GetObjId("Back");
+    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Combat_List_Back")));
+    if (m_list == nullptr) {
+        _AssertMsg("Source\\Screens\\CombatWnd", kCombatListAssertLine);
     }
-    return classEditFieldWin::Create();
-}
-
-void CCombatWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
 }
 
 int32_t CCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

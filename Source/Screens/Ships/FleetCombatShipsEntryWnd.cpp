@@ -1,8 +1,8 @@
 // A ship of the fleet battle screen's side lists.
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -13,14 +13,8 @@ constexpr uint32_t kDamageBarColour = 0xFFD90000u;
 
 CFleetCombatShipsEntryWnd::CFleetCombatShipsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\FleetCombatShipsEntry.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("FleetCombatShipsEntryWnd: cannot load screens\\FleetCombatShipsEntry.dxpack");
-    }
     SetName("FleetCombatShipsEntryWnd");
-    if (MWin* back = FindByName("FleetCombat_Ships_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\FleetCombatShipsEntry.dxpack", "FleetCombat_Ships_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
     SetFieldDisabled(GetObjId("FleetCombat_Ships_Entry_Picture"), 1, 1);
     const uint32_t status = GetObjId("FleetCombat_Ships_Entry_Status");

@@ -37,6 +37,7 @@
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/EventRouting.h"
+#include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
@@ -209,15 +210,8 @@ void CFleetCombatWnd::ApplyTint() {
 }
 
 void CFleetCombatWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\FleetCombatWnd.dxpack", 1) != 0) {
-        DebugMessage("FleetCombatWnd: cannot load screens\\FleetCombatWnd.dxpack");
-    }
-    if (MWin* back = FindByName("FleetCombat_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\FleetCombatWnd.dxpack", "FleetCombat_Screen_Back",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_view = dynamic_cast<CSceneViewWnd*>(GetField(GetObjId("FleetCombat_3D_Window")));
     if (m_view != nullptr) {
         m_view->Show();

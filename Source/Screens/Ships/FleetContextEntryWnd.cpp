@@ -2,23 +2,17 @@
 #include "Screens/Ships/FleetContextEntryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 CFleetContextEntryWnd::CFleetContextEntryWnd(CCustomListBox* list, MWin* panel, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\FleetContextEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("FleetContextEntryWnd: cannot load screens\\FleetContextEntryWnd.dxpack");
-    }
     SetName("FleetContextEntryWnd");
-    if (MWin* back = FindByName("Fleet_Context_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\FleetContextEntryWnd.dxpack", "Fleet_Context_Entry_Back", {.cache = layoutCache});
     SetOwner(panel);
 }
 

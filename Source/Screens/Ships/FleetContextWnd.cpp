@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Ships/FleetContextEntryWnd.h"
@@ -16,6 +15,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -53,15 +53,7 @@ int32_t CFleetContextWnd::Create() {
     if (IsCreated() != 0) {
         return 1;
     }
-    if (LoadLayout("screens\\FleetContextWnd.dxpack", 0) != 0) {
-        DebugMessage("FleetContextWnd: cannot load screens\\FleetContextWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("Fleet_Context_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\FleetContextWnd.dxpack", "Fleet_Context_Window", {.fit = BackFit::AtOrigin});
     SetFieldText(GetObjId("Fleet_Context_Details_Button"), GameString(kFleetPanelTexts, "Manage"));
     SetFieldText(GetObjId("Fleet_Context_Disband_Button"), GameString(kFleetPanelTexts, "Disband"));
     SetFieldText(GetObjId("Fleet_Context_Assign_Button"), GameString(kFleetPanelTexts, "Assign"));

@@ -2,23 +2,17 @@
 #include "Screens/Ships/FleetManagerEntryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/TextureCache.h"
 
 CFleetManagerEntryWnd::CFleetManagerEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\FleetManagerEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("FleetManagerEntryWnd: cannot load screens\\FleetManagerEntryWnd.dxpack");
-    }
     SetName("FleetManagerEntryWnd");
-    if (MWin* back = FindByName("FleetMan_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\FleetManagerEntryWnd.dxpack", "FleetMan_Entry_Back", {.cache = layoutCache});
     for (const char* name : {"FleetMan_Entry_Picture", "FleetMan_Entry_Name_Title", "FleetMan_Entry_Stats_Title",
                              "FleetMan_Entry_Logistic_Title"}) {
         GetObjId(name);

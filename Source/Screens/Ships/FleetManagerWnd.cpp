@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -22,6 +21,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <cmath>
@@ -106,15 +106,7 @@ void CFleetManagerWnd::LoadManagerLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\FleetManagerWnd.dxpack", 0) != 0) {
-        DebugMessage("FleetManagerWnd: cannot load screens\\FleetManagerWnd.dxpack");
-    }
-    if (MWin* back = FindByName("FleetMan_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\FleetManagerWnd.dxpack", "FleetMan_Back", {.fit = BackFit::AtBack});
     for (const auto& [control, section, key] : kFleetCaptions) {
         SetFieldText(GetObjId(control), GameString(section, key));
     }

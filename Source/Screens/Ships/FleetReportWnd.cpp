@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Ships/FleetCombatWnd.h"
@@ -12,6 +11,7 @@
 #include "Shell/PopupManager.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <cmath>
@@ -56,14 +56,8 @@ FleetReportStats SnapshotOf(classStarShip* fleet) {
 
 CFleetReportEntryWnd::CFleetReportEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\FleetReportEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("FleetReportEntryWnd: cannot load screens\\FleetReportEntryWnd.dxpack");
-    }
     SetName("FleetReportEntryWnd");
-    if (MWin* back = FindByName("FleetReport_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\FleetReportEntryWnd.dxpack", "FleetReport_Entry_Back", {.cache = layoutCache});
     SetTint(GetInterfaceColor());
 }
 
@@ -77,14 +71,9 @@ void CFleetReportEntryWnd::SetColumns(const std::string& label, const std::strin
 
 CFleetReportShipsEntryWnd::CFleetReportShipsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\FleetReportShipsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("FleetReportShipsEntryWnd: cannot load screens\\FleetReportShipsEntryWnd.dxpack");
-    }
     SetName("FleetCombatShipsEntryWnd");
-    if (MWin* back = FindByName("FleetCombat_Ships_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\FleetReportShipsEntryWnd.dxpack", "FleetCombat_Ships_Entry_Back",
+                {.cache = layoutCache});
     SetFieldDisabled(GetObjId("FleetCombat_Ships_Entry_Picture"), 1, 1);
 }
 
@@ -98,7 +87,7 @@ CFleetReportWnd* GetFleetReportScreen() {
     return g_fleetReport;
 }
 
-CFleetReportWnd::CFleetReportWnd(MWin* parent) : classEditFieldWin(parent) {
+CFleetReportWnd::CFleetReportWnd(MWin* parent) : CLayoutPopup(parent) {
     g_fleetReport = this;
     SetName("FleetReportWnd");
     Hide(1);
@@ -110,29 +99,8 @@ CFleetReportWnd::~CFleetReportWnd() {
     }
 }
 
-int32_t CFleetReportWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CFleetReportWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
-}
-
-void CFleetReportWnd::LoadLayout() {
-    if (classEditFieldWin::LoadLayout("screens\\FleetReportWnd.dxpack", 1) != 0) {
-        DebugMessage("FleetReportWnd: cannot load screens\\FleetReportWnd.dxpack");
-    }
+void CFleetReportWnd::BuildLayout() {
+    LoadPackage(*this, "screens\\FleetReportWnd.dxpack", nullptr, {.tooltips = 1});
     if (MWin* container = FindByName("FleetReport_Container")) {
         const WindowRect r = container->GetRect();
         SetSize(static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom));

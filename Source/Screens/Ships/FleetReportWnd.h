@@ -7,7 +7,7 @@
 
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldDef.h"
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 
 #include <array>
 #include <cstdint>
@@ -47,17 +47,15 @@ public:
     void SetPicture(const std::string& name);
 };
 
-class CFleetReportWnd : public classEditFieldWin {
+class CFleetReportWnd : public CLayoutPopup {
 public:
     static constexpr int32_t kRows = 13;
 
     explicit CFleetReportWnd(MWin* parent);
     ~CFleetReportWnd() override;
 
-    int32_t Create() override;
     void Show() override;
     void Refresh() override;
-    void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // Counts both sides' figures from the battle log; a missing fleet clears them and the grids.
@@ -72,11 +70,10 @@ public:
     std::string GetTitle() const;
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void AddLostShip(int32_t side, classStarShip* ship);
     void ShowSideHeader(int32_t side);
 
-    bool m_created = false;
     std::array<int32_t, 2> m_fleetIds{-1, -1};
     std::array<FleetReportStats, 2> m_stats{};
     CCustomListBox* m_table = nullptr;

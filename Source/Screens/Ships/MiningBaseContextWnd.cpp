@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -19,6 +18,7 @@
 #include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -50,9 +50,7 @@ void CMiningBaseContextWnd::LoadPanelLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\MiningBaseContextWnd.dxpack", 0) != 0) {
-        DebugMessage("MiningBaseContextWnd: cannot load screens\\MiningBaseContextWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\MiningBaseContextWnd.dxpack", nullptr);
     if (MWin* back = FindByName("Miningbase_Context_Back")) {
         const WindowRect r = back->GetRect();
         SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));

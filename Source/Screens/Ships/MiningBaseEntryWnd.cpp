@@ -2,19 +2,13 @@
 #include "Screens/Ships/MiningBaseEntryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 CMiningBaseEntryWnd::CMiningBaseEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\MiningBaseEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("MiningBaseEntryWnd: cannot load screens\\MiningBaseEntryWnd.dxpack");
-    }
     SetName("MiningBaseEntryWnd");
-    if (MWin* back = FindByName("MiningBase_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\MiningBaseEntryWnd.dxpack", "MiningBase_Entry_Back", {.cache = layoutCache});
     SetFieldText(GetObjId("MiningBase_Entry_Bonus_Title"), GameString("MiningBaseEntryWnd", "Bonus"));
     SetFieldText(GetObjId("MiningBase_Entry_Cost_Title"), GameString("MiningBaseEntryWnd", "Cost"));
     SetTint(GetInterfaceColor());

@@ -23,6 +23,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -61,15 +62,7 @@ void CMiningBaseWnd::LoadDialogLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\MiningBaseWnd.dxpack", 0) != 0) {
-        DebugMessage("MiningBaseWnd: cannot load screens\\MiningBaseWnd.dxpack");
-    }
-    if (MWin* back = FindByName("MiningBase_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\MiningBaseWnd.dxpack", "MiningBase_Back", {.fit = BackFit::AtBack});
     SetFieldText(GetObjId("MiningBase_Accept_Button"), GameString(kMiningTexts, "Accept"));
     SetFieldText(GetObjId("MiningBase_Cancel_Button"), GameString(kMiningTexts, "Cancel"));
     SetFieldText(GetObjId("MiningBase_List_Title"), GameString(kMiningTexts, "ListTitle"));

@@ -3,7 +3,6 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
@@ -15,6 +14,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -52,15 +52,7 @@ void CRallyPointWnd::CreateLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\RallyPointWnd.dxpack", 0) != 0) {
-        DebugMessage("RallyPointWnd: cannot load screens\\RallyPointWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Rally_Window_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\RallyPointWnd.dxpack", "Rally_Window_Back", {.fit = BackFit::AtBack});
     SetFieldText(GetObjId("Rally_Button_1"), GameString(kRallyTexts, "CancelBtn"));
     SetFieldText(GetObjId("Rally_Button_2"), GameString(kRallyTexts, "DisbandBtn"));
     SetFieldText(GetObjId("Rally_Button_3"), GameString(kRallyTexts, "SetBtn"));

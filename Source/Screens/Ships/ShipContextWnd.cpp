@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidField.h"
@@ -25,6 +24,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -70,15 +70,7 @@ void CShipContextWnd::LoadPanelLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipContextWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipContextWnd: cannot load screens\\ShipContextWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("ShipContext_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ShipContextWnd.dxpack", "ShipContext_Window", {.fit = BackFit::AtOrigin});
     m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipContext_Ship_Model")));
     if (MWin* model = GetField(GetObjId("ShipContext_Ship_Model"))) {
         model->Show();

@@ -1,13 +1,11 @@
 // One readout row: its package, without hover or pressed looks.
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 
-#include "Foundation/DebugLog.h"
+#include "Window/LayoutPackage.h"
 
 CShipDetailsEntryWnd::CShipDetailsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\ShipDetailsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("ShipDetailsEntryWnd: cannot load screens\\ShipDetailsEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\ShipDetailsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("ShipDetailsEntryWnd");
     if (MWin* back = FindByName("Ship_Details_List_Entry_Back")) {
         const WindowRect r = back->GetRect();

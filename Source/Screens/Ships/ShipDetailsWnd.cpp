@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidField.h"
@@ -30,6 +29,7 @@
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -114,15 +114,7 @@ void CShipDetailsWnd::LoadDetailsLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipDetailsWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipDetailsWnd: cannot load screens\\ShipDetailsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Ship_Details_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ShipDetailsWnd.dxpack", "Ship_Details_Screen_Back", {.fit = BackFit::AtBack});
     for (const auto& [button, key] : kButtonCaptions) {
         SetFieldText(GetObjId(button), GameString(kDetailsTexts, key));
     }

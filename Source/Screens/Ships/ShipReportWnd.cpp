@@ -28,6 +28,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -122,9 +123,7 @@ void CShipReportWnd::CreateLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\ShipReportWnd.dxpack", 0) != 0) {
-        DebugMessage("ShipReportWnd: cannot load screens\\ShipReportWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\ShipReportWnd.dxpack", nullptr);
     SetLabels("ShipStat%lu");
     for (int32_t k = 1; k <= kShipReportCallouts; ++k) {
         for (const char* format :

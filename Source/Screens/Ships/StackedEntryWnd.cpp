@@ -2,13 +2,13 @@
 #include "Screens/Ships/StackedEntryWnd.h"
 
 #include "Civs/Civilization.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Ships/ListedShip.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -23,14 +23,8 @@ classCivilization* StackedRowCivilization(int32_t slot) {
 
 CStackedEntryWnd::CStackedEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\StackedEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("StackedEntryWnd: cannot load screens\\StackedEntryWnd.dxpack");
-    }
     SetName("StackedEntryWnd");
-    if (MWin* back = FindByName("Stacked_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\StackedEntryWnd.dxpack", "Stacked_Entry_Back", {.cache = layoutCache});
 }
 
 void CStackedEntryWnd::SetVisualState(uint32_t state) {

@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
@@ -18,6 +17,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
@@ -79,15 +79,7 @@ void CStackedShipsWnd::LoadPanelLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\StackedShipsWnd.dxpack", 0) != 0) {
-        DebugMessage("StackedShipsWnd: cannot load screens\\StackedShipsWnd.dxpack");
-    }
-    if (MWin* frame = FindByName("stacked_Window")) {
-        const WindowRect r = frame->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        frame->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\StackedShipsWnd.dxpack", "stacked_Window", {.fit = BackFit::AtOrigin});
     const std::pair<const char*, const char*> captions[] = {{"stacked_Title", "Title"},
                                                             {"stacked_Lagistics_Title", "Logistics"},
                                                             {"stacked_Fleet_Button", "CreateFleetBtn"},

@@ -2,10 +2,10 @@
 #include "Screens/Ships/StarbaseDetailsEntryWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Rules/StarbaseModule.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 const char* FittedModulePicture(int32_t type) {
@@ -22,22 +22,13 @@ const char* FittedModulePicture(int32_t type) {
         return "Gfx\\Overlays\\Starbase_Res_48.png";
     }
 }
-
-void SizeRowTo(CCustomListBoxEntry& row, const char* backName) {
-    if (MWin* back = row.FindByName(backName)) {
-        const WindowRect r = back->GetRect();
-        row.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
-}
 } // namespace
 
 CStarbaseDetailsEntryWnd::CStarbaseDetailsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\StarbaseDetailsEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("StarbaseDetailsEntryWnd: cannot load screens\\StarbaseDetailsEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\StarbaseDetailsEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("StarbaseDetailsEntryWnd");
-    SizeRowTo(*this, "Starbase_Modules_Entry_Back");
+    SizeToBack(*this, "Starbase_Modules_Entry_Back");
 }
 
 CStarbaseDetailsEntryWnd::~CStarbaseDetailsEntryWnd() = default;
@@ -57,11 +48,9 @@ void CStarbaseDetailsEntryWnd::SetModule(const classStarbaseModule* module) {
 
 CStarbaseAutoEntry::CStarbaseAutoEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\StarbaseAutoEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("StarbaseAutoEntry: cannot load screens\\StarbaseAutoEntryWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\StarbaseAutoEntryWnd.dxpack", nullptr, {.cache = layoutCache});
     SetName("StarbaseAutoEntry");
-    SizeRowTo(*this, "Starbase_Que_Entry");
+    SizeToBack(*this, "Starbase_Que_Entry");
     SetTint(GetInterfaceColor());
 }
 

@@ -3,7 +3,6 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
@@ -19,6 +18,7 @@
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -97,15 +97,7 @@ void CStarbaseDetailsWnd::CreateLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\StarbaseDetailsWnd.dxpack", 0) != 0) {
-        DebugMessage("StarbaseDetailsWnd: cannot load screens\\StarbaseDetailsWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Starbase_Details_Screen_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\StarbaseDetailsWnd.dxpack", "Starbase_Details_Screen_Back", {.fit = BackFit::AtBack});
     for (const auto& [control, key] : kStarbaseDetailsCaptions) {
         SetFieldText(GetObjId(control), GameString(kStarbaseDetailsTexts, key));
     }

@@ -3,10 +3,10 @@
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Rules/StarbaseModule.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/LayoutPackage.h"
 
 #include <cmath>
 #include <string_view>
@@ -51,14 +51,8 @@ std::string DescribeThreeValues(const std::array<float, 3>& values, const char* 
 
 CStarbaseEntryWnd::CStarbaseEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
-    if (LoadLayout("screens\\StarbaseEntryWnd.dxpack", 0, layoutCache) != 0) {
-        DebugMessage("StarbaseEntryWnd: cannot load screens\\StarbaseEntryWnd.dxpack");
-    }
     SetName("StarbaseEntryWnd");
-    if (MWin* back = FindByName("StarBase_Entry_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, "screens\\StarbaseEntryWnd.dxpack", "StarBase_Entry_Back", {.cache = layoutCache});
 }
 
 CStarbaseEntryWnd::~CStarbaseEntryWnd() = default;

@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -25,6 +24,7 @@
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "Window/CustomListBox.h"
+#include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
 #include <cmath>
@@ -74,15 +74,7 @@ void CStarbaseWnd::CreateLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\StarbaseWnd.dxpack", 0) != 0) {
-        DebugMessage("StarbaseWnd: cannot load screens\\StarbaseWnd.dxpack");
-    }
-    if (MWin* back = FindByName("StarBase_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\StarbaseWnd.dxpack", "StarBase_Back", {.fit = BackFit::AtBack});
     for (const auto& [control, key] : kStarbaseCaptions) {
         SetFieldText(GetObjId(control), GameString(kStarbaseTexts, key));
     }

@@ -7,6 +7,7 @@
 
 #include "Window/BinkMovieWin.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include "Foundation/StringTable.h"
 
@@ -14,7 +15,8 @@
 #include <string>
 #include <vector>
 
-// A screen that records what reaches its event operation.
+// A screen that records what reaches its event operation, and hands button clicks to a click table
+// when the test gives it one.
 class RecordingScreen : public classEditFieldWin {
 public:
     explicit RecordingScreen(MWin* parent) : classEditFieldWin(parent) { SetName("MainScreen"); }
@@ -24,6 +26,9 @@ public:
     };
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override {
         seen.push_back({EventKind(code), code & 0xFFFF, p1, p2});
+        if (clicks != nullptr && EventKind(code) == wevent::ButtonClicked) {
+            clicks->Dispatch(code);
+        }
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
     bool Saw(uint32_t kind, uint32_t id) const {
@@ -35,6 +40,7 @@ public:
         return false;
     }
     std::vector<Seen> seen;
+    const ClickTable* clicks = nullptr;
 };
 
 // The test's own control kind: a window that counts the updates its hook gets.

@@ -1,0 +1,81 @@
+// The file-list screens' shared layout and click dispatch.
+#include "Screens/FrontEnd/FileListWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
+
+#include <iterator>
+
+namespace {
+constexpr const char* kFileNameField = "SaveGames_SaveGames_Tab_Title";
+}
+
+void CFileListWndBase::BuildFileList(const char* texts, bool fileNameTitle) {
+    LoadPackage(*this, "screens\\SaveGameWnd.dxpack", "SaveGames_Window", {.fit = BackFit::AtBack});
+    const struct {
+        const char* control;
+        const char* key;
+    } labels[] = {{"SaveGames_Window_Title", "ScreenTitle"}, {"SaveGames_SaveGames_Tab_Title2", "Filename"},
+                  {"SaveGames_Button_Save", "SaveBtn"},      {"SaveGames_Button_Load", "LoadBtn"},
+                  {"SaveGames_Button_Delete", "DeleteBtn"},  {"SaveGames_Done_Button", "DoneBtn"}};
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        // The second label names the file-name column.
+        if (i != 1 || fileNameTitle) {
+            SetFieldText(GetObjId(labels[i].control), GameString(texts, labels[i].key));
+        }
+    }
+    SetFieldText(GetObjId(kFileNameField), "");
+    m_clicks.Resolve(*this, {{"SaveGames_Button_Save", [this] { SaveClicked(); }},
+                             {"SaveGames_Button_Load", [this] { LoadClicked(); }},
+                             {"SaveGames_Button_Delete", [this] { DeleteClicked(); }},
+                             {"SaveGames_Done_Button", [this] { Hide(1); }}});
+    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
+    if (m_list != nullptr) {
+        m_list->SetOwnsEntries(0);
+    }
+    SetTint(GetInterfaceColor());
+}
+
+void CFileListWndBase::LetGoOfRows() {
+    if (HoldsWindow(*this, m_list)) {
+        m_list->RemoveAllEntries();
+    }
+}
+
+int32_t CFileListWndBase::RowCount() const {
+    int32_t n = 0;
+    while (m_list != nullptr && m_list->GetEntry(n) != nullptr) {
+        ++n;
+    }
+    return n;
+}
+
+std::string CFileListWndBase::GetNameField() const {
+    return GetFieldText(GetObjId(kFileNameField));
+}
+
+int32_t CFileListWndBase::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    switch (EventKind(code)) {
+    case wevent::ButtonClicked:
+        if (m_clickSound) {
+            InterfaceHooks().PlaySound(kMenuClickSound);
+        }
+        m_clicks.Dispatch(code);
+        return 1;
+    case wevent::EntryDoubleClicked:
+        return RowOpened() ? 1 : 0;
+    case wevent::EntryActivated:
+        RowChosen();
+        return 1;
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    default:
+        return 0;
+    }
+}
