@@ -8,16 +8,82 @@
 #include "Galaxy/Star.h"
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
+#include <utility>
+
+void CSectorMapper::RebuildBucketSpans() {
+    for (size_t b = 0; b < kBucketCount; ++b) {
+        m_bucketSpans[b].assign(static_cast<size_t>(m_sectorsAcross) * m_sectorsDown, BucketSpan{});
+        for (auto it = m_buckets[b].begin(); it != m_buckets[b].end(); ++it) {
+            if (BucketSpan* span = SpanOf(static_cast<Bucket>(b), it->first)) {
+                if (span->count++ == 0) {
+                    span->first = it;
+                }
+                span->last = it;
+            }
+        }
+    }
+}
+
+const CSectorMapper::BucketSpan* CSectorMapper::SpanOf(Bucket bucket, int32_t key) const {
+    const uint32_t column = static_cast<uint32_t>(key) & 0xFFFFu;
+    const uint32_t row = static_cast<uint32_t>(key) >> 16;
+    if (key < 0 || column >= m_sectorsAcross || row >= m_sectorsDown) {
+        return nullptr;
+    }
+    return &m_bucketSpans[bucket][static_cast<size_t>(row) * m_sectorsAcross + column];
+}
+
+CSectorMapper::BucketSpan* CSectorMapper::SpanOf(Bucket bucket, int32_t key) {
+    return const_cast<BucketSpan*>(std::as_const(*this).SpanOf(bucket, key));
+}
 
 CSectorMapper::BucketRange CSectorMapper::GetBucketRange(Bucket bucket, int32_t key) const {
+    if (const BucketSpan* span = SpanOf(bucket, key)) {
+        if (span->count == 0) {
+            return {m_buckets[bucket].end(), m_buckets[bucket].end()};
+        }
+        return {span->first, std::next(BucketMap::const_iterator(span->last))};
+    }
     return m_buckets[bucket].equal_range(key);
 }
 
+void CSectorMapper::InsertEntry(Bucket bucket, int32_t key, XRObject* object) {
+    // A multimap files an entry after those of its key already there: it becomes the key's last.
+    const auto entry = m_buckets[bucket].emplace(key, object);
+    if (BucketSpan* span = SpanOf(bucket, key)) {
+        if (span->count++ == 0) {
+            span->first = entry;
+        }
+        span->last = entry;
+    }
+}
+
+void CSectorMapper::EraseAt(Bucket bucket, BucketMap::iterator entry) {
+    if (BucketSpan* span = SpanOf(bucket, entry->first)) {
+        if (--span->count > 0) {
+            if (entry == span->first) {
+                span->first = std::next(entry);
+            } else if (entry == span->last) {
+                span->last = std::prev(entry);
+            }
+        }
+    }
+    m_buckets[bucket].erase(entry);
+}
+
 bool CSectorMapper::EraseEntry(Bucket bucket, XRObject* object, int32_t key) {
-    auto [first, last] = m_buckets[bucket].equal_range(key);
+    BucketMap::iterator first, last;
+    if (const BucketSpan* span = SpanOf(bucket, key)) {
+        first = span->count > 0 ? span->first : m_buckets[bucket].end();
+        last = span->count > 0 ? std::next(span->last) : m_buckets[bucket].end();
+    } else {
+        std::tie(first, last) = m_buckets[bucket].equal_range(key);
+    }
     for (auto it = first; it != last; ++it) {
         if (it->second == object) {
-            m_buckets[bucket].erase(it);
+            EraseAt(bucket, it);
             return true;
         }
     }
@@ -32,7 +98,7 @@ void CSectorMapper::FileObject(Bucket bucket, XRObject* object, int32_t key, boo
     }
     EraseEntry(bucket, object, object->GetSectorKey());
     if (filed && (keepOutsideKey || key != -1)) {
-        m_buckets[bucket].emplace(key, object);
+        InsertEntry(bucket, key, object);
     }
     object->SetSectorKey(keepOutsideKey || key != -1 ? key : -1);
 }
@@ -98,49 +164,43 @@ void CSectorMapper::RemovePlanet(classPlanet* planet) {
     }
 }
 
-namespace {
-template <class Map> void RemoveFiled(Map& bucket, XRObject* object, bool alwaysClearKey) {
+void CSectorMapper::RemoveFiled(Bucket bucket, XRObject* object, bool alwaysClearKey) {
     if (object == nullptr) {
         return;
     }
-    auto [first, last] = bucket.equal_range(object->GetSectorKey());
-    for (auto it = first; it != last; ++it) {
-        if (it->second == object) {
-            bucket.erase(it);
-            object->SetSectorKey(-1);
-            return;
-        }
+    if (EraseEntry(bucket, object, object->GetSectorKey())) {
+        object->SetSectorKey(-1);
+        return;
     }
     if (alwaysClearKey) {
         object->SetSectorKey(-1);
     }
 }
-} // namespace
 
 void CSectorMapper::RemoveRallyPoint(XRObject* rallyPoint) {
-    RemoveFiled(m_buckets[kBucketRallyPoints], rallyPoint, false);
+    RemoveFiled(kBucketRallyPoints, rallyPoint, false);
 }
 
 void CSectorMapper::RemoveAsteroidField(XRObject* field) {
-    RemoveFiled(m_buckets[kBucketAsteroidFields], field, false);
+    RemoveFiled(kBucketAsteroidFields, field, false);
 }
 
 void CSectorMapper::RemoveMiningBase(XRObject* base) {
-    RemoveFiled(m_buckets[kBucketMiningBases], base, false);
+    RemoveFiled(kBucketMiningBases, base, false);
 }
 
 void CSectorMapper::RemoveResource(XRObject* resource) {
-    RemoveFiled(m_buckets[kBucketResources], resource, false);
+    RemoveFiled(kBucketResources, resource, false);
 }
 
 void CSectorMapper::RemoveCrystal(XRObject* crystal) {
-    RemoveFiled(m_buckets[kBucketCrystals], crystal, true);
+    RemoveFiled(kBucketCrystals, crystal, true);
 }
 
 void CSectorMapper::RemoveAnomaly(XRObject* anomaly) {
     if (anomaly) {
         anomaly->SetActive(0);
-        RemoveFiled(m_buckets[kBucketAnomalies], anomaly, false);
+        RemoveFiled(kBucketAnomalies, anomaly, false);
     }
 }
 

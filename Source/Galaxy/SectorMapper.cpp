@@ -2,7 +2,6 @@
 // bounds, the view rectangle and the rebuild flags.
 #include "Galaxy/SectorMapper.h"
 
-
 namespace {
 CSectorMapper* g_sectorMapper = nullptr;
 } // namespace
@@ -31,6 +30,7 @@ void CSectorMapper::Init(uint32_t tileWidth, uint32_t tileHeight, uint32_t tiles
     m_tilesPerSectorDown = tilesPerSectorDown ? tilesPerSectorDown : 1;
     m_sectorsAcross = sectorsAcross;
     m_sectorsDown = sectorsDown;
+    RebuildBucketSpans();
     m_sectorWidth = m_tileWidth * m_tilesPerSectorAcross;
     m_sectorHeight = m_tileHeight * m_tilesPerSectorDown;
     m_mapWidth = m_sectorWidth * m_sectorsAcross;
@@ -69,6 +69,7 @@ void CSectorMapper::Clear() {
     for (BucketMap& bucket : m_buckets) {
         bucket.clear();
     }
+    RebuildBucketSpans();
     ClearOccupiedTiles();
     // The emptied lists are set aside for the next game's Init.
     for (std::vector<classStarShip*>& ships : m_tileShips) {

@@ -68,6 +68,12 @@ public:
     // Entries with equal keys stay in the order they were filed.
     using BucketMap = std::multimap<int32_t, XRObject*>;
     using BucketRange = std::pair<BucketMap::const_iterator, BucketMap::const_iterator>;
+    // The first and last entry of one key in a bucket, and how many there are.
+    struct BucketSpan {
+        BucketMap::iterator first;
+        BucketMap::iterator last;
+        uint32_t count = 0;
+    };
 
     CSectorMapper();
     ~CSectorMapper();
@@ -362,6 +368,14 @@ private:
     static bool NoOwnerTest(int32_t) { return true; }
     void FileObject(Bucket bucket, XRObject* object, int32_t key, bool filed, bool keepOutsideKey);
     bool EraseEntry(Bucket bucket, XRObject* object, int32_t key);
+    // Files an entry and takes one out, keeping the spans.
+    void InsertEntry(Bucket bucket, int32_t key, XRObject* object);
+    void EraseAt(Bucket bucket, BucketMap::iterator entry);
+    void RemoveFiled(Bucket bucket, XRObject* object, bool alwaysClearKey);
+    // The span of a key in the bucket, when the key is a sector's.
+    BucketSpan* SpanOf(Bucket bucket, int32_t key);
+    const BucketSpan* SpanOf(Bucket bucket, int32_t key) const;
+    void RebuildBucketSpans();
     template <class Test>
     XRObject* FindNth(Bucket bucket, const Vec3& position, int32_t& n, int32_t mark, Test test) const;
     template <class Test> XRObject* FirstInTile(Bucket bucket, int32_t column, int32_t row, Test test) const;
@@ -403,6 +417,10 @@ private:
     uint8_t m_rebuildsHeld = 0;
     std::list<classStarShip*> m_starbases;
     std::array<BucketMap, kBucketCount> m_buckets;
+    // Where each sector's entries lie in each bucket, so that a sector's range is found without
+    // a search of the whole bucket, [bucket][row * sectors across + column]. Kept as entries are filed and erased;
+    // built again from the buckets when the map is sized or emptied.
+    std::array<std::vector<BucketSpan>, kBucketCount> m_bucketSpans;
     // The ships standing on each tile, [column][row].
     std::vector<std::vector<classStarShip*>> m_tileShips;
     // The emptied tile lists Clear set aside, taken back by an Init of the same size: a new game

@@ -32,13 +32,13 @@ void CSectorMapper::UpdateShipSector(classStarShip* ship) {
     if (key != stored) {
         EraseEntry(kBucketShips, ship, stored);
         if (!ship->IsDestroyed()) {
-            m_buckets[kBucketShips].emplace(key, ship);
+            InsertEntry(kBucketShips, key, ship);
         }
     }
     if (ship->IsStarbase()) {
         EraseEntry(kBucketStarbases, ship, stored);
         if (!ship->IsDestroyed()) {
-            m_buckets[kBucketStarbases].emplace(key, ship);
+            InsertEntry(kBucketStarbases, key, ship);
         }
         auto listed = std::find(m_starbases.begin(), m_starbases.end(), ship);
         if (ship->IsDestroyed()) {

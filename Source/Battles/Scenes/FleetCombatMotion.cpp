@@ -27,6 +27,8 @@
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -271,18 +273,78 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
     const float cell = std::max({8.0f * largestRadius, 2.0f * largestRadius + longestMove, 1.0f}) + longestMove;
     auto cellOf = [cell](float v) { return static_cast<int64_t>(std::floor(v / cell)); };
     auto keyOf = [](int64_t cx, int64_t cz) { return (cx << 32) ^ (cz & 0xFFFFFFFF); };
+    // Each step files the tracks by cell: in a dense table over the cells the fleets span (one
+    // counting pass, every cell's tracks in index order), or, should the ships ever spread over
+    // too many cells for a table, in a sorted list searched by key. A track's neighbours are the
+    // tracks of the nine cells around it, gathered in a bit set so that they come out in index
+    // order (the order of the sums) without a sort.
+    const size_t count = m_tracks.size();
+    std::vector<int64_t> cellX(count), cellZ(count);
+    std::vector<uint32_t> cellStart, filed, next;
     std::vector<std::pair<int64_t, size_t>> grid;
+    std::vector<uint64_t> marks((count + 63) / 64);
     std::vector<size_t> near;
+    constexpr int64_t kDenseCellLimit = 1 << 16;
+    // No test of a step reaches a track further from another at the start of the step than this:
+    // a move is at most (2 + sqrt 2) times the speed (the steered velocity, up to sqrt 2 times
+    // the speed, plus a push of at most twice it), taken as 3.5 times, and a unit spare for the
+    // rounding. The cells' neighbours beyond it are left out before the tests (a
+    // position gone wrong, not a number, is kept, as the tests would see it).
+    const float longestMoveBound = 3.5f * fastest;
+    const float farthest =
+        std::max(8.0f * largestRadius, 2.0f * largestRadius + longestMoveBound) + longestMoveBound + 1.0f;
+    const float farthestSquared = farthest * farthest;
+    std::vector<gfx::Vec3> startOfStep(count);
     for (int32_t step = 0; step < steps; ++step) {
-        grid.clear();
-        for (size_t i = 0; i < m_tracks.size(); ++i) {
+        int64_t loX = INT64_MAX, hiX = INT64_MIN, loZ = INT64_MAX, hiZ = INT64_MIN;
+        for (size_t i = 0; i < count; ++i) {
             if (m_tracks[i].node != nullptr) {
-                grid.emplace_back(keyOf(cellOf(m_tracks[i].position.x), cellOf(m_tracks[i].position.z)), i);
+                cellX[i] = cellOf(m_tracks[i].position.x);
+                cellZ[i] = cellOf(m_tracks[i].position.z);
+                startOfStep[i] = m_tracks[i].position;
+                loX = std::min(loX, cellX[i]);
+                hiX = std::max(hiX, cellX[i]);
+                loZ = std::min(loZ, cellZ[i]);
+                hiZ = std::max(hiZ, cellZ[i]);
             }
         }
-        std::sort(grid.begin(), grid.end());
+        // The table has a border cell on every side, so that the nine cells around a track are
+        // always inside it.
+        const bool dense = loX <= hiX && hiX - loX < kDenseCellLimit && hiZ - loZ < kDenseCellLimit &&
+                           (hiX - loX + 3) * (hiZ - loZ + 3) <= kDenseCellLimit;
+        const int64_t width = dense ? hiZ - loZ + 3 : 0;
+        auto denseCell = [&](int64_t cx, int64_t cz) {
+            return static_cast<size_t>((cx - loX + 1) * width + (cz - loZ + 1));
+        };
+        if (dense) {
+            cellStart.assign(static_cast<size_t>((hiX - loX + 3) * width) + 1, 0);
+            for (size_t i = 0; i < count; ++i) {
+                if (m_tracks[i].node != nullptr) {
+                    ++cellStart[denseCell(cellX[i], cellZ[i]) + 1];
+                }
+            }
+            for (size_t c = 1; c < cellStart.size(); ++c) {
+                cellStart[c] += cellStart[c - 1];
+            }
+            filed.resize(cellStart.back());
+            next.assign(cellStart.begin(), cellStart.end() - 1);
+            for (size_t i = 0; i < count; ++i) {
+                if (m_tracks[i].node != nullptr) {
+                    filed[next[denseCell(cellX[i], cellZ[i])]++] = static_cast<uint32_t>(i);
+                }
+            }
+        } else {
+            grid.clear();
+            for (size_t i = 0; i < count; ++i) {
+                if (m_tracks[i].node != nullptr) {
+                    grid.emplace_back(keyOf(cellX[i], cellZ[i]), i);
+                }
+            }
+            std::sort(grid.begin(), grid.end());
+        }
+        auto mark = [&marks](size_t j) { marks[j / 64] |= uint64_t{1} << (j % 64); };
         gfx::Vec3 sums[2];
-        for (size_t i = 0; i < m_tracks.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             CombatShipTrack& track = m_tracks[i];
             if (track.starbase || track.path == nullptr) {
                 if (track.node != nullptr && track.side >= 1) {
@@ -290,20 +352,36 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
                 }
                 continue;
             }
-            near.clear();
-            const int64_t cx = cellOf(track.position.x), cz = cellOf(track.position.z);
+            const int64_t cx = cellX[i], cz = cellZ[i];
             for (int64_t dx = -1; dx <= 1; ++dx) {
+                if (dense) {
+                    // The three cells of a row of the table lie side by side.
+                    const size_t first = denseCell(cx + dx, cz - 1);
+                    for (uint32_t k = cellStart[first]; k < cellStart[first + 3]; ++k) {
+                        mark(filed[k]);
+                    }
+                    continue;
+                }
                 for (int64_t dz = -1; dz <= 1; ++dz) {
                     const int64_t key = keyOf(cx + dx, cz + dz);
                     for (auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(key, size_t{0}));
                          it != grid.end() && it->first == key; ++it) {
-                        if (it->second != i) {
-                            near.push_back(it->second);
-                        }
+                        mark(it->second);
                     }
                 }
             }
-            std::sort(near.begin(), near.end());
+            marks[i / 64] &= ~(uint64_t{1} << (i % 64));
+            near.clear();
+            for (size_t w = 0; w < marks.size(); ++w) {
+                for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+                    const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                    const gfx::Vec3 d = startOfStep[j] - track.position;
+                    if (!(d.x * d.x + d.y * d.y + d.z * d.z > farthestSquared)) {
+                        near.push_back(j);
+                    }
+                }
+                marks[w] = 0;
+            }
             StepTrack(track, i, near);
             sums[track.side - 1] = sums[track.side - 1] + track.position;
         }
@@ -424,16 +502,19 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
     track.velocity = track.velocity + push;
 
     track.contact = false;
-    auto test = [&track](float radius, const gfx::Vec3& centre) {
+    // The move's length, kept while the velocity stays as it is.
+    float moveLength = Length(track.velocity);
+    auto test = [&track, &moveLength](float radius, const gfx::Vec3& centre) {
         // Out of reach of this step's move: no contact (the cheap test before the exact one).
         const gfx::Vec3 offset = centre - track.position;
-        const float reach = track.radius + radius + Length(track.velocity);
+        const float reach = track.radius + radius + moveLength;
         if (offset.x * offset.x + offset.y * offset.y + offset.z * offset.z > reach * reach) {
             return;
         }
         gfx::Vec3 contact;
         if (PredictShipContact(track.radius, track.position, radius, centre, track.velocity, contact)) {
             track.velocity = contact - track.position;
+            moveLength = Length(track.velocity);
             track.contact = true;
             track.contactCentre = centre;
         }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 TEST_F(MapTest, SectorKeysAndBoundsOfAThreeSectorMap) {
     EXPECT_EQ(mapper->GetTilesAcross(), 45);
@@ -410,4 +411,40 @@ TEST_F(MapTest, ShipPathRequestsFillTheShipsPath) {
     EXPECT_FALSE(ship->pPathFinder->IsInUse());
     EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 99, kAStarStandardFlags, &record, 0, 2025, nodes, 0, 1), 1);
     EXPECT_EQ(nodes, 0);
+}
+
+// A sector's range of a bucket holds the sector's entries in filing order however the objects
+// came and went: stars moved about the nine sectors and off the map, some taken out and filed again.
+TEST_F(MapTest, SectorRangesFollowTheBucketAsObjectsComeAndGo) {
+    std::vector<classStar*> stars;
+    for (int32_t i = 0; i < 12; ++i) {
+        stars.push_back(AddStar(i, i % 3 * 15, i / 3 * 5));
+    }
+    uint32_t draw = 7;
+    auto next = [&draw](uint32_t below) {
+        draw = draw * 1103515245u + 12345u;
+        return (draw >> 16) % below;
+    };
+    const auto& bucket = mapper->GetBucket(CSectorMapper::kBucketStars);
+    for (int32_t step = 0; step < 200; ++step) {
+        classStar* star = stars[next(12)];
+        if (next(5) == 0) {
+            mapper->RemoveStar(star);
+        } else {
+            // Now and then just off the map's left edge, where a star keeps the key -1.
+            const float x = next(8) == 0 ? -5.0f : static_cast<float>(next(4500));
+            star->SetPosition(Vec3{x, static_cast<float>(next(4500)), 0.0f});
+            star->UpdateSector();
+        }
+        for (int32_t key : {-1, 0, 1, 2, 65536, 65537, 65538, 131072, 131073, 131074}) {
+            std::vector<XRObject*> ranged, filed;
+            for (auto [it, end] = mapper->GetStarsInSector(key); it != end; ++it) {
+                ranged.push_back(it->second);
+            }
+            for (auto [it, end] = bucket.equal_range(key); it != end; ++it) {
+                filed.push_back(it->second);
+            }
+            ASSERT_EQ(ranged, filed) << "step " << step << ", key " << key;
+        }
+    }
 }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -420,6 +421,35 @@ TEST_F(FleetCombatTest, PathsAreExtendedAheadOfTheClockAndShipsFlyThem) {
     d = p - At(node);
     EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 0.01f) << "the node stands where its path is";
     EXPECT_FALSE(combat->GetShipPathPosition(nullptr, 0.0f, &p, &dir));
+}
+
+// The planned manoeuvres of two crowded fleets, pinned bit for bit: the steering is chaotic, so a
+// change in which ships are tested against which, or in the order of the sums, shows in the hash.
+TEST_F(FleetCombatTest, PlannedPathsOfCrowdedFleetsStayAsTheyWere) {
+    CFleet* attackers = Fleet(1, 24, 2);
+    CFleet* defenders = Fleet(2, 24, 3);
+    Begin(attackers, defenders);
+    ASSERT_EQ(combat->GetTracks().size(), 48u);
+    for (int32_t i = 0; i < 3; ++i) {
+        combat->PlanShipPaths(true, 100);
+    }
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint32_t word) { hash = (hash ^ word) * 1099511628211ull; };
+    auto mixFloat = [&mix](float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    };
+    for (const CombatShipTrack& track : combat->GetTracks()) {
+        for (float f : {track.position.x, track.position.y, track.position.z, track.velocity.x, track.velocity.y,
+                        track.velocity.z, track.yaw, track.pitch}) {
+            mixFloat(f);
+        }
+        mix(static_cast<uint32_t>(track.yawCounter));
+        mix(static_cast<uint32_t>(track.pitchCounter));
+        mix(track.contact ? 1u : 0u);
+    }
+    EXPECT_EQ(hash, 17257715706561465992ull);
 }
 
 TEST_F(FleetCombatTest, ATrackingMissileAimsWhereItsTargetWillBeOnItsPlannedPath) {
