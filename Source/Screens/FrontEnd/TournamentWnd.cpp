@@ -383,7 +383,8 @@ void CTournamentWnd::SelectTournament() {
         m_campaign->LoadDefinition(entry->GetPath());
         SetFieldText(GetObjId("Tournament_Map_Name_Title"), m_campaign->GetTitle().c_str());
         const std::string scenario = ScenarioFilePath();
-        const TournamentScenarioTexts texts = scenario.empty() ? TournamentScenarioTexts{} : ReadTournamentScenarioTexts(scenario);
+        const TournamentScenarioTexts texts =
+            scenario.empty() ? TournamentScenarioTexts{} : ReadTournamentScenarioTexts(scenario);
         SetFieldText(GetObjId("Tournament_Details_Title"), texts.title.c_str());
         m_scenarioDetails = texts.details;
         UpdateDetailsText();
@@ -515,6 +516,9 @@ void CTournamentWnd::Play() {
     if (designer == nullptr) {
         return;
     }
+    // The tournament screen opened over the title screen, which the game leaves behind it; left up,
+    // it would show through wherever the game screen gives way (the game menu, a prompt).
+    GameFlowHooks().CloseTitleScreen();
     Hide(1);
     if (designer->IsCreated() == 0) {
         designer->Create();

@@ -304,8 +304,10 @@ protected:
     // The game menu's Retire and "Yes": the player concedes the game in play, which ends it with
     // End Turn; then
     // "Yes" to posting its outcome, every other popup of the game's end answered.
-    void RetireAndPost(const TestRankingService& service, int32_t waitFrames) {
+    void RetireAndPost(const TestRankingService& service, int32_t waitFrames, bool expectPost = true) {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+        player.Shot("game-menu");
         ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
         ASSERT_TRUE(player.WaitForPopup(kTurnFrames));
         player.Shot("retire");
@@ -332,11 +334,12 @@ protected:
         player.StepUntil(
             [&] {
                 player.AnswerPopups(0, 1, &answered);
-                return HasFailure() || posted() || player.IsShown("Larkmoor_Login_Login_Button");
+                return HasFailure() || posted() || player.IsShown("Larkmoor_Login_Login_Button") ||
+                       (!expectPost && !IsGameInProgress() && player.IsShown("NewGame_Btn"));
             },
             waitFrames);
         player.SetPopupAnswerer(nullptr);
-        EXPECT_TRUE(asked) << "the end of the game never asked to post its outcome";
+        EXPECT_EQ(asked, expectPost) << "the end of the game asked to post its outcome, or did not";
         EXPECT_FALSE(IsGameInProgress());
     }
 
@@ -1221,9 +1224,10 @@ TEST_F(PlayerTest, ARankedGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
 }
 
 // A tournament game from the title screen: the tournaments screen's Play with the shipped
-// tournament, the race designer's Done; conceded at once, and "Yes" to posting asks for the login,
-// after which the outcome is posted.
-TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
+// tournament, the race designer's Done, the game on the map with the tournament's rule set (the
+// title screen left behind, not showing through the game menu); conceded at once, the lost mission
+// leads back to the title screen: a tournament's outcome is posted once its missions are done.
+TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndLeadsBackToTheTitle) {
     TestRankingService service;
     service.accounts.push_back(RankedAccount());
     ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
@@ -1236,13 +1240,15 @@ TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndItsOutcomePoste
     std::string empireName;
     ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, false));
     EXPECT_EQ(GetGalaxy()->invalidDataFlag, 0) << "the ranked rule set's digest differs from the program's";
+    ASSERT_NE(GetGalaxy()->campaign, nullptr);
     player.Shot("tournament-map");
 
-    ASSERT_NO_FATAL_FAILURE(RetireAndPost(service, kNewGameFrames));
-    // Not logged in yet: the posting login asks for the name and password first.
-    EXPECT_EQ(service.LastReport(), "") << "posted without a login";
-    ASSERT_NO_FATAL_FAILURE(LogIn(kRankedUser, kRankedPassword));
-    ASSERT_NO_FATAL_FAILURE(ExpectPosted(service, kRankedPassword));
+    ASSERT_NO_FATAL_FAILURE(RetireAndPost(service, kNewGameFrames, false));
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr)
+        << "the lost mission did not lead to the title";
+    player.Shot("title-after-tournament");
+    EXPECT_EQ(service.LastReport(), "");
+    EXPECT_EQ(service.Problems(), std::vector<std::string>{});
 }
 
 TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
