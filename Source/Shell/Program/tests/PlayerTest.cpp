@@ -185,6 +185,16 @@ std::ostream& operator<<(std::ostream& out, const PlayerStanding& s) {
                << ", population " << s.population;
 }
 
+// The ranking service's account the ranked and tournament games are played with.
+constexpr const char* kRankedUser = "ana";
+constexpr const char* kRankedPassword = "Tr0ubadour-19";
+
+TestAccount RankedAccount() {
+    TestAccount account{kRankedUser, kRankedPassword, {}};
+    account.characters.push_back({11, "Captain Ana", TestRankingService::CharacterXml(1200, 4, 17, 60, 5)});
+    return account;
+}
+
 class PlayerTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -282,6 +292,14 @@ protected:
         EXPECT_EQ(setup.minorRaces, 0);
         EXPECT_EQ(setup.techRate, fastTechnology ? kTechnologyRates - 1 : kNormalTechnologyRate);
         ASSERT_NE(player.WaitForControl(kPremadeRacePortrait), nullptr) << "Next did not open the race page";
+    }
+
+    // The program started at its title screen, the ranking service on this machine holding the
+    // player's account and its addresses in the program's texts.
+    void StartAtTheTitleWith(TestRankingService& service) {
+        service.accounts.push_back(RankedAccount());
+        ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
+        service.InstallUrls();
     }
 
     // The ranking service's login, as a player fills it in: the name and the password typed into
@@ -1185,24 +1203,12 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
 // The custom slot of the race page: the designer opens on a new race, the player names the empire
 // with the keyboard, and Done takes the race into the new game.
-// The ranking service's account the ranked and tournament games are played with.
-constexpr const char* kRankedUser = "ana";
-constexpr const char* kRankedPassword = "Tr0ubadour-19";
-
-TestAccount RankedAccount() {
-    TestAccount account{kRankedUser, kRankedPassword, {}};
-    account.characters.push_back({11, "Captain Ana", TestRankingService::CharacterXml(1200, 4, 17, 60, 5)});
-    return account;
-}
-
 // A ranked game from the title screen: the login, the ranking screen's Play, the smallest galaxy,
 // a premade race and two opponents; conceded at once from the game menu, its outcome posted to
 // the ranking service on this machine, which then shows on the ranking screen.
 TEST_F(PlayerTest, ARankedGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
     TestRankingService service;
-    service.accounts.push_back(RankedAccount());
-    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
-    service.InstallUrls();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitleWith(service));
     ASSERT_TRUE(player.ClickControl("Larkmor_Btn"));
     ASSERT_NO_FATAL_FAILURE(LogIn(kRankedUser, kRankedPassword));
     ASSERT_NE(player.WaitForControl("Larkmoor_Play_Button", kNewGameFrames), nullptr)
@@ -1229,9 +1235,7 @@ TEST_F(PlayerTest, ARankedGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
 // leads back to the title screen: a tournament's outcome is posted once its missions are done.
 TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndLeadsBackToTheTitle) {
     TestRankingService service;
-    service.accounts.push_back(RankedAccount());
-    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
-    service.InstallUrls();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitleWith(service));
     ASSERT_TRUE(player.ClickControl("Tournament_Btn"));
     ASSERT_NE(player.WaitForControl("Tournament_Play_Button"), nullptr) << "the tournaments screen did not open";
     player.Shot("tournaments");
