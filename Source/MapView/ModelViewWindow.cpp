@@ -33,7 +33,6 @@
 namespace {
 
 constexpr float kModelViewPi = std::numbers::pi_v<float>;
-constexpr float kModelViewNear = 10.0f, kModelViewFar = 2000.0f;
 constexpr float kMouseTurnPerPixel = 0.005f;
 constexpr float kWheelStep = -10.0f, kShiftWheelFactor = 100.0f;
 constexpr float kButtonZoom = 30.0f;
@@ -132,8 +131,8 @@ void CModelViewWindow::SetupCamera() {
         return;
     }
     gfx::Viewport cameraViewport = m_viewport;
-    cameraViewport.minZ = kModelViewNear;
-    cameraViewport.maxZ = kModelViewFar;
+    cameraViewport.minZ = m_nearPlane;
+    cameraViewport.maxZ = m_farPlane;
     m_camera->SetViewport(cameraViewport);
     if (m_device != nullptr) {
         m_camera->Apply(m_device);
@@ -234,6 +233,12 @@ void CModelViewWindow::SetZoomLimits(float least, float greatest) {
     if (m_camera != nullptr) {
         m_camera->SetDistanceLimits(least, greatest);
     }
+}
+
+void CModelViewWindow::SetClipPlanes(float nearPlane, float farPlane) {
+    m_nearPlane = nearPlane;
+    m_farPlane = farPlane;
+    SetupCamera();
 }
 
 ISceneNode* CModelViewWindow::GetModelNode() {

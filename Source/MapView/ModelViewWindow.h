@@ -75,6 +75,10 @@ public:
     void SetBackgroundImageTinted(const char* folder, const char* file, const gfx::Color& colour);
     ISceneNode* GetBackgroundNode() const { return m_background; }
     void SetZoomLimits(float least, float greatest);
+    // The camera's near and far clip planes (10 and 2000 by default, for ships tens of units
+    // across); a view of smaller models takes a nearer plane, else they are cut off before the
+    // camera comes close enough to show them large.
+    void SetClipPlanes(float nearPlane, float farPlane);
     void SetAnimationPaused(int32_t paused) { m_animationPaused = paused; }
     int32_t IsAnimationPaused() const { return m_animationPaused; }
     void SetMousePan(uint8_t on) { m_leftDragPan = on; }
@@ -120,6 +124,7 @@ private:
     bool m_backgroundCoversWindow = false;
     ISceneNode* m_model = nullptr;
     float m_leastDistance = 10.0f, m_greatestDistance = 500.0f;
+    float m_nearPlane = 10.0f, m_farPlane = 2000.0f;
     gfx::Viewport m_viewport{};
     float m_rotationSpeed = kStartRotationSpeed;
     uint8_t m_mirroredDrag = 1;

@@ -31,6 +31,9 @@ public:
     // The loading screen's holder (game initialisation) and its use by the game-flow processes.
     virtual void CreateLoadingScreen() {}
     virtual void DestroyLoadingScreen() {}
+    // Gives back the new-game record's hold on the running campaign and its mission's scenario
+    // (program end).
+    virtual void ReleaseRunningCampaign() {}
     virtual void SetupLoadingScreen(const std::string& /*title*/, const std::string& /*background*/, bool /*hint*/,
                                     const std::string& /*hintPicture*/, bool /*raceHint*/) {}
     virtual bool IsLoadingScreenIdle() { return true; }

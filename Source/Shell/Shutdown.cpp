@@ -78,6 +78,9 @@ void GameUninitialize() {
         ShutdownGalaxyModule();
         shell.galaxy = nullptr;
     }
+    // A campaign or tournament chosen for a game is held by the new-game record until the next
+    // choice; at the program's end nothing else gives it back.
+    FrontEndScreens().ReleaseRunningCampaign();
     DestroyShellObjects();
     ShutdownMovieFiles();
     if (shell.sound) {

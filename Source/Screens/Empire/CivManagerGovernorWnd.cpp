@@ -106,7 +106,8 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     if (classCivilization* civ = HumanCivilization()) {
         thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->Race().raceID, civ->slotIndex);
     }
-    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.empty() ? nullptr : thumbnail.c_str());
+    // The thumbnail is a texture of the cache, not a file: the picture takes it by its name.
+    SetPictureFrameTexture(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.c_str(), nullptr, 0, 0);
 }
 
 void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {

@@ -123,6 +123,10 @@ void FrontEndScreensLink::DestroyLoadingScreen() {
     m_loading.reset();
 }
 
+void FrontEndScreensLink::ReleaseRunningCampaign() {
+    ::ReleaseRunningCampaign();
+}
+
 void FrontEndScreensLink::SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
                                              const std::string& hintPicture, bool raceHint) {
     if (m_loading) {

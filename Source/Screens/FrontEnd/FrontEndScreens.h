@@ -15,6 +15,7 @@ public:
     void CloseTitleScreen() override;
     void CreateLoadingScreen() override;
     void DestroyLoadingScreen() override;
+    void ReleaseRunningCampaign() override;
     void SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
                             const std::string& hintPicture, bool raceHint) override;
     bool IsLoadingScreenIdle() override;

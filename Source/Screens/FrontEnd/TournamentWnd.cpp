@@ -507,6 +507,9 @@ void CTournamentWnd::Play() {
     if (designer == nullptr) {
         return;
     }
+    // The tournament screen opened over the title screen, which the game leaves behind it; left up,
+    // it would show through wherever the game screen gives way (the game menu, a prompt).
+    GameFlowHooks().CloseTitleScreen();
     Hide(1);
     if (designer->IsCreated() == 0) {
         designer->Create();

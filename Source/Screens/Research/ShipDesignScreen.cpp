@@ -59,6 +59,10 @@ constexpr int32_t kSizeSliderStart = 50;
 // The history message of a design made or improved.
 constexpr int32_t kDesignMessageType = 34;
 constexpr int32_t kSpinSliderStart = 25;
+// The part picture's camera: parts are about a unit across, so it comes within a fraction of a
+// unit (the ship views keep ten units and more for hulls tens of units long).
+constexpr float kPartViewNear = 0.05f, kPartViewFar = 200.0f;
+constexpr float kPartViewLeast = 0.3f, kPartViewGreatest = 50.0f;
 constexpr float kResetPartScale = 1.35f;
 const char* const kDesignDials[] = {"SDesign_Dial_Yaw", "SDesign_Dial_Pitch", "SDesign_Dial_Roll"};
 const char* const kSpinBoxes[] = {"SDesign_Rotate_X_Checkbox", "SDesign_Rotate_Y_Checkbox",
@@ -227,7 +231,8 @@ void CShipDesignScreen::LoadDesignLayout() {
     m_partPicture = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("SDesign_Part_Picture_Static")));
     if (m_partPicture != nullptr) {
         m_partPicture->Show();
-        m_partPicture->SetupCamera();
+        m_partPicture->SetZoomLimits(kPartViewLeast, kPartViewGreatest);
+        m_partPicture->SetClipPlanes(kPartViewNear, kPartViewFar);
     }
     if (auto* size = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Size_Slider_Back")))) {
         size->SetRange(100, 0);

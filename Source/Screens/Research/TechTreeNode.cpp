@@ -152,7 +152,8 @@ bool CTechTreeNode::IsAllKnown() {
             }
         }
         m_knownCount = known;
-        m_allKnown = known == GetTechCount() && civ != nullptr && !m_techs.empty() ? 1 : 0;
+        // Every entry known; a category node's null entry is never known, so it never is.
+        m_allKnown = known == GetTechCount() && civ != nullptr ? 1 : 0;
         m_dirty[kDirtyAllKnown] = 0;
         m_dirty[kDirtyKnownCount] = 0;
     }
@@ -161,6 +162,8 @@ bool CTechTreeNode::IsAllKnown() {
 
 int32_t CTechTreeNode::GetKnownCount() {
     if (m_dirty[kDirtyKnownCount] != 0) {
+        // The all-known flag is trusted only while it is current: after Invalidate it may tell of
+        // a state the civilization has since left.
         if (m_allKnown != 0 && m_dirty[kDirtyAllKnown] == 0) {
             m_knownCount = GetTechCount();
         } else {
@@ -172,7 +175,7 @@ int32_t CTechTreeNode::GetKnownCount() {
                 }
             }
             m_knownCount = known;
-            m_allKnown = known == GetTechCount() && civ != nullptr && !m_techs.empty() ? 1 : 0;
+            m_allKnown = known == GetTechCount() && civ != nullptr ? 1 : 0;
         }
         m_dirty[kDirtyKnownCount] = 0;
     }

@@ -61,6 +61,20 @@ bool Contains(const WindowRect& r, int32_t x, int32_t y) {
 bool Inside(const WindowRect& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
+
+struct EntryColour {
+    float red = 0.5f, green = 0.5f, blue = 0.5f;
+};
+
+// An entry's colour, which its prerequisite line shares: grey, or the node's category colour once
+// the node is known, researchable now or carries no technology.
+EntryColour ColourOfEntry(CTechTreeNode& node) {
+    EntryColour colour;
+    if (node.IsAllKnown() || node.GetTech(0) == nullptr || node.HasResearchableTech()) {
+        colour = {Channel(node.GetColour(), 16), Channel(node.GetColour(), 8), Channel(node.GetColour(), 0)};
+    }
+    return colour;
+}
 } // namespace
 
 struct CTechTreeViewWindow::DrawContext {
@@ -346,6 +360,9 @@ void CTechTreeViewWindow::ZoomAround(float fx, float fy) {
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     const float k = m_centredAnchor != 0 ? 0.5f : 2.0f;
     const int32_t boundsW = m_bounds.right - m_bounds.left, boundsH = m_bounds.bottom - m_bounds.top;
+    // The offsets are screen positions and the anchor a point of the window: the window's corner is
+    // added, so that a view away from the screen's corner keeps the same point (as the wheel's zoom
+    // measures it from the window's corner too).
     m_targetX = r.left + static_cast<int32_t>(0.5f * static_cast<float>(width) - static_cast<float>(boundsW) * fx);
     m_targetY = r.top + static_cast<int32_t>(k * static_cast<float>(height) - static_cast<float>(boundsH) * fy);
     CentreTargetWhenSmall();
@@ -564,7 +581,9 @@ void CTechTreeViewWindow::DrawPrerequisiteLine(DrawContext& dc, CTechTreeNode* n
     } else {
         points.push_back({ex + 240.0f * s, ey + 32.0f * s});
     }
-    const uint32_t colour = node->GetColour() | 0xFF000000u;
+    const EntryColour entry = ColourOfEntry(*node);
+    const uint32_t colour = PackColour(entry.red, entry.green, entry.blue, 1.0f);
+    m_lineColours.push_back(colour);
     for (size_t i = 1; i < points.size() && dc.drawing; ++i) {
         m_lines.AddThickLine(points[i - 1].first, points[i - 1].second, 0, points[i].first, points[i].second, 0, 2,
                              colour);
@@ -577,12 +596,7 @@ void CTechTreeViewWindow::DrawEntry(DrawContext& dc, CTechTreeNode* node, const 
     const int32_t n = node->GetTechCount();
     const float x = static_cast<float>(r.left), y = static_cast<float>(r.top);
     const float W = static_cast<float>(m_entryW), H = static_cast<float>(m_entryH);
-    float red = 0.5f, green = 0.5f, blue = 0.5f;
-    if (node->IsAllKnown() || node->GetTech(0) == nullptr || node->HasResearchableTech()) {
-        red = Channel(node->GetColour(), 16);
-        green = Channel(node->GetColour(), 8);
-        blue = Channel(node->GetColour(), 0);
-    }
+    const auto [red, green, blue] = ColourOfEntry(*node);
     const uint32_t colour = PackColour(red, green, blue, 1.0f);
     auto texture = [&](bool done) {
         const int32_t index = selected ? (done ? kEntryDoneSelected : kEntrySelected) : (done ? kEntryDone : kEntry);
@@ -697,6 +711,7 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
     m_names.clear();
     m_lines.Empty();
     m_counts = {};
+    m_lineColours.clear();
     if (m_redraw != 0) {
         m_hotspots.clear();
     }
@@ -728,6 +743,7 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
         m_names.clear();
         m_lines.Empty();
         m_counts = {};
+        m_lineColours.clear();
         m_hotspots.clear();
         m_bounds = {};
         DrawSubtree(dc, m_currentX, m_currentY, m_root, true);

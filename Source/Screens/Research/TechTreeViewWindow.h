@@ -130,6 +130,8 @@ public:
         int32_t entries = 0, names = 0, icons = 0, lines = 0;
     };
     const DrawCounts& GetDrawCounts() const { return m_counts; }
+    // The colours of the prerequisite lines of the last pass, in drawing order.
+    const std::vector<uint32_t>& GetLineColours() const { return m_lineColours; }
     // Lays the tree out and collects the entry rectangles without a device (as a render pass does).
     void LayOut(FontManager* fonts);
 
@@ -208,6 +210,7 @@ private:
     bool m_texturesLoaded = false;
     bool m_gathering = false;
     DrawCounts m_counts;
+    std::vector<uint32_t> m_lineColours;
     FontManager* m_lastFonts = nullptr;
 };
 

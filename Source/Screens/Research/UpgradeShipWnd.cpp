@@ -411,12 +411,16 @@ void CUpgradeShipWnd::Refresh() {
         if (m_ship != nullptr) {
             SetFieldText(GetObjId("Upgrade_Details_Name_Title"), m_ship->GetName().c_str());
             SetFieldText(GetObjId("Upgrade_Details_Type_Title"), m_source->GetDisplayName());
-            SetFieldText(GetObjId("Upgrade_All_Title"),
-                         FormatText(GameString(kUpgradeTexts, "UpgradeAllRaw"), m_count).c_str());
+            SetFieldText(
+                GetObjId("Upgrade_All_Title"),
+                FormatText(GameString(kUpgradeTexts, m_count == 1 ? "UpgradeAllRawSingular" : "UpgradeAllRaw"), m_count)
+                    .c_str());
         } else {
             SetFieldText(GetObjId("Upgrade_Details_Name_Title"), m_source->GetDisplayName());
-            SetFieldText(GetObjId("Upgrade_Details_Type_Title"),
-                         FormatText(GameString(kUpgradeTexts, "ShipsOfClass"), m_count).c_str());
+            SetFieldText(
+                GetObjId("Upgrade_Details_Type_Title"),
+                FormatText(GameString(kUpgradeTexts, m_count == 1 ? "ShipsOfClassSingular" : "ShipsOfClass"), m_count)
+                    .c_str());
             SetFieldText(GetObjId("Upgrade_All_Title"), "");
         }
         SetFieldText(GetObjId("Upgrade_Beam_Value"),

@@ -14,8 +14,12 @@
 #include "Ships/StarShip.h"
 #include "Shell/PopupManager.h"
 
+#include "Shell/ObjectThumbnails.h"
 #include "Window/CustomListBox.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
+#include "Window/TextureCache.h"
+#include "Window/TexturePainter.h"
 
 #include <cstring>
 
@@ -111,6 +115,27 @@ TEST_F(CivManagerGovernorWndTest, StarportBuildsAnIdleColonyStartsTheChosenDesig
     EXPECT_TRUE(colony->IsBuildingDesign(design));
     ExpectCleanLog();
     WriteShot(*manager, "CivManagerGovernorWnd.png");
+}
+
+TEST_F(CivManagerGovernorWndTest, ADesignRowShowsTheDesignsThumbnail) {
+    Mode(0);
+    CCivManagerGovernorEntryWnd* row = nullptr;
+    for (int32_t i = 0; i < page->GetRightList()->GetEntryCount() && row == nullptr; ++i) {
+        CCivManagerGovernorEntryWnd* candidate = page->GetRow(page->GetRightList(), i);
+        row = candidate->GetDesign() == design ? candidate : nullptr;
+    }
+    ASSERT_NE(row, nullptr);
+    const std::string thumbnail =
+        EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->Race().raceID, civ->slotIndex);
+    auto* picture = dynamic_cast<PictureFrameWin*>(row->GetField(row->GetObjId("CivManager_Govenor_Entry_Picture")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->GetImageName().find(thumbnail), std::string::npos) << picture->GetImageName();
+    EXPECT_TRUE(IsTextureCached(thumbnail.c_str()));
+    // The picture draws the cached thumbnail (a picture set by file name finds no file and stays empty).
+    ASSERT_NE(picture->GetPainter(), nullptr);
+    EXPECT_GT(picture->GetPainter()->TextureCount(), 0u);
+    WriteShot(*manager, "CivManagerGovernorWnd_Thumbnail.png");
+    ReleaseCachedTexture(thumbnail.c_str());
 }
 
 TEST_F(CivManagerGovernorWndTest, ColonyRallyPointsAndBuildsByRallyPointChangeTheColonies) {

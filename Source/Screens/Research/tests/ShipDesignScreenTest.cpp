@@ -556,6 +556,19 @@ TEST_F(ShipDesignScreenTest, AChosenPartShowsItsDetailsAndTheDesignItsAbilities)
     ISceneNode* model = screen->GetPartPicture()->GetModelNode();
     EXPECT_NE(model, nullptr) << "the part's model is shown";
     if (model != nullptr) {
+        // The camera comes close enough that the part, about a unit across, fills its picture: at
+        // one and a half to twice its size, with the near plane in front of it.
+        CBoundBox bounds;
+        model->GetBounds(&bounds);
+        const float extent = std::max({bounds.Range(0), bounds.Range(1), bounds.Range(2)});
+        ICamera* camera = screen->GetPartPicture()->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_LT(extent, 5.0f);
+        EXPECT_GE(camera->GetDistance(), 1.5f * extent) << "extent " << extent;
+        EXPECT_LE(camera->GetDistance(), 2.0f * extent) << "extent " << extent;
+        gfx::Viewport viewport{};
+        camera->GetViewport(&viewport);
+        EXPECT_LT(viewport.minZ, camera->GetDistance() - extent) << "the near plane cuts into the part";
         model->Release();
     }
     // The ship and the part are drawn in the player's colours.

@@ -158,7 +158,13 @@ TEST_F(TechTreeBuilderTest, ANewNodeHasNoCurrentTechnologyAndIgnoresLevelsPastIt
     EXPECT_EQ(node.GetTech(0), nullptr);
     EXPECT_EQ(node.GetTechAlignment(4), 0);
     EXPECT_EQ(node.GetFirstUnknownTech(), nullptr);
+    // With no technology at all, none is unknown: the empty node counts as all known.
+    Player();
+    node.Invalidate();
+    EXPECT_TRUE(node.IsAllKnown());
+    EXPECT_EQ(node.GetKnownCount(), 0);
     node.ReplaceOrAddTech(nullptr);
+    node.Invalidate();
     EXPECT_EQ(node.GetTechCount(), 1);
     node.SetCurrentLevel(3);
     EXPECT_EQ(node.GetCurrentLevel(), -1);

@@ -7,6 +7,8 @@
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/TechTreeViewWindow.h"
 
+#include <set>
+
 namespace {
 
 class TechTreeViewWindowTest : public ResearchScreenTest {
@@ -95,6 +97,38 @@ TEST_F(TechTreeViewWindowTest, EightUnlocksOnALevelOf200UnitsEndInTheEllipsisLis
                        MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         ASSERT_NE(View().GetToolTip(), nullptr);
         EXPECT_EQ(std::string(View().GetToolTip()), drawn.overflow);
+    }
+}
+
+// A prerequisite line takes its entry's colour: grey for a technology not yet researchable, the
+// category's colour once it can be researched or is known.
+TEST_F(TechTreeViewWindowTest, APrerequisiteLineTakesItsEntrysColour) {
+    View().SetShowUnavailable(true);
+    View().LayOut(&fonts);
+    ASSERT_GT(View().GetDrawCounts().lines, 0);
+    // The colours a line may take: grey, or the category colour of a node lit up.
+    std::set<uint32_t> lit;
+    int32_t outOfReach = 0;
+    std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* parent) {
+        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+            CTechTreeNode* node = parent->GetChild(i);
+            if (View().HasEntryRect(node) && node->GetTech(0) != nullptr) {
+                if (node->IsAllKnown() || node->HasResearchableTech()) {
+                    lit.insert(node->GetColour() | 0xFF000000u);
+                } else if (node->GetParent() != nullptr && node->GetParent()->GetTech(0) != nullptr) {
+                    ++outOfReach;
+                }
+            }
+            walk(node);
+        }
+    };
+    walk(View().GetRoot());
+    ASSERT_GT(outOfReach, 0) << "the seeded game shows technologies out of reach under others";
+    const std::vector<uint32_t>& drawn = View().GetLineColours();
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(View().GetDrawCounts().lines));
+    EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0xFF808080u), 0) << "the lines to out-of-reach entries are grey";
+    for (uint32_t colour : drawn) {
+        EXPECT_TRUE(colour == 0xFF808080u || lit.count(colour) != 0) << std::hex << colour;
     }
 }
 

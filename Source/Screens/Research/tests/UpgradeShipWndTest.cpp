@@ -134,6 +134,26 @@ TEST_F(UpgradeShipWndTest, ARefitOfAClassChargesOnlyTheShipsRefitted) {
     EXPECT_EQ(screen->GetSource(), nullptr);
 }
 
+TEST_F(UpgradeShipWndTest, TheShipCountSaysShipForOneAndShipsForMore) {
+    // The seeded game's one ship of the source design, then a second.
+    for (const int32_t count : {1, 2}) {
+        SCOPED_TRACE(count);
+        if (count == 2) {
+            AnotherOfSource();
+        }
+        ASSERT_EQ(civ->CountShipsOfDesign(source->designId, 0), count);
+        const std::string expected =
+            count == 1 ? std::to_string(count) + " ship of this class" : std::to_string(count) + " ships of this class";
+        screen->SetDesign(source);
+        screen->Show();
+        EXPECT_EQ(screen->GetFieldText(screen->Id("Upgrade_Details_Type_Title")), expected);
+        screen->SetShip(firstShip);
+        screen->Show();
+        EXPECT_EQ(screen->GetFieldText(screen->Id("Upgrade_All_Title")), expected);
+    }
+    ExpectCleanLog();
+}
+
 } // namespace
 
 namespace {

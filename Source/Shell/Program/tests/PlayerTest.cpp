@@ -4,6 +4,7 @@
 // build folder (shots/player).
 #include "ScriptedPlayer.h"
 #include "ShellTestSupport.h"
+#include "TestRankingService.h"
 
 #include "Battles/GameFlowHooks.h"
 #include "Core/FileVersions.h"
@@ -184,6 +185,16 @@ std::ostream& operator<<(std::ostream& out, const PlayerStanding& s) {
                << ", population " << s.population;
 }
 
+// The ranking service's account the ranked and tournament games are played with.
+constexpr const char* kRankedUser = "ana";
+constexpr const char* kRankedPassword = "Tr0ubadour-19";
+
+TestAccount RankedAccount() {
+    TestAccount account{kRankedUser, kRankedPassword, {}};
+    account.characters.push_back({11, "Captain Ana", TestRankingService::CharacterXml(1200, 4, 17, 60, 5)});
+    return account;
+}
+
 class PlayerTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -246,14 +257,23 @@ protected:
     // The title screen to the race page: New Game, the smallest galaxy without minor races, Next.
     // fastTechnology: the galaxy page's technology rate turned up to its fastest.
     void PlayToRacePage(bool fastTechnology = false) {
+        ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
+        ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
+        ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy(fastTechnology));
+    }
+
+    // The program started and its title screen offering New Game.
+    void StartAtTheTitle() {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
         ASSERT_NE(GetGalaxy(), nullptr);
         EXPECT_FALSE(IsGameInProgress());
         player.Shot("title");
+    }
 
-        ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
-        ASSERT_NE(player.WaitForControl("Size_Spinner_Back"), nullptr) << "New Game did not open the galaxy page";
+    // The galaxy page to the race page: the smallest galaxy without minor races, Next.
+    void SetUpTheSmallestGalaxy(bool fastTechnology = false) {
+        ASSERT_NE(player.WaitForControl("Size_Spinner_Back"), nullptr) << "the galaxy page did not open";
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Size_Spinner_Back"));
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Minor_Spinner_Back"));
         for (int32_t clicks = 0; fastTechnology && clicks < kTechnologyRates; ++clicks) {
@@ -274,20 +294,109 @@ protected:
         ASSERT_NE(player.WaitForControl(kPremadeRacePortrait), nullptr) << "Next did not open the race page";
     }
 
-    // The designer's Done, the opponents page with two opponents, Start; then the game's first turn
-    // on the map once every opening popup is answered. The empire's name the designer shows is
-    // kept in empireName.
-    void PlayFromDesignerToTheMap(std::string* empireName) {
+    // The program started at its title screen, the ranking service on this machine holding the
+    // player's account and its addresses in the program's texts.
+    void StartAtTheTitleWith(TestRankingService& service) {
+        service.accounts.push_back(RankedAccount());
+        ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
+        service.InstallUrls();
+    }
+
+    // The ranking service's login, as a player fills it in: the name and the password typed into
+    // their fields, then Login.
+    void LogIn(const std::string& user, const std::string& password) {
+        ASSERT_NE(player.WaitForControl("Larkmoor_Login_User_Value"), nullptr) << "the login did not show";
+        player.Shot("login");
+        for (const auto& [field, text] :
+             {std::pair{"Larkmoor_Login_User_Value", user}, std::pair{"Larkmoor_Login_Password_Value", password}}) {
+            ASSERT_TRUE(player.ClickControl(field));
+            for (size_t i = player.FindControl(field)->GetText().size(); i > 0; --i) {
+                player.PressKey(SDLK_BACKSPACE);
+            }
+            player.TypeText(text);
+            EXPECT_EQ(player.FindControl(field)->GetText(), text);
+        }
+        ASSERT_TRUE(player.ClickControl("Larkmoor_Login_Login_Button"));
+    }
+
+    // The game menu's Retire and "Yes": the player concedes the game in play, which ends it with
+    // End Turn; then
+    // "Yes" to posting its outcome, every other popup of the game's end answered.
+    void RetireAndPost(const TestRankingService& service, int32_t waitFrames, bool expectPost = true) {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+        player.Shot("game-menu");
+        ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
+        ASSERT_TRUE(player.WaitForPopup(kTurnFrames));
+        player.Shot("retire");
+        ASSERT_TRUE(player.ClickControl("MessageBox_Button_Cancel")) << "the yes-or-no question has no Yes";
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(IsGameInProgress()) << "a concession ends the game with the turn";
+        // The turn's end sees the concession and ends the game.
+        ASSERT_TRUE(player.ClickControl("MainTurnBtn"));
+        // The question whether to post is the one yes-or-no box of a game's end: "Yes".
+        bool asked = false;
+        player.SetPopupAnswerer([&](const std::string&) {
+            MWin* yes = player.FindControl("MessageBox_Button_Cancel");
+            if (yes == nullptr || yes->GetText() != "Yes") {
+                return false;
+            }
+            asked = true;
+            player.Shot("post-question");
+            return player.ClickControl("MessageBox_Button_Cancel", 1);
+        });
+        auto posted = [&service] {
+            const std::vector<std::string> methods = service.Methods();
+            return std::find(methods.begin(), methods.end(), "PostGame") != methods.end();
+        };
+        player.StepUntil(
+            [&] {
+                player.AnswerPopups(0, 1, &answered);
+                return HasFailure() || posted() || player.IsShown("Larkmoor_Login_Login_Button") ||
+                       (!expectPost && !IsGameInProgress() && player.IsShown("NewGame_Btn"));
+            },
+            waitFrames);
+        player.SetPopupAnswerer(nullptr);
+        EXPECT_EQ(asked, expectPost) << "the end of the game asked to post its outcome, or did not";
+        EXPECT_FALSE(IsGameInProgress());
+    }
+
+    // Steps until the service has taken the post and the ranking screen shows after it.
+    void ExpectPosted(const TestRankingService& service, const std::string& password) {
+        const bool ranking = player.StepUntil(
+            [&] {
+                player.AnswerPopups(0, 1, &answered);
+                return HasFailure() || (!service.LastReport().empty() && player.IsShown("Larkmoor_Play_Button"));
+            },
+            kNewGameFrames);
+        ASSERT_FALSE(HasFailure());
+        player.Shot("ranking-after-post");
+        EXPECT_TRUE(ranking) << "the post never reached the service and the ranking screen";
+        const std::string report = service.LastReport();
+        EXPECT_NE(report.find("<EndGameMode>"), std::string::npos) << report;
+        EXPECT_NE(report.find("<FileCheckSum>"), std::string::npos) << report;
+        EXPECT_EQ(service.Problems(), std::vector<std::string>{});
+        // What the program wrote down never holds the password.
+        const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+        EXPECT_EQ(log.find(password), std::string::npos) << LogLinesWith(log, password);
+    }
+
+    // The designer's Done, the opponents page with two opponents, Start (a tournament's designer
+    // makes its game itself: opponentsPage false); then the game's first turn on the map once every
+    // opening popup is answered. The empire's name the designer shows is kept in empireName.
+    void PlayFromDesignerToTheMap(std::string* empireName, bool opponentsPage = true) {
         MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
         ASSERT_NE(empire, nullptr) << "the race designer did not open";
         *empireName = empire->GetText();
         EXPECT_FALSE(empireName->empty());
         player.Shot("race-designer");
         ASSERT_TRUE(player.ClickControl("CustomRace_Done_Button"));
-        ASSERT_NE(player.WaitForControl("Opponent_Button_Next"), nullptr) << "Done did not open the opponents page";
-        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Player_Spinner_Back", 1));
-        player.Shot("opponents");
-        ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
+        if (opponentsPage) {
+            ASSERT_NE(player.WaitForControl("Opponent_Button_Next"), nullptr) << "Done did not open the opponents page";
+            ASSERT_NO_FATAL_FAILURE(SpinToFirst("Player_Spinner_Back", 1));
+            player.Shot("opponents");
+            ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
+        }
         // The new game is made, its opening shown; the player answers what shows until the map
         // stands with End Turn on it.
         const bool onMap = player.StepUntil(
@@ -1094,6 +1203,58 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
 // The custom slot of the race page: the designer opens on a new race, the player names the empire
 // with the keyboard, and Done takes the race into the new game.
+// A ranked game from the title screen: the login, the ranking screen's Play, the smallest galaxy,
+// a premade race and two opponents; conceded at once from the game menu, its outcome posted to
+// the ranking service on this machine, which then shows on the ranking screen.
+TEST_F(PlayerTest, ARankedGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
+    TestRankingService service;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitleWith(service));
+    ASSERT_TRUE(player.ClickControl("Larkmor_Btn"));
+    ASSERT_NO_FATAL_FAILURE(LogIn(kRankedUser, kRankedPassword));
+    ASSERT_NE(player.WaitForControl("Larkmoor_Play_Button", kNewGameFrames), nullptr)
+        << "the login did not lead to the ranking screen's Play";
+    player.Shot("ranking");
+    ASSERT_TRUE(player.ClickControl("Larkmoor_Play_Button"));
+    ASSERT_EQ(GetGameModeInfo()->GetMode(), kGameModeRanked);
+    ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy());
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
+    EXPECT_EQ(GetGalaxy()->invalidDataFlag, 0) << "the ranked rule set's digest differs from the program's";
+    player.Shot("ranked-map");
+
+    ASSERT_NO_FATAL_FAILURE(RetireAndPost(service, kNewGameFrames));
+    ASSERT_NO_FATAL_FAILURE(ExpectPosted(service, kRankedPassword));
+    EXPECT_EQ(GetGameModeInfo()->GetCharacterId(), 11);
+}
+
+// A tournament game from the title screen: the tournaments screen's Play with the shipped
+// tournament, the race designer's Done, the game on the map with the tournament's rule set (the
+// title screen left behind, not showing through the game menu); conceded at once, the lost mission
+// leads back to the title screen: a tournament's outcome is posted once its missions are done.
+TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndLeadsBackToTheTitle) {
+    TestRankingService service;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitleWith(service));
+    ASSERT_TRUE(player.ClickControl("Tournament_Btn"));
+    ASSERT_NE(player.WaitForControl("Tournament_Play_Button"), nullptr) << "the tournaments screen did not open";
+    player.Shot("tournaments");
+    ASSERT_TRUE(player.ClickControl("Tournament_Play_Button"));
+    ASSERT_EQ(GetGameModeInfo()->GetMode(), kGameModeTournament);
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, false));
+    EXPECT_EQ(GetGalaxy()->invalidDataFlag, 0) << "the ranked rule set's digest differs from the program's";
+    ASSERT_NE(GetGalaxy()->campaign, nullptr);
+    player.Shot("tournament-map");
+
+    ASSERT_NO_FATAL_FAILURE(RetireAndPost(service, kNewGameFrames, false));
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr)
+        << "the lost mission did not lead to the title";
+    player.Shot("title-after-tournament");
+    EXPECT_EQ(service.LastReport(), "");
+    EXPECT_EQ(service.Problems(), std::vector<std::string>{});
+}
+
 TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
     ASSERT_TRUE(player.ClickControl(kCustomRaceButton));
