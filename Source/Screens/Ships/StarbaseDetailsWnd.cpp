@@ -283,7 +283,6 @@ void CStarbaseDetailsWnd::Refresh() {
     SetFieldNumber(GetObjId("Starbase_Details_Shield_Value"), base.GetDefense(1), 0, nullptr);
     SetFieldNumber(GetObjId("Starbase_Details_Point_Value"), base.GetDefense(2), 0, nullptr);
     SetFieldNumber(GetObjId("Starbase_Details_Armor_Value"), base.GetDefense(0), 0, nullptr);
-    // The starbase and resource graphics of the map view are not built yet: the preview keeps its model.
     const std::string picture = ShipOverlay48Picture(GetShipRoleOverlayImage(&base, 0, nullptr));
     SetPictureFrame(GetObjId("Starbase_Details_Type_Picture"), picture.c_str());
     SetPictureFrame(GetObjId("Starbase_Details_Race_Logo"), owner != nullptr ? owner->Race().logo.c_str() : "");
