@@ -500,6 +500,38 @@ CComponentDef* RegisterDesignAsComponent(classShipTypes* design) {
     return stored;
 }
 
+std::unique_ptr<classShipTypes> CopyShipDesignForEditing(const classShipTypes& from, bool stripped, int32_t ownerKey) {
+    auto copy = std::make_unique<classShipTypes>();
+    copy->name = from.name;
+    copy->displayName = from.displayName;
+    copy->description = from.description;
+    copy->model = from.model;
+    copy->revision = from.revision;
+    copy->designId = from.designId;
+    copy->userDefined = from.userDefined;
+    copy->isTemplate = from.isTemplate;
+    copy->fromMod = from.fromMod;
+    copy->designRole = from.designRole;
+    copy->ownerKey = ownerKey;
+    for (CComponentDef* component : from.GetComponents()) {
+        if (component == nullptr) {
+            continue;
+        }
+        const int32_t componentClass = component->GetClass();
+        if (!stripped || componentClass == kComponentHull || componentClass == kComponentStructure) {
+            copy->AddComponent(component);
+        }
+    }
+    return copy;
+}
+
+std::unique_ptr<classShipTypes> NewShipDesignOnHull(CComponentDef* hull, int32_t ownerKey) {
+    auto design = std::make_unique<classShipTypes>();
+    design->ownerKey = ownerKey;
+    design->AddComponent(hull);
+    return design;
+}
+
 bool DeleteDesignThumbnail(const classShipTypes* design, const char* prefix, int32_t, int32_t index, bool hasScene) {
     if (design == nullptr || !hasScene) {
         return false;
