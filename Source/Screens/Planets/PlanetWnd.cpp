@@ -302,7 +302,6 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
         m_surface = nullptr;
         return;
     }
-    m_history.push_back(planet->GetId());
     m_surface = planet->GetSurfaceInterface();
     if (m_surface != nullptr) {
         m_surface->SetHighlightAgentTargets(false);
@@ -312,7 +311,6 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
 
 void CPlanetWnd::ForgetGame() {
     SetPlanet(nullptr);
-    m_history.clear();
     if (m_projectList != nullptr) {
         m_projectList->RemoveAllEntries();
     }
@@ -322,10 +320,6 @@ void CPlanetWnd::ForgetGame() {
 }
 
 void CPlanetWnd::Show() {
-    m_history.clear();
-    if (m_planet != nullptr) {
-        m_history.push_back(m_planet->GetId());
-    }
     if (!m_created) {
         Create();
     }
@@ -418,7 +412,6 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
     if (m_planet == nullptr) {
         return;
     }
-    ++m_fullRefreshes;
     m_refreshNeeded = false;
     classGalaxy* galaxy = GetGalaxy();
     m_refreshTurn = galaxy != nullptr ? galaxy->turn : 0;
@@ -900,7 +893,6 @@ void CPlanetWnd::SelectInitialTile() {
 // Events
 
 void CPlanetWnd::PlayScreenSound(const char* name) {
-    m_sounds.emplace_back(name);
     InterfaceHooks().PlaySound(name);
 }
 
