@@ -20,25 +20,6 @@ namespace {
 constexpr int32_t kUserDesignConfigVersion = 26;
 // The history message of a design made or improved.
 constexpr int32_t kUserDesignMessageType = 34;
-
-// Enters a user design or template as a component of its class under its name, its shown name
-// kept; the design and the component point to each other.
-void RegisterUserDesign(classShipTypes& design, int32_t componentClass) {
-    CComponentDef entry;
-    entry.SetInt("Version", kUserDesignConfigVersion);
-    entry.SetString("Name", design.name);
-    entry.SetString("DisplayName", design.displayName);
-    entry.SetString("Model", design.model);
-    entry.SetString("Image", design.model);
-    entry.SetString("Thumbnail", design.model);
-    entry.SetString("Description", design.description);
-    entry.SetInt("ComponentClass", componentClass);
-    entry.CacheValues();
-    RegisterComponentDef(entry);
-    CComponentDef* stored = FindComponentDef(design.name.c_str());
-    design.designComponent = stored;
-    LinkDesignToComponent(&design, stored);
-}
 } // namespace
 
 classShipTypes* classCivilization::SaveUserShipDesign(std::unique_ptr<classShipTypes> edited, const std::string& name,
@@ -59,7 +40,7 @@ classShipTypes* classCivilization::SaveUserShipDesign(std::unique_ptr<classShipT
     design->ownerKey = static_cast<int32_t>(GetNameHash());
     galaxy->AddShipType(design);
     design->model = FormatText("UD_%s%lu", name, static_cast<uint32_t>(design->revision));
-    RegisterUserDesign(*design, kComponentShip);
+    RegisterUserDesignAsComponent(*design, kComponentShip, kUserDesignConfigVersion);
     const char* prefix = GetShipStylePrefix();
     DeleteDesignThumbnail(design, prefix != nullptr ? prefix : "S0", 0, slotIndex, true);
     // The user's design folder may not exist yet.
@@ -111,7 +92,7 @@ classShipTypes* classCivilization::SaveUserShipTemplate(const classShipTypes& de
     classShipTypes* shipTemplate = copy.release();
     galaxy->AddShipTemplate(shipTemplate);
     shipTemplate->model = FormatText("UD_T_%s%lu", name, static_cast<uint32_t>(shipTemplate->revision));
-    RegisterUserDesign(*shipTemplate, kComponentShipTemplate);
+    RegisterUserDesignAsComponent(*shipTemplate, kComponentShipTemplate, kUserDesignConfigVersion);
     os::CreateFolders(GameFolders().GetShipTemplateFolder());
     shipTemplate->WriteDesignFile(1);
     return shipTemplate;

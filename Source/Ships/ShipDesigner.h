@@ -94,6 +94,10 @@ private:
 // Enters the design into the component registry as a component of class 7 under the design's
 // name; answers the stored component.
 CComponentDef* RegisterDesignAsComponent(classShipTypes* design);
+// Enters a player's design or template as a component of its class (ship or ship template) under its
+// name, with its shown name and the configuration version; the design and the component point to
+// each other. Answers the stored component.
+CComponentDef* RegisterUserDesignAsComponent(classShipTypes& design, int32_t componentClass, int32_t version);
 
 // The edited copy of a design: names, model and flags as they were, its components added again
 // (which computes its totals for the owner), or only its hull and structures when stripped.

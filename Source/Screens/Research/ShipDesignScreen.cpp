@@ -2,7 +2,6 @@
 // components placed with their fit test, the capacity bars, and saving a user design.
 #include "Screens/Research/ShipDesignScreen.h"
 
-#include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -28,9 +27,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/ShipDesigner.h"
-#include "Turn/StoryGenerator.h"
 
-#include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
