@@ -1230,6 +1230,26 @@ void CShipDesignScreen::UpdateButtons() {
     SetFieldHidden(GetObjId("SDesign_Rotation_Pause_Button"), AnimatedComponents() && !paused ? 0 : 1, 0);
 }
 
+namespace {
+// After a design or template was saved: the component list shows its entry anew, and the view
+// writes the parts' configuration under its model name.
+void ShowSavedDesign(CShipDesignWindow* view, classCivilization& civ, const classShipTypes& design, bool asTemplate) {
+    if (design.designComponent != nullptr) {
+        ShipDesignEntryCache().Remove(design.designComponent);
+    }
+    const char* prefix = civ.GetShipStylePrefix();
+    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", design.model);
+    if (view == nullptr || config.empty()) {
+        return;
+    }
+    const int32_t written = asTemplate ? view->SaveTemplateConfig(config, kDesignConfigVersion)
+                                       : view->SaveDesignConfig(config, kDesignConfigVersion);
+    if (written < 0) {
+        DebugMessage("ShipDesignScreen: the configuration of %s was not written", design.name.c_str());
+    }
+}
+} // namespace
+
 CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool alsoTemplate) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = ResearchPlayerCivilization();
@@ -1286,15 +1306,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
     if (design == nullptr) {
         return SaveResult::NoDesign;
     }
-    // The component list shows the saved design's entry anew.
-    if (design->designComponent != nullptr) {
-        ShipDesignEntryCache().Remove(design->designComponent);
-    }
-    const char* prefix = civ->GetShipStylePrefix();
-    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", design->model);
-    if (m_view != nullptr && !config.empty() && m_view->SaveDesignConfig(config, kDesignConfigVersion) < 0) {
-        DebugMessage("ShipDesignScreen: the configuration of %s was not written", design->name.c_str());
-    }
+    ShowSavedDesign(m_view, *civ, *design, false);
     m_replaced = nullptr;
     m_modified = false;
     ResetToNewDesign();
@@ -1313,14 +1325,7 @@ classShipTypes* CShipDesignScreen::SaveTemplate(const std::string& name, const s
     if (shipTemplate == nullptr) {
         return nullptr;
     }
-    if (shipTemplate->designComponent != nullptr) {
-        ShipDesignEntryCache().Remove(shipTemplate->designComponent);
-    }
-    const char* prefix = civ->GetShipStylePrefix();
-    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", shipTemplate->model);
-    if (m_view != nullptr && !config.empty() && m_view->SaveTemplateConfig(config, kDesignConfigVersion) < 0) {
-        DebugMessage("ShipDesignScreen: the configuration of %s was not written", shipTemplate->name.c_str());
-    }
+    ShowSavedDesign(m_view, *civ, *shipTemplate, true);
     return shipTemplate;
 }
 
