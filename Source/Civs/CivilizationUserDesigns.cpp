@@ -16,8 +16,6 @@
 #include "Platform/Os/Paths.h"
 
 namespace {
-// The configuration version a user design's component entry carries.
-constexpr int32_t kUserDesignConfigVersion = 26;
 // The history message of a design made or improved.
 constexpr int32_t kUserDesignMessageType = 34;
 } // namespace

@@ -94,6 +94,10 @@ private:
 // Enters the design into the component registry as a component of class 7 under the design's
 // name; answers the stored component.
 CComponentDef* RegisterDesignAsComponent(classShipTypes* design);
+// The configuration version of a player's saved design: its component entry and the configuration
+// file of its parts carry it.
+constexpr int32_t kUserDesignConfigVersion = 26;
+
 // Enters a player's design or template as a component of its class (ship or ship template) under its
 // name, with its shown name and the configuration version; the design and the component point to
 // each other. Answers the stored component.

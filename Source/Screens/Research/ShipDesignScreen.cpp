@@ -49,7 +49,6 @@ const char* const kDesignTexts = "SDesignWnd";
 constexpr uint32_t kDesignModelViewType = 12348;
 constexpr uint32_t kDesignCameraType = 12349;
 constexpr uint32_t kOverCapacityTint = 0xFFFF0000u;
-constexpr int32_t kDesignConfigVersion = 26;
 constexpr int32_t kSizeSliderStart = 50;
 constexpr int32_t kSpinSliderStart = 25;
 constexpr float kResetPartScale = 1.35f;
@@ -1242,8 +1241,8 @@ void ShowSavedDesign(CShipDesignWindow* view, classCivilization& civ, const clas
     if (view == nullptr || config.empty()) {
         return;
     }
-    const int32_t written = asTemplate ? view->SaveTemplateConfig(config, kDesignConfigVersion)
-                                       : view->SaveDesignConfig(config, kDesignConfigVersion);
+    const int32_t written = asTemplate ? view->SaveTemplateConfig(config, kUserDesignConfigVersion)
+                                       : view->SaveDesignConfig(config, kUserDesignConfigVersion);
     if (written < 0) {
         DebugMessage("ShipDesignScreen: the configuration of %s was not written", design.name.c_str());
     }
