@@ -3,6 +3,7 @@
 #include "Screens/Diplomacy/TradeWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/TradeableItems.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -51,11 +52,6 @@ const char* const kCategoryTitles[CTradeWnd::kCategories] = {"MoneyTitle",   "Tr
                                                              "PlanetsTitle", "TechsTitle",      "ShipsTitle"};
 const char* const kCategoryInfo[CTradeWnd::kCategories] = {"MoneyInfo",   "TradeGoodsInfo", "TreatiesInfo",
                                                            "PlanetsInfo", "TechsInfo",      "ShipsInfo"};
-constexpr int32_t kTradeGoodRecordKind = 10;
-// The galaxy's special technology an alliance needs on both sides ("Alliances").
-constexpr size_t kTradeAllianceTechIndex = 13;
-// The human player's support above which an attack on a third empire may be offered.
-constexpr int32_t kTradeAttackSupport = 65;
 const char* const kTradeReportKeys[] = {"NoReport",        "TradeReport", "RelationsReport",
                                         "ViewpointReport", "TechReport",  "TreatiesReport"};
 constexpr int32_t kTradeReports = 6;
@@ -349,80 +345,32 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         break;
     }
     case TradeItemKind::TradeGoods:
-        for (int32_t slot = 0; slot < kBonusRecordCount; ++slot) {
-            const AbilityBonusRecord& own = side.bonusRecords[static_cast<size_t>(slot)];
-            const AbilityBonusRecord& theirs = opposite.bonusRecords[static_cast<size_t>(slot)];
-            if (own.kind == kTradeGoodRecordKind && own.civilization == side.slotIndex &&
-                theirs.kind != kTradeGoodRecordKind) {
-                list->AddItem(own.name.c_str(), slot, listplace::Sorted, 0, 0);
-            }
+        for (int32_t slot : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            list->AddItem(side.bonusRecords[static_cast<size_t>(slot)].name.c_str(), slot, listplace::Sorted, 0, 0);
         }
         break;
-    case TradeItemKind::Treaty: {
-        auto add = [&](int32_t code) {
-            if (!m_talk.offer.Holds(TradeItemKind::Treaty, TradeTreatyValue(code, side.slotIndex)) &&
-                !m_talk.offer.Holds(TradeItemKind::Treaty, TradeTreatyValue(code, opposite.slotIndex))) {
-                std::string name;
-                if (code >= kTradeTreatyPeace && code <= kTradeTreatySurrender) {
-                    static const char* const keys[] = {"Diplomacy_PeaceTreaty", "Diplomacy_Attack",
-                                                       "Diplomacy_Alliance", "Diplomacy_MakePeace",
-                                                       "Diplomacy_Surrender"};
-                    name = GameString("Diplomacy", keys[code - kTradeTreatyPeace]);
-                } else {
-                    name = GetTreatyName(code - kTradeTreatyGeneric);
-                }
-                list->AddItem(name.c_str(), code, listplace::Last, 0, 0);
+    case TradeItemKind::Treaty:
+        for (int32_t code : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            std::string name;
+            if (code >= kTradeTreatyPeace && code <= kTradeTreatySurrender) {
+                static const char* const keys[] = {"Diplomacy_PeaceTreaty", "Diplomacy_Attack", "Diplomacy_Alliance",
+                                                   "Diplomacy_MakePeace", "Diplomacy_Surrender"};
+                name = GameString("Diplomacy", keys[code - kTradeTreatyPeace]);
+            } else {
+                name = GetTreatyName(code - kTradeTreatyGeneric);
             }
-        };
-        if (side.GetRelation(opposite.slotIndex) == kRelationWar) {
-            add(kTradeTreatyPeace);
-        }
-        // An alliance needs friendship on one side and the alliance technology on both (a galaxy
-        // without that technology asks for none).
-        const int32_t allianceTech = galaxy->specialTechIds[kTradeAllianceTechIndex];
-        const bool allianceKnown = allianceTech < 0 || (side.HasTech(allianceTech) && opposite.HasTech(allianceTech));
-        if ((side.GetRelation(opposite.slotIndex) == 8 || opposite.GetRelation(side.slotIndex) == 8) && allianceKnown) {
-            add(kTradeTreatyAlliance);
-        }
-        // The human player may offer an attack on a third empire only with the people behind it.
-        if (!left || human->GetPartySupport() > kTradeAttackSupport) {
-            add(kTradeTreatyAttack);
-        }
-        add(left ? kTradeTreatySurrender : kTradeTreatyMakePeace);
-        for (int32_t treaty = 0; treaty <= 6; ++treaty) {
-            // Any other item in the offer withdraws the human player's break and declaration rows.
-            const bool breaking = treaty == kTreatyBreakAlliance || treaty == kTreatyDeclareWar ||
-                                  treaty == kTreatyBreakShareEconomy || treaty == kTreatyBreakShareResearch;
-            if (left && breaking && !m_talk.offer.Empty()) {
-                continue;
-            }
-            if (IsTreatyAvailable(treaty, &side, &opposite)) {
-                add(kTradeTreatyGeneric + treaty);
-            }
+            list->AddItem(name.c_str(), code, listplace::Last, 0, 0);
         }
         break;
-    }
     case TradeItemKind::Planet:
-        for (int32_t id = 0; id < UsedPlanetIds(); ++id) {
-            const classPlanet* planet = galaxy->GetPlanet(id);
-            if (planet != nullptr && planet->GetOwner() == side.slotIndex &&
-                !m_talk.offer.Holds(TradeItemKind::Planet, static_cast<uint32_t>(id))) {
-                list->AddItem(planet->GetName().c_str(), id, listplace::Sorted, 0, 0);
-            }
+        for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            list->AddItem(galaxy->GetPlanet(id)->GetName().c_str(), id, listplace::Sorted, 0, 0);
         }
         break;
     case TradeItemKind::Tech:
         SetFieldToolTip(GetObjId(TradeControlName(left, 4, "Title").c_str()), "");
-        if (galaxy->GetGameOption(0) != 0 || side.GetTechTree() == nullptr) {
-            break;
-        }
-        for (int32_t id = 0; id < galaxy->techCount; ++id) {
+        for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
             const CTechTreeEntry* tech = side.GetTechTree()->FindEntryByID(id, false);
-            if (tech == nullptr || !side.HasTech(id) || opposite.HasTech(id) || tech->excluded != 0 ||
-                tech->canBeTraded == 0 || !opposite.IsTechAllowed(tech) ||
-                m_talk.offer.Holds(TradeItemKind::Tech, static_cast<uint32_t>(id))) {
-                continue;
-            }
             // A technology of the side's own race is starred, and the title explains the star.
             if (tech->uniqueOwnerSlot == side.slotIndex) {
                 list->AddItem(("* " + tech->displayName).c_str(), id, listplace::Sorted, 0, 0);
@@ -434,18 +382,10 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         }
         break;
     case TradeItemKind::Ship:
-        if (side.civType != kCivTypeMajor || side.GetRelation(human->slotIndex) == kRelationWar) {
-            break;
-        }
-        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-            const auto* ship = static_cast<const classStarShip*>(node);
-            if (ship->GetOwner() != side.slotIndex || ship->IsDestroyed() || ship->IsOnTradeRoute() ||
-                ship->IsFleet() || ship->IsInFleet() || ship->nUpgradeTurns != 0 ||
-                ship->HasAbility(kShipAbilityConstruct) != 0 ||
-                m_talk.offer.Holds(TradeItemKind::Ship, static_cast<uint32_t>(ship->GetId()))) {
-                continue;
+        for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            if (const classStarShip* ship = galaxy->FindShip(id)) {
+                list->AddItem(ship->GetName().c_str(), id, listplace::Sorted, 0, 0);
             }
-            list->AddItem(ship->GetName().c_str(), ship->GetId(), listplace::Sorted, 0, 0);
         }
         break;
     default:

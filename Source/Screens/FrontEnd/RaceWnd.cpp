@@ -221,11 +221,7 @@ void CRaceWnd::ResetPortraits() {
     m_selected = slot;
     // The empire name the player last played under names the race file that may replace the slot's.
     empire = RacePrefs().GetString(kRaceSection, "PlayerEmpire", empire);
-    civ.displayName = empire.substr(0, CivilizationRace::kShortTextLimit);
-    civ.name = civ.displayName;
-    civ.shortEmpireName.clear();
-    civ.raceLeader.clear();
-    civ.homeworld.clear();
+    civ.SetIdentity(empire, "", "", "");
     SelectSlot(slot);
 }
 

@@ -342,7 +342,6 @@ void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
         return;
     }
     const char* sound = planet->GetQuality() > 4 ? "PlanetScreen_ClassA" : "PlanetScreen_ClassE";
-    m_sounds.emplace_back(sound);
     InterfaceHooks().PlaySound(sound);
     m_planet = planet;
     m_planetId = planet->GetId();

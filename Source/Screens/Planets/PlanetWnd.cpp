@@ -296,7 +296,6 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
         m_surface = nullptr;
         return;
     }
-    m_history.push_back(planet->GetId());
     m_surface = planet->GetSurfaceInterface();
     if (m_surface != nullptr) {
         m_surface->SetHighlightAgentTargets(false);
@@ -306,7 +305,6 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
 
 void CPlanetWnd::ForgetGame() {
     SetPlanet(nullptr);
-    m_history.clear();
     if (m_projectList != nullptr) {
         m_projectList->RemoveAllEntries();
     }
@@ -316,10 +314,6 @@ void CPlanetWnd::ForgetGame() {
 }
 
 void CPlanetWnd::Show() {
-    m_history.clear();
-    if (m_planet != nullptr) {
-        m_history.push_back(m_planet->GetId());
-    }
     if (!m_created) {
         Create();
     }
@@ -412,7 +406,6 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
     if (m_planet == nullptr) {
         return;
     }
-    ++m_fullRefreshes;
     m_refreshNeeded = false;
     classGalaxy* galaxy = GetGalaxy();
     m_refreshTurn = galaxy != nullptr ? galaxy->turn : 0;
@@ -894,7 +887,6 @@ void CPlanetWnd::SelectInitialTile() {
 // Events
 
 void CPlanetWnd::PlayScreenSound(const char* name) {
-    m_sounds.emplace_back(name);
     InterfaceHooks().PlaySound(name);
 }
 

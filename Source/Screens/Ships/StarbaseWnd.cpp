@@ -253,7 +253,6 @@ void CStarbaseWnd::Refresh() {
         SetFieldText(GetObjId("StarBase_Stat_Value_2"), GameString("Common", "NotApplicable"));
         SetPictureFrame(GetObjId("Starbase_Type_Picture"), "");
     }
-    // The starbase and resource graphics of the map view are not built yet: the preview keeps its model.
 }
 
 void CStarbaseWnd::InstallSelectedModule() {

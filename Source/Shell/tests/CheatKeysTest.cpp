@@ -55,7 +55,7 @@ protected:
         previousPlayer = g_currentPlayer;
         previousObserved = g_observedPlayer;
         g_currentPlayer = 0;
-        human = &Civ(0, "Terrans");
+        human = &Civ(0, "Zeriru");
         human->SetTreasury(100);
         galaxy->invalidDataLatch = 0;
     }
