@@ -13,6 +13,7 @@
 #include "Screens/Research/TechTreeNode.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -73,7 +74,35 @@ void KeepComponentFavorites() {
 void OpenUpgradeScreenForShip(classStarShip* ship) {
     OpenShipUpgradeScreen(ship);
 }
+// The kinds of notice the research screens show.
+constexpr InvalidateKind kResearchNoticeKinds[] = {
+    InvalidateKind::ResearchStatus, InvalidateKind::StaleResearchScreen, InvalidateKind::ComponentDefinitions,
+    InvalidateKind::RetiredDesign,  InvalidateKind::DesignComponent,     InvalidateKind::TechnologyObtainable,
+};
 } // namespace
+
+void ResearchScreensInvalidate(const Invalidation& notice) {
+    switch (notice.what) {
+    case InvalidateKind::ResearchStatus:
+    case InvalidateKind::StaleResearchScreen:
+        MarkResearchScreenStale();
+        break;
+    case InvalidateKind::ComponentDefinitions:
+        ForgetComponentEntries();
+        break;
+    case InvalidateKind::RetiredDesign:
+        ForgetRetiredDesignInShipYard(notice.design);
+        break;
+    case InvalidateKind::DesignComponent:
+        ForgetShipDesignComponent(notice.design);
+        break;
+    case InvalidateKind::TechnologyObtainable:
+        ResearchScreenAddTechnology(notice.id);
+        break;
+    default:
+        break;
+    }
+}
 
 void RegisterResearchScreens() {
     RegisterScreenFactory("CResearchWnd", &MakeResearchScreen);
@@ -83,15 +112,13 @@ void RegisterResearchScreens() {
     RegisterScreenFactory("CUpgradeShipWnd", &MakeShipUpgradeScreen);
     RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
     RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
-    SetResearchStaleHandler(&MarkResearchScreenStale);
-    SetShipDesignGameChangeHandler(&ForgetComponentEntries);
+    for (InvalidateKind kind : kResearchNoticeKinds) {
+        SubscribeInvalidate(kind, &ResearchScreensInvalidate);
+    }
     SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
-    SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
-    SetDesignComponentForgetter(&ForgetShipDesignComponent);
-    SetResearchTechnologyAdder(&ResearchScreenAddTechnology);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {

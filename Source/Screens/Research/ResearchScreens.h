@@ -2,6 +2,8 @@
 // table, and the opening of the technology details popup.
 #pragma once
 
+#include "Core/ModelHooks.h"
+
 class CTechTreeEntry;
 class classShipTypes;
 class classStarShip;
@@ -10,6 +12,10 @@ class classStarShip;
 // ship upgrade screen; the program calls it once
 // before it starts.
 void RegisterResearchScreens();
+// What the research screens do with a notice of the model: the research screen's lists rebuilt, the
+// design screens' component entries dropped, a retired design or its component let go, a technology
+// made obtainable added to the chart. Registration subscribes it to those kinds.
+void ResearchScreensInvalidate(const Invalidation& notice);
 // Hands the technology to the details popup made for the shell and shows it as a popup; nothing
 // when the popup does not exist.
 void ShowTechDetailsPopup(CTechTreeEntry* tech);
