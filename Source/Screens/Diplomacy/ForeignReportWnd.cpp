@@ -9,7 +9,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/ForeignReport.h"
 
 #include "Window/PushButtonWin.h"
