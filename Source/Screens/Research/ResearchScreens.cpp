@@ -5,6 +5,7 @@
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/ShipDesignFocusWnd.h"
 #include "Screens/Research/ShipDesignScreen.h"
+#include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
@@ -223,5 +224,32 @@ void ForgetShipDesignComponent(classShipTypes* design) {
         screen->RemoveDesignComponent(design);
     } else if (const CComponentDef* component = FindComponentDef(design->name.c_str())) {
         ShipDesignEntryCache().Remove(component);
+    }
+}
+
+CModelViewWindow* ShownDesignShipView() {
+    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (design != nullptr && design->IsHiddenInTree() == 0 && design->GetView() != nullptr) {
+        return design->GetView();
+    }
+    auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"));
+    if (yard != nullptr && yard->IsHiddenInTree() == 0 && yard->GetModelView() != nullptr) {
+        return yard->GetModelView();
+    }
+    return nullptr;
+}
+
+void OnShipDesignScreenKey(int32_t command) {
+    constexpr int32_t kHardpointMarkersCommand = 256, kRemovePartCommand = 257, kMovePartCommand = 262;
+    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (design == nullptr || design->IsHiddenInTree() != 0) {
+        return;
+    }
+    if (command == kHardpointMarkersCommand && design->GetView() != nullptr) {
+        design->GetView()->ToggleHardpointMarkers();
+    } else if (command == kRemovePartCommand) {
+        design->RemoveSelected();
+    } else if (command == kMovePartCommand) {
+        design->MoveSelected();
     }
 }

@@ -4,6 +4,9 @@
 
 #include "Core/ModelHooks.h"
 
+#include <cstdint>
+
+class CModelViewWindow;
 class CTechTreeEntry;
 class classShipTypes;
 class classStarShip;
@@ -41,3 +44,9 @@ void ForgetDesignInDesignScreen(const classShipTypes* design);
 // The component definition of a design that goes with it: the design screen made for the shell
 // removes it with its entries; without that screen only the entries are dropped.
 void ForgetShipDesignComponent(classShipTypes* design);
+// The 3D view of the design screen, else of the shipyard, made for the shell, when it shows; null
+// when neither shows (the ship view keys turn it).
+CModelViewWindow* ShownDesignShipView();
+// The design screen's own keys, while it shows: 256 shows or hides the hardpoint markers, 257 takes
+// the selected part off, 262 picks it up to place it again.
+void OnShipDesignScreenKey(int32_t command);
