@@ -11,7 +11,7 @@
 #include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"

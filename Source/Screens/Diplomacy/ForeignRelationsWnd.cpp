@@ -11,7 +11,7 @@
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignRelationsEntry.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"

@@ -8,7 +8,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/ForeignReport.h"
 
 #include "Window/LayoutPackage.h"

@@ -12,7 +12,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Shell/InterfaceHelpers.h"

@@ -9,7 +9,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/Preferences.h"
 
 #include "Window/LayoutPackage.h"

@@ -4,6 +4,7 @@
 // kEventChosenCivilization; the minor race page keeps a race of its own.
 #pragma once
 
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 
@@ -13,9 +14,6 @@
 
 class CPropertyPageWnd;
 class PushButtonWin;
-
-// A page tells its owner the civilization it settled on (p1: its slot, -1 for none).
-constexpr uint32_t kEventChosenCivilization = 0x042B;
 
 class CForeignWnd : public classEditFieldWin {
 public:

@@ -7,6 +7,7 @@
 #include "Screens/Empire/DomesticScreens.h"
 #include "Screens/Empire/ReportScreens.h"
 #include "Shell/CivManagerLink.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -16,7 +17,7 @@ classEditFieldWin* MakeCivManagerScreen(MWin* parent) {
 }
 
 // A turn's statistics were recorded: the manager's graphs page, once made, grows its timeline.
-void ExtendEmpireGraphs() {
+void ExtendEmpireGraphs(const Invalidation& /*notice*/) {
     CCivManagerWnd* manager = GetCivManagerScreen();
     auto* graphs =
         manager != nullptr ? dynamic_cast<CCivManagerGraphsWnd*>(manager->GetPage(CCivManagerWnd::kGraphs)) : nullptr;
@@ -53,7 +54,7 @@ EmpireCivManagerLink g_empireCivManagerLink;
 void RegisterEmpireScreens() {
     RegisterScreenFactory("CCivManagerWnd", &MakeCivManagerScreen);
     RegisterCivManagerKeys();
-    SetEmpireGraphsHandler(&ExtendEmpireGraphs);
+    SubscribeInvalidate(InvalidateKind::EmpireGraphs, &ExtendEmpireGraphs);
     RegisterDomesticScreens();
     RegisterReportScreens();
     InstallCivManagerLink(&g_empireCivManagerLink);

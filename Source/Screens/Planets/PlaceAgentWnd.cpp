@@ -11,7 +11,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
-#include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Planets/SurfaceGridFit.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"

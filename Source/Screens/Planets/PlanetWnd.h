@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Planets/PlanetImprovement.h"
+#include "Screens/Planets/SurfaceGridFit.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 
@@ -182,12 +183,6 @@ private:
     int32_t m_gridHeight = 0;
     std::chrono::steady_clock::time_point m_lastBuild{};
 };
-
-// The surface grid's size inside a container of width x height: 2:1, as large as fits, centred.
-struct SurfaceGridFit {
-    int16_t x = 0, y = 0, width = 0, height = 0;
-};
-SurfaceGridFit FitSurfaceGrid(int16_t width, int16_t height);
 
 // The project list's order: an entry shown in normal colours before a greyed-out one, then the
 // names byte by byte as unsigned characters (a prefix first); negative, zero or positive.

@@ -9,7 +9,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
-#include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"

@@ -10,6 +10,7 @@
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipModelPreview.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseDetailsEntryWnd.h"

@@ -15,6 +15,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
