@@ -263,12 +263,7 @@ TEST_F(CampaignWndTest, AMissionWithADamagedScenarioIsRefusedWithAMessage) {
     std::ofstream(mod + "/Campaigns/Damaged.xr2Campaign")
         << "[INFO]\nTitle=Damaged Run\nMissions=1\n\n[Mission0]\nScenario=Broken\nMap=MeridianGate\n"
            "Win=-1\nLose=-1\n";
-    struct ModFolders : ShellGameFolders {
-        std::string mod;
-        std::string GetModFolder() override { return mod; }
-        bool ModsEnabled() override { return true; }
-    } modFolders;
-    modFolders.mod = mod;
+    ModFolders modFolders(mod);
     ModelServices services = Services();
     services.folders = &modFolders;
     ScopedModelServices scoped(services);
@@ -556,12 +551,7 @@ TEST_F(CampaignMissionEndTest, TheChooserKeepsTheLostMissionsCampaignAmongOthers
     std::ofstream(mod + "/Campaigns/ZzOther.xr2Campaign")
         << "[INFO]\nTitle=Other Run\nMissions=2\n\n[Mission0]\nScenario=MeridianGate\nMap=MeridianGate\n"
            "Win=-1\nLose=1\n\n[Mission1]\nScenario=MeridianGate\nMap=MeridianGate\nWin=-1\nLose=-1\n";
-    struct ModFolders : ShellGameFolders {
-        std::string mod;
-        std::string GetModFolder() override { return mod; }
-        bool ModsEnabled() override { return true; }
-    } modFolders;
-    modFolders.mod = mod;
+    ModFolders modFolders(mod);
     ModelServices services = Services();
     services.folders = &modFolders;
     ScopedModelServices scoped(services);
