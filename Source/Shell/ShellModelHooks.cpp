@@ -6,6 +6,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Shell/BattleStarters.h"
+#include "Shell/DamagedFiles.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/GameFlowCommands.h"
 #include "Foundation/IniSettings.h"
@@ -262,6 +263,8 @@ bool ShellGameFlowHooks::AreInitialWindowsCreated() {
 }
 void ShellGameFlowHooks::CreateMainWindows() {
     ::CreateMainWindows();
+    // The message box stands among the screens just made.
+    TellOfDamagedPreferences();
 }
 bool ShellGameFlowHooks::AreGameWindowsCreated() {
     return IsGameWindowsCreated();
