@@ -4,6 +4,7 @@
 #include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWin.h"
+#include "Window/WindowEvents.h"
 
 #include <utility>
 
@@ -80,4 +81,15 @@ bool ClickTable::Dispatch(uint32_t control) const {
 
 bool ClickTable::Has(uint32_t control) const {
     return Find(control) != nullptr;
+}
+
+int32_t ClickTable::AnswerDialog(uint32_t code) const {
+    const uint32_t kind = EventKind(code);
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind == wevent::ButtonClicked) {
+        Dispatch(code);
+    }
+    return 1;
 }

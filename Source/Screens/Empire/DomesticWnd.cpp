@@ -199,23 +199,11 @@ void CDomesticWnd::ApplyTint() {
     classEditFieldWin::ApplyTint();
 }
 
-int32_t CDomesticWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (StopsAtScreen(kind)) {
-        return 1;
+int32_t CDomesticWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    if (EventKind(code) == wevent::ButtonClicked) {
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->PlayAlignmentClick(2);
+        }
     }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    if (classGalaxy* galaxy = GetGalaxy()) {
-        galaxy->PlayAlignmentClick(2);
-    }
-    m_clicks.Dispatch(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 1;
+    return m_clicks.AnswerDialog(code);
 }

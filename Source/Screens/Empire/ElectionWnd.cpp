@@ -573,20 +573,6 @@ void CElectionWnd::ApplyResult() {
     }
 }
 
-int32_t CElectionWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    m_clicks.Dispatch(code);
-    return 1;
+int32_t CElectionWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerDialog(code);
 }
