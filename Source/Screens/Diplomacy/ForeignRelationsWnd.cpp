@@ -238,7 +238,7 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;
     const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::ButtonClicked) {

@@ -514,7 +514,7 @@ int32_t CForeignStatsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {

@@ -218,7 +218,7 @@ int32_t CForeignWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPa
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

@@ -125,5 +125,5 @@ int32_t CRaceLegendWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
     (void)sender;
     (void)p1;
     (void)p2;
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -233,8 +233,7 @@ int32_t CCivManagerEventWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1,
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::EntryDoubleClicked || kind == wevent::EntryActivated) {
+    if (StopsAtScreen(kind) || kind == wevent::EntryDoubleClicked || kind == wevent::EntryActivated) {
         return 1;
     }
     (void)sender;

@@ -70,6 +70,7 @@ void CCivManagerGovernmentWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerGovernmentWnd.dxpack", "CivManager_Government_Sheet",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"CivManager_Government_Change_Button", [this] { OpenGovernmentScreen(); }}});
     // The gauge only shows the alignment score.
     SetFieldDisabled(GetObjId("Ethics_Current_Slider"), 1, 1);
     static constexpr const char* kHeadings[3] = {"Government", "PoliticalParty", "EthicAlignment"};
@@ -251,10 +252,8 @@ int32_t CCivManagerGovernmentWnd::OnEvent(MWin* sender, uint32_t code, EventPara
     (void)p2;
     const uint32_t kind = EventKind(code);
     if (kind == wevent::ButtonClicked) {
-        if ((code & 0xFFFFu) == (GetObjId("CivManager_Government_Change_Button") & 0xFFFFu)) {
-            OpenGovernmentScreen();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -84,6 +84,7 @@ CCivManagerGovernorEntryWnd::CCivManagerGovernorEntryWnd(CCustomListBox* list, s
     SetName("CivManagerGovernorEntryWnd");
     LoadPackage(*this, "screens\\CivManagerGovernorEntryWnd.dxpack", "CivManager_Govenor_Entry_Back",
                 {.cache = layoutCache});
+    m_clicks.Resolve(*this, {{"CivManager_Govenor_Entry_Details_Button", [this] { ShowDetails(); }}});
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Details_Button"), GovernorText("DetailsBtn").c_str());
 }
 
@@ -147,13 +148,12 @@ void CCivManagerGovernorEntryWnd::ShowDetails() const {
 
 int32_t CCivManagerGovernorEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::LeftDoubleClick ||
-        (kind == wevent::ButtonClicked &&
-         (code & 0xFFFFu) == (GetObjId("CivManager_Govenor_Entry_Details_Button") & 0xFFFFu))) {
+    if (kind == wevent::LeftDoubleClick) {
         ShowDetails();
         return 1;
     }
     if (kind == wevent::ButtonClicked) {
+        m_clicks.Dispatch(code);
         return 1;
     }
     return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
@@ -189,6 +189,19 @@ void CCivManagerGovernorWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerGovernorWnd.dxpack", "CivManager_Govenor_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"CivManager_Govenor_Update_Button", [this] {
+                                  UpdateSelection();
+                                  RepaintMiniMap();
+                                  Refresh();
+                              }}});
+    for (int32_t mode = 0; mode < kModes; ++mode) {
+        m_clicks.Add(*this, kGovernorModes[mode].button, [this, mode] {
+            EnterMode(mode);
+            Refresh();
+        });
+    }
+    m_listPicks.Resolve(*this, {{"CivManager_Govenor_List_1", [this] { HighlightSelectedRow(); }},
+                                {"CivManager_Govenor_List_2", [this] { SelectRightRowOnMap(); }}});
     for (const GovernorMode& mode : kGovernorModes) {
         SetFieldText(GetObjId(mode.button), GovernorText(mode.caption).c_str());
     }
@@ -448,29 +461,12 @@ void CCivManagerGovernorWnd::ApplyTint() {
 
 int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("CivManager_Govenor_Update_Button")) {
-            UpdateSelection();
-            RepaintMiniMap();
-            Refresh();
-            return 1;
-        }
-        for (int32_t mode = 0; mode < kModes; ++mode) {
-            if (id == GetObjId(kGovernorModes[mode].button)) {
-                EnterMode(mode);
-                Refresh();
-                break;
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
     if (kind == wevent::EntryActivated) {
-        if (id == (GetObjId("CivManager_Govenor_List_1") & 0xFFFFu)) {
-            HighlightSelectedRow();
-        } else if (id == (GetObjId("CivManager_Govenor_List_2") & 0xFFFFu)) {
-            SelectRightRowOnMap();
-        }
+        m_listPicks.Dispatch(code);
         RepaintMiniMap();
         return 1;
     }
@@ -487,7 +483,7 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

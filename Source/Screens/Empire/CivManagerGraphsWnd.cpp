@@ -64,6 +64,17 @@ void CCivManagerGraphsWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerGraphsWnd.dxpack", "Graphs_Screen_Background",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Graphs_Button_View_1",
+                              [this] {
+                                  classGalaxy* galaxy = GetGalaxy();
+                                  SetWeeksShown(galaxy != nullptr ? galaxy->turn : 0);
+                              }},
+                             {"Graphs_Button_View_2", [this] { SetWeeksShown(1); }},
+                             // The race legend matches the lines' colours to the civilizations.
+                             {"Graphs_Ledgend_Button", [this] { QueueRaceLegend(); }}});
+    for (int32_t graph = 0; graph < kGraphs; ++graph) {
+        m_clicks.Add(*this, GraphButtonName(graph).c_str(), [this, graph] { SelectGraph(graph); });
+    }
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graphs_Graph_Window")));
     if (m_graph != nullptr) {
         m_graph->Show();
@@ -256,27 +267,11 @@ void CCivManagerGraphsWnd::ApplyTint() {
 
 int32_t CCivManagerGraphsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("Graphs_Button_View_1")) {
-            classGalaxy* galaxy = GetGalaxy();
-            SetWeeksShown(galaxy != nullptr ? galaxy->turn : 0);
-        } else if (id == GetObjId("Graphs_Button_View_2")) {
-            SetWeeksShown(1);
-        } else if (id == GetObjId("Graphs_Ledgend_Button")) {
-            // The race legend matches the lines' colours to the civilizations.
-            QueueRaceLegend();
-        } else {
-            for (int32_t graph = 0; graph < kGraphs; ++graph) {
-                if (id == GetObjId(GraphButtonName(graph).c_str())) {
-                    SelectGraph(graph);
-                    break;
-                }
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::SpinnerStepped) {

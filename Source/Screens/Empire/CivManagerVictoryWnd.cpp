@@ -66,6 +66,8 @@ void CCivManagerVictoryWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerVictoryWnd.dxpack", "Victory_Screen_Background",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Victory_Chart_Race_Prev", [this] { PageChart(-1); }},
+                             {"Victory_Chart_Race_Next", [this] { PageChart(1); }}});
     const char* const headings[kRows] = {"MilitaryVictory", "CulturalVictory", "AllianceVictory", "ResearchVictory",
                                          "AscensionVictory"};
     for (int32_t n = 1; n <= kRows; ++n) {
@@ -298,16 +300,11 @@ void CCivManagerVictoryWnd::ApplyTint() {
 
 int32_t CCivManagerVictoryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("Victory_Chart_Race_Prev")) {
-            PageChart(-1);
-        } else if (id == GetObjId("Victory_Chart_Race_Next")) {
-            PageChart(1);
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

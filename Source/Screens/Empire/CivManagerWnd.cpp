@@ -96,6 +96,19 @@ void CCivManagerWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerWnd.dxpack", "CivManager_Screen_Background",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"CivManager_Button_Place", [] {
+                                  if (CGameScreen* screen = GetGameScreen()) {
+                                      screen->SetPanelMode(panelmode::None, false);
+                                  }
+                              }}});
+    for (int32_t tab = 0; tab < kTabCount; ++tab) {
+        m_clicks.Add(*this, kCivManagerTabs[static_cast<size_t>(tab)], [this, tab] {
+            SelectTab(tab);
+            if (m_pages != nullptr) {
+                m_pages->Refresh();
+            }
+        });
+    }
     const char* const texts[][2] = {
         {"CivManager_Button_Place", "Done"},
         {"CivManager_Header_Back_Title", "Title"},
@@ -223,25 +236,10 @@ void CCivManagerWnd::ApplyTint() {
 int32_t CCivManagerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     if (kind == wevent::ButtonClicked) {
-        const uint32_t id = code & 0xFFFFu;
-        if (id == GetObjId("CivManager_Button_Place")) {
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::None, false);
-            }
-            return 1;
-        }
-        for (int32_t tab = 0; tab < kTabCount; ++tab) {
-            if (id == GetObjId(kCivManagerTabs[static_cast<size_t>(tab)])) {
-                SelectTab(tab);
-                if (m_pages != nullptr) {
-                    m_pages->Refresh();
-                }
-                return 1;
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

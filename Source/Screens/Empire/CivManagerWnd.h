@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,7 @@ private:
     std::array<classEditFieldWin*, kTabCount> m_tabPages{};
     classEditFieldWin* m_campaignVictory = nullptr;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };
 
 // The manager made for the shell, or null.

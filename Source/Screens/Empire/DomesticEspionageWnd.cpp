@@ -54,6 +54,15 @@ void CDomesticEspionageWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EspionageManagerWnd.dxpack", "Espionage_Page_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Espionage_Place_Button",
+                              [this] {
+                                  SetAgentPlacementCursor(true);
+                                  if (MWin* owner = GetOwner()) {
+                                      owner->Hide(0);
+                                  }
+                              }},
+                             {"Espionage_Recover_Button", [this] { RecoverSelectedAgent(); }},
+                             {"Espionage_Eliminate_Button", [this] { EliminateSelectedAgent(); }}});
     static constexpr const char* kTitles[][2] = {
         {"Espionage_Agents_Title", "AgentsTitle"},
         {"Espionage_Foreign_Agents_Title", "ForeignAgentsTitle"},
@@ -208,20 +217,6 @@ void CDomesticEspionageWnd::EliminateSelectedAgent() {
     }
 }
 
-void CDomesticEspionageWnd::OnButton(uint32_t controlId) {
-    const uint32_t id = controlId & 0xFFFFu;
-    if (id == (GetObjId("Espionage_Place_Button") & 0xFFFFu)) {
-        SetAgentPlacementCursor(true);
-        if (MWin* owner = GetOwner()) {
-            owner->Hide(0);
-        }
-    } else if (id == (GetObjId("Espionage_Recover_Button") & 0xFFFFu)) {
-        RecoverSelectedAgent();
-    } else if (id == (GetObjId("Espionage_Eliminate_Button") & 0xFFFFu)) {
-        EliminateSelectedAgent();
-    }
-}
-
 int32_t CDomesticEspionageWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     (void)sender;
@@ -232,7 +227,7 @@ int32_t CDomesticEspionageWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
     case wevent::RightClick:
         return 1;
     case wevent::ButtonClicked:
-        OnButton(code);
+        m_clicks.Dispatch(code);
         return 1;
     case wevent::FieldChanged:
     case wevent::ValueChanged: {

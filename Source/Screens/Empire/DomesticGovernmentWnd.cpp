@@ -52,6 +52,12 @@ std::string PartyLogo(const classPoliticalPartyType* party) {
     return party != nullptr && party->model[0] != '\0' ? std::string("Gfx\\Government\\") + party->model
                                                        : std::string();
 }
+// The alignment's click sound of a government page button.
+void PlayGovernmentClick(int32_t sound) {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->PlayAlignmentClick(sound);
+    }
+}
 } // namespace
 
 const char* CDomesticGovernmentWnd::GovernmentNameKey(int32_t government) {
@@ -86,6 +92,29 @@ void CDomesticGovernmentWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\DomesticGovntWnd.dxpack", "DGovernment_BG",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"DGovernment_Accept_Btn",
+                              [this] {
+                                  PlayGovernmentClick(1);
+                                  Accept();
+                              }},
+                             {"DGovernment_Cancel_Btn",
+                              [this] {
+                                  PlayGovernmentClick(4);
+                                  Hide(0);
+                              }},
+                             {"DGovernment_ShowBonuses_Btn", [this] {
+                                  PlayGovernmentClick(2);
+                                  const std::string text = DescribeSenateBonuses();
+                                  const std::string portrait = GetPlayerMessagePortrait();
+                                  QueueTitledMessageBox(portrait.c_str(), text.c_str(),
+                                                        GameString(kGovernmentTexts, "GovBonusTitle"), nullptr);
+                              }}});
+    for (int32_t government = 0; government < kGovernments; ++government) {
+        m_clicks.Add(*this, GovernmentButton(government).c_str(), [this, government] {
+            PlayGovernmentClick(3);
+            SelectGovernment(government);
+        });
+    }
     static constexpr const char* kTitles[][2] = {
         {"DGovernment_Available_Govs_Title", "ScreenTitle"},
         {"DGovernment_Senate_Title", "SenateTitle"},
@@ -244,46 +273,6 @@ void CDomesticGovernmentWnd::Accept() {
     }
 }
 
-int32_t CDomesticGovernmentWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    const uint32_t id = code & 0xFFFFu;
-    classGalaxy* galaxy = GetGalaxy();
-    auto click = [galaxy](int32_t sound) {
-        if (galaxy != nullptr) {
-            galaxy->PlayAlignmentClick(sound);
-        }
-    };
-    if (id == (GetObjId("DGovernment_Accept_Btn") & 0xFFFFu)) {
-        click(1);
-        Accept();
-    } else if (id == (GetObjId("DGovernment_Cancel_Btn") & 0xFFFFu)) {
-        click(4);
-        Hide(0);
-    } else if (id == (GetObjId("DGovernment_ShowBonuses_Btn") & 0xFFFFu)) {
-        click(2);
-        const std::string text = DescribeSenateBonuses();
-        const std::string portrait = GetPlayerMessagePortrait();
-        QueueTitledMessageBox(portrait.c_str(), text.c_str(), GameString(kGovernmentTexts, "GovBonusTitle"), nullptr);
-    } else {
-        for (int32_t government = 0; government < kGovernments; ++government) {
-            if (id == (GetObjId(GovernmentButton(government).c_str()) & 0xFFFFu)) {
-                click(3);
-                SelectGovernment(government);
-                break;
-            }
-        }
-    }
-    return 1;
+int32_t CDomesticGovernmentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerDialog(code);
 }

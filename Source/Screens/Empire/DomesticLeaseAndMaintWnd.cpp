@@ -56,6 +56,10 @@ void CDomesticLeaseAndMaintWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EconomicLeaseWnd.dxpack", "Lease_Window_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Lease_Lease_Pay_Button", [this] { PaySelectedLease(); }},
+                             {"Lease_Maintence_Ships_Button", [this] { SetMode(kShips); }},
+                             {"Lease_Improvement_Ships_Button", [this] { SetMode(kImprovements); }},
+                             {"Lease_Maintence_Decomission_Button", [this] { DecommissionMarked(); }}});
     static constexpr const char* kTitles[][2] = {
         {"Lease_Lease_Title", "LeaseTitle"},           {"Lease_Lease_Pay_Button", "LeaseBtn"},
         {"Lease_Maintence_Title", "MaintenanceTitle"}, {"Lease_Maintence_Decomission_Button", "MaintenanceBtn"},
@@ -309,8 +313,7 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
     const uint32_t kind = EventKind(code);
     (void)sender;
     (void)p1;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::FieldChanged) {
+    if (StopsAtScreen(kind) || kind == wevent::FieldChanged) {
         return 1;
     }
     if (kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {
@@ -346,15 +349,6 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
     if (GetGalaxy() == nullptr) {
         return 1;
     }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("Lease_Lease_Pay_Button") & 0xFFFFu)) {
-        PaySelectedLease();
-    } else if (id == (GetObjId("Lease_Maintence_Ships_Button") & 0xFFFFu)) {
-        SetMode(kShips);
-    } else if (id == (GetObjId("Lease_Improvement_Ships_Button") & 0xFFFFu)) {
-        SetMode(kImprovements);
-    } else if (id == (GetObjId("Lease_Maintence_Decomission_Button") & 0xFFFFu)) {
-        DecommissionMarked();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

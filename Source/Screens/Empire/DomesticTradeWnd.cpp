@@ -56,6 +56,8 @@ void CDomesticTradeWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\DomesticTradeWnd.dxpack", "DTrade_BG",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"DTrade_Kill_Route_Button", [this] { KillSelectedRoute(); }},
+                             {"DTrade_Show_All_Routes_Button", [this] { ToggleShowAll(); }}});
     static constexpr const char* kTitles[][2] = {
         {"DTrade_Routes_Title", "RoutesTitle"},
         {"DTrade_Routes_None_Title", "NoRoutes"},
@@ -264,7 +266,7 @@ int32_t CDomesticTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     const uint32_t kind = EventKind(code);
     (void)sender;
     (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::EntryActivated) {
@@ -277,11 +279,6 @@ int32_t CDomesticTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("DTrade_Kill_Route_Button") & 0xFFFFu)) {
-        KillSelectedRoute();
-    } else if (id == (GetObjId("DTrade_Show_All_Routes_Button") & 0xFFFFu)) {
-        ToggleShowAll();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

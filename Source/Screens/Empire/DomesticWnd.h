@@ -4,6 +4,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,7 @@ private:
     int32_t m_tab = kEconomy;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };
 
 // The domestic screen made for the shell, or null.

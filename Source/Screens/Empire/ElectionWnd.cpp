@@ -84,6 +84,20 @@ void CElectionWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ElectionWnd.dxpack", "ElectionWnd_BG",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"ElectionWnd_Party_Up_Button", [this] { Scroll(-1); }},
+                             {"ElectionWnd_Party_Down_Button", [this] { Scroll(1); }},
+                             {"ElectionWnd_Vote_Btn", [this] { Vote(); }},
+                             {"ElectionWnd_Done_Btn", [this] {
+                                  ApplyResult();
+                                  Hide(0);
+                                  if (m_data.step == kGovernmentVoteCounted) {
+                                      if (CGameScreen* screen = GetGameScreen()) {
+                                          screen->SetPanelMode(panelmode::Domestic, false);
+                                      }
+                                  }
+                                  // The music returns to the event tunes after the senate's session.
+                                  GameFlowHooks().SetEventMusicMode(1);
+                              }}});
     static constexpr const char* kTitles[][2] = {
         {"ElectionWnd_Screen_Title", "ScreenTitle"},
         {"ElectionWnd_Preamble_Title", "PreambleTitle"},
@@ -559,37 +573,6 @@ void CElectionWnd::ApplyResult() {
     }
 }
 
-int32_t CElectionWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("ElectionWnd_Party_Up_Button") & 0xFFFFu)) {
-        Scroll(-1);
-    } else if (id == (GetObjId("ElectionWnd_Party_Down_Button") & 0xFFFFu)) {
-        Scroll(1);
-    } else if (id == (GetObjId("ElectionWnd_Vote_Btn") & 0xFFFFu)) {
-        Vote();
-    } else if (id == (GetObjId("ElectionWnd_Done_Btn") & 0xFFFFu)) {
-        ApplyResult();
-        Hide(0);
-        if (m_data.step == kGovernmentVoteCounted) {
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::Domestic, false);
-            }
-        }
-        // The music returns to the event tunes after the senate's session.
-        GameFlowHooks().SetEventMusicMode(1);
-    }
-    return 1;
+int32_t CElectionWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerDialog(code);
 }

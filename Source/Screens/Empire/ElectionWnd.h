@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -112,4 +113,5 @@ private:
     CSenateControlWnd* m_senate = nullptr;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };

@@ -32,6 +32,20 @@ void CGovernorWnd::LoadScreenLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\GovernorWnd.dxpack", "Governor_BG", {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Governor_Diologue_Done_Button", [this] { Hide(0); }},
+                             {"Governor_Auto_Upgrade_Checkbox",
+                              [this] {
+                                  if (classColony* colony = Colony()) {
+                                      colony->ToggleAutoUpgrade();
+                                  }
+                                  Refresh();
+                              }},
+                             {"Governor_Auto_Taraform_Checkbox", [this] {
+                                  if (classColony* colony = Colony()) {
+                                      colony->ToggleAutoEnhance();
+                                  }
+                                  Refresh();
+                              }}});
     SetFieldText(GetObjId("Governor_Diologue_Done_Button"), GameString(kGovernorWindowTexts, "DoneBtn"));
     SetFieldText(GetObjId("Governor_Diologue_Title"), GameString(kGovernorWindowTexts, "DialogTitle"));
     SetFieldText(GetObjId("Governor_Auto_Upgrade_Title"), GameString(kGovernorWindowTexts, "AutoUpgradeImprovements"));
@@ -63,25 +77,12 @@ int32_t CGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
     (void)sender;
     (void)p1;
     (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("Governor_Diologue_Done_Button") & 0xFFFFu)) {
-        Hide(0);
-    } else if (id == (GetObjId("Governor_Auto_Upgrade_Checkbox") & 0xFFFFu)) {
-        if (classColony* colony = Colony()) {
-            colony->ToggleAutoUpgrade();
-        }
-        Refresh();
-    } else if (id == (GetObjId("Governor_Auto_Taraform_Checkbox") & 0xFFFFu)) {
-        if (classColony* colony = Colony()) {
-            colony->ToggleAutoEnhance();
-        }
-        Refresh();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

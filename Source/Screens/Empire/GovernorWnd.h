@@ -4,6 +4,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,4 +33,5 @@ private:
     int32_t m_planetId = -1;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };

@@ -59,6 +59,41 @@ void CMainGraphWnd::LoadScreenLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\GraphsWnd.dxpack", "Graphs_Screen_Back", {.fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Graphs_Button_Close",
+                              [] {
+                                  if (CGameScreen* screen = GetGameScreen()) {
+                                      screen->SetPanelMode(panelmode::None, false);
+                                  }
+                              }},
+                             {"Graphs_Button_View_1",
+                              [this] {
+                                  classGalaxy* galaxy = GetGalaxy();
+                                  m_span = galaxy != nullptr ? static_cast<uint32_t>(std::max(galaxy->turn, 0)) : 0;
+                                  if (m_spinner != nullptr) {
+                                      m_spinner->SetIndex(static_cast<int32_t>(m_span));
+                                  }
+                                  Refresh();
+                              }},
+                             {"Graphs_Button_View_2",
+                              [this] {
+                                  m_span = 1;
+                                  if (m_spinner != nullptr) {
+                                      m_spinner->SetIndex(1);
+                                  }
+                                  Refresh();
+                              }},
+                             {SeriesButton(kAllButton).c_str(), [this] {
+                                  m_all = m_all != 0 ? 0 : 1;
+                                  SetFieldChecked(GetObjId(SeriesButton(kAllButton).c_str()), m_all);
+                                  m_shown.fill(m_all);
+                                  Refresh();
+                              }}});
+    for (int32_t series = 0; series < kSeries; ++series) {
+        m_clicks.Add(*this, SeriesButton(series + 1).c_str(), [this, series] {
+            m_shown[static_cast<size_t>(series)] = m_shown[static_cast<size_t>(series)] != 0 ? 0 : 1;
+            Refresh();
+        });
+    }
     const char* const texts[][2] = {
         {"Graphs_Header_Back_Title", "ScreenTitle"},
         {"Graphs_Timeline_Title", "Timeline"},
@@ -129,15 +164,6 @@ void CMainGraphWnd::ApplyTint() {
         SetTint(civ->interfaceColor | 0xFF000000u);
     }
     SetTintPending(0);
-}
-
-int32_t CMainGraphWnd::SeriesIndex(uint32_t id) const {
-    for (int32_t n = 0; n < kSeries; ++n) {
-        if (id == GetObjId(SeriesButton(n + 1).c_str())) {
-            return n;
-        }
-    }
-    return -1;
 }
 
 uint32_t CMainGraphWnd::HistoryValue(classCivilization& civ, int32_t series, int32_t turn) {
@@ -248,38 +274,11 @@ void CMainGraphWnd::Refresh() {
 
 int32_t CMainGraphWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        classGalaxy* galaxy = GetGalaxy();
-        const uint32_t turns = galaxy != nullptr ? static_cast<uint32_t>(std::max(galaxy->turn, 0)) : 0;
-        if (id == GetObjId("Graphs_Button_Close")) {
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::None, false);
-            }
-        } else if (id == GetObjId("Graphs_Button_View_1")) {
-            m_span = turns;
-            if (m_spinner != nullptr) {
-                m_spinner->SetIndex(static_cast<int32_t>(turns));
-            }
-            Refresh();
-        } else if (id == GetObjId("Graphs_Button_View_2")) {
-            m_span = 1;
-            if (m_spinner != nullptr) {
-                m_spinner->SetIndex(1);
-            }
-            Refresh();
-        } else if (id == GetObjId(SeriesButton(kAllButton).c_str())) {
-            m_all = m_all != 0 ? 0 : 1;
-            SetFieldChecked(id, m_all);
-            m_shown.fill(m_all);
-            Refresh();
-        } else if (const int32_t series = SeriesIndex(id); series >= 0) {
-            m_shown[static_cast<size_t>(series)] = m_shown[static_cast<size_t>(series)] != 0 ? 0 : 1;
-            Refresh();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::SpinnerStepped) {

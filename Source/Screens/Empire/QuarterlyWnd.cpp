@@ -26,7 +26,6 @@ constexpr const char* kReportOptionSection = "GameOptions";
 constexpr const char* kReportOption = "ShowQuarterlyReport";
 // Civilizations that the galaxy's creation and its events add take no part in polls.
 constexpr int32_t kUnpolledRaces[] = {26, 29, 30};
-constexpr uint32_t kNoQuarterlyControl = 0xFFFF;
 // Portraits come in alignment variants; this is the one the report shows.
 constexpr int32_t kAlignmentPortrait = 1;
 
@@ -64,6 +63,15 @@ void CQuarterlyWnd::LoadPopupLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\QuarterlyWnd.dxpack", nullptr, {.tooltips = 1});
     FitWindowToBack(*this, "Quarterly_Window_Back");
+    m_clicks.Resolve(*this, {{"Quarterly_Done_Button", [this] { Hide(1); }},
+                             {"Quarterly_Show_Checkbox", [this] {
+                                  // Through the options screen, whose entry for the option would show the old value.
+                                  const int32_t value = ReportsShown() ? 0 : 1;
+                                  if (!FrontEndScreens().SetGameOption(kReportOptionSection, kReportOption, value)) {
+                                      ShellPreferences().SetInt(kReportOptionSection, kReportOption, value);
+                                  }
+                                  Refresh();
+                              }}});
     if (classCivilization* civ = HumanCivilization()) {
         SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
     }
@@ -209,19 +217,9 @@ void CQuarterlyWnd::ApplyTint() {
 
 int32_t CQuarterlyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("Quarterly_Done_Button") && id != kNoQuarterlyControl) {
-            Hide(1);
-        } else if (id == GetObjId("Quarterly_Show_Checkbox") && id != kNoQuarterlyControl) {
-            // Through the options screen, whose entry for the option would show the old value.
-            const int32_t value = ReportsShown() ? 0 : 1;
-            if (!FrontEndScreens().SetGameOption(kReportOptionSection, kReportOption, value)) {
-                ShellPreferences().SetInt(kReportOptionSection, kReportOption, value);
-            }
-            Refresh();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

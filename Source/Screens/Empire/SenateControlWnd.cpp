@@ -99,8 +99,5 @@ int32_t CSenateControlWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     (void)sender;
     (void)p1;
     (void)p2;
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-                   kind == wevent::ButtonClicked
-               ? 1
-               : 0;
+    return StopsAtScreen(kind) || kind == wevent::ButtonClicked ? 1 : 0;
 }

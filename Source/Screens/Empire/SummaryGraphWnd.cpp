@@ -177,5 +177,5 @@ int32_t CSummaryGraphWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
         }
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

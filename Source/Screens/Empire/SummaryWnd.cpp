@@ -58,6 +58,10 @@ void CSummaryWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\SummaryWnd.dxpack", nullptr);
     FitWindowToBack(*this, "Summary_Screen_Back");
+    m_clicks.Resolve(*this, {{"Summary_Done_Button", [this] { Hide(1); }}});
+    for (int32_t i = 0; i < kPages; ++i) {
+        m_clicks.Add(*this, kSummaryTabs[i].button, [this, i] { SelectPage(i); });
+    }
     SetFieldText(GetObjId("Summary_Title"), GameString(kSummaryTexts, "Title"));
     SetFieldText(GetObjId("Summary_Done_Button"), GameString(kSummaryTexts, "DoneBtn"));
     for (const SummaryTab& tab : kSummaryTabs) {
@@ -166,17 +170,8 @@ void CSummaryWnd::ApplyTint() {
 int32_t CSummaryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
     if (kind == wevent::ButtonClicked) {
-        const uint32_t id = code & 0xFFFFu;
-        if (id == GetObjId("Summary_Done_Button")) {
-            Hide(1);
-            return 0;
-        }
-        for (int32_t i = 0; i < kPages; ++i) {
-            if (id == TabButtonId(i)) {
-                SelectPage(i);
-            }
-        }
+        m_clicks.Dispatch(code);
         return 0;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }
