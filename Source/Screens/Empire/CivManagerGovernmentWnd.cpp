@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerGovernmentWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
@@ -113,7 +114,7 @@ std::string CCivManagerGovernmentWnd::DescribeGovernment(const classCivilization
 }
 
 std::string CCivManagerGovernmentWnd::DescribeParty(const classCivilization& civ) {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const classPoliticalPartyType* chosen =
         galaxy != nullptr ? galaxy->FindPoliticalParty(civ.politicalPartyID) : nullptr;
     if (chosen == nullptr) {
@@ -153,7 +154,7 @@ std::string CCivManagerGovernmentWnd::DescribeAlignment(const classCivilization&
     const int32_t number = alignment >= kAlignmentGood && alignment <= kAlignmentEvil ? alignment + 1 : 99;
     std::string text =
         GameString(kGovernmentPageTexts, FormatText("AlignmentBonuses%lu", static_cast<unsigned long>(number)).c_str());
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (alignment == kAlignmentUndecided && galaxy != nullptr && civ.GetTechTree() != nullptr) {
         const int32_t techId = galaxy->specialTechIds[0];
         if (const CTechTreeEntry* entry = civ.GetTechTree()->FindEntryByID(techId, false)) {
@@ -172,7 +173,7 @@ std::string CCivManagerGovernmentWnd::DescribeAlignment(const classCivilization&
     }
     std::string contacts;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* other = galaxy->GetCivilization(slot);
+        const classCivilization* other = GameView::Civ(slot);
         if (other == nullptr || other == &civ || other->civType != kCivTypeMajor || other->IsDead() ||
             other->GetRelation(civ.slotIndex) <= 0 || other->GetAlignment(false) != alignment) {
             continue;
@@ -191,8 +192,8 @@ std::string CCivManagerGovernmentWnd::DescribeAlignment(const classCivilization&
 }
 
 void CCivManagerGovernmentWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }

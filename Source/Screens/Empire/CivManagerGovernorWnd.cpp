@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationGovernors.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -67,9 +68,9 @@ XRObject* ColonyRallyPoint(const classColony& colony, const classGalaxy& galaxy)
 }
 
 template <class Each> void ForEachPlayerColony(Each&& each) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < kGovernorPlanetTable; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         classColony* colony =
             planet != nullptr && planet->GetOwner() == g_currentPlayer ? planet->GetColony() : nullptr;
         if (colony != nullptr) {
@@ -104,8 +105,9 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
     // The design's thumbnail in the player's ship style, drawn when it is not made yet.
     std::string thumbnail;
-    if (classCivilization* civ = HumanCivilization()) {
-        thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->Race().raceID, civ->slotIndex);
+    if (const classCivilization* civ = GameView::Player()) {
+        thumbnail =
+            EnsureObjectThumbnail(design, GameActions::Player()->GetShipStylePrefix(), civ->raceID, civ->slotIndex);
     }
     // The thumbnail is a texture of the cache, not a file: the picture takes it by its name.
     SetPictureFrameTexture(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.c_str(), nullptr, 0, 0);
@@ -120,7 +122,7 @@ void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {
 }
 
 void CCivManagerGovernorEntryWnd::ShowDetails() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -272,7 +274,7 @@ CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::GetRow(CCustomListBox* list
 
 CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::AddRow(CCustomListBox* list, bool atFront) {
     auto* row = new CCivManagerGovernorEntryWnd(list, &m_rowLayoutCache);
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         row->SetTint(civ->raceColor | 0xFF000000u);
     }
     if (atFront) {
@@ -284,7 +286,7 @@ CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::AddRow(CCustomListBox* list
 }
 
 void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<classShipTypes*> listed;
     bool idle = false;
     ForEachPlayerColony([&](classColony& colony) {
@@ -306,18 +308,19 @@ void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
 
 void CCivManagerGovernorWnd::FillBuildableDesigns() {
     AddRow(m_right, false)->ShowEmpty("Nothing");
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = GameView::Player();
     for (QVLinkedList* node = galaxy->shipTypes; node != nullptr && civ != nullptr; node = node->GetNext()) {
         auto* design = static_cast<classShipTypes*>(node);
-        if (design->hidden == 0 && design->deleted == 0 && civ->CanBuildType(design) && civ->CanBuildShipType(design)) {
+        if (design->hidden == 0 && design->deleted == 0 && GameActions::Player()->CanBuildType(design) &&
+            GameActions::Player()->CanBuildShipType(design)) {
             AddRow(m_right, false)->ShowDesign(design);
         }
     }
 }
 
 void CCivManagerGovernorWnd::FillShipRallyPoints() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<XRObject*> listed;
     bool idle = false;
     for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
@@ -339,7 +342,7 @@ void CCivManagerGovernorWnd::FillShipRallyPoints() {
 }
 
 void CCivManagerGovernorWnd::FillColonyRallyTargets() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<XRObject*> listed;
     bool idle = false;
     ForEachPlayerColony([&](classColony& colony) {
@@ -358,7 +361,7 @@ void CCivManagerGovernorWnd::FillColonyRallyTargets() {
 
 void CCivManagerGovernorWnd::FillOwnRallyPoints() {
     AddRow(m_right, false)->ShowEmpty("None");
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (XRObject* point = galaxy->GetFirstRallyPoint(); point != nullptr;
          point = static_cast<XRObject*>(point->GetNext())) {
         if (point->GetOwner() == g_currentPlayer && point->IsDestroyed() == 0) {
@@ -368,7 +371,7 @@ void CCivManagerGovernorWnd::FillOwnRallyPoints() {
 }
 
 void CCivManagerGovernorWnd::Refresh() {
-    if (m_left == nullptr || m_right == nullptr || GetGalaxy() == nullptr) {
+    if (m_left == nullptr || m_right == nullptr || GameView::Galaxy() == nullptr) {
         return;
     }
     m_left->RemoveAllEntries();
@@ -402,7 +405,7 @@ void CCivManagerGovernorWnd::Refresh() {
         if (CCivManagerGovernorEntryWnd* first = GetRow(list, 0); first != nullptr && first->IsEmpty()) {
             list->SelectFirstEntry();
         }
-        if (classCivilization* civ = HumanCivilization()) {
+        if (const classCivilization* civ = GameView::Player()) {
             list->SetTint(civ->raceColor | 0xFF000000u);
         }
     }
@@ -410,7 +413,7 @@ void CCivManagerGovernorWnd::Refresh() {
 }
 
 void CCivManagerGovernorWnd::UpdateSelection() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     auto* left = m_left != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_left->GetSelectedEntry()) : nullptr;
     auto* right =
         m_right != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_right->GetSelectedEntry()) : nullptr;
@@ -448,7 +451,7 @@ void CCivManagerGovernorWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     SetTintPending(0);

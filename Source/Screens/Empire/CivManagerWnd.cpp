@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -53,8 +54,8 @@ void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed)
         return;
     }
     if (auto* list = dynamic_cast<CCivManagerListWnd*>(manager->GetPage(CCivManagerWnd::kDetails))) {
-        if (classPlanet* planet = list->GetSelectedPlanet()) {
-            GameScreenShell().ShowRallyPointWindow(planet);
+        if (const classPlanet* planet = list->GetSelectedPlanet()) {
+            GameScreenShell().ShowRallyPointWindow(GameActions::Planet(planet->GetId()));
         }
     }
 }
@@ -160,7 +161,7 @@ PushButtonWin* CCivManagerWnd::GetTabButton(int32_t tab) const {
 
 classEditFieldWin* CCivManagerWnd::GetPage(int32_t tab) const {
     if (tab == kVictory && m_campaignVictory != nullptr) {
-        const classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (galaxy != nullptr && galaxy->campaign != nullptr) {
             return m_campaignVictory;
         }
@@ -184,7 +185,7 @@ void CCivManagerWnd::SelectTab(int32_t tab) {
     LatchCivManagerButton(m_latched, true);
     if (tab == kStats) {
         if (auto* stats = dynamic_cast<CCivManagerStatsWnd*>(GetPage(kStats))) {
-            stats->SetCivilizations(HumanCivilization(), stats->GetComparedCivilization());
+            stats->SetCivilizations(GameView::Player(), stats->GetComparedCivilization());
         }
     }
     if (m_pages != nullptr) {
@@ -220,7 +221,7 @@ void CCivManagerWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     for (int32_t tab : {kDetails, kGovernment, kGovernors, kStats, kVictory, kGraphs}) {

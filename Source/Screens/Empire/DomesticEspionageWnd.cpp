@@ -2,6 +2,7 @@
 #include "Screens/Empire/DomesticEspionageWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -94,7 +95,7 @@ void CDomesticEspionageWnd::LoadPageLayout() {
 
 void CDomesticEspionageWnd::Refresh() {
     Create();
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }
@@ -122,7 +123,7 @@ void CDomesticEspionageWnd::Refresh() {
 }
 
 void CDomesticEspionageWnd::FillList(CCustomListBox* list, bool own) {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (list == nullptr || civ == nullptr) {
         return;
     }
@@ -140,7 +141,8 @@ void CDomesticEspionageWnd::FillList(CCustomListBox* list, bool own) {
 }
 
 void CDomesticEspionageWnd::RefreshSpending() {
-    classCivilization* civ = HumanCivilization();
+    // The income and agent figures come from the model's passes, which store what they sum.
+    classCivilization* civ = GameActions::Player();
     if (civ == nullptr) {
         return;
     }
@@ -170,7 +172,7 @@ void CDomesticEspionageWnd::RefreshSpending() {
 }
 
 const classAgent* CDomesticEspionageWnd::SelectedAgent(CCustomListBox* list, bool own) const {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     auto* entry = list != nullptr ? dynamic_cast<CEspionageAgentListEntry*>(list->GetSelectedEntry()) : nullptr;
     if (civ == nullptr || entry == nullptr) {
         return nullptr;
@@ -200,9 +202,9 @@ void CDomesticEspionageWnd::RecoverSelectedAgent() {
 void CDomesticEspionageWnd::EliminateSelectedAgent() {
     const classAgent* agent = SelectedAgent(m_foreignList, false);
     classPlanet* planet = agent != nullptr ? agent->GetPlanet() : nullptr;
-    const classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner =
-        planet != nullptr && galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* owner =
+        planet != nullptr && galaxy != nullptr ? GameView::Civ(planet->GetOwner()) : nullptr;
     CPlanetSurface* surface = planet != nullptr ? planet->GetSurface() : nullptr;
     // Removing an agent spends one of the planet owner's own.
     if (owner == nullptr || owner->agentsAvailable < 1 || surface == nullptr) {
@@ -231,7 +233,7 @@ int32_t CDomesticEspionageWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
         return 1;
     case wevent::FieldChanged:
     case wevent::ValueChanged: {
-        classCivilization* civ = HumanCivilization();
+        classCivilization* civ = GameActions::Player();
         if ((code & 0xFFFFu) != (GetObjId("Espionage_Slider_Back") & 0xFFFFu) || civ == nullptr) {
             return 0;
         }

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/CouncilLaws.h"
@@ -54,7 +55,7 @@ std::string PartyLogo(const classPoliticalPartyType* party) {
 }
 // The alignment's click sound of a government page button.
 void PlayGovernmentClick(int32_t sound) {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(sound);
     }
 }
@@ -149,7 +150,7 @@ void CDomesticGovernmentWnd::Show() {
         SetTintPending(1);
         ApplyTint();
     }
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     SelectGovernment(civ != nullptr ? civ->government : 0);
     classEditFieldWin::Show();
     Refresh();
@@ -160,7 +161,7 @@ void CDomesticGovernmentWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_senate != nullptr) {
@@ -170,7 +171,7 @@ void CDomesticGovernmentWnd::ApplyTint() {
 }
 
 void CDomesticGovernmentWnd::SelectGovernment(int32_t government) {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }
@@ -179,7 +180,7 @@ void CDomesticGovernmentWnd::SelectGovernment(int32_t government) {
     }
     for (int32_t i = 0; i < kGovernments; ++i) {
         const GovernmentRow& row = kGovernmentRows[i];
-        const bool available = row.tech == nullptr || civ->HasTechNamed(row.tech);
+        const bool available = row.tech == nullptr || GameActions::Player()->HasTechNamed(row.tech);
         const uint32_t id = GetObjId(GovernmentButton(i).c_str());
         SetFieldDisabled(id, available ? 0 : 1, 1);
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(id))) {
@@ -197,8 +198,8 @@ void CDomesticGovernmentWnd::SelectGovernment(int32_t government) {
 }
 
 void CDomesticGovernmentWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -230,7 +231,7 @@ void CDomesticGovernmentWnd::Refresh() {
 std::string CDomesticGovernmentWnd::DescribeSenateBonuses() const {
     std::string text = GameString(kGovernmentTexts, "SenateBonusTitle");
     text += "\n\n";
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         for (int32_t ability = 0; ability < 38; ++ability) {
             const int32_t bonus = civ->GetPartyBonus(ability);
             if (bonus != 0) {
@@ -245,7 +246,7 @@ std::string CDomesticGovernmentWnd::DescribeSenateBonuses() const {
 }
 
 void CDomesticGovernmentWnd::Accept() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     if (civ == nullptr) {
         return;
     }

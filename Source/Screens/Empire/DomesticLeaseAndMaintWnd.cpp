@@ -2,6 +2,7 @@
 #include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/Lease.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -87,7 +88,7 @@ void CDomesticLeaseAndMaintWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     // Each opening returns to the ships; the mode buttons follow, or they would name the other list.
@@ -103,7 +104,7 @@ void CDomesticLeaseAndMaintWnd::Refresh() {
 }
 
 void CDomesticLeaseAndMaintWnd::RefreshLeases() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     m_leaseTotal = 0;
     if (m_leaseList != nullptr && civ != nullptr) {
         m_leaseList->RemoveAllEntries();
@@ -134,8 +135,8 @@ void CDomesticLeaseAndMaintWnd::RefreshLeases() {
 }
 
 void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_maintenanceTotal = 0;
     if (m_maintenanceList != nullptr && civ != nullptr && galaxy != nullptr) {
         // The rows of the last list are filled again rather than made anew: making a row's
@@ -174,9 +175,10 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
             }
         } else {
             for (int32_t index = 0; index < kLeasePlanetTable; ++index) {
-                classPlanet* planet = galaxy->GetPlanet(index);
-                CPlanetSurface* surface =
-                    planet != nullptr && planet->GetOwner() == civ->slotIndex ? planet->GetSurface() : nullptr;
+                const classPlanet* planet = GameView::Planet(index);
+                CPlanetSurface* surface = planet != nullptr && planet->GetOwner() == civ->slotIndex
+                                              ? GameActions::Planet(index)->GetSurface()
+                                              : nullptr;
                 if (surface == nullptr) {
                     continue;
                 }
@@ -238,8 +240,8 @@ std::vector<CDomesticMaintenanceEntry*> CDomesticLeaseAndMaintWnd::MarkedRows() 
 }
 
 bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return false;
     }
@@ -257,12 +259,12 @@ bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
         std::vector<int32_t> ships;
         std::vector<int32_t> fleets;
         for (const CDomesticMaintenanceEntry* row : MarkedRows()) {
-            classStarShip* ship = galaxy->FindShip(row->GetShipId());
+            const classStarShip* ship = GameView::Ship(row->GetShipId());
             if (ship == nullptr || ship->GetOwner() != civ->slotIndex || ship->IsDestroyed() != 0 ||
                 ship->GetBattle() != 0) {
                 continue;
             }
-            if (auto* fleet = dynamic_cast<CFleet*>(ship); fleet != nullptr && ship->IsFleet()) {
+            if (auto* fleet = dynamic_cast<const CFleet*>(ship); fleet != nullptr && ship->IsFleet()) {
                 fleets.push_back(fleet->GetId());
                 for (classStarShip* member : fleet->GetMembers()) {
                     if (member != nullptr && member->IsDestroyed() == 0) {
@@ -277,7 +279,7 @@ bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
     }
     std::vector<CDecommissionImprovement::Item> items;
     for (const CDomesticMaintenanceEntry* row : MarkedRows()) {
-        classPlanet* planet = row->GetPlanetId() >= 0 ? galaxy->GetPlanet(row->GetPlanetId()) : nullptr;
+        const classPlanet* planet = row->GetPlanetId() >= 0 ? GameView::Planet(row->GetPlanetId()) : nullptr;
         if (planet == nullptr || planet->GetOwner() != civ->slotIndex) {
             continue;
         }
@@ -288,7 +290,7 @@ bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
 }
 
 void CDomesticLeaseAndMaintWnd::PaySelectedLease() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     auto* entry =
         m_leaseList != nullptr ? dynamic_cast<CDomesticLeaseEntry*>(m_leaseList->GetSelectedEntry()) : nullptr;
     if (civ != nullptr && entry != nullptr && HoldsLease(*civ, entry->GetLease())) {
@@ -338,7 +340,7 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
             UpdateButtonState(list);
         } else if (list == m_leaseList) {
             PaySelectedLease();
-        } else if (GetGalaxy() != nullptr) {
+        } else if (GameView::Galaxy() != nullptr) {
             DecommissionMarked();
         }
         return 1;
@@ -346,7 +348,7 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    if (GetGalaxy() == nullptr) {
+    if (GameView::Galaxy() == nullptr) {
         return 1;
     }
     m_clicks.Dispatch(code);

@@ -2,6 +2,7 @@
 #include "Screens/Empire/DomesticWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
@@ -76,7 +77,7 @@ void CDomesticWnd::LoadScreenLayout() {
                               }}});
     for (int32_t tab = 0; tab < kTabCount; ++tab) {
         m_clicks.Add(*this, kDomesticTabs[static_cast<size_t>(tab)], [this, tab] {
-            classGalaxy* galaxy = GetGalaxy();
+            const classGalaxy* galaxy = GameView::Galaxy();
             if (tab == kEspionage && galaxy != nullptr && galaxy->IsEspionageDisabled() != 0) {
                 ShowMessageBox(nullptr, 0, GameString("PlaceAgentWnd", "EspionageDisabled"), nullptr, nullptr);
                 // The button keeps the latch of the tab shown.
@@ -162,7 +163,7 @@ void CDomesticWnd::Show() {
     }
     classEditFieldWin::Show();
     const CGameScreen* screen = GetGameScreen();
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (screen != nullptr && screen->GetPanelMode() == panelmode::Espionage &&
         (galaxy == nullptr || galaxy->IsEspionageDisabled() == 0)) {
         SelectTab(kEspionage);
@@ -184,7 +185,7 @@ void CDomesticWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     for (classEditFieldWin* page : m_tabPages) {
@@ -201,7 +202,7 @@ void CDomesticWnd::ApplyTint() {
 
 int32_t CDomesticWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     if (EventKind(code) == wevent::ButtonClicked) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
     }

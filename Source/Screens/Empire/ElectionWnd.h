@@ -92,10 +92,10 @@ private:
     void UpdateScrollButtons(int32_t partyCount);
     void ShowParties();
     void ShowPartyFigures();
-    classCivilization* TargetCivilization() const;
-    classPlanet* TargetPlanet() const;
-    static classStarShip* LiveShip(int32_t id);
-    classStar* TargetStar() const;
+    const classCivilization* TargetCivilization() const;
+    const classPlanet* TargetPlanet() const;
+    static const classStarShip* LiveShip(int32_t id);
+    const classStar* TargetStar() const;
     CAsteroidFieldMiningBase* TargetMiningBase() const;
     void RunTerrorStarVote(classStar& star);
     void RunElection();

@@ -2,6 +2,7 @@
 #include "Screens/Empire/EthicsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 
@@ -41,7 +42,7 @@ void CEthicsWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EthicsWnd.dxpack", "Ethics_BG", {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"Ethics_Diologue_Done_Button", [this] {
-                                  classCivilization* civ = HumanCivilization();
+                                  classCivilization* civ = GameActions::Player();
                                   // Done is disabled until a choice is made; a click that comes anyway
                                   // changes nothing.
                                   if (civ == nullptr || m_choice < 0 || m_choice > 2) {
@@ -82,7 +83,7 @@ void CEthicsWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     for (int32_t choice = 0; choice < 3; ++choice) {
@@ -92,7 +93,7 @@ void CEthicsWnd::ApplyTint() {
 }
 
 void CEthicsWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }

@@ -1,6 +1,7 @@
 // The governor window: its layout and the colony's two automation switches.
 #include "Screens/Empire/GovernorWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -35,13 +36,13 @@ void CGovernorWnd::LoadScreenLayout() {
     m_clicks.Resolve(*this, {{"Governor_Diologue_Done_Button", [this] { Hide(0); }},
                              {"Governor_Auto_Upgrade_Checkbox",
                               [this] {
-                                  if (classColony* colony = Colony()) {
+                                  if (classColony* colony = ActedColony()) {
                                       colony->ToggleAutoUpgrade();
                                   }
                                   Refresh();
                               }},
                              {"Governor_Auto_Taraform_Checkbox", [this] {
-                                  if (classColony* colony = Colony()) {
+                                  if (classColony* colony = ActedColony()) {
                                       colony->ToggleAutoEnhance();
                                   }
                                   Refresh();
@@ -52,18 +53,22 @@ void CGovernorWnd::LoadScreenLayout() {
     SetFieldText(GetObjId("Governor_Auto_Taraform_Title"), GameString(kGovernorWindowTexts, "AutoTerraform"));
 }
 
-void CGovernorWnd::SetPlanet(classPlanet* planet) {
+void CGovernorWnd::SetPlanet(const classPlanet* planet) {
     m_planetId = planet != nullptr ? planet->GetId() : -1;
 }
 
-classPlanet* CGovernorWnd::GetPlanet() const {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && m_planetId >= 0 ? galaxy->GetPlanet(m_planetId) : nullptr;
+const classPlanet* CGovernorWnd::GetPlanet() const {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    return galaxy != nullptr && m_planetId >= 0 ? GameView::Planet(m_planetId) : nullptr;
 }
 
-classColony* CGovernorWnd::Colony() const {
-    classPlanet* planet = GetPlanet();
+const classColony* CGovernorWnd::Colony() const {
+    const classPlanet* planet = GetPlanet();
     return planet != nullptr ? planet->GetColony() : nullptr;
+}
+
+classColony* CGovernorWnd::ActedColony() const {
+    return Colony() != nullptr ? GameActions::Colony(m_planetId) : nullptr;
 }
 
 void CGovernorWnd::Refresh() {

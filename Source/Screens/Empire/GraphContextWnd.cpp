@@ -2,6 +2,7 @@
 #include "Screens/Empire/GraphContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -108,15 +109,15 @@ void CGraphContextWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
         SetTintPending(0);
     }
 }
 
 void CGraphContextWnd::Refresh() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (m_graph == nullptr || m_selection == -1 || player == nullptr || galaxy == nullptr) {
         return;
     }
@@ -135,12 +136,12 @@ void CGraphContextWnd::Refresh() {
         uint32_t highest = 0;
         std::vector<GraphPoint> points;
         for (int32_t slot = 0; slot < kGraphPanelSlots; ++slot) {
-            classCivilization* civ = galaxy->GetCivilization(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             // Living civilizations the player has met; the player itself always counts.
             if (civ == nullptr || civ->IsDead() || player->GetRelation(slot) == 0) {
                 continue;
             }
-            const int32_t* table = civ->GetHistoryTable(kPanelStatistics[m_selection].history);
+            const int32_t* table = GameActions::Civ(slot)->GetHistoryTable(kPanelStatistics[m_selection].history);
             points.clear();
             for (uint32_t t = 0; t < turns; ++t) {
                 // A missing table or a turn past it reads as 0.

@@ -2,6 +2,7 @@
 #include "Screens/Empire/MainGraphWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -67,7 +68,7 @@ void CMainGraphWnd::LoadScreenLayout() {
                               }},
                              {"Graphs_Button_View_1",
                               [this] {
-                                  classGalaxy* galaxy = GetGalaxy();
+                                  const classGalaxy* galaxy = GameView::Galaxy();
                                   m_span = galaxy != nullptr ? static_cast<uint32_t>(std::max(galaxy->turn, 0)) : 0;
                                   if (m_spinner != nullptr) {
                                       m_spinner->SetIndex(static_cast<int32_t>(m_span));
@@ -160,7 +161,7 @@ void CMainGraphWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
     }
     SetTintPending(0);
@@ -177,8 +178,8 @@ uint32_t CMainGraphWnd::HistoryValue(classCivilization& civ, int32_t series, int
 
 void CMainGraphWnd::Refresh() {
     Create();
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -193,7 +194,7 @@ void CMainGraphWnd::Refresh() {
         if (m_spinner != nullptr) {
             m_spinner->Clear();
         }
-        civ->RecordTurnHistory(static_cast<int32_t>(turns));
+        GameActions::Player()->RecordTurnHistory(static_cast<int32_t>(turns));
     }
     m_lastTurnCount = turns;
     if (m_spinner != nullptr && (m_spinner->GetItemCount() != static_cast<int32_t>(turns) + 1 || turns == 0)) {
@@ -230,7 +231,7 @@ void CMainGraphWnd::Refresh() {
                 // Only the turns since the last read; the last turn read is read again, as its
                 // figures may have changed since.
                 for (uint32_t t = readTo; t <= turns; ++t) {
-                    const GraphPoint point{t, HistoryValue(*civ, n, static_cast<int32_t>(t))};
+                    const GraphPoint point{t, HistoryValue(*GameActions::Player(), n, static_cast<int32_t>(t))};
                     ++m_historyReads;
                     if (t < points.size()) {
                         points[t] = point;

@@ -2,6 +2,7 @@
 #include "Screens/Empire/QuarterlyWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
@@ -72,8 +73,9 @@ void CQuarterlyWnd::LoadPopupLayout() {
                                   }
                                   Refresh();
                               }}});
-    if (classCivilization* civ = HumanCivilization()) {
-        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
+    if (const classCivilization* civ = GameView::Player()) {
+        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
+                        GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
     }
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Quarterly_ListBox")));
     if (m_list == nullptr) {
@@ -91,8 +93,8 @@ void CQuarterlyWnd::LoadPopupLayout() {
 }
 
 int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = galaxy != nullptr ? GameView::Civ(slot) : nullptr;
     if (civ == nullptr || civ->IsDead() || civ->civType == kCivTypeMonsters || pollKind < 0 || pollKind >= kPollKinds) {
         return kNotPolled;
     }
@@ -106,15 +108,15 @@ int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
     }
     switch (pollKind) {
     case 0:
-        return civ->CalcMilitaryMight();
+        return GameActions::Civ(slot)->CalcMilitaryMight();
     case 1:
-        return EconomyTotal(*civ);
+        return EconomyTotal(*GameActions::Civ(slot));
     case 2:
         return civ->GetAverageApproval();
     case 3:
         return civ->GetPopulation();
     case 4:
-        return civ->CalcInfluence();
+        return GameActions::Civ(slot)->CalcInfluence();
     case 5:
         return civ->alignmentScore;
     case 6:
@@ -122,7 +124,7 @@ int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
     case 7:
         return civ->industrySum;
     default:
-        return civ->CalcTradeIncome();
+        return GameActions::Civ(slot)->CalcTradeIncome();
     }
 }
 
@@ -147,7 +149,7 @@ void CQuarterlyWnd::BuildPoll(int32_t pollKind, Poll& poll) {
 
 void CQuarterlyWnd::ShowReport(int32_t pollKind, const char* title, const char* text) {
     Create();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const char* screenTitle = GameString(kQuarterlyTexts, "ScreenTitle");
     if (galaxy != nullptr && screenTitle != nullptr && screenTitle[0] != '\0') {
         const char* month = galaxy->GetMonthName(0);
@@ -165,7 +167,7 @@ void CQuarterlyWnd::ShowReport(int32_t pollKind, const char* title, const char* 
         m_list->Clear();
         int32_t rank = 0;
         for (const auto& [value, slot] : m_poll) {
-            classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
+            const classCivilization* civ = galaxy != nullptr ? GameView::Civ(slot) : nullptr;
             if (civ == nullptr) {
                 _AssertMsg("Source\\Screens\\QuarterlyWnd", 199);
                 continue;
@@ -208,9 +210,10 @@ void CQuarterlyWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
-        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
+        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
+                        GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
     }
     SetTintPending(0);
 }

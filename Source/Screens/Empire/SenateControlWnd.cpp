@@ -2,6 +2,7 @@
 #include "Screens/Empire/SenateControlWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/PoliticalParty.h"
@@ -74,8 +75,8 @@ void CSenateControlWnd::ColourSeat(int32_t index, uint32_t colour) {
 
 void CSenateControlWnd::Refresh() {
     Create();
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = GameView::Player();
     if (galaxy == nullptr || civ == nullptr) {
         return;
     }

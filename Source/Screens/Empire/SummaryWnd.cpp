@@ -2,6 +2,7 @@
 #include "Screens/Empire/SummaryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "MapView/GameScreen.h"
 #include "MapView/MainWindows/PopupLayout.h"
@@ -128,7 +129,7 @@ void CSummaryWnd::Refresh() {
     if (page->IsCreated() == 0) {
         page->Create();
         // A page's controls are made with its layout, after the frame's tint: they take it now.
-        if (classCivilization* civ = HumanCivilization()) {
+        if (const classCivilization* civ = GameView::Player()) {
             page->SetTint(civ->interfaceColor | 0xFF000000u);
         }
         if (m_currentPage == kTimeline) {
@@ -161,7 +162,7 @@ void CSummaryWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
     }
     SetTintPending(0);
