@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Galaxy/Galaxy.h"
@@ -86,14 +87,14 @@ void CRaceLegendWnd::Refresh() {
         return;
     }
     RemoveRows();
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    const classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* human = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (human == nullptr || galaxy == nullptr) {
         return;
     }
     const bool metOnly = galaxy->GetGameOption(kOptionMetOnly) != 0;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr || (metOnly && civ != human && human->GetRelation(slot) == 0)) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "Screens/Diplomacy/TradeWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/TradeableItems.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
@@ -233,8 +234,8 @@ bool CTradeWnd::TakePopupRecord(CMessageData*, const PopupRequest& request) {
 }
 
 bool CTradeWnd::OpenForCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || g_computerTestGame || CivilizationOfSlot(slot) == nullptr) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (galaxy == nullptr || g_computerTestGame || GameView::Civ(slot) == nullptr) {
         return false;
     }
     if (IsCreated() == 0) {
@@ -256,8 +257,8 @@ bool CTradeWnd::OpenForCivilization(int32_t slot) {
 }
 
 bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTech) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || CivilizationOfSlot(slot) == nullptr) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (galaxy == nullptr || GameView::Civ(slot) == nullptr) {
         return false;
     }
     if (IsCreated() == 0) {
@@ -310,7 +311,8 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
     ListBoxWin* list = CategoryList(left, kind);
     classCivilization* human = m_talk.Human();
     classCivilization* other = m_talk.Other();
-    classGalaxy* galaxy = GetGalaxy();
+    // The items on offer are found over the galaxy of the talks, which the model takes changeable.
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (list == nullptr) {
         return;
     }
@@ -364,7 +366,7 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         break;
     case TradeItemKind::Planet:
         for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
-            list->AddItem(galaxy->GetPlanet(id)->GetName().c_str(), id, listplace::Sorted, 0, 0);
+            list->AddItem(GameView::Planet(id)->GetName().c_str(), id, listplace::Sorted, 0, 0);
         }
         break;
     case TradeItemKind::Tech:
@@ -383,7 +385,7 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         break;
     case TradeItemKind::Ship:
         for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
-            if (const classStarShip* ship = galaxy->FindShip(id)) {
+            if (const classStarShip* ship = GameView::Ship(id)) {
                 list->AddItem(ship->GetName().c_str(), id, listplace::Sorted, 0, 0);
             }
         }
@@ -664,7 +666,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
     const uint32_t control = code & 0xFFFF;
     switch (kind) {
     case wevent::ButtonClicked: {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         m_clicks.Dispatch(control);
@@ -732,7 +734,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
 
 void CTradeWnd::PlayTradeMusic(int32_t slot) {
     SoundManager* sound = Shell().sound.get();
-    const classCivilization* other = CivilizationOfSlot(slot);
+    const classCivilization* other = GameView::Civ(slot);
     if (sound == nullptr) {
         return;
     }
@@ -796,7 +798,7 @@ void CTradeWnd::ShowCategoryItemInfo(bool left, TradeItemKind kind, int32_t valu
 }
 
 void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -824,7 +826,7 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
         break;
     }
     case TradeItemKind::Ship: {
-        classStarShip* ship = galaxy->FindShip(static_cast<int32_t>(value));
+        const classStarShip* ship = GameView::Ship(static_cast<int32_t>(value));
         if (ship == nullptr || ship->IsDestroyed()) {
             break;
         }
@@ -832,7 +834,7 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
             ShowInfoBox(ship->GetName(), GameString("Diplomacy", "StarbaseInfo"));
         } else if (PopupManager* popups = GetPopupManager()) {
             PopupRequest request;
-            request.Ship = ship;
+            request.Ship = GameActions::Ship(static_cast<int32_t>(value));
             popups->Add(kPopupShipReport, request);
         }
         break;
@@ -843,9 +845,9 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
 }
 
 void CTradeWnd::ShowStarbaseRuleMessage(bool adding, int32_t shipId, int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    const classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(shipId) : nullptr;
-    const classCivilization* civ = CivilizationOfSlot(slot);
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classStarShip* ship = galaxy != nullptr ? GameView::Ship(shipId) : nullptr;
+    const classCivilization* civ = GameView::Civ(slot);
     if (ship == nullptr || civ == nullptr) {
         return;
     }
