@@ -381,7 +381,7 @@ void CForeignStatsWnd::ShowCapital(classCivilization& civ) {
     // The capital as the map draws it, without its moon or ring; without a capital the view stays
     // empty rather than showing the previous civilization's world.
     ISceneNode* graphic = nullptr;
-    if (classPlanet* capital = civ.GetCapitalPlanet(1)) {
+    if (const classPlanet* capital = civ.GetCapitalPlanet(1)) {
         PlanetSceneLook look;
         look.moonAndRing = false;
         graphic = CreatePlanetSceneGraphic(m_planetView->GetScene(), *capital, look);

@@ -370,7 +370,7 @@ void CMinorRaceWnd::BuildHomeScene(const classPlanet* planet) {
     const float reach = spread(m_sceneRandom);
     const float x = side(m_sceneRandom) < 50.0f ? -0.5f * reach : 2.0f * reach;
     gfx::Vec3 light{-1.0f, 0.0f, 0.0f};
-    if (classStar* star = planet->GetStar()) {
+    if (const classStar* star = planet->GetStar()) {
         if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kMinorStarSize, {1.0f, 1.0f, 1.0f, 1.0f})) {
             gfx::Matrix place;
             gfx::MatrixTranslation(&place, x, 7.5f, 15.0f);

@@ -71,7 +71,7 @@ template <class Each> void ForEachPlayerColony(Each&& each) {
     const classGalaxy* galaxy = GameView::Galaxy();
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < kGovernorPlanetTable; ++id) {
         const classPlanet* planet = GameView::Planet(id);
-        classColony* colony =
+        const classColony* colony =
             planet != nullptr && planet->GetOwner() == g_currentPlayer ? planet->GetColony() : nullptr;
         if (colony != nullptr) {
             each(*colony);
@@ -289,7 +289,7 @@ void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
     const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<classShipTypes*> listed;
     bool idle = false;
-    ForEachPlayerColony([&](classColony& colony) {
+    ForEachPlayerColony([&](const classColony& colony) {
         classShipTypes* design =
             colony.shipDesignName[0] != 0 ? galaxy->FindShipType(colony.shipDesignName, 1, -1) : nullptr;
         if (design == nullptr) {
@@ -323,8 +323,8 @@ void CCivManagerGovernorWnd::FillShipRallyPoints() {
     const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<XRObject*> listed;
     bool idle = false;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0) {
             continue;
         }
@@ -345,7 +345,7 @@ void CCivManagerGovernorWnd::FillColonyRallyTargets() {
     const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<XRObject*> listed;
     bool idle = false;
-    ForEachPlayerColony([&](classColony& colony) {
+    ForEachPlayerColony([&](const classColony& colony) {
         XRObject* point = ColonyRallyPoint(colony, *galaxy);
         if (point == nullptr) {
             if (!idle) {

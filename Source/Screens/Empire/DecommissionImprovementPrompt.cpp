@@ -60,8 +60,8 @@ void CDecommissionImprovement::OnResult(const std::string& /*entryText*/, int32_
                 (improvement->IsProtected() && !improvement->CanDestroyManually())) {
                 continue;
             }
-            if (classColony* colony = planet->GetColony()) {
-                colony->DemolishImprovementAt(SurfacePos{item.column, item.row});
+            if (planet->GetColony() != nullptr) {
+                GameActions::Colony(item.planetId)->DemolishImprovementAt(SurfacePos{item.column, item.row});
             } else {
                 surface->RemoveImprovementAt(SurfacePos{item.column, item.row});
             }

@@ -189,8 +189,8 @@ void CGovernorMiniMap::PaintShips() {
     const int32_t m = c / 2;
     const uint32_t colour = GetCivilizationColor(*viewer);
     TriangleStripBatch* rects = nullptr;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (!ship->IsActive() || ship->nHitPoints <= 0 || ship->GetOwner() != viewer->slotIndex ||
             ship->IsOnTradeRoute() || ship->GetStarbase() != nullptr ||
             !IsSectorVisible(ship->GetSectorX(), ship->GetSectorY())) {
@@ -246,8 +246,8 @@ void CGovernorMiniMap::PaintAutoPilot() {
         return;
     }
     LineListBatch* lines = nullptr;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (ship->IsDestroyed() != 0 || ship->nHitPoints <= 0 || ship->GetOwner() != g_currentPlayer ||
             ship->IsOnTradeRoute() || ship->pTargetRallyPoint != highlighted) {
             continue;

@@ -141,8 +141,8 @@ void CTradeMiniMap::PaintShips() {
     const int32_t size = FreighterMarkerSize(static_cast<int32_t>(std::lround(GetVisibleSectors())));
     const int32_t half = size / 2;
     TriangleStripBatch* rects = nullptr;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (!ship->IsActive() || ship->nHitPoints <= 0 || !ship->HasAbility(kShipAbilityTrade) ||
             !IsSectorVisible(ship->GetSectorX(), ship->GetSectorY())) {
             continue;
