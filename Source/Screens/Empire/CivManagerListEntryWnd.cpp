@@ -12,7 +12,7 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Screens/Empire/EmpireFigures.h"
-#include "Screens/Empire/EmpireScreens.h"
+#include "Screens/Empire/EmpireScreenRequests.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/InterfaceHelpers.h"

@@ -24,7 +24,6 @@
 namespace {
 constexpr const char* kColonyListTexts = "CivManagerListWnd";
 constexpr int32_t kPlanetTableSize = 5000;
-CCivManagerListWnd* g_colonyList = nullptr;
 
 std::string ColonyHeaderButton(int32_t column) {
     return FormatText("CivManager_Button_Filter_%d", column + 1);
@@ -35,21 +34,9 @@ std::string ColonyHeaderCaption(int32_t column) {
 }
 } // namespace
 
-CCivManagerListWnd* GetCivManagerListPage() {
-    return g_colonyList;
-}
-
 CCivManagerListWnd::CCivManagerListWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_colonyList = this;
     SetName("CivManagerListWnd");
     Hide(0);
-}
-
-CCivManagerListWnd::~CCivManagerListWnd() {
-    // The list, a child window, deletes its own rows.
-    if (g_colonyList == this) {
-        g_colonyList = nullptr;
-    }
 }
 
 int32_t CCivManagerListWnd::Create() {

@@ -18,7 +18,8 @@ public:
     static constexpr int32_t kColumns = 10;
 
     explicit CCivManagerListWnd(MWin* parent);
-    ~CCivManagerListWnd() override;
+    // The list, a child window, deletes its own rows.
+    ~CCivManagerListWnd() override = default;
 
     int32_t Create() override;
     void Refresh() override;
@@ -53,6 +54,3 @@ private:
     int32_t m_sortColumn = 0;
     bool m_layoutLoaded = false;
 };
-
-// The colony list made for the manager, or null.
-CCivManagerListWnd* GetCivManagerListPage();

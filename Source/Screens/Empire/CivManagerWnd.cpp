@@ -30,7 +30,6 @@ constexpr const char* kCivManagerTexts = "CivManagerWnd";
 constexpr std::array<const char*, CCivManagerWnd::kTabCount> kCivManagerTabs = {
     "CivManager_Details_Tab",  "CivManager_Graphs_Tab", "CivManager_Government_Tab", "CivManager_Victory_Tab",
     "CivManager_Govenors_Tab", "CivManager_Stats_Tab",  "CivManager_Events_Tab"};
-CCivManagerWnd* g_civManager = nullptr;
 
 void LatchCivManagerButton(PushButtonWin* button, bool on) {
     if (button != nullptr) {
@@ -38,13 +37,7 @@ void LatchCivManagerButton(PushButtonWin* button, bool on) {
         button->SetPushMode(on ? 0 : 1);
     }
 }
-} // namespace
 
-CCivManagerWnd* GetCivManagerScreen() {
-    return g_civManager;
-}
-
-namespace {
 // The manager's key (command 0x1000000, "T"): on the colony list, the rally point window for the
 // selected colony's planet.
 void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed) {
@@ -66,7 +59,6 @@ void RegisterCivManagerKeys() {
 }
 
 CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_civManager = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
                                      "PropertyPage");
@@ -74,12 +66,6 @@ CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("CivManagerWnd");
     SetKeyMap("CivManagerKeyCallback", CivManagerKeyBindings(), &CivManagerRallyKeyCallback);
     Hide(0);
-}
-
-CCivManagerWnd::~CCivManagerWnd() {
-    if (g_civManager == this) {
-        g_civManager = nullptr;
-    }
 }
 
 int32_t CCivManagerWnd::Create() {

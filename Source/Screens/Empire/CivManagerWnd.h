@@ -27,7 +27,7 @@ public:
     static constexpr int32_t kRallyKeyCommand = 0x1000000;
 
     explicit CCivManagerWnd(MWin* parent);
-    ~CCivManagerWnd() override;
+    ~CCivManagerWnd() override = default;
 
     int32_t Create() override;
     void Show() override;
@@ -64,7 +64,5 @@ private:
     ClickTable m_clicks;
 };
 
-// The manager made for the shell, or null.
-CCivManagerWnd* GetCivManagerScreen();
 // Gives the manager's own key map its callback for the start-up's screen creation.
 void RegisterCivManagerKeys();

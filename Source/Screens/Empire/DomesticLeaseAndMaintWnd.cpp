@@ -13,7 +13,7 @@
 #include "Screens/Empire/DomesticLeaseEntry.h"
 #include "Screens/Empire/DecommissionImprovementPrompt.h"
 #include "Screens/Empire/DomesticMaintenanceEntry.h"
-#include "Screens/Empire/DomesticWnd.h"
+#include "Screens/Empire/DomesticScreenRequests.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -160,8 +160,8 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
         };
         int32_t count = 0;
         if (m_mode == kShips) {
-            for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-                 ship = static_cast<classStarShip*>(ship->GetNext())) {
+            for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+                 ship = static_cast<const classStarShip*>(ship->GetNext())) {
                 if (ship->GetOwner() != civ->slotIndex || ship->IsDestroyed() != 0 || ship->IsFleet() ||
                     !ship->IsActive() || ship->GetMaintenance() <= 0) {
                     continue;
@@ -246,13 +246,7 @@ bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
         return false;
     }
     // The answer rebuilds the list of the page the shell made (this page may be a test's).
-    auto afterAnswer = [] {
-        if (CDomesticWnd* domestic = GetDomesticScreen()) {
-            if (auto* page = dynamic_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases))) {
-                page->RefreshMaintenance();
-            }
-        }
-    };
+    auto afterAnswer = [] { RefreshDomesticMaintenance(); };
     if (m_mode == kShips) {
         // Rows are looked up again by ID: only the player's ships still in play count. A fleet
         // counts with its members and is disbanded only when the player confirms.

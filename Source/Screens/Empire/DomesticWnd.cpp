@@ -24,27 +24,15 @@ constexpr std::array<const char*, CDomesticWnd::kTabCount> kDomesticTabs = {
     "Domestic_Economic_Tab", "Domestic_Trade_Tab", "Domestic_Espionage_Tab", "Domestic_Lease_Tab"};
 constexpr std::array<const char*, CDomesticWnd::kTabCount> kDomesticTabTexts = {"Economy", "Trade", "Espionage",
                                                                                 "Leases"};
-CDomesticWnd* g_domestic = nullptr;
 } // namespace
 
-CDomesticWnd* GetDomesticScreen() {
-    return g_domestic;
-}
-
 CDomesticWnd::CDomesticWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_domestic = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
                                      "PropertyPage");
     }
     SetName("DomesticWnd");
     Hide(0);
-}
-
-CDomesticWnd::~CDomesticWnd() {
-    if (g_domestic == this) {
-        g_domestic = nullptr;
-    }
 }
 
 int32_t CDomesticWnd::Create() {

@@ -19,7 +19,7 @@ public:
     enum Tab : int32_t { kEconomy, kTrade, kEspionage, kLeases, kTabCount };
 
     explicit CDomesticWnd(MWin* parent);
-    ~CDomesticWnd() override;
+    ~CDomesticWnd() override = default;
 
     int32_t Create() override;
     // Shown as the main screen's espionage panel mode, the screen opens on the espionage tab.
@@ -48,6 +48,3 @@ private:
     std::vector<EditFieldDef> m_layoutCache;
     ClickTable m_clicks;
 };
-
-// The domestic screen made for the shell, or null.
-CDomesticWnd* GetDomesticScreen();

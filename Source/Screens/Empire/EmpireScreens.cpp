@@ -5,6 +5,7 @@
 #include "Screens/Empire/CivManagerListWnd.h"
 #include "Screens/Empire/CivManagerWnd.h"
 #include "Screens/Empire/DomesticScreens.h"
+#include "Screens/Empire/EmpireScreenRequests.h"
 #include "Screens/Empire/ReportScreens.h"
 #include "Shell/CivManagerLink.h"
 #include "Shell/InvalidateNotices.h"
@@ -14,6 +15,17 @@
 namespace {
 classEditFieldWin* MakeCivManagerScreen(MWin* parent) {
     return new CCivManagerWnd(parent);
+}
+
+// The manager the shell made, or null.
+CCivManagerWnd* GetCivManagerScreen() {
+    return dynamic_cast<CCivManagerWnd*>(FindCreatedScreen("CCivManagerWnd"));
+}
+
+// The colony list page of the manager the shell made, or null.
+CCivManagerListWnd* GetCivManagerListPage() {
+    CCivManagerWnd* manager = GetCivManagerScreen();
+    return manager != nullptr ? dynamic_cast<CCivManagerListWnd*>(manager->GetPage(CCivManagerWnd::kDetails)) : nullptr;
 }
 
 // A turn's statistics were recorded: the manager's graphs page, once made, grows its timeline.

@@ -17,6 +17,7 @@
 #include "Screens/Empire/CivManagerStatsWnd.h"
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
+#include "Screens/Empire/EmpireScreenRequests.h"
 #include "Screens/Empire/EmpireScreens.h"
 #include "Saves/Campaign.h"
 #include "Shell/FrontEndLink.h"
