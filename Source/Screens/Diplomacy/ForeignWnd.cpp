@@ -28,27 +28,15 @@ constexpr std::array<const char*, CForeignWnd::kTabCount> kForeignTabs = {
     "Foreign_Report_Tab",    "Foreign_United_Tab",   "Foreign_Minor_Tab"};
 constexpr std::array<const char*, CForeignWnd::kTabCount> kForeignTabTexts = {
     "Relations", "Treaties", "Stats", "Report", "DavudiVizuzid", "MinorRaces"};
-CForeignWnd* g_foreignScreen = nullptr;
 } // namespace
 
-CForeignWnd* GetForeignScreen() {
-    return g_foreignScreen;
-}
-
 CForeignWnd::CForeignWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_foreignScreen = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
                                      "PropertyPage");
     }
     SetName("ForeignWnd");
     Hide(0);
-}
-
-CForeignWnd::~CForeignWnd() {
-    if (g_foreignScreen == this) {
-        g_foreignScreen = nullptr;
-    }
 }
 
 int32_t CForeignWnd::Create() {

@@ -20,7 +20,7 @@ public:
     enum Tab : int32_t { kRelations, kTreaties, kStats, kReport, kCouncil, kMinorRaces, kTabCount };
 
     explicit CForeignWnd(MWin* parent);
-    ~CForeignWnd() override;
+    ~CForeignWnd() override = default;
 
     int32_t Create() override;
     void Show() override;
@@ -47,6 +47,3 @@ private:
     std::array<classEditFieldWin*, kTabCount> m_tabPages{};
     std::vector<EditFieldDef> m_layoutCache;
 };
-
-// The screen made for the shell, or null.
-CForeignWnd* GetForeignScreen();

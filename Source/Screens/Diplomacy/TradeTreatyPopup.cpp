@@ -5,13 +5,13 @@
 #include "Civs/GameView.h"
 #include "Civs/TradeNegotiation.h"
 #include "Core/GameTexts.h"
-#include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Diplomacy/TradeOfferHost.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
-CTradeTreatyPopup::CTradeTreatyPopup(CTradeWnd* trade) : classEditFieldWin(trade), m_trade(trade) {
+CTradeTreatyPopup::CTradeTreatyPopup(MWin* parent, ITradeOfferHost* trade) : classEditFieldWin(parent), m_trade(trade) {
     Hide(1);
     SetName("TradeTreatyPopup");
 }

@@ -41,8 +41,6 @@
 
 namespace {
 
-CTradeWnd* g_tradeScreen = nullptr;
-
 const char* const kTradeTexts = "TradeWnd";
 // The category parts of the control names, in kind order: titles, buttons and pictures use the
 // first, the lists the second.
@@ -99,12 +97,7 @@ std::string TradeControlName(bool left, int32_t category, const char* part) {
 
 } // namespace
 
-CTradeWnd* GetTradeScreen() {
-    return g_tradeScreen;
-}
-
 CTradeWnd::CTradeWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_tradeScreen = this;
     Hide(1);
     if (MWinEditFields* controls = GetControlSet()) {
         RegisterMovieWindowType(*controls);
@@ -126,9 +119,6 @@ template <class Window> void CTradeWnd::LetGoOfOwnedChild(std::unique_ptr<Window
 }
 
 CTradeWnd::~CTradeWnd() {
-    if (g_tradeScreen == this) {
-        g_tradeScreen = nullptr;
-    }
     // A window tree torn down whole (the program's close) has deleted every child of this window
     // before the window itself, the popups it owns among them: those are let go, not deleted twice.
     LetGoOfOwnedChild(m_amountPopup);
@@ -201,10 +191,10 @@ int32_t CTradeWnd::Create() {
     LoadTradeLayout();
     const int32_t result = classEditFieldWin::Create();
     if (m_amountPopup == nullptr) {
-        m_amountPopup = std::make_unique<CTradeAmountPopup>(this);
+        m_amountPopup = std::make_unique<CTradeAmountPopup>(this, this);
     }
     if (m_treatyPopup == nullptr) {
-        m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this);
+        m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this, this);
     }
     if (m_infoBox == nullptr) {
         // The window's own box, where its layout places it over the window.
