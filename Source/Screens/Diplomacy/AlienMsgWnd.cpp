@@ -184,7 +184,8 @@ int32_t CAlienMsgWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
         kind == wevent::LeftClick || kind == wevent::RightClick) {
         return 1;
     }
-    if (kind < 0x8007) {
+    // The pointer's other passing events and left clicks, and the application kinds below them.
+    if (kind <= wevent::LeftClick) {
         return 0;
     }
     if (kind != wevent::ButtonClicked) {

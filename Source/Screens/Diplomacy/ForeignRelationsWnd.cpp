@@ -24,8 +24,6 @@
 
 namespace {
 constexpr const char* kRelationsTexts = "ForeignRelationsWnd";
-// A scale's value changed through the layout's data binding.
-constexpr uint32_t kScaleMovedKind = 0x8301;
 
 // A living civilization of a major slot that the player has met, not the player's own.
 bool IsMetMajorForRelations(int32_t slot) {
@@ -244,7 +242,7 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
     }
     // The scale moved (its thumb dragged, or the scale clicked): the player's destabilization
     // against the chosen civilization, up to the most allowed.
-    if ((kind == wevent::ValueChanged || kind == kScaleMovedKind) && m_destabilization != nullptr &&
+    if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && m_destabilization != nullptr &&
         is("Foreign_Relations_Destabilize_Scale")) {
         classCivilization* human = GameActions::Player();
         if (human != nullptr && IsMetMajorForRelations(m_chosen)) {
