@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/GraphWnd.h"
+#include "Shell/ContextPages.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -29,20 +30,20 @@ struct PanelStatistic {
 constexpr PanelStatistic kPanelStatistics[CGraphContextWnd::kStatistics] = {
     {"Population", 2}, {"Military", 1}, {"Economy", 0}, {"Research", 3}, {"Influence", 6}, {"Production", 4},
 };
-CGraphContextWnd* g_graphContextPanel = nullptr;
 } // namespace
 
 CGraphContextWnd* GetGraphContextPanel() {
-    return g_graphContextPanel;
+    return dynamic_cast<CGraphContextWnd*>(FindMadeContextPage(MainContextHost(), CGraphContextWnd::kContextMode));
 }
 
 void ResetGraphContextPanel() {
-    if (g_graphContextPanel == nullptr) {
+    CGraphContextWnd* panel = GetGraphContextPanel();
+    if (panel == nullptr) {
         return;
     }
-    g_graphContextPanel->ResetBuiltTurns();
-    if (g_graphContextPanel->IsCreated() != 0) {
-        g_graphContextPanel->Refresh();
+    panel->ResetBuiltTurns();
+    if (panel->IsCreated() != 0) {
+        panel->Refresh();
     }
 }
 
@@ -53,13 +54,6 @@ CGraphContextWnd::CGraphContextWnd(MWin* parent) : classEditFieldWin(parent) {
     m_buttonIds.fill(kNoGraphPanelButton);
     SetName("GraphContextWnd");
     Hide(0);
-    g_graphContextPanel = this;
-}
-
-CGraphContextWnd::~CGraphContextWnd() {
-    if (g_graphContextPanel == this) {
-        g_graphContextPanel = nullptr;
-    }
 }
 
 int32_t CGraphContextWnd::Create() {
