@@ -106,8 +106,7 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     // The design's thumbnail in the player's ship style, drawn when it is not made yet.
     std::string thumbnail;
     if (const classCivilization* civ = GameView::Player()) {
-        thumbnail =
-            EnsureObjectThumbnail(design, GameActions::Player()->GetShipStylePrefix(), civ->raceID, civ->slotIndex);
+        thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->raceID, civ->slotIndex);
     }
     // The thumbnail is a texture of the cache, not a file: the picture takes it by its name.
     SetPictureFrameTexture(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.c_str(), nullptr, 0, 0);
