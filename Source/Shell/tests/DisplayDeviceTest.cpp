@@ -75,6 +75,19 @@ TEST_F(ShellTest, AWindowAsWideOrAsTallAsTheDesktopGoesWithoutAFrame) {
     EXPECT_NE(m_log.Text().find("Border size reported as"), std::string::npos);
 }
 
+// A game started in full screen changes the display's mode to its own size, as a later change to
+// full screen does: a window the desktop's size would stretch the picture away from the mouse.
+TEST_F(ShellTest, FullScreenTakesTheGamesSizeAsTheDisplaysMode) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SetDisplayMode(1, 640, 480), 0);
+    ASSERT_NE(Shell().window, nullptr);
+    EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN);
+    ASSERT_EQ(SetDisplayMode(0, 640, 480), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    ASSERT_EQ(SetDisplayMode(1, 640, 480), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN);
+}
+
 // Without a colour cursor of its own (no screen), the game leaves its drawn cursor for the system
 // one, which shows again, whatever the preferences asked for.
 TEST_F(ShellTest, ADeviceWithoutAColourCursorShowsTheSystemCursorAgain) {
