@@ -2,6 +2,7 @@
 // the content's own ship models: damage shows as effects on the selected ship's model and a heal
 // takes them away; the camera tilt lets the map camera look up from under the galaxy's plane.
 #include "MapViewTestSupport.h"
+#include "CheatKeysSupport.h"
 
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Graphics/GraphicsUtilities.h"
@@ -9,55 +10,30 @@
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
 #include "MapView/GameScreen.h"
-#include "MapView/GameScreenShell.h"
 #include "Rendra/Camera.h"
 #include "Rendra/ParticleEmitter.h"
-#include "Rendra/ResourceManager.h"
 #include "Rules/ShipDesignFile.h"
 #include "Shell/CheatKeys.h"
-#include "Shell/DesktopEvents.h"
-#include "Shell/GameScreenLink.h"
-#include "Shell/PopupManager.h"
-#include "Shell/ScreenCreation.h"
-#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
-#include "Window/KeyMapManager.h"
 #include "Window/TestSupport/ScreenInput.h"
-#include "Window/WindowEvents.h"
 
 #include <SDL.h>
 
-#include <cctype>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
 class CheatKeysMapTest : public mapviewtest::MapViewTest {
 protected:
     void SetUp() override {
-        previous = std::filesystem::current_path();
         // The content's own models and ship configurations in place of the fixture's.
-        rendra::SetGlobalResourceManager(nullptr);
-        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
-        std::filesystem::current_path(HALVANE_CONTENT_DIR);
-        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
-            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(content.Install());
         MapViewTest::SetUp();
         root->Show(); // the main map in view: the cheat keys act only then
         RegisterShipConfigFolders(false, nullptr);
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        ResetShellState();
-        Shell().switches.cheat = 1;
-        Shell().popups = std::make_unique<PopupManager>();
-        SetKeyMapManager(&keys);
-        CreateGameKeyMaps(keys);
-        GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
-        RegisterGameScreen();
-        screen = std::make_unique<CGameScreen>(GetDesktopWindow());
-        screen->ActivateKeyMap();
+        main.Open();
+        screen = main.screen.get();
         // The screen's layout brings a map view of its own; the cheats act on the fixture's.
         SetGalaxyMapView(view);
         SDL_InitSubSystem(SDL_INIT_EVENTS);
@@ -66,36 +42,15 @@ protected:
         SDL_SetModState(KMOD_NONE);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         g_currentPlayer = previousPlayer;
-        ResetShellState();
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
-        InstallGameScreenShell(nullptr);
-        ResetScreenCreation();
-        GetDesktopWindow()->SetEventCallback(nullptr);
-        SetKeyMapManager(nullptr);
+        main.Close();
         galaxy->selectedShip = nullptr;
         galaxy->shipList = nullptr;
         FlushShipModelCaches(false);
         ResetShipConfigRegistry();
         MapViewTest::TearDown();
-        DestroyGlobalResourceManager();
-        std::filesystem::current_path(previous);
+        content.Remove();
     }
-    // The command's key of the cheat table, pressed and released on the keyboard.
-    void Press(uint32_t command) {
-        for (const KeyBindingEntry* b = CheatKeyTable(); b->flags != -1; ++b) {
-            if (static_cast<uint32_t>(b->command) == command) {
-                uint16_t mods = 0;
-                mods |= (b->modifiers & wkey::CtrlBit) != 0 ? KMOD_LCTRL : 0;
-                mods |= (b->modifiers & wkey::ShiftBit) != 0 ? KMOD_LSHIFT : 0;
-                EXPECT_TRUE(KeyPress(std::tolower(b->key), mods)) << std::hex << command;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no key for command " << std::hex << command;
-    }
+    void Press(uint32_t command) { PressCheatKey(command); }
     // A battleship of the player's, seen on the built map.
     classStarShip* MapShip() {
         classCivilization& civ = PlaceCivilization(*galaxy, 0);
@@ -117,9 +72,9 @@ protected:
         return ship;
     }
 
-    KeyMapManager keys;
-    std::unique_ptr<CGameScreen> screen;
-    std::filesystem::path previous;
+    CheatKeysMainScreen main;
+    CGameScreen* screen = nullptr;
+    mapviewtest::ContentResources content;
     int32_t previousPlayer = 0;
 };
 
