@@ -72,7 +72,9 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std:
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (params.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (params.fullScreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // The display takes the window's size as its mode, so the picture and the mouse keep the
+        // back buffer's pixels (a desktop-sized window would stretch one and not the other).
+        flags |= SDL_WINDOW_FULLSCREEN;
     }
     if (params.window != nullptr) {
         ctx->m_window = params.window;

@@ -93,6 +93,9 @@ void classGalaxy::ClearDataDefinitions() {
     if (RuleFamilyReaders().clearCustomStarSystems) {
         RuleFamilyReaders().clearCustomStarSystems();
     }
+    if (RuleFamilyReaders().clearTerrainPictures) {
+        RuleFamilyReaders().clearTerrainPictures();
+    }
     specialTechIds.fill(-1);
 }
 

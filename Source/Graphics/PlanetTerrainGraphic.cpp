@@ -73,6 +73,12 @@ void LoadTerrainPatterns() {
     if (table.loaded) {
         return;
     }
+    // The registry as it stands now: a reload of the game data registers its folders again.
+    for (auto& kind : table.patterns) {
+        for (auto& side : kind) {
+            side.clear();
+        }
+    }
     auto [begin, end] = table.registry.BeginOfType(FileRegistry::kAllTypes);
     for (auto it = begin; it != end; ++it) {
         const std::string& path = it->second.path;
@@ -357,6 +363,16 @@ void ReleaseTerrainPatterns() {
 
 size_t CountTerrainPatternFiles() {
     return Patterns().registry.CountOfType(FileRegistry::kAllTypes);
+}
+
+size_t CountLoadedTerrainPatterns() {
+    size_t count = 0;
+    for (const auto& kind : Patterns().patterns) {
+        for (const auto& side : kind) {
+            count += side.size();
+        }
+    }
+    return count;
 }
 
 CPlanetTerrainGraphic::~CPlanetTerrainGraphic() {

@@ -63,6 +63,8 @@ void RegisterTerrainPatterns(const std::string& folder);
 void ReleaseTerrainPatterns();
 // Files registered so far (the loaded pictures come on the first use).
 size_t CountTerrainPatternFiles();
+// The pattern pictures loaded (every kind and side together).
+size_t CountLoadedTerrainPatterns();
 
 class CPlanetTerrainGraphic : public CSceneNode {
 public:

@@ -328,4 +328,5 @@ void InstallTerrainColorSchemeReader() {
         LoadTerrainColorSchemes(document);
     };
     RuleFamilyReaders().terrainPictureFolder = [](const std::string& folder) { RegisterTerrainPatterns(folder); };
+    RuleFamilyReaders().clearTerrainPictures = [] { ReleaseTerrainPatterns(); };
 }

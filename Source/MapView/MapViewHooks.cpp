@@ -19,6 +19,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "Ships/StarShip.h"
 
 #include "Rendra/Camera.h"
@@ -170,6 +171,13 @@ void GalaxyMapViewHooks::RedrawShipGraphic(classStarShip* ship) {
 
 void GalaxyMapViewHooks::RefreshShipDamage(classStarShip* ship) {
     if (C3DWindow* view = LiveMapView(); view != nullptr && ship != nullptr) {
+        // The effects on the ship's graphic follow its damage: a repaired ship loses some or all.
+        CShipVolleyGraphics& graphics = view->VolleyGraphics();
+        if (ISceneNode* model = graphics.FindNodeOfShip(ship)) {
+            if (CShipDamageIndicator* indicator = graphics.GetDamageIndicator(model)) {
+                indicator->Refresh();
+            }
+        }
         view->OnObjectNotice(kNoticeInfoChanged, ship);
     }
 }

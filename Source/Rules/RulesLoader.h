@@ -82,8 +82,10 @@ struct RulesFamilyReaders {
     std::function<void(const std::string& folder)> heightMapFolder;
     // "TerrainColorSchemes" documents (from-mod flag).
     std::function<void(pugi::xml_document& document, int32_t fromMod)> terrainColorSchemes;
-    // A folder of terrain pictures.
+    // A folder of terrain pictures, and the release of the pictures loaded from them when the
+    // definitions are cleared.
     std::function<void(const std::string& folder)> terrainPictureFolder;
+    std::function<void()> clearTerrainPictures;
     // "CustomPlanets" documents (from-mod flag), their translation, and the clear of what they built:
     // the custom star systems' registry unless a test installs its own.
     std::function<void(pugi::xml_document& document, int32_t fromMod)> customPlanets = ReadCustomPlanetsDocument;

@@ -2,6 +2,7 @@
 // human player and the galaxy.
 #include "Shell/CheatKeys.h"
 
+#include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Civs/Civilization.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Core/ModelHooks.h"
@@ -21,8 +22,10 @@
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/MessageCatalogue.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
+#include "Rendra/ParticleEmitter.h"
 #include "Rendra/ResourceManager.h"
 #include "Rules/TechTree.h"
 #include "Shell/ScreenCreation.h"
@@ -38,6 +41,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int32_t kMinRandomQuality = 1, kRandomQualitySpan = 20;
@@ -90,6 +95,43 @@ int32_t SelectedForeignOwner(const classStarShip* ship, const XRObject* planet) 
         return ship->GetOwner();
     }
     return planet != nullptr ? planet->GetOwner() : -1;
+}
+
+// Damage effects on a random run of the mesh frames of the ship's graphic on the map: the frames
+// are shuffled, then the frames from index a up to b - 1 (a and b drawn at random) each get an
+// effect from the ship's damage indicator.
+void AddRandomFrameDamage(classStarShip& ship) {
+    C3DWindow* view = GetGalaxyMapView();
+    ISceneNode* group = nullptr;
+    if (view == nullptr || view->GetScene() == nullptr || ship.GetUniqueKey().empty() ||
+        !view->FindGraphic(&ship, &group, nullptr) || group == nullptr) {
+        return;
+    }
+    ISceneNode* model = view->FindShipModel(&ship);
+    if (model == nullptr) {
+        return;
+    }
+    CShipVolleyGraphics& graphics = view->VolleyGraphics();
+    std::vector<ShipGraphicFrame> frames;
+    graphics.GetModelFrames(model, frames);
+    const auto count = static_cast<int32_t>(frames.size());
+    if (count < 1) {
+        return;
+    }
+    // The effects go by frame index (the indicator's hardpoints); the shuffle only moves the
+    // generator on, as it always has before the run is drawn.
+    RuntimeRandom& random = GraphicsRandom();
+    for (int32_t i = 1; i < count; ++i) {
+        std::swap(frames[static_cast<size_t>(i)], frames[static_cast<size_t>(random.Next() % (i + 1))]);
+    }
+    if (graphics.GetDamageIndicator(model) == nullptr) {
+        graphics.SetShipOfNode(model, &ship, view->GetScene());
+    }
+    const auto first = static_cast<int32_t>(RandomRange(0.0f, static_cast<float>(count - 1)));
+    const auto last = static_cast<int32_t>(RandomRange(static_cast<float>(first + 1), static_cast<float>(count - 1)));
+    for (int32_t index = first; index < last; ++index) {
+        graphics.AddDamageEffect(model, index, 0);
+    }
 }
 
 // The map point under the mouse; false when the mouse is not over the galaxy map.
@@ -494,11 +536,10 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         }
         return true;
     case kCheatDamageShip:
-        // The map's ship graphics show damage through the map view's damage refresh, not through
-        // effects added on chosen mesh frames.
         if (ship != nullptr) {
             ship->nDamage += kCheatDamage;
             ship->nHitPoints -= kCheatDamage;
+            AddRandomFrameDamage(*ship);
             MapViewHooks().RefreshShipDamage(ship);
         }
         return true;
@@ -700,6 +741,11 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         return false;
     case kCheatSaveCustomMap:
         AskSaveCustomMap();
+        return false;
+    case kCheatCameraTilt:
+        if (C3DWindow* view = GetGalaxyMapView()) {
+            view->TogglePitchLimits();
+        }
         return false;
     case kCheatWin:
         galaxy.EndGame(kEndGameWon);

@@ -48,6 +48,7 @@ enum CheatCommand : uint32_t {
     kCheatAgentPlacement = 0xA00000,
     kCheatCompleteTruckJob = 0x1000000,
     kCheatSpy = 0x2000000,
+    kCheatCameraTilt = 0x3000000,
     kCheatTerrorStar = 0x4000000,
     kCheatStealTech = 0x4050000,
     kCheatNothing = 0x4060000,

@@ -72,6 +72,24 @@ gfx::Result FinishDeviceSetup() {
     return gfx::kOk;
 }
 
+// A windowed game takes a caption and a frame, unless it is as wide or as tall as the desktop:
+// then the window goes without them to the desktop's top left corner, so that the game's area fits.
+void PlaceWindowedWindow() {
+    ShellState& shell = Shell();
+    SDL_SetWindowBordered(shell.window, SDL_TRUE);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(shell.window, &top, &left, &bottom, &right);
+    DebugMessage("Border size reported as %d by %d", left + right, top + bottom);
+    const int display = SDL_GetWindowDisplayIndex(shell.window);
+    SDL_DisplayMode desktop{};
+    shell.windowBorderless = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0 &&
+                             (desktop.w == shell.gameWidth || desktop.h == shell.gameHeight);
+    if (shell.windowBorderless) {
+        SDL_SetWindowBordered(shell.window, SDL_FALSE);
+        SDL_SetWindowPosition(shell.window, 0, 0);
+    }
+}
+
 void ChooseMultisample() {
     ShellState& shell = Shell();
     shell.maxMultisampleType = DeviceMaxMultisample();
@@ -171,6 +189,9 @@ int32_t InitializeDirect3D(int32_t fullScreen) {
         return 1;
     }
     if (shell.window != nullptr) {
+        if (fullScreen == 0) {
+            PlaceWindowedWindow();
+        }
         SDL_SetWindowGrab(shell.window, fullScreen != 0 ? SDL_TRUE : SDL_FALSE);
     }
     return 0;

@@ -131,6 +131,8 @@ struct ShellState {
     int32_t maxMultisampleType = 0;
     // Tests make the device themselves (the null device) and hand it in.
     bool externalDevice = false;
+    // A window without caption or frame: windowed at a size as wide or as tall as the desktop.
+    bool windowBorderless = false;
 
     // --- input and cursor
     std::unique_ptr<InputTranslator> input;

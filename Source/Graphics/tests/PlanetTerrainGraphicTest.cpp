@@ -4,10 +4,12 @@
 #include "GraphicsTestSupport.h"
 
 #include "Graphics/PlanetTerrainGraphic.h"
+#include "Graphics/TerrainColorScheme.h"
 
 #include "Galaxy/HeightField.h"
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetSurface.h"
+#include "Rules/RulesLoader.h"
 
 #include "Foundation/CoreRefCount.h"
 
@@ -20,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -192,6 +196,38 @@ TEST_F(PlanetTerrainTest, EdgeMasksComeFromTheHigherNeighboursPatterns) {
     ASSERT_TRUE(tile->GenerateTileTexels(surface.Get(), 8, 4, 2, 1, "", texels));
     EXPECT_GT(maskSum(), 0);
     tile->Release();
+}
+
+// The rules loader registers the pattern folders at every load of the game data and releases the
+// pictures when it clears the definitions: the next tile loads them afresh, once each.
+TEST_F(PlanetTerrainTest, EveryLoadOfTheGameDataHoldsThePatternPicturesOnce) {
+    const RulesFamilyReaders keep = RuleFamilyReaders();
+    InstallTerrainColorSchemeReader();
+    for (auto [x, y] : {std::pair{2, 0}, {3, 1}, {2, 2}, {1, 1}}) {
+        surface->SetTerrain(x, y, kTerrainHighAltUnusable);
+        SetTileHeight(x, y, 0.9f);
+    }
+    auto* tile = new CPlanetTerrainGraphic();
+    tile->AddRef();
+    tile->SetLayout(32, 32, 32);
+    std::vector<uint16_t> texels;
+    RuleFamilyReaders().terrainPictureFolder(HALVANE_CONTENT_DIR "/Gfx/Terrain");
+    ASSERT_TRUE(tile->GenerateTileTexels(surface.Get(), 8, 4, 2, 1, "", texels));
+    const std::vector<uint16_t> first = texels;
+    const size_t loaded = CountLoadedTerrainPatterns();
+    EXPECT_EQ(loaded, 16u);
+    // The definitions cleared for the next load: the pictures go.
+    RuleFamilyReaders().clearTerrainPictures();
+    EXPECT_EQ(CountLoadedTerrainPatterns(), 0u);
+    // The next load registers the folders again, twice over when two data roots share the folder.
+    for (int load = 0; load < 2; ++load) {
+        RuleFamilyReaders().terrainPictureFolder(HALVANE_CONTENT_DIR "/Gfx/Terrain");
+        ASSERT_TRUE(tile->GenerateTileTexels(surface.Get(), 8, 4, 2, 1, "", texels));
+        EXPECT_EQ(CountLoadedTerrainPatterns(), loaded);
+        EXPECT_EQ(texels, first);
+    }
+    tile->Release();
+    RuleFamilyReaders() = keep;
 }
 
 TEST_F(PlanetTerrainTest, TheSphereTextureIsTheSurfaceUpsideDown) {

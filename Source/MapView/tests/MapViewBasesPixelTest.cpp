@@ -46,14 +46,8 @@ namespace {
 class MapViewBasesPixelTest : public mapviewtest::MapViewTest {
 protected:
     void SetUp() override {
-        previous = std::filesystem::current_path();
         // The content's own models, pictures and ship configurations in place of the fixture's.
-        rendra::SetGlobalResourceManager(nullptr);
-        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
-        std::filesystem::current_path(HALVANE_CONTENT_DIR);
-        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
-            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(content.Install());
         MapViewTest::SetUp();
         RegisterShipConfigFolders(false, nullptr);
         g_currentPlayer = 0;
@@ -70,8 +64,7 @@ protected:
                 glDevice->SetTexture(stage, nullptr);
             }
         }
-        DestroyGlobalResourceManager();
-        std::filesystem::current_path(previous);
+        content.Remove();
     }
     void MakeDevice() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -239,7 +232,7 @@ protected:
     }
 
     gfx::Ref<gfx::GlDevice> glDevice;
-    std::filesystem::path previous;
+    mapviewtest::ContentResources content;
 };
 
 void ExpectColour(CShipGraphic& model, int index, uint32_t argb) {

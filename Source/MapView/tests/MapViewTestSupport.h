@@ -17,6 +17,7 @@
 #include "Foundation/Process.h"
 #include "Galaxy/Star.h"
 #include "Rendra/Camera.h"
+#include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
@@ -24,12 +25,38 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace mapviewtest {
+
+// The content's own models, pictures and effects in place of a fixture's resources, read with the
+// content folder as the current one; Remove gives the resources up and goes back to the test's
+// folder.
+class ContentResources {
+public:
+    void Install() {
+        previous = std::filesystem::current_path();
+        rendra::SetGlobalResourceManager(nullptr);
+        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+        std::filesystem::current_path(HALVANE_CONTENT_DIR);
+        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
+            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+        }
+    }
+    void Remove() {
+        DestroyGlobalResourceManager();
+        if (!previous.empty()) {
+            std::filesystem::current_path(previous);
+        }
+    }
+
+private:
+    std::filesystem::path previous;
+};
 
 // The view drawn once on the off-screen OpenGL device, read back as ARGB pixels, row by row.
 inline std::vector<uint32_t> DrawViewPixels(gfx::GlDevice& device, C3DWindow& view, uint32_t width, uint32_t height) {

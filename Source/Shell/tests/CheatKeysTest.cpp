@@ -1,6 +1,7 @@
 // The cheat keys, pressed on the keyboard with the main screen's key maps active: their refusals in
 // order with their log lines, and the commands on a small galaxy (money, planet quality, the AITEST
 // switch and its popup clear, the modified flag, a change of hands, a trade).
+#include "CheatKeysSupport.h"
 #include "TestSupport/CivTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
@@ -28,7 +29,6 @@
 
 #include <SDL.h>
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -39,19 +39,11 @@ class CheatKeysTest : public CivTest {
 protected:
     void SetUp() override {
         CivTest::SetUp();
-        ResetShellState();
-        Shell().switches.cheat = 1;
-        Shell().popups = std::make_unique<PopupManager>();
+        main.Open();
+        screen = main.screen.get();
         map = std::make_unique<C3DWindow>(nullptr);
         SetGalaxyMapView(map.get());
         map->Show();
-        // The program's key maps, the desktop's key handling and the main screen that binds them.
-        SetKeyMapManager(&keys);
-        CreateGameKeyMaps(keys);
-        GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
-        RegisterGameScreen();
-        screen = std::make_unique<CGameScreen>(GetDesktopWindow());
-        screen->ActivateKeyMap();
         previousPlayer = g_currentPlayer;
         previousObserved = g_observedPlayer;
         g_currentPlayer = 0;
@@ -63,35 +55,15 @@ protected:
         g_currentPlayer = previousPlayer;
         g_observedPlayer = previousObserved;
         g_computerTestGame = false;
-        ResetShellState();
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
-        InstallGameScreenShell(nullptr);
-        ResetScreenCreation();
-        GetDesktopWindow()->SetEventCallback(nullptr);
-        SetKeyMapManager(nullptr);
+        main.Close();
         map.reset();
         CivTest::TearDown();
     }
-    // The command's key of the cheat table, pressed and released on the keyboard.
-    void Press(uint32_t command) {
-        for (const KeyBindingEntry* b = CheatKeyTable(); b->flags != -1; ++b) {
-            if (static_cast<uint32_t>(b->command) == command) {
-                uint16_t mods = 0;
-                mods |= (b->modifiers & wkey::CtrlBit) != 0 ? KMOD_LCTRL : 0;
-                mods |= (b->modifiers & wkey::ShiftBit) != 0 ? KMOD_LSHIFT : 0;
-                EXPECT_TRUE(KeyPress(std::tolower(b->key), mods)) << std::hex << command;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no key for command " << std::hex << command;
-    }
+    void Press(uint32_t command) { PressCheatKey(command); }
 
 public:
-    KeyMapManager keys;
-    std::unique_ptr<CGameScreen> screen;
+    CheatKeysMainScreen main;
+    CGameScreen* screen = nullptr;
     std::unique_ptr<C3DWindow> map;
     classCivilization* human = nullptr;
     int32_t previousPlayer = 0, previousObserved = 0;

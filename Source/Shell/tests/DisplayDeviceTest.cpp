@@ -2,6 +2,7 @@
 #include "ShellTestSupport.h"
 
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
 #include "Shell/DeviceReport.h"
 #include "Shell/DisplayDevice.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,46 @@ TEST_F(ShellTest, AModeChangeKeepsTheDeviceAndWhatWasLoadedOnIt) {
     EXPECT_EQ(device->SetTexture(0, picture.Get()), gfx::kOk);
     EXPECT_EQ(device->EndScene(), gfx::kOk);
     EXPECT_EQ(device->Present(), gfx::kOk);
+}
+
+// A windowed game as wide, or as tall, as the desktop loses its caption and frame and goes to the
+// desktop's top left corner; one smaller both ways keeps them.
+TEST_F(ShellTest, AWindowAsWideOrAsTallAsTheDesktopGoesWithoutAFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SetDisplayMode(0, 320, 240), 0);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_GT(desktop.w, 320);
+    ASSERT_GT(desktop.h, 240);
+    struct Case {
+        int32_t width, height;
+        bool borderless;
+    };
+    for (const Case& c : {Case{desktop.w, 200, true}, Case{300, 200, false}, Case{300, desktop.h, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_EQ(SetDisplayMode(0, c.width, c.height), 0);
+        EXPECT_EQ(Shell().windowBorderless, c.borderless);
+        if (c.borderless) {
+            int x = -1, y = -1;
+            SDL_GetWindowPosition(Shell().window, &x, &y);
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(y, 0);
+        }
+    }
+    EXPECT_NE(m_log.Text().find("Border size reported as"), std::string::npos);
+}
+
+// A game started in full screen changes the display's mode to its own size, as a later change to
+// full screen does: a window the desktop's size would stretch the picture away from the mouse.
+TEST_F(ShellTest, FullScreenTakesTheGamesSizeAsTheDisplaysMode) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SetDisplayMode(1, 640, 480), 0);
+    ASSERT_NE(Shell().window, nullptr);
+    EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN);
+    ASSERT_EQ(SetDisplayMode(0, 640, 480), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    ASSERT_EQ(SetDisplayMode(1, 640, 480), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN);
 }
 
 // Without a colour cursor of its own (no screen), the game leaves its drawn cursor for the system

@@ -11,6 +11,8 @@
 #include "Shell/PropertyPageWnd.h"
 #include "Window/EntryFieldWin.h"
 #include "Window/PushButtonWin.h"
+#include "Window/StaticStringWin.h"
+#include "Window/ToolTipWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/TestSupport/ScreenInput.h"
 
@@ -218,6 +220,47 @@ TEST_F(MessageBoxTest, ScreenshotsOfAMessageAndAQuestion) {
     const std::string text = capture.Text();
     EXPECT_EQ(text.find("Cannot find OBJID"), std::string::npos) << text;
     EXPECT_EQ(text.find("String Not Found"), std::string::npos) << text;
+}
+
+// The mouse resting on the box's button shows its tooltip, made as game initialisation makes it: a
+// long text wraps into about three lines, drawn inside the white box just above the button.
+TEST_F(MessageBoxTest, ALongTooltipShowsOnHoverInAboutThreeLinesAboveTheButton) {
+    ShowRecord([](CMessageData&) {});
+    ToolTipWin tip(GetDesktopWindow(), 999);
+    std::string key;
+    ASSERT_EQ(fonts.RequestFont(&key, "BankGothic Md BT", -12, false, false, device.Get(), true), gfx::kOk);
+    tip.SetFontName(key.c_str());
+    tip.SetTextColor(0xFF000000u);
+    tip.SetBackgroundColor(255, 255, 255, 255);
+    tip.SetOutlineColor(0, 0, 0, 255);
+    SetToolTipsEnabled(true);
+    MWin* ok = box->GetOkButton();
+    ASSERT_NE(ok, nullptr);
+    ok->SetToolTip("Puts this colony's weight on military production; a second click takes it off.");
+    const WindowRect r = ok->GetScreenRect();
+    MoveMouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_FALSE(tip.IsHiddenInTree());
+    WindowRect probe{0, 0, 1000, 100};
+    const int32_t lineHeight = fonts.CalcTextRect(key.c_str(), "Ag", &probe, tip.GetTextFormat());
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(tip.GetHeight() / lineHeight, 3);
+    EXPECT_EQ(tip.GetY() + tip.GetHeight(), r.top) << "above the button";
+    ASSERT_EQ(GetDesktopWindow()->CreateSprite(device.Get()), gfx::kOk); // as the game's desktop has
+    WriteShot(*GetDesktopWindow(), "MessageBoxWnd_tooltip.png");
+    GetDesktopWindow()->ReleaseSprite();
+    // Dark text on the white ground along the tip's middle line.
+    const BackBufferPixels shot = ReadShotPixels();
+    const WindowRect& t = tip.GetScreenRect();
+    int32_t white = 0, dark = 0;
+    for (int32_t x = t.left + 1; x < t.right - 1; ++x) {
+        const uint32_t p = shot.At(x, (t.top + t.bottom) / 2) & 0xFFFFFFu;
+        white += p == 0xFFFFFFu ? 1 : 0;
+        dark += (p & 0xFF) < 0x60 ? 1 : 0;
+    }
+    EXPECT_GT(white, (t.right - t.left) / 5);
+    EXPECT_GT(dark, 3);
+    SetToolTipsEnabled(false);
+    GetDesktopWindow()->RemoveChild(&tip);
 }
 
 TEST(PropertyPage, AddsHiddenPagesAndShowsTheActiveOne) {

@@ -274,6 +274,16 @@ protected:
         ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
         ASSERT_NE(GetGalaxy(), nullptr);
         EXPECT_FALSE(IsGameInProgress());
+        // Every screen of the program was made once at start, and each waits hidden until asked for.
+        int32_t rows = 0;
+        const ScreenCreationRow* table = ScreenCreationTable(&rows);
+        for (int32_t row = 0; row < rows; ++row) {
+            const classEditFieldWin* screen = GetCreatedScreen(row);
+            EXPECT_NE(screen, nullptr) << table[row].className;
+            if (screen != nullptr) {
+                EXPECT_TRUE(screen->IsHiddenInTree()) << table[row].className;
+            }
+        }
         player.Shot("title");
     }
 
