@@ -68,7 +68,7 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
     grid->Add(ownerRow, 1, wxEXPAND);
     grid->Add(new wxStaticText(this, wxID_ANY, "Prestige:"), 0, wxALIGN_CENTER_VERTICAL);
     wxTextValidator digits(wxFILTER_INCLUDE_CHAR_LIST);
-    digits.SetCharIncludes("0123456789-");
+    digits.SetCharIncludes("0123456789");
     m_prestige = new wxTextCtrl(this, 1080, "", wxDefaultPosition, wxSize(70, -1), wxTE_CENTRE, digits);
     grid->Add(m_prestige);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 6);

@@ -813,7 +813,7 @@ TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
 }
 
 // While the dialog previews a homeworld's new look its map icon stays the homeworld's large race
-// logo; None with Cancel keeps the moon, None with OK takes it away.
+// logo; None with Cancel keeps the moon, None with OK takes it away; Prestige takes digits only.
 TEST_F(MapEditorFrameTest, PlanetDialogPreviewKeepsThePlanetsIconsAndNoneTakesTheMoonOnlyOnOk) {
     // The view is not looked at: no frames drawn while the dialog's events are pumped.
     frame->Canvas()->StopPacing();
@@ -860,8 +860,16 @@ TEST_F(MapEditorFrameTest, PlanetDialogPreviewKeepsThePlanetsIconsAndNoneTakesTh
         dialog.Show();
         PumpEditorEvents();
         click(dialog.SatelliteButton(CPlanetDlg::kNoSatellite));
+        // Prestige takes digits only: the sign typed before them is refused.
+        ASSERT_EQ(dialog.PrestigeEdit()->GetValue(), "0");
+        dialog.PrestigeEdit()->SetFocus();
+        PumpEditorEvents();
+        input.Char(WXK_END);
+        input.Text("-7");
+        PumpEditorEvents();
         click(dialog.FindWindow(wxID_OK));
     }
+    EXPECT_EQ(planet->GetInfluence(), 7);
     EXPECT_EQ(planet->GetSatellite(), nullptr);
     EXPECT_EQ(frame->Document().GetHomeworld(3), planet);
 }
