@@ -104,8 +104,17 @@ protected:
         return frame->Document().GetPlanets()[0].get();
     }
     std::string LastShown() const { return prompt.shown.empty() ? std::string() : prompt.shown.back(); }
+    // A real click 6 pixels inside the control's left edge, half way down (a radio button's or
+    // edit's own place, a button's face).
+    void ClickNearLeftEdge(wxWindow* control) {
+        simulator.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, control->GetSize().y / 2));
+        PumpEditorEvents();
+        simulator.MouseClick();
+        PumpEditorEvents();
+    }
 
     ScriptedPrompt prompt;
+    wxUIActionSimulator simulator;
     std::vector<CXRMapObject*> opened;
     CMapEditorFrame* frame = nullptr;
     ICamera* camera = nullptr;
@@ -782,13 +791,7 @@ TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
     CPlanetDlg dialog(frame, frame, planet);
     dialog.Show();
     PumpEditorEvents();
-    wxUIActionSimulator mouse;
-    auto click = [&](wxWindow* control) {
-        mouse.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, control->GetSize().y / 2));
-        PumpEditorEvents();
-        mouse.MouseClick();
-        PumpEditorEvents();
-    };
+    auto click = [&](wxWindow* control) { ClickNearLeftEdge(control); };
     click(dialog.SatelliteButton(CPlanetDlg::kMoon));
     ASSERT_EQ(dialog.SatelliteChoice(), CPlanetDlg::kMoon);
     const struct {
@@ -828,13 +831,8 @@ TEST_F(MapEditorFrameTest, PlanetDialogPreviewKeepsThePlanetsIconsAndNoneTakesTh
     auto icon = [&] { return dynamic_cast<CMapEditorOverlayWrapper*>(frame->NodeOf(planet)); };
     ASSERT_NE(icon(), nullptr);
     const float homeworldScale = icon()->GetIconScale();
-    wxUIActionSimulator input;
-    auto click = [&](wxWindow* control) {
-        input.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, control->GetSize().y / 2));
-        PumpEditorEvents();
-        input.MouseClick();
-        PumpEditorEvents();
-    };
+    wxUIActionSimulator& input = simulator;
+    auto click = [&](wxWindow* control) { ClickNearLeftEdge(control); };
     {
         CPlanetDlg dialog(frame, frame, planet);
         dialog.Show();
