@@ -9,6 +9,7 @@
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "Galaxy/CouncilLaws.h"
+#include "Ships/Fleet.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -288,6 +289,11 @@ int32_t classStarShip::CalcTotalDefenseRating() {
     return nTotalDefenseRating;
 }
 
+const CFleet* classStarShip::MemberFleet() const {
+    classStarShip* fleet = IsInFleet() ? const_cast<classStarShip*>(this)->GetFleet() : nullptr;
+    return fleet != nullptr && fleet->IsFleet() ? static_cast<const CFleet*>(fleet) : nullptr;
+}
+
 int32_t classStarShip::GetAttackBonusPercent(int32_t, int32_t firstRound, int32_t includeFleet) const {
     if (!bBonusesActive) {
         return 0;
@@ -301,16 +307,17 @@ int32_t classStarShip::GetAttackBonusPercent(int32_t, int32_t firstRound, int32_
     if (!includeFleet) {
         return percent;
     }
-    classStarShip* fleet = IsInFleet() ? const_cast<classStarShip*>(this)->GetFleet() : nullptr;
+    const CFleet* fleet = MemberFleet();
     if (IsDestroyed() || IsFleet() || !IsInFleet()) {
         percent += GetFleetAttackStrength();
         if (firstRound) {
             percent += GetFleetFirstRoundStrength();
         }
     } else if (fleet != nullptr) {
-        percent += fleet->GetFleetAttackStrength();
+        // A member fights with the best fleet strengths any member's design gives the fleet.
+        percent += fleet->GetBestFleetAttackStrength();
         if (firstRound) {
-            percent += fleet->GetFleetFirstRoundStrength();
+            percent += fleet->GetBestFirstRoundStrength();
         }
     }
     return percent;
@@ -330,11 +337,11 @@ int32_t classStarShip::GetDefenseBonusPercent(int32_t, int32_t includeFleet) con
     if (!includeFleet) {
         return percent;
     }
-    classStarShip* fleet = IsInFleet() ? const_cast<classStarShip*>(this)->GetFleet() : nullptr;
+    const CFleet* fleet = MemberFleet();
     if (IsDestroyed() || IsFleet() || !IsInFleet()) {
         percent += GetFleetDefenseStrength();
     } else if (fleet != nullptr) {
-        percent += fleet->GetFleetDefenseStrength();
+        percent += fleet->GetBestFleetDefenseStrength();
     }
     return percent;
 }

@@ -26,6 +26,7 @@ class CAscensionCrystal;
 class CAsteroidField;
 class CAsteroidFieldMiningBase;
 class CComponentDef;
+class CFleet;
 class CShipStyle;
 class MemBuffer;
 class classCivilization;
@@ -467,6 +468,8 @@ public:
     void StartTruckJob(CAsteroidField* field);
     // The ship's fleet (itself when it is a fleet), null when in none.
     classStarShip* GetFleet();
+    // The fleet this ship is a member of; null when in none or when its fleet is not found.
+    const CFleet* MemberFleet() const;
     void CheckTileOccupancy();
     bool IsTargetInReach(int32_t owner) const;
     float TurnsToReach(int32_t column, int32_t row);

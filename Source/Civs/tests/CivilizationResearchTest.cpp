@@ -4,12 +4,16 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Foundation/PropertyBucket.h"
 #include "Foundation/StringTable.h"
+#include "Platform/Os/DebugOutput.h"
 #include "Rules/ComponentDef.h"
+#include "Rules/RaceDefinition.h"
 #include "Rules/Tech.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -205,6 +209,32 @@ TEST_F(ResearchTest, WhichTechnologiesMayBeUsed) {
     EXPECT_TRUE(human->IsTechIDAllowed(impossible.id)) << "until it is known";
     Entry(open.id).excluded = 1;
     EXPECT_FALSE(human->IsTechIDAllowed(open.id));
+}
+
+// A race page shows a race before any game: the civilization it fills finds no game tree of the
+// race's tree name, takes the rules' tree of that name, and its starting technologies are known
+// without any report of their loss.
+TEST_F(ResearchTest, ARaceShownBeforeAGameKnowsItsStartingTechnologies) {
+    classTech& lances = TechCosting("Lances", 100);
+    CTechTree* pilots = galaxy->FindOrAddTechTreeDef("Pilots_TechTree");
+    ASSERT_NE(pilots, nullptr);
+    pilots->AddEntry(galaxy->CreateTechTreeEntry("Lances", lances.id, true));
+    ASSERT_EQ(galaxy->FindGameTechTree("Pilots_TechTree"), nullptr);
+    CPropertyBucket race;
+    race.AddProperty("Name", "Pilots");
+    race.AddProperty("DisplayName", "Pilots");
+    race.AddProperty("TechTree", "Pilots_TechTree");
+    race.AddProperty("Tech", "Lances");
+    classCivilization& shown = Civ(3, "Pilots");
+    shown.techTree = nullptr;
+    shown.ResizeTechProgress(galaxy->techCount);
+    std::string output;
+    os::SetDebugOutputSink([&output](std::string_view text) { output += text; });
+    ASSERT_TRUE(ApplyRaceDefinition(shown, &race, false));
+    os::SetDebugOutputSink({});
+    EXPECT_EQ(output.find("could not be given"), std::string::npos) << output;
+    EXPECT_EQ(shown.GetTechTree(), pilots);
+    EXPECT_TRUE(shown.HasTech(lances.id));
 }
 
 TEST_F(ResearchTest, CategoryChoosesTheMessageExactly) {

@@ -144,23 +144,7 @@ bool IsEditingPlayerRace() {
 }
 
 bool ApplyRaceBeforeGame(classCivilization& civ, CPropertyBucket* config) {
-    if (!ApplyRaceDefinition(civ, config, false)) {
-        return false;
-    }
-    classGalaxy* galaxy = GetGalaxy();
-    if (civ.GetTechTree() != nullptr || galaxy == nullptr) {
-        return true;
-    }
-    civ.SetTechTreeObject(galaxy->FindTechTreeDef(civ.techTreeName.c_str()));
-    std::vector<std::string> techs;
-    config->GetAllValues("Tech", techs);
-    for (const std::string& name : techs) {
-        classTech* tech = galaxy->FindTech(name.c_str(), false);
-        if (tech != nullptr && civ.TreeHasTech(tech->id)) {
-            civ.MarkTechKnown(tech->id);
-        }
-    }
-    return true;
+    return ApplyRaceDefinition(civ, config, false);
 }
 
 void RefreshAbilitiesTabColour() {

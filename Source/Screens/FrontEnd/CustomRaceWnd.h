@@ -124,8 +124,9 @@ CCustomRaceWnd* GetCustomRaceDesigner();
 bool IsEditingPlayerRace();
 // Applies a race configuration to a civilization before a game (the race page's previews and the
 // designer's working race). The galaxy then has only its tree definitions (the game's trees are
-// made for a new game): the civilization takes the definition of its tree and its starting
-// technologies are marked known in it. False without a configuration.
+// made for a new game): the civilization takes the definition of its tree (the model's own rule
+// for a civilization without a game tree) and its starting technologies are marked known in it.
+// False without a configuration.
 bool ApplyRaceBeforeGame(classCivilization& civ, CPropertyBucket* config);
 // Recolour one tab when the designer exists and shows.
 void RefreshAbilitiesTabColour();

@@ -1,8 +1,12 @@
 // Battles with a fleet on a side: the same seed gives the same battle, kills move the target
 // along, the stalemate when both sides lose their last armed ship, and the decision after round
-// 300 whose losers the clean-up then destroys.
+// 300 whose losers the clean-up then destroys; the fleet strengths of one member's design reach
+// every member, on paper and in the battle.
 #include "Ships/ShipBattleRules.h"
 #include "ShipBattleTestSupport.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -140,6 +144,76 @@ TEST_F(FleetBattleTest, AfterRound300TheRatingDecidesAndBothSidesStillCountShips
     EXPECT_TRUE(wall->IsDestroyed()) << "the clean-up finds the losers beaten";
     EXPECT_TRUE(wall2->IsDestroyed());
     EXPECT_FALSE(blank->IsDestroyed());
+}
+
+// The design values of the fleet strengths, as the rules name them.
+constexpr size_t kFirstRoundRating = 2;
+constexpr size_t kFleetAttackRating = 5;
+constexpr size_t kFleetDefenseRating = 6;
+
+TEST_F(FleetBattleTest, EveryMemberTakesTheBestFleetStrengthsOfItsFleet) {
+    CFleet* fleet = Fleet(0, 3, 4, 1);
+    classStarShip* leader = Warship(0, 3, 4, {Weapon(0, 10)}, 10, 10);
+    classStarShip* escort = Warship(0, 3, 4, {Weapon(0, 10)}, 10, 10);
+    classStarShip* loner = Warship(0, 5, 4, {Weapon(0, 10)}, 10, 10);
+    for (classStarShip* carrier : {leader, loner}) {
+        carrier->pShipType->currentStats.battleRatings[kFleetAttackRating] = 20;
+        carrier->pShipType->currentStats.battleRatings[kFirstRoundRating] = 15;
+        carrier->pShipType->currentStats.battleRatings[kFleetDefenseRating] = 30;
+    }
+    // A weaker carrier in the same fleet gives nothing more: the best value counts.
+    classStarShip* weaker = Warship(0, 3, 4, {}, 10);
+    weaker->pShipType->currentStats.battleRatings[kFleetAttackRating] = 5;
+    ASSERT_EQ(fleet->AddShip(leader), 1);
+    ASSERT_EQ(fleet->AddShip(escort), 1);
+    ASSERT_EQ(fleet->AddShip(weaker), 1);
+    const struct {
+        const char* what;
+        classStarShip* ship;
+        int32_t firstRound, includeFleet;
+        int32_t attack, defense;
+    } cases[] = {
+        {"escort, fleet included", escort, 0, 1, 20, 30},      {"escort, first round", escort, 1, 1, 35, 30},
+        {"escort, fleet left out", escort, 1, 0, 0, 0},        {"carrier in the fleet", leader, 0, 1, 20, 30},
+        {"weaker carrier in the fleet", weaker, 0, 1, 20, 30}, {"carrier alone: its own design", loner, 1, 1, 35, 30},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.ship->GetAttackBonusPercent(0, c.firstRound, c.includeFleet), c.attack) << c.what;
+        EXPECT_EQ(c.ship->GetDefenseBonusPercent(0, c.includeFleet), c.defense) << c.what;
+    }
+    // The escort's bonus in points: 20% of its attack and 30% of its defence.
+    EXPECT_EQ(escort->GetAttackBonus(0, 0, 1), 2);
+    EXPECT_EQ(escort->GetDefenseBonus(0, 1), 3);
+    // The fleet's figure sums its members'.
+    EXPECT_EQ(fleet->GetAttackBonusPercent(0, 0, 1), 60);
+    // Without the carrier the fleet has no fleet strength left.
+    fleet->RemoveShip(leader, 1, 0);
+    fleet->RemoveShip(weaker, 1, 0);
+    EXPECT_EQ(escort->GetAttackBonusPercent(0, 0, 1), 0);
+    EXPECT_EQ(escort->GetDefenseBonusPercent(0, 1), 0);
+}
+
+// In a battle the members' volleys carry the fleet's attack strength: without it a volley of one
+// gun of strength 4 never deals more than 4.
+TEST_F(FleetBattleTest, AFleetsAttackStrengthRaisesEveryMembersVolleys) {
+    CFleet* a = Fleet(0, 3, 4, 1);
+    classStarShip* carrier = Warship(0, 3, 4, {Weapon(0, 4)}, 50);
+    classStarShip* escort = Warship(0, 3, 4, {Weapon(0, 4)}, 50);
+    carrier->pShipType->currentStats.battleRatings[kFleetAttackRating] = 500;
+    a->AddShip(carrier);
+    a->AddShip(escort);
+    classStarShip* target = Warship(1, 4, 4, {}, 400);
+    a->ResolveBattle(a, target);
+    std::map<const classStarShip*, int32_t> strongest;
+    for (const BattleLogEntry& e : a->GetBattleLog()) {
+        if (e.kind == 3) {
+            strongest[e.shooter] = std::max(strongest[e.shooter], e.damage);
+        }
+    }
+    for (const classStarShip* shooter : {carrier, escort}) {
+        EXPECT_GT(strongest[shooter], 4) << (shooter == carrier ? "carrier" : "escort");
+        EXPECT_LE(strongest[shooter], 24);
+    }
 }
 
 TEST_F(FleetBattleTest, AnEmptySideFightsNoBattle) {

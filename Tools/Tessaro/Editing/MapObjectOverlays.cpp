@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 14> kOverlayRaceNames = {"Veduza", "Dividez", "Vodadoda", "Zeriru",   "Zuzeza",
-                                                           "Ruv",    "Vodo",    "Vorev",    "Redivo",   "Ravavuz",
+constexpr std::array<const char*, 14> kOverlayRaceNames = {"Veduza", "Dividez", "Vodadoda", "Zeriru",    "Zuzeza",
+                                                           "Ruv",    "Vodo",    "Vorev",    "Redivo",    "Ravavuz",
                                                            "Zirude", "Zerar",   "Custom",   "KeshVarins"};
 
 ISceneNode* Wrap(IScene* scene, ISceneNode* graphic, const std::string& icon, float size, const gfx::Color& colour) {
@@ -37,8 +37,9 @@ ISceneNode* Wrap(IScene* scene, ISceneNode* graphic, const std::string& icon, fl
 } // namespace
 
 const char* MapOverlayRaceName(int32_t slot) {
-    return slot >= 0 && slot < static_cast<int32_t>(kOverlayRaceNames.size()) ? kOverlayRaceNames[static_cast<size_t>(slot)]
-                                                                                : nullptr;
+    return slot >= 0 && slot < static_cast<int32_t>(kOverlayRaceNames.size())
+               ? kOverlayRaceNames[static_cast<size_t>(slot)]
+               : nullptr;
 }
 
 std::string PlanetOwnerIcon(int32_t slot) {
@@ -101,7 +102,7 @@ PlanetOverlayLook PlanetOverlay(const CXRPlanet& planet, const CXRMap& map) {
 }
 
 ISceneNode* CreateEditorObjectNode(IScene* scene, const CXRMapObject& object, const CXRMap& map,
-                                   const CMapRaceList& races) {
+                                   const CMapRaceList& races, const CXRMapObject* marked) {
     const gfx::Color white(1, 1, 1, 1);
     if (dynamic_cast<const CXRStar*>(&object) != nullptr) {
         return CreateMapObjectNode(scene, object);
@@ -111,8 +112,10 @@ ISceneNode* CreateEditorObjectNode(IScene* scene, const CXRMapObject& object, co
         if (graphic == nullptr) {
             return nullptr;
         }
-        auto* overlay = static_cast<CMapEditorOverlayWrapper*>(Wrap(scene, graphic, "ZoomIcon_Planet_Empty.png", 32.0f, white));
-        const PlanetOverlayLook look = PlanetOverlay(*planet, map);
+        auto* overlay =
+            static_cast<CMapEditorOverlayWrapper*>(Wrap(scene, graphic, "ZoomIcon_Planet_Empty.png", 32.0f, white));
+        const auto* markedPlanet = dynamic_cast<const CXRPlanet*>(marked);
+        const PlanetOverlayLook look = PlanetOverlay(markedPlanet != nullptr ? *markedPlanet : *planet, map);
         overlay->SetIcon(look.mainIcon.c_str(), look.mainSize, 1, 1, 1, 1);
         overlay->SetPositionIcons(4, look.positionIcon.c_str(), look.positionIcon.c_str());
         if (!look.text.empty()) {

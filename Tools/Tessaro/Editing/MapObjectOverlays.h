@@ -33,6 +33,8 @@ struct PlanetOverlayLook {
 PlanetOverlayLook PlanetOverlay(const CXRPlanet& planet, const CXRMap& map);
 
 // The object's graphic made by its factory, wrapped in its overlay (stars: the graphic itself);
-// one reference for the caller, null when the graphic cannot be made.
+// one reference for the caller, null when the graphic cannot be made. A planet's map icons and
+// text are those of marked when given (a dialog's preview looks like its working values but keeps
+// the planet's own icons until OK), else the object's own.
 ISceneNode* CreateEditorObjectNode(IScene* scene, const CXRMapObject& object, const CXRMap& map,
-                                   const CMapRaceList& races);
+                                   const CMapRaceList& races, const CXRMapObject* marked = nullptr);

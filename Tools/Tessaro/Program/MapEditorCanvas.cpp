@@ -5,8 +5,12 @@
 
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/GfxTypes.h"
+#include "Platform/Os/DebugOutput.h"
 
 #include <wx/dcclient.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -36,6 +40,8 @@ CMapEditorCanvas::CMapEditorCanvas(wxWindow* parent)
 
 CMapEditorCanvas::~CMapEditorCanvas() {
     ReleaseApplication();
+    m_firstProcesses.DeleteAllProcesses(true);
+    m_secondProcesses.DeleteAllProcesses(true);
 }
 
 void CMapEditorCanvas::DrawableSize(int* width, int* height) const {
@@ -82,25 +88,63 @@ void CMapEditorCanvas::ReleaseApplication() {
 }
 
 void CMapEditorCanvas::StartPacing() {
-    m_timer.Start(kPaintIntervalMs);
+    m_lastPass = std::chrono::steady_clock::now();
+    m_passes = 0;
+    m_timeLeftSum = 0.0;
+    // The first pass comes at once, as after a wait of 0.
+    m_wait = 0;
+    m_pacing = true;
+    m_timer.StartOnce(1);
 }
 
 void CMapEditorCanvas::StopPacing() {
+    m_pacing = false;
     m_timer.Stop();
     m_paintPending = false;
 }
 
+double CMapEditorCanvas::TimeLeftAfter(int64_t passMs) {
+    return 16.666666 - static_cast<double>(passMs / 1000);
+}
+
+int32_t CMapEditorCanvas::WaitAfter(double timeLeft) {
+    return timeLeft > 0.0 ? static_cast<int32_t>(timeLeft) : 0;
+}
+
 bool CMapEditorCanvas::PaceOnce() {
-    if (m_paintPending) {
-        return false;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed = static_cast<int32_t>(duration_cast<milliseconds>(now - m_lastPass).count());
+    m_firstProcesses.UpdateProcesses(elapsed);
+    m_secondProcesses.UpdateProcesses(elapsed);
+    const bool asked = !m_paintPending;
+    if (asked) {
+        m_paintPending = true;
+        Refresh(false);
     }
-    m_paintPending = true;
-    Refresh(false);
-    return true;
+    const auto passEnd = std::chrono::steady_clock::now();
+    const double timeLeft = TimeLeftAfter(duration_cast<milliseconds>(passEnd - m_lastPass).count());
+    m_timeLeftSum += timeLeft;
+    if (++m_passes == 1000) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Average Time Left: %0.2f / %d = %0.2f\n", m_timeLeftSum, m_passes,
+                      m_timeLeftSum / m_passes);
+        os::DebugOutput(text);
+        m_passes = 0;
+        m_timeLeftSum = 0.0;
+    }
+    m_wait = WaitAfter(timeLeft);
+    m_lastPass = passEnd;
+    return asked;
 }
 
 void CMapEditorCanvas::OnTimer(wxTimerEvent&) {
     PaceOnce();
+    // The window library's timer takes no wait of 0: the shortest it has stands for it.
+    if (m_pacing) {
+        m_timer.StartOnce(std::max(m_wait, 1));
+    }
 }
 
 void CMapEditorCanvas::PaintNow() {

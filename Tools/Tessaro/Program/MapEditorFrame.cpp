@@ -505,7 +505,7 @@ bool CMapEditorFrame::PreviewObjectNode(CXRMapObject* object, const CXRMapObject
     if (scene == nullptr || object == nullptr) {
         return false;
     }
-    ISceneNode* node = CreateEditorObjectNode(scene, look, m_doc, m_races);
+    ISceneNode* node = CreateEditorObjectNode(scene, look, m_doc, m_races, object);
     if (node == nullptr) {
         return false;
     }

@@ -68,7 +68,7 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
     grid->Add(ownerRow, 1, wxEXPAND);
     grid->Add(new wxStaticText(this, wxID_ANY, "Prestige:"), 0, wxALIGN_CENTER_VERTICAL);
     wxTextValidator digits(wxFILTER_INCLUDE_CHAR_LIST);
-    digits.SetCharIncludes("0123456789-");
+    digits.SetCharIncludes("0123456789");
     m_prestige = new wxTextCtrl(this, 1080, "", wxDefaultPosition, wxSize(70, -1), wxTE_CENTRE, digits);
     grid->Add(m_prestige);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 6);
@@ -276,6 +276,10 @@ void CPlanetDlg::ChooseSatellite(int32_t choice) {
     Preview();
 }
 
+// The planet's node is made again from the working values, its satellite included, as the frame
+// makes it after OK: the satellite circles the working size (not the stored one) with the planet's
+// rotation added to its speed, so the preview never shows a moon inside a grown planet or a speed
+// that changes at OK. The map icons stay the planet's own until OK.
 void CPlanetDlg::Preview() {
     if (m_loading || m_frame == nullptr || m_planet == nullptr) {
         return;
@@ -333,8 +337,9 @@ void CPlanetDlg::Ok() {
         m_planet->SetFlipTerrainVert(m_flipVertical->GetValue());
         m_planet->SetTerrainTileOffset(m_tileOffset->GetSelection());
         if (CXRMap* map = m_planet->GetMap()) {
-            // Every slot holding the planet lets it go, so a new owner does not leave it in the
-            // old owner's entry; then the owner's entry takes it when Homeworld is ticked.
+            // Every slot holding the planet lets it go, so a new owner (or none) does not leave it
+            // as the homeworld of a race that no longer owns it; then the owner's entry takes it
+            // when Homeworld is ticked.
             for (int32_t slot = 0; slot < kMapRaceCount; ++slot) {
                 if (map->GetHomeworld(slot) == m_planet && (slot != owner || !m_homeworld->GetValue())) {
                     map->SetHomeworld(slot, nullptr);

@@ -10,6 +10,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/NewGameSetup.h"
 #include "MapView/ModelViewWindow.h"
+#include "Platform/Os/DebugOutput.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
@@ -22,6 +23,8 @@
 #include "Window/PictureFrameWin.h"
 
 #include <fstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -190,7 +193,12 @@ TEST_F(RacePreviewTest, TheChosenRaceIsAPreviewCivilizationWithItsColonyShip) {
     race->SetInt(GetAbilityKey(1), 2);
     race->SetInt("Ability1", 1);
     Make();
+    // Choosing the race gives its preview its starting technologies, and none is reported lost.
+    std::string debugOutput;
+    os::SetDebugOutputSink([&debugOutput](std::string_view text) { debugOutput += text; });
     Click(*page, page->FrameId(kZeriru));
+    os::SetDebugOutputSink({});
+    EXPECT_EQ(debugOutput.find("could not be given"), std::string::npos) << debugOutput;
     classCivilization* civ = page->GetPreviewCivilization(kZeriru);
     ASSERT_NE(civ, nullptr);
     EXPECT_EQ(SelectedRaceCivilization(), civ);

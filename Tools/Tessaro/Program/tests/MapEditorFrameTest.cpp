@@ -5,6 +5,7 @@
 #include "MapEditorCanvas.h"
 #include "MapEditorDialogs.h"
 #include "MapEditorFrame.h"
+#include "MapEditorOverlayWrapper.h"
 #include "PlanetDialog.h"
 #include "ShipDialog.h"
 #include "SmallObjectDialogs.h"
@@ -21,6 +22,7 @@
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
+#include "Foundation/Process.h"
 #include "Platform/Os/DebugOutput.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -99,8 +104,17 @@ protected:
         return frame->Document().GetPlanets()[0].get();
     }
     std::string LastShown() const { return prompt.shown.empty() ? std::string() : prompt.shown.back(); }
+    // A real click 6 pixels inside the control's left edge, half way down (a radio button's or
+    // edit's own place, a button's face).
+    void ClickNearLeftEdge(wxWindow* control) {
+        simulator.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, control->GetSize().y / 2));
+        PumpEditorEvents();
+        simulator.MouseClick();
+        PumpEditorEvents();
+    }
 
     ScriptedPrompt prompt;
+    wxUIActionSimulator simulator;
     std::vector<CXRMapObject*> opened;
     CMapEditorFrame* frame = nullptr;
     ICamera* camera = nullptr;
@@ -576,6 +590,55 @@ TEST_F(MapEditorFrameTest, ThePaintPacingKeepsAtMostOnePaintPending) {
     EXPECT_TRUE(canvas->PaceOnce());
 }
 
+// A process that notes each update's list and elapsed time.
+class PaceProbe : public CProcess {
+public:
+    PaceProbe(std::vector<std::string>& journal, std::string list)
+        : CProcess(0), m_journal(journal), m_list(std::move(list)) {}
+    void OnUpdate(int32_t elapsedMs) override {
+        CProcess::OnUpdate(elapsedMs);
+        m_journal.push_back(m_list);
+    }
+
+private:
+    std::vector<std::string>& m_journal;
+    std::string m_list;
+};
+
+// Each pass updates the first process list, then the second, whether or not a paint is pending;
+// every 1000th writes the average time left, which a pass shorter than a second leaves whole.
+TEST_F(MapEditorFrameTest, EachPaceUpdatesBothProcessListsAndEveryThousandthReportsTheTimeLeft) {
+    CMapEditorCanvas* canvas = frame->Canvas();
+    canvas->StopPacing();
+    std::vector<std::string> journal;
+    canvas->SecondProcesses().Attach(ProcessPtr(new PaceProbe(journal, "second")));
+    canvas->FirstProcesses().Attach(ProcessPtr(new PaceProbe(journal, "first")));
+    std::vector<std::string> lines;
+    os::SetDebugOutputSink([&lines](std::string_view text) { lines.emplace_back(text); });
+    for (int pass = 0; pass < 1000; ++pass) {
+        canvas->PaceOnce();
+    }
+    os::SetDebugOutputSink({});
+    ASSERT_EQ(journal.size(), 2000u);
+    EXPECT_EQ(journal[0], "first");
+    EXPECT_EQ(journal[1], "second");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "first"), 1000);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Average Time Left: 16666.67 / 1000 = 16.67\n");
+    canvas->FirstProcesses().DeleteAllProcesses(true);
+    canvas->SecondProcesses().DeleteAllProcesses(true);
+
+    const struct {
+        int64_t passMs;
+        double timeLeft;
+        int32_t wait;
+    } cases[] = {{0, 16.666666, 16}, {999, 16.666666, 16}, {1500, 15.666666, 15}, {17000, -0.333334, 0}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CMapEditorCanvas::TimeLeftAfter(c.passMs), c.timeLeft, 1e-9) << c.passMs;
+        EXPECT_EQ(CMapEditorCanvas::WaitAfter(CMapEditorCanvas::TimeLeftAfter(c.passMs)), c.wait) << c.passMs;
+    }
+}
+
 // Every kind of object on a small map, drawn and shown in the frame.
 TEST_F(MapEditorFrameTest, APictureOfTheFrameWithEveryKindOfObject) {
     GetPlacementTemplate().ship.model = "Battleship";
@@ -728,13 +791,7 @@ TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
     CPlanetDlg dialog(frame, frame, planet);
     dialog.Show();
     PumpEditorEvents();
-    wxUIActionSimulator mouse;
-    auto click = [&](wxWindow* control) {
-        mouse.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, control->GetSize().y / 2));
-        PumpEditorEvents();
-        mouse.MouseClick();
-        PumpEditorEvents();
-    };
+    auto click = [&](wxWindow* control) { ClickNearLeftEdge(control); };
     click(dialog.SatelliteButton(CPlanetDlg::kMoon));
     ASSERT_EQ(dialog.SatelliteChoice(), CPlanetDlg::kMoon);
     const struct {
@@ -756,6 +813,63 @@ TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
     EXPECT_FLOAT_EQ(moon->GetSatelliteSize(), 5.0f);
     EXPECT_FLOAT_EQ(moon->GetOrbitSpeed(), 0.5f);
     EXPECT_FLOAT_EQ(moon->GetOrbit(), 100.0f);
+}
+
+// While the dialog previews a homeworld's new look its map icon stays the homeworld's large race
+// logo; None with Cancel keeps the moon, None with OK takes it away; Prestige takes digits only.
+TEST_F(MapEditorFrameTest, PlanetDialogPreviewKeepsThePlanetsIconsAndNoneTakesTheMoonOnlyOnOk) {
+    // The view is not looked at: no frames drawn while the dialog's events are pumped.
+    frame->Canvas()->StopPacing();
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
+    planet->SetOwner(3);
+    ASSERT_EQ(frame->Document().SetHomeworld(3, planet), 0);
+    auto moon = std::make_unique<CXRSatellite>();
+    moon->SetPlanet(planet);
+    planet->SetSatellite(std::move(moon));
+    frame->RefreshObjectNode(planet);
+    auto icon = [&] { return dynamic_cast<CMapEditorOverlayWrapper*>(frame->NodeOf(planet)); };
+    ASSERT_NE(icon(), nullptr);
+    const float homeworldScale = icon()->GetIconScale();
+    wxUIActionSimulator& input = simulator;
+    auto click = [&](wxWindow* control) { ClickNearLeftEdge(control); };
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        dialog.Show();
+        PumpEditorEvents();
+        const ISceneNode* before = frame->NodeOf(planet);
+        const int32_t quality = dialog.QualityBar().GetPosition();
+        dialog.QualityBar().Slider()->SetFocus();
+        PumpEditorEvents();
+        input.Char(WXK_RIGHT);
+        PumpEditorEvents();
+        ASSERT_EQ(dialog.QualityBar().GetPosition(), quality + 1);
+        ASSERT_NE(frame->NodeOf(planet), before) << "the key previewed the new quality";
+        ASSERT_NE(icon(), nullptr);
+        EXPECT_FLOAT_EQ(icon()->GetIconScale(), homeworldScale);
+        EXPECT_EQ(icon()->GetIconName(), "./Race/RaceLogo03.png");
+        click(dialog.SatelliteButton(CPlanetDlg::kNoSatellite));
+        ASSERT_EQ(dialog.SatelliteChoice(), CPlanetDlg::kNoSatellite);
+        click(dialog.FindWindow(wxID_CANCEL));
+    }
+    EXPECT_NE(planet->GetSatellite(), nullptr);
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        dialog.Show();
+        PumpEditorEvents();
+        click(dialog.SatelliteButton(CPlanetDlg::kNoSatellite));
+        // Prestige takes digits only: the sign typed before them is refused.
+        ASSERT_EQ(dialog.PrestigeEdit()->GetValue(), "0");
+        dialog.PrestigeEdit()->SetFocus();
+        PumpEditorEvents();
+        input.Char(WXK_END);
+        input.Text("-7");
+        PumpEditorEvents();
+        click(dialog.FindWindow(wxID_OK));
+    }
+    EXPECT_EQ(planet->GetInfluence(), 7);
+    EXPECT_EQ(planet->GetSatellite(), nullptr);
+    EXPECT_EQ(frame->Document().GetHomeworld(3), planet);
 }
 
 TEST_F(MapEditorFrameTest, ResourceCancelKeepsTheTypeWhileTheTemplateKeepsTheChoice) {
