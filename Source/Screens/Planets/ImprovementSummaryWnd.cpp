@@ -1,6 +1,7 @@
 // The improvement summary screen.
 #include "Screens/Planets/ImprovementSummaryWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -136,7 +137,7 @@ void CImprovementSummaryWnd::FillEntries() {
 // Mining bases supplying this planet. (A base without a target planet supplies no planet, so it is
 // not listed on any planet's summary.)
 void CImprovementSummaryWnd::AddMiningBaseEntries() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -228,7 +229,7 @@ int32_t CImprovementSummaryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPa
         return 0;
     }
     if (kind == wevent::ButtonClicked && (code & 0xFFFF) == m_doneId) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         Hide(1);

@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlanetDetailsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
@@ -194,7 +195,7 @@ CPlanetDetailsWnd* GetPlanetDetailsScreen() {
     return g_planetDetailsScreen;
 }
 
-CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
+CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : CLayoutPopup(parent) {
     g_planetDetailsScreen = this;
     SetName("PlanetDetailsWnd");
     if (MWinEditFields* controls = GetControlSet()) {
@@ -209,16 +210,7 @@ CPlanetDetailsWnd::~CPlanetDetailsWnd() {
     }
 }
 
-int32_t CPlanetDetailsWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-        m_planetId = -1;
-    }
-    return classEditFieldWin::Create();
-}
-
-void CPlanetDetailsWnd::LoadLayout() {
+void CPlanetDetailsWnd::BuildLayout() {
     LoadPackage(*this, "screens\\PlanetDetailsWnd.dxpack", "Planet_Details_Screen_Background", {.tooltips = 1});
     for (const char* name : kDetailsCaptions) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
@@ -367,17 +359,6 @@ void CPlanetDetailsWnd::Show() {
     classEditFieldWin::Show();
 }
 
-void CPlanetDetailsWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
-}
-
 void CPlanetDetailsWnd::Refresh() {
     RefreshContents();
     if (!m_previewBuilt) {
@@ -390,8 +371,7 @@ void CPlanetDetailsWnd::Refresh() {
 
 void CPlanetDetailsWnd::UpdateWordOnStreet(classColony* colony, bool pick) {
     if (colony == nullptr) {
-        classGalaxy* galaxy = GetGalaxy();
-        if (galaxy == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets || m_planet == nullptr) {
+        if (GameView::Planet(m_planetId) == nullptr || m_planet == nullptr) {
             return;
         }
         colony = m_planet->GetColony();
@@ -406,11 +386,7 @@ void CPlanetDetailsWnd::UpdateWordOnStreet(classColony* colony, bool pick) {
 }
 
 void CPlanetDetailsWnd::RefreshContents() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets) {
-        return;
-    }
-    classPlanet* planet = galaxy->planets[static_cast<size_t>(m_planetId)];
+    const classPlanet* planet = GameView::Planet(m_planetId);
     classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
@@ -425,14 +401,14 @@ void CPlanetDetailsWnd::RefreshContents() {
     ShowDescription(planet, colony);
 }
 
-void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+void CPlanetDetailsWnd::ShowDescription(const classPlanet* planet, classColony* colony) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* owner = GameView::Civ(planet->GetOwner());
     if (owner == nullptr) {
         SetFieldFormattedText(GetObjId("Planet_Details_Discription_Text"), "");
         return;
     }
-    classCivilization* from = galaxy->GetCivilization(colony->previousOwner);
+    const classCivilization* from = GameView::Civ(colony->previousOwner);
     const int32_t score = owner->alignmentScore;
 
     // How the colony was acquired.
@@ -489,8 +465,7 @@ void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony
     }
 
     // The culture leader is whoever holds the planet's tile by influence; without one, nothing.
-    const classCivilization* cultureLeader =
-        galaxy->GetCivilization(galaxy->GetZocOwner(planet->GetTileX(), planet->GetTileY()));
+    const classCivilization* cultureLeader = GameView::Civ(galaxy->GetZocOwner(planet->GetTileX(), planet->GetTileY()));
     ReplaceAllInString(text, "[CULTUREHIGHEMPIRENAME]",
                        cultureLeader != nullptr ? cultureLeader->displayName.c_str() : "");
     ReplaceAllInString(text, "[ACQUIREDTEXT]", acquired.c_str());
@@ -503,7 +478,7 @@ void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony
 }
 
 void CPlanetDetailsWnd::FillStatistics() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_stats == nullptr || m_planet == nullptr || galaxy == nullptr) {
         return;
     }
@@ -612,25 +587,24 @@ void CPlanetDetailsWnd::ShowBonuses(classColony* colony) {
 }
 
 void CPlanetDetailsWnd::ShowNextPlanet() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && m_planet != nullptr) {
         ShowPlanet(galaxy->GetNextPlanetOfCivilization(m_planet->GetId(), m_planet->GetOwner(), 0), true);
     }
 }
 
 void CPlanetDetailsWnd::ShowPreviousPlanet() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && m_planet != nullptr) {
         ShowPlanet(galaxy->GetPreviousPlanetOfCivilization(m_planet->GetId(), m_planet->GetOwner(), 0), true);
     }
 }
 
 void CPlanetDetailsWnd::MakeHomeworld() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || m_planet == nullptr || m_planet->GetOwner() != g_currentPlayer) {
+    if (m_planet == nullptr || m_planet->GetOwner() != g_currentPlayer) {
         return;
     }
-    classCivilization* owner = galaxy->GetCivilization(m_planet->GetOwner());
+    classCivilization* owner = GameActions::Civ(m_planet->GetOwner());
     if (owner == nullptr) {
         return;
     }
@@ -680,7 +654,7 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         }
         return 1;
     }
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(2);
     }
     if (is("Planet_Details_Done_Button")) {

@@ -251,6 +251,23 @@ void ReturnToColonyScreen(classPlanet* planet, classEditFieldWin* leaving) {
     colonyScreen->Show();
 }
 
+void ShowPurchasedImprovementOn(const classPlanet* planet, SurfacePos tile) {
+    if (CPlanetWnd* screen = GetPlanetScreen()) {
+        screen->ShowPurchasedImprovement(tile, planet);
+    }
+}
+
+void RefreshShownBuyers(bool afterShip) {
+    auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
+    if (afterShip && starport != nullptr && starport->IsCreated() != 0 && starport->IsHiddenInTree() == 0) {
+        starport->ShowDesignStats();
+    }
+    CQuickProjectWnd* quick = GetQuickProjectDialog();
+    if (quick != nullptr && quick->IsCreated() != 0 && quick->IsHiddenInTree() == 0) {
+        quick->Refresh();
+    }
+}
+
 void RegisterPlanetScreens() {
     static PlanetScreensLink link;
     InstallPlanetScreens(&link);

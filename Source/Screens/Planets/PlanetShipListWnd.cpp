@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlanetShipListWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -58,13 +59,8 @@ const char* const kShipSortKeys[kShipSortColumns] = {
     "SortBySensorRange", "SortByDistanceRange", "SortBySector",        "SortByDestinationSector",
     "SortByFleetID",     "SortByStarbase",      "SortByRallyPoint"};
 
-classCivilization* PlanetShipListCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
-
-classStarShip* PlanetShipListShipOf(QVLinkedList* node) {
-    return static_cast<classStarShip*>(node);
+const classStarShip* PlanetShipListShipOf(const QVLinkedList* node) {
+    return static_cast<const classStarShip*>(node);
 }
 
 CPlanetShipListWnd* g_planetShipList = nullptr;
@@ -142,7 +138,7 @@ void CPlanetShipListWnd::ApplyTint() {
         }
         m_mode = kPlanetShipListPlanets;
     }
-    if (classCivilization* civ = PlanetShipListCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
@@ -176,7 +172,7 @@ int32_t CPlanetShipListWnd::ShipGroup(const classStarShip& ship) const {
     return ship.GetOwner() == g_currentPlayer ? 1 : 2;
 }
 
-CPlanetListEntry* CPlanetShipListWnd::PlanetRow(classPlanet* planet) {
+CPlanetListEntry* CPlanetShipListWnd::PlanetRow(const classPlanet* planet) {
     const int32_t id = planet->GetId();
     if (id < 0 || id >= static_cast<int32_t>(m_planetRows.size())) {
         return nullptr;
@@ -188,7 +184,7 @@ CPlanetListEntry* CPlanetShipListWnd::PlanetRow(classPlanet* planet) {
     return row.get();
 }
 
-CShipListEntry* CPlanetShipListWnd::ShipRow(classStarShip* ship) {
+CShipListEntry* CPlanetShipListWnd::ShipRow(const classStarShip* ship) {
     std::unique_ptr<CShipListEntry>& row = m_shipRows[ship->GetId()];
     if (!row) {
         row = std::make_unique<CShipListEntry>(m_list, &m_shipRowLayout);
@@ -221,14 +217,14 @@ void CPlanetShipListWnd::FinishFill() {
 }
 
 void CPlanetShipListWnd::FillPlanets() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list == nullptr || galaxy == nullptr) {
         return;
     }
     m_list->RemoveAllEntries();
     const int32_t count = std::min(galaxy->planetCount, kPlanetShipListMaxPlanets);
     for (int32_t id = 0; id < count; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet == nullptr || !planet->IsActive() ||
             (planet->GetOwner() != g_currentPlayer && planet->IsHiddenByFog() != 0)) {
             continue;
@@ -244,13 +240,13 @@ void CPlanetShipListWnd::FillPlanets() {
 }
 
 void CPlanetShipListWnd::FillShips() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list == nullptr || galaxy == nullptr) {
         return;
     }
     m_list->RemoveAllEntries();
     for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-        classStarShip* ship = PlanetShipListShipOf(node);
+        const classStarShip* ship = PlanetShipListShipOf(node);
         if (ship->IsDestroyed() != 0 || (ship->GetOwner() != g_currentPlayer && ship->IsHiddenByFog() != 0)) {
             DeleteShipRow(ship->GetId());
             continue;
@@ -261,7 +257,7 @@ void CPlanetShipListWnd::FillShips() {
     }
     // Rows of ships that have left the galaxy's list go with them.
     for (auto it = m_shipRows.begin(); it != m_shipRows.end();) {
-        if (galaxy->FindShip(it->first) == nullptr) {
+        if (GameView::Ship(it->first) == nullptr) {
             const int32_t id = it->first;
             ++it;
             DeleteShipRow(id);
@@ -280,7 +276,7 @@ void CPlanetShipListWnd::ShowPlanetSummary() {
         SetFieldText(GetObjId(FormatText("PlanetShip_List_Stat_Title_%d", i + 1).c_str()),
                      GameString(kPlanetShipListTexts, titles[i]));
     }
-    classCivilization* civ = PlanetShipListCivilization(g_currentPlayer);
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ == nullptr) {
         return;
     }
@@ -303,18 +299,21 @@ void CPlanetShipListWnd::ShowShipSummary() {
         SetFieldText(GetObjId(FormatText("PlanetShip_List_Stat_Title_%d", i + 1).c_str()),
                      GameString(kPlanetShipListTexts, titles[i]));
     }
+    // The figures are counted again before they show: the civilizations keep them.
     for (int32_t slot = 0; slot < kPlanetShipListCivSlots; ++slot) {
-        classCivilization* civ = PlanetShipListCivilization(slot);
-        if (civ != nullptr && !civ->IsDead()) {
-            civ->UpdateStatistics();
+        classCivilization* counted = GameActions::Civ(slot);
+        if (counted != nullptr && !counted->IsDead()) {
+            counted->UpdateStatistics();
         }
     }
-    classCivilization* civ = PlanetShipListCivilization(g_currentPlayer);
+    if (classCivilization* player = GameActions::Civ(g_currentPlayer)) {
+        player->CountShipsByRole();
+        player->RankStatistics();
+    }
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ == nullptr) {
         return;
     }
-    civ->CountShipsByRole();
-    civ->RankStatistics();
     SetFieldText(GetObjId("PlanetShip_List_Stat_Value_1"), FormatText("%d", civ->GetNumTotalShips()).c_str());
     SetFieldText(GetObjId("PlanetShip_List_Stat_Value_2"), FormatText("%d", civ->CalcShipMaintenance()).c_str());
     SetFieldText(GetObjId("PlanetShip_List_Stat_Value_3"), FormatText("%d", civ->GetStatisticRank(0)).c_str());
@@ -325,7 +324,7 @@ void CPlanetShipListWnd::Refresh() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (classCivilization* civ = PlanetShipListCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetPictureFrame(GetObjId("PlanetShip_List_Stat_Image"), civ->Race().logo.c_str());
     }
     if (m_mode == kPlanetShipListPlanets || m_mode == kPlanetShipListShips) {
@@ -519,16 +518,15 @@ int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         return 1;
     case kShipRowActivatedEvent: {
         m_selectedShipId = static_cast<int32_t>(p1);
-        classGalaxy* galaxy = GetGalaxy();
-        classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(m_selectedShipId) : nullptr;
+        const classStarShip* ship = GameView::Ship(m_selectedShipId);
         if (ship != nullptr) {
-            auto* planet = dynamic_cast<classPlanet*>(ship->GetOrbitObject());
+            const auto* planet = dynamic_cast<const classPlanet*>(ship->GetOrbitObject());
             if (planet != nullptr) {
                 MapViewHooks().SelectStarSystem(planet->GetStar());
                 const Vec3& at = planet->GetPosition();
                 MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
             } else {
-                MapViewHooks().SelectShip(ship);
+                MapViewHooks().SelectShip(GameActions::Ship(m_selectedShipId));
             }
         }
         return 1;

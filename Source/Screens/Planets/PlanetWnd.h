@@ -10,8 +10,8 @@
 
 #include "Planets/PlanetImprovement.h"
 #include "Screens/Planets/SurfaceGridFit.h"
+#include "Shell/LayoutPopup.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,12 +36,11 @@ struct PlanetTileState {
     uint32_t colour = 0;
 };
 
-class CPlanetWnd : public classEditFieldWin {
+class CPlanetWnd : public CLayoutPopup {
 public:
     explicit CPlanetWnd(MWin* parent);
     ~CPlanetWnd() override;
 
-    int32_t Create() override;
     void OnLostDevice() override;
     void OnResetDevice() override;
     int32_t Hide(int32_t alsoParent) override;
@@ -52,7 +51,7 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // --- the planet (PlanetWnd.cpp)
-    void LoadLayout();
+    void BuildLayout() override;
     void SetPlanet(classPlanet* planet);
     classPlanet* GetPlanet() const { return m_planet; }
     void RefreshPanels(bool keepSelection);
@@ -87,7 +86,7 @@ public:
     bool BuildSelectedProject(bool buyOutright);
     void OpenPurchase();
     // After the colony bought an improvement: the screen shows it when it shows that planet.
-    void ShowPurchasedImprovement(SurfacePos tile, classPlanet* planet);
+    void ShowPurchasedImprovement(SurfacePos tile, const classPlanet* planet);
     void DemolishOrRemoveKey();
     void RebuildQueueList(bool keepSelection);
     void OnQueueSelection();
@@ -149,7 +148,6 @@ private:
     bool IsTileOffered(int32_t x, int32_t y) const;
     CPlanetBuildQueueEntryWnd* SelectedQueueEntry() const;
 
-    bool m_created = false;
     bool m_agentOnTile = false;
     CPlanet3DWindow* m_surfaceWindow = nullptr;
     CModelViewWindow* m_modelView = nullptr;

@@ -4,6 +4,7 @@
 #include "Screens/Planets/PlanetWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/TextTemplate.h"
 #include "Core/ModelHooks.h"
@@ -104,7 +105,7 @@ int32_t CompareProjectEntries(const CCustomListBoxEntry& a, const CCustomListBox
 // Project entries and the project list
 
 void CPlanetWnd::RebuildProjectEntries() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CPlanetImpDatabase* database = galaxy != nullptr ? galaxy->improvementDb : nullptr;
     if (m_projectList != nullptr) {
         m_projectList->RemoveAllEntries();
@@ -170,8 +171,8 @@ void CPlanetWnd::RebuildProjectList(int32_t owner) {
         return;
     }
     bool rememberedListed = false;
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(owner) : nullptr;
+    // Asking for a technology settles the civilization's finished research, so it is changeable here.
+    classCivilization* civ = GameActions::Civ(owner);
     const bool tileSelected = m_tile.x >= 0 && m_tile.y >= 0;
     IPlanetImprovement* onTile = ImprovementAtTile();
     IPlanetImprovement* queued = QueuedAtTile();
@@ -425,9 +426,7 @@ void CPlanetWnd::ShowTileImprovementDetails() {
             AddTimeRow(upgrading ? "BuildMenuUpgradeTimeLabel" : "BuildMenuTimeLabel", weeks);
         }
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner =
-        galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     if (owner != nullptr &&
         (owner->GetAlignment(false) != 0 || !IsFirstColonyRecord(record) || !IsAmongFiveLargestColonies())) {
         AddMaintenanceRow(ProjectRecordInt(record, "Maintenance"));
@@ -518,9 +517,7 @@ void CPlanetWnd::UpdateButtonsAndTiles() {
         }
     }
     SetFieldDisabled(build, noBuild ? 1 : 0, 1);
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner =
-        galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     const bool buyable =
         owner != nullptr && owner->treasury > 0 && colony != nullptr && colony->turnFlag == 0 && !noBuy;
@@ -612,8 +609,8 @@ void CPlanetWnd::OpenPurchase() {
     }
 }
 
-void CPlanetWnd::ShowPurchasedImprovement(SurfacePos tile, classPlanet* planet) {
-    if (planet == nullptr || planet != m_planet || planet->GetSurfaceInterface() != m_surface) {
+void CPlanetWnd::ShowPurchasedImprovement(SurfacePos tile, const classPlanet* planet) {
+    if (planet == nullptr || planet != m_planet || m_planet->GetSurfaceInterface() != m_surface) {
         return;
     }
     m_tile = tile;
