@@ -37,47 +37,6 @@ MWin* MakeAgentMapWindow(MWin* parent, MemManager* memory, uint32_t id, EditFiel
     return CreatePlanet3DControl(parent, memory, id, desc, flags, device);
 }
 
-const char* AgentAbilityIcon(int32_t type) {
-    switch (type) {
-    case 0:
-        return "ImpStat_Economics.png";
-    case 2:
-        return "ImpStat_Defense.png";
-    case 4:
-        return "ImpStat_Morale.png";
-    case 5:
-        return "ImpStat_PopulationGrowth.png";
-    case 6:
-        return "ImpStat_SocialProd.png";
-    case 7:
-        return "ImpStat_MilitaryProd.png";
-    case 8:
-        return "ImpStat_Research.png";
-    case 9:
-        return "ImpStat_Influence.png";
-    case 11:
-        return "ImpStat_Diplomacy.png";
-    case 12:
-        return "ImpStat_HitPoints.png";
-    case 13:
-        return "ImpStat_Repair.png";
-    case 14:
-        return "ImpStat_Sensors.png";
-    case 15:
-        return "ImpStat_Espionage.png";
-    case 16:
-        return "ImpStat_Soldiering.png";
-    case 22:
-        return "ImpStat_Range.png";
-    case 28:
-        return "ImpStat_Logistics.png";
-    case 29:
-        return "ImpStat_Miniaturization.png";
-    default:
-        return "ImpStat_Generic.png";
-    }
-}
-
 int32_t AgentRecordInt(CPlanetImpDBRecord* record, const char* key) {
     int32_t value = 0;
     return record != nullptr && record->TryGetInt(key, value) ? value : 0;
@@ -373,7 +332,7 @@ void CPlaceAgentWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
             const int32_t amount = AgentRecordInt(record, "AbilityAmount");
             if (amount != 0) {
                 AddStatRow(PlanetText(key.c_str()), FormatPlanetText(kAgentTexts, format, amount),
-                           std::string("Gfx/Improvements/") + AgentAbilityIcon(type), marked);
+                           std::string("Gfx/Improvements/") + ImprovementAbilityIcon(type), marked);
             }
         }
     }

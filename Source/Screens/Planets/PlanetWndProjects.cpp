@@ -33,8 +33,18 @@ constexpr int32_t kDemolitionType = 4;
 constexpr int32_t kAbilityWithoutValue = 37;
 constexpr int32_t kAbilityTypes = 38;
 
-// The icon of each ability type 0-37 (the generic one where none is named).
-const char* ProjectAbilityIcon(int32_t type) {
+std::string ImprovementPicture(const char* file) {
+    return std::string("Gfx/Improvements/") + file;
+}
+
+int32_t ProjectRecordInt(CPlanetImpDBRecord* record, const char* key) {
+    int32_t value = 0;
+    return record != nullptr && record->TryGetInt(key, value) ? value : 0;
+}
+
+} // namespace
+
+const char* ImprovementAbilityIcon(int32_t type) {
     switch (type) {
     case 0:
         return "ImpStat_Economics.png";
@@ -74,17 +84,6 @@ const char* ProjectAbilityIcon(int32_t type) {
         return "ImpStat_Generic.png";
     }
 }
-
-std::string ImprovementPicture(const char* file) {
-    return std::string("Gfx/Improvements/") + file;
-}
-
-int32_t ProjectRecordInt(CPlanetImpDBRecord* record, const char* key) {
-    int32_t value = 0;
-    return record != nullptr && record->TryGetInt(key, value) ? value : 0;
-}
-
-} // namespace
 
 int32_t CompareProjectEntries(const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
     const auto& pa = static_cast<const CPlanetImprovementEntryWnd&>(a);
@@ -451,7 +450,7 @@ void CPlanetWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
             AddStatRow(PlanetText(labelKey.c_str()), "", ImprovementPicture("ImpStat_Generic.png"), notWorking);
         } else {
             AddValueStatRow(PlanetText(labelKey.c_str()), ProjectRecordInt(record, "AbilityAmount"),
-                            PlanetText(AbilityUnitKey(type)).c_str(), ImprovementPicture(ProjectAbilityIcon(type)),
+                            PlanetText(AbilityUnitKey(type)).c_str(), ImprovementPicture(ImprovementAbilityIcon(type)),
                             notWorking);
         }
     }
