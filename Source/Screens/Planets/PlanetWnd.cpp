@@ -42,6 +42,15 @@
 #include <strings.h>
 
 namespace {
+// How a tile of the surface grid is offered: enabled for a choice, and the highlight it carries
+// (a picture when its file exists, else a colour; none for a tile with an improvement).
+struct PlanetTileState {
+    bool enabled = false;
+    bool highlighted = false;
+    std::string picture;
+    uint32_t colour = 0;
+};
+
 CPlanetWnd* g_planetScreen = nullptr;
 
 constexpr uint32_t kMapWindowType = 10000;
@@ -633,24 +642,16 @@ bool CPlanetWnd::IsTileOffered(int32_t x, int32_t y) const {
     return u == 0 || HasEnhancementFlag(u);
 }
 
-const PlanetTileState* CPlanetWnd::GetTileState(int32_t x, int32_t y) const {
-    if (x < 0 || y < 0 || x >= m_gridWidth || y >= m_gridHeight) {
-        return nullptr;
-    }
-    return &m_tileStates[static_cast<size_t>(x * m_gridHeight + y)];
-}
-
 void CPlanetWnd::ShowTileHighlights() {
     if (m_surface == nullptr) {
-        m_tileStates.clear();
-        m_gridWidth = m_gridHeight = 0;
         return;
     }
-    m_surface->GetSize(m_gridWidth, m_gridHeight);
-    m_tileStates.assign(static_cast<size_t>(std::max(m_gridWidth, 0) * std::max(m_gridHeight, 0)), PlanetTileState{});
-    for (int32_t x = 0; x < m_gridWidth; ++x) {
-        for (int32_t y = 0; y < m_gridHeight; ++y) {
-            PlanetTileState& state = m_tileStates[static_cast<size_t>(x * m_gridHeight + y)];
+    int32_t columns = 0;
+    int32_t rows = 0;
+    m_surface->GetSize(columns, rows);
+    for (int32_t x = 0; x < columns; ++x) {
+        for (int32_t y = 0; y < rows; ++y) {
+            PlanetTileState state;
             const int32_t u = TileUsability(x, y);
             const bool built = m_surface->GetImprovement(x, y) != nullptr;
             if (u < 0) {

@@ -27,15 +27,6 @@ class IPlanetSurface;
 class classColony;
 class classPlanet;
 
-// How a tile of the surface grid is offered: enabled for a choice, and the highlight it carries
-// (a picture when its file exists, else a colour; none for a tile with an improvement).
-struct PlanetTileState {
-    bool enabled = false;
-    bool highlighted = false;
-    std::string picture;
-    uint32_t colour = 0;
-};
-
 class CPlanetWnd : public CLayoutPopup {
 public:
     explicit CPlanetWnd(MWin* parent);
@@ -104,25 +95,16 @@ public:
     void OnFocusControl(int32_t focus);
     void SetFocusChecks();
 
-    // --- what tests and other screens read
-    uint32_t Id(const char* name) const { return GetObjId(name); }
+    // --- what the scripted player reads: the tile and project chosen, where it clicks them
     SurfacePos GetSelectedTile() const { return m_tile; }
-    void SetSelectedTile(SurfacePos tile) { m_tile = tile; }
-    bool IsViewOnly() const { return m_viewOnly; }
-    bool IsQueueMode() const { return m_queueMode; }
-    int32_t GetProjectFilter() const { return m_filter; }
     CPlanetImprovementEntryWnd* GetSelectedProject() const { return m_selectedProject; }
-    CCustomListBox* GetQueueList() const { return m_queueList; }
     CCustomListBox* GetProjectList() const { return m_projectList; }
-    CCustomListBox* GetStatList() const { return m_statList; }
     CPlanet3DWindow* GetSurfaceWindow() const { return m_surfaceWindow; }
-    CModelViewWindow* GetModelView() const { return m_modelView; }
-    const PlanetTileState* GetTileState(int32_t x, int32_t y) const;
+
+private:
     bool HasEnhancementFlag(int32_t level) const {
         return level >= 1 && level <= 3 && m_enhance[static_cast<size_t>(level - 1)];
     }
-
-private:
     void FitSurfaceWindow();
     void OnButton(uint32_t control);
     void OnListActivated(CCustomListBoxEntry* entry);
@@ -176,9 +158,6 @@ private:
     std::string m_highlights[4];
     // Whether each highlight picture exists, looked up once when the layout is loaded.
     bool m_highlightFound[4] = {false, false, false, false};
-    std::vector<PlanetTileState> m_tileStates;
-    int32_t m_gridWidth = 0;
-    int32_t m_gridHeight = 0;
     std::chrono::steady_clock::time_point m_lastBuild{};
 };
 

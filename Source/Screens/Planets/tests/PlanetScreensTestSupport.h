@@ -17,6 +17,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
@@ -230,7 +231,7 @@ protected:
     // A player's click on the district tile at column x, row y of the colony's surface as drawn: 1 when
     // the surface window takes the mouse there, else 0 and the test fails.
     static int32_t ClickTile(CPlanetWnd& window, int32_t x, int32_t y) {
-        CPlanet3DWindow* surface = window.GetSurfaceWindow();
+        CPlanet3DWindow* surface = SurfaceWindow(window);
         int16_t sx = 0;
         int16_t sy = 0;
         if (surface == nullptr || !surface->TileScreenPoint({x, y}, sx, sy)) {
@@ -247,6 +248,25 @@ protected:
         ClickAt(sx, sy);
         return 1;
     }
+    // The colony screen's controls, found by their layout names.
+    template <class Control> static Control* Field(const classEditFieldWin& window, const char* name) {
+        return dynamic_cast<Control*>(FindControl(window, name));
+    }
+    static CCustomListBox* ProjectList(const CPlanetWnd& window) {
+        return Field<CCustomListBox>(window, "Planet_Parts_ListBox");
+    }
+    static CCustomListBox* QueueList(const CPlanetWnd& window) {
+        return Field<CCustomListBox>(window, "Planet_Queue_ListBox");
+    }
+    static CCustomListBox* StatList(const CPlanetWnd& window) {
+        return Field<CCustomListBox>(window, "Planet_Improvment_List");
+    }
+    static CPlanet3DWindow* SurfaceWindow(const CPlanetWnd& window) {
+        return Field<CPlanet3DWindow>(window, "Planet_Map_Window");
+    }
+    static CModelViewWindow* ModelView(const CPlanetWnd& window) {
+        return Field<CModelViewWindow>(window, "Planet_Modle_View");
+    }
     static bool Disabled(classEditFieldWin& window, uint32_t control) {
         MWin* w = window.GetField(control);
         return w == nullptr || w->IsDisabled() != 0;
@@ -260,7 +280,7 @@ protected:
     }
     // The listed project entry of the record's display name, or null.
     static CPlanetImprovementEntryWnd* ListedProject(CPlanetWnd& window, const std::string& name) {
-        CCustomListBox* list = window.GetProjectList();
+        CCustomListBox* list = ProjectList(window);
         for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
             auto* entry = static_cast<CPlanetImprovementEntryWnd*>(list->GetEntry(i));
             if (entry->GetEntryName() == name) {
@@ -272,13 +292,13 @@ protected:
     // Chooses a listed project as the list does on a click (activation with notification).
     static void ChooseProject(CPlanetWnd& window, CPlanetImprovementEntryWnd* entry) {
         ASSERT_NE(entry, nullptr);
-        window.GetProjectList()->SelectEntry(entry, 0);
+        ProjectList(window)->SelectEntry(entry, 0);
         window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0,
                        reinterpret_cast<EventParam>(entry));
     }
     static std::vector<std::string> StatLabels(CPlanetWnd& window) {
         std::vector<std::string> labels;
-        CCustomListBox* list = window.GetStatList();
+        CCustomListBox* list = StatList(window);
         for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
             auto* row = static_cast<CPlanetImprovementStatEntryWnd*>(list->GetEntry(i));
             labels.push_back(row->GetLabel() + "=" + row->GetValue());
