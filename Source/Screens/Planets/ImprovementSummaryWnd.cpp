@@ -12,6 +12,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Screens/Research/SummaryEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
@@ -19,8 +20,6 @@
 #include <cstring>
 
 namespace {
-CImprovementSummaryWnd* g_improvementSummary = nullptr;
-
 constexpr const char* kSummaryTexts = "ImprovementSummaryWnd";
 constexpr size_t kFirstBonusStatistic = 3;
 constexpr size_t kResistanceStatistic = 11;
@@ -66,18 +65,17 @@ const MiningBaseLine* MiningBaseLineFor(int32_t kind) {
 } // namespace
 
 CImprovementSummaryWnd* GetImprovementSummaryScreen() {
-    return g_improvementSummary;
+    return dynamic_cast<CImprovementSummaryWnd*>(FindCreatedScreen("CImprovementSummaryWnd"));
 }
 
 CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_improvementSummary = this;
     SetName("ImprovementSummaryWnd");
     Hide(1);
 }
 
 CImprovementSummaryWnd::~CImprovementSummaryWnd() {
-    if (g_improvementSummary == this) {
-        g_improvementSummary = nullptr;
+    if (FindCreatedScreen("CImprovementSummaryWnd") == this) {
+        SetCreatedScreen("CImprovementSummaryWnd", nullptr);
     }
 }
 

@@ -30,8 +30,6 @@
 #include <algorithm>
 
 namespace {
-CInvasionOptionsWnd* g_invasionOptionsDialog = nullptr;
-
 const char* const kTacticTexts = "InvasionOptionsWnd";
 constexpr int32_t kAbilityTroopAdvantage = 16;
 constexpr uint32_t kInvasionModelViewType = 10001;
@@ -54,11 +52,10 @@ void ShowMainGameScreenAgain() {
 } // namespace
 
 CInvasionOptionsWnd* GetInvasionOptionsDialog() {
-    return g_invasionOptionsDialog;
+    return dynamic_cast<CInvasionOptionsWnd*>(FindCreatedScreen("CInvasionOptionsWnd"));
 }
 
 CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_invasionOptionsDialog = this;
     SetName("InvasionOptionsWnd");
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kInvasionModelViewType, &CreateModelViewControl, nullptr, nullptr,
@@ -68,8 +65,8 @@ CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CInvasionOptionsWnd::~CInvasionOptionsWnd() {
-    if (g_invasionOptionsDialog == this) {
-        g_invasionOptionsDialog = nullptr;
+    if (FindCreatedScreen("CInvasionOptionsWnd") == this) {
+        SetCreatedScreen("CInvasionOptionsWnd", nullptr);
     }
 }
 

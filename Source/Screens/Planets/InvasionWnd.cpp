@@ -38,8 +38,6 @@
 #include <strings.h>
 
 namespace {
-CInvasionWnd* g_invasionScreen = nullptr;
-
 const char* const kInvasionTexts = "InvasionWnd";
 constexpr uint32_t kInvasionMapType = 10000;
 constexpr uint32_t kInvasionSceneViewType = 13448;
@@ -130,11 +128,10 @@ void ShowMainGameScreenAfterInvasion() {
 } // namespace
 
 CInvasionWnd* GetInvasionScreen() {
-    return g_invasionScreen;
+    return dynamic_cast<CInvasionWnd*>(FindCreatedScreen("CInvasionWnd"));
 }
 
 CInvasionWnd::CInvasionWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_invasionScreen = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kInvasionMapType, &MakeInvasionMapWindow, nullptr, nullptr, "MapWindow");
         controls->RegisterCustomType(kInvasionSceneViewType, &CreateSceneViewControl, nullptr, nullptr,
@@ -148,8 +145,8 @@ CInvasionWnd::CInvasionWnd(MWin* parent) : CLayoutPopup(parent) {
 CInvasionWnd::~CInvasionWnd() {
     ClearGroundUnits();
     m_process.reset();
-    if (g_invasionScreen == this) {
-        g_invasionScreen = nullptr;
+    if (FindCreatedScreen("CInvasionWnd") == this) {
+        SetCreatedScreen("CInvasionWnd", nullptr);
     }
 }
 

@@ -14,14 +14,13 @@
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/SurfaceGridFit.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/WindowEvents.h"
 
 namespace {
-CPlaceAgentWnd* g_placeAgentDialog = nullptr;
-
 const char* const kAgentTexts = "PlaceAgentWnd";
 constexpr uint32_t kAgentMapType = 10000;
 constexpr uint32_t kAgentTileClicked = 1061;
@@ -49,11 +48,10 @@ int32_t AvailableAgents() {
 } // namespace
 
 CPlaceAgentWnd* GetPlaceAgentDialog() {
-    return g_placeAgentDialog;
+    return dynamic_cast<CPlaceAgentWnd*>(FindCreatedScreen("CPlaceAgentWnd"));
 }
 
 CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_placeAgentDialog = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kAgentMapType, &MakeAgentMapWindow, nullptr, nullptr, "MapWindow");
     }
@@ -62,8 +60,8 @@ CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlaceAgentWnd::~CPlaceAgentWnd() {
-    if (g_placeAgentDialog == this) {
-        g_placeAgentDialog = nullptr;
+    if (FindCreatedScreen("CPlaceAgentWnd") == this) {
+        SetCreatedScreen("CPlaceAgentWnd", nullptr);
     }
 }
 

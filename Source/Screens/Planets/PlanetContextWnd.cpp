@@ -445,10 +445,10 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     const uint32_t kind = code >> 16;
     const uint32_t control = code & 0xFFFF;
     const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFF); };
-    if (kind == 0x8004 || kind == 0x800A) {
+    if (kind == wevent::MouseMove || kind == wevent::RightClick) {
         return 1;
     }
-    if (kind == 0x8006) {
+    if (kind == wevent::LeftClick) {
         if (is("ShipContext_Logo_Image") && IsShowingShip()) {
             ShowPlanetView();
         }

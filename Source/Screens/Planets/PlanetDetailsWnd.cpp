@@ -16,6 +16,7 @@
 #include "Graphics/Starbox.h"
 #include "Planets/Colony.h"
 #include "Rules/Topics.h"
+#include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
@@ -43,8 +44,6 @@
 #include <numbers>
 
 namespace {
-CPlanetDetailsWnd* g_planetDetailsScreen = nullptr;
-
 const char* const kDetailsTexts = "PlanetDetailsWnd";
 constexpr uint32_t kPreviewViewType = 12348;
 
@@ -192,11 +191,10 @@ int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* pla
 }
 
 CPlanetDetailsWnd* GetPlanetDetailsScreen() {
-    return g_planetDetailsScreen;
+    return dynamic_cast<CPlanetDetailsWnd*>(FindCreatedScreen("CPlanetDetailsWnd"));
 }
 
 CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_planetDetailsScreen = this;
     SetName("PlanetDetailsWnd");
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kPreviewViewType, &CreateSceneViewControl, nullptr, nullptr, "SceneViewWindow");
@@ -205,8 +203,8 @@ CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlanetDetailsWnd::~CPlanetDetailsWnd() {
-    if (g_planetDetailsScreen == this) {
-        g_planetDetailsScreen = nullptr;
+    if (FindCreatedScreen("CPlanetDetailsWnd") == this) {
+        SetCreatedScreen("CPlanetDetailsWnd", nullptr);
     }
 }
 

@@ -203,7 +203,7 @@ void CPlanetListEntry::Refresh() {
 
 int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
-    if (kind == 0x8006) {
+    if (kind == wevent::LeftClick) {
         const classPlanet* planet = FindPlanet();
         if (planet != nullptr) {
             MapViewHooks().SelectStarSystem(planet->GetStar());
@@ -215,13 +215,14 @@ int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8008 || kind == wevent::StaticClicked) {
+    if (kind == wevent::LeftDoubleClick || kind == wevent::StaticClicked) {
         // The screens opened from here act on the planet.
         classPlanet* planet = FindPlanet() != nullptr ? GameActions::Planet(m_planetId) : nullptr;
         const bool ownColony =
             planet != nullptr && planet->GetColony() != nullptr && planet->GetOwner() == g_currentPlayer;
         const uint32_t control = code & 0xFFFF;
-        if (kind == 0x8008 || (control == (GetObjId("Plenet_Entry_Project_Title") & 0xFFFF) && m_projectText.empty())) {
+        if (kind == wevent::LeftDoubleClick ||
+            (control == (GetObjId("Plenet_Entry_Project_Title") & 0xFFFF) && m_projectText.empty())) {
             if (ownColony) {
                 ShowPlanetScreen(planet, false);
             }
@@ -237,7 +238,7 @@ int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8004) {
+    if (kind == wevent::MouseMove) {
         return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
     }
     return 0;

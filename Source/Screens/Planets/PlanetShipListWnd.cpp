@@ -12,6 +12,7 @@
 #include "Screens/Planets/ShipListEntry.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -63,22 +64,20 @@ const classStarShip* PlanetShipListShipOf(const QVLinkedList* node) {
     return static_cast<const classStarShip*>(node);
 }
 
-CPlanetShipListWnd* g_planetShipList = nullptr;
 } // namespace
 
 CPlanetShipListWnd* GetPlanetShipList() {
-    return g_planetShipList;
+    return dynamic_cast<CPlanetShipListWnd*>(FindCreatedScreen("CPlanetShipListWnd"));
 }
 
 CPlanetShipListWnd::CPlanetShipListWnd(MWin* parent) : classEditFieldWin(parent) {
     Hide(1);
     SetName("PlanetShipListWnd");
-    g_planetShipList = this;
 }
 
 CPlanetShipListWnd::~CPlanetShipListWnd() {
-    if (g_planetShipList == this) {
-        g_planetShipList = nullptr;
+    if (FindCreatedScreen("CPlanetShipListWnd") == this) {
+        SetCreatedScreen("CPlanetShipListWnd", nullptr);
     }
     ReleaseAllRows();
 }
@@ -346,7 +345,7 @@ void CPlanetShipListWnd::Refresh() {
             FillPlanets();
         }
         if (m_spinner != nullptr) {
-            // The spinner reports the change (0x8050), which sorts the list.
+            // The spinner reports the change (SpinnerStepped), which sorts the list.
             m_spinner->SetIndex(GetSortColumn());
         }
         SortList();
@@ -509,9 +508,9 @@ int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
     const uint32_t control = code & 0xFFFF;
     const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFF); };
     switch (kind) {
-    case 0x8004:
-    case 0x8006:
-    case 0x800A:
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
         return 1;
     case kPlanetRowActivatedEvent:
         m_selectedPlanetId = static_cast<int32_t>(p1);

@@ -29,6 +29,7 @@
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictoGraph.h"
@@ -50,8 +51,6 @@ struct PlanetTileState {
     std::string picture;
     uint32_t colour = 0;
 };
-
-CPlanetWnd* g_planetScreen = nullptr;
 
 constexpr uint32_t kMapWindowType = 10000;
 constexpr uint32_t kModelViewType = 10001;
@@ -147,7 +146,7 @@ int32_t CountOwnedColonies(int32_t owner) {
 } // namespace
 
 CPlanetWnd* GetPlanetScreen() {
-    return g_planetScreen;
+    return dynamic_cast<CPlanetWnd*>(FindCreatedScreen("CPlanetWnd"));
 }
 
 const char* GetImprovementQueryFolder() {
@@ -161,7 +160,6 @@ const char* GetImprovementFolder() {
 }
 
 CPlanetWnd::CPlanetWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_planetScreen = this;
     Hide(1);
     for (size_t i = 0; i < 4; ++i) {
         m_highlights[i] = std::string(kTerrainFolder) + kHighlightFiles[i];
@@ -186,8 +184,8 @@ CPlanetWnd::~CPlanetWnd() {
         delete entry;
     }
     m_projectEntries.clear();
-    if (g_planetScreen == this) {
-        g_planetScreen = nullptr;
+    if (FindCreatedScreen("CPlanetWnd") == this) {
+        SetCreatedScreen("CPlanetWnd", nullptr);
     }
 }
 

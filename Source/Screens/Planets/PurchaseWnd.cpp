@@ -23,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-CPurchaseWnd* g_purchaseDialog = nullptr;
-
 const char* const kPurchaseTexts = "PurchaseWnd";
 const char* const kPlanLabels[] = {"PurchaseWnd_Title_Buisiness_Slot1", "PurchaseWnd_Title_Buisiness_Slot2",
                                    "PurchaseWnd_Title_Buisiness_Slot3", "PurchaseWnd_Title_Buisiness_Slot4"};
@@ -36,11 +34,10 @@ const char* const kPlanLabelKeys[] = {"Buisiness0", "Buisiness1", "Buisiness2", 
 } // namespace
 
 CPurchaseWnd* GetPurchaseDialog() {
-    return g_purchaseDialog;
+    return dynamic_cast<CPurchaseWnd*>(FindCreatedScreen("CPurchaseWnd"));
 }
 
 CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_purchaseDialog = this;
     SetName("PurchaseWnd");
     Hide(1);
     BuildLayout();
@@ -48,8 +45,8 @@ CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPurchaseWnd::~CPurchaseWnd() {
-    if (g_purchaseDialog == this) {
-        g_purchaseDialog = nullptr;
+    if (FindCreatedScreen("CPurchaseWnd") == this) {
+        SetCreatedScreen("CPurchaseWnd", nullptr);
     }
 }
 

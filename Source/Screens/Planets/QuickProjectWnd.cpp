@@ -18,6 +18,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/AppHooks.h"
 #include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace {
-CQuickProjectWnd* g_quickProjectDialog = nullptr;
-
 const char* const kQuickTexts = "QuickProjectWnd";
 constexpr int32_t kQuickFilters = 3;
 constexpr int32_t kNothingToBuild = -1;
@@ -66,19 +65,18 @@ std::string QuickWeeksLine(int32_t weeks) {
 } // namespace
 
 CQuickProjectWnd* GetQuickProjectDialog() {
-    return g_quickProjectDialog;
+    return dynamic_cast<CQuickProjectWnd*>(FindCreatedScreen("CQuickProjectWnd"));
 }
 
 CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_quickProjectDialog = this;
     SetName("QuickProjectWnd");
     Hide(1);
 }
 
 CQuickProjectWnd::~CQuickProjectWnd() {
     ReleaseIconTexture();
-    if (g_quickProjectDialog == this) {
-        g_quickProjectDialog = nullptr;
+    if (FindCreatedScreen("CQuickProjectWnd") == this) {
+        SetCreatedScreen("CQuickProjectWnd", nullptr);
     }
 }
 

@@ -165,20 +165,20 @@ void CShipListEntry::Refresh() {
 
 int32_t CShipListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
-    if (kind < 0x8004 || kind > wevent::ButtonClicked) {
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
     const classStarShip* ship = FindShip();
     if (ship == nullptr) {
         return 0;
     }
-    if (kind == 0x8006) {
+    if (kind == wevent::LeftClick) {
         if (IsSelected() == 0 && GetList() != nullptr) {
             GetList()->SelectEntry(this, 1);
         }
         return 1;
     }
-    if (kind == 0x8008) {
+    if (kind == wevent::LeftDoubleClick) {
         if (ship->GetOrbitObject() == nullptr && ship->CanMove()) {
             MapViewHooks().SelectShip(GameActions::Ship(m_shipId));
         }
@@ -195,7 +195,7 @@ int32_t CShipListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
         }
         return 1;
     }
-    if (kind == 0x8004) {
+    if (kind == wevent::MouseMove) {
         return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
     }
     return 0;

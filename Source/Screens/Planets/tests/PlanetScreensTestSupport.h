@@ -208,6 +208,8 @@ protected:
     CPlanetWnd& Screen() {
         if (!screen) {
             screen = std::make_unique<CPlanetWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CPlanetWnd", screen.get());
             EXPECT_EQ(screen->CreateSprite(device.Get()), gfx::kOk); // texts draw through the screen's sprite
             screen->Create();
             // The new game's tint, as the shell applies it before the screen is first used.
@@ -219,6 +221,8 @@ protected:
     CPurchaseWnd& Purchase() {
         if (!purchase) {
             purchase = std::make_unique<CPurchaseWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CPurchaseWnd", purchase.get());
             EXPECT_EQ(purchase->CreateSprite(device.Get()), gfx::kOk);
             purchase->SetTintPending(1);
             purchase->ApplyTint();

@@ -8,6 +8,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/QuickProjectWnd.h"
 #include "Platform/Gfx/Texture.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PictureFrameWin.h"
 
@@ -25,6 +26,8 @@ protected:
     CQuickProjectWnd& Dialog() {
         if (!dialog) {
             dialog = std::make_unique<CQuickProjectWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CQuickProjectWnd", dialog.get());
             EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
             dialog->Create();
         }
