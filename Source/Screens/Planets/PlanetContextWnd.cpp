@@ -362,7 +362,7 @@ void CPlanetContextWnd::ShowOrbitRow(classColony* colony) {
 void CPlanetContextWnd::UpdateRallyButtons() {
     const uint32_t rally = GetObjId("Planet_Planet_Rally_Button");
     const uint32_t assign = GetObjId("ShipContext_Assign_Button");
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     if (m_ownPlanet && colony != nullptr && owner != nullptr && owner->CountRallyPoints() > 0) {
         SetFieldDisabled(rally, 0, 1);
@@ -484,7 +484,7 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
                               is("PlanetContext_Planet_Button") || is("PlanetContext_Buy_Button"))) {
         galaxy->PlayAlignmentClick(2);
     }
-    classColony* colony = m_planet->GetColony();
+    const classColony* colony = m_planet->GetColony();
     if (is("ShipContext_Assign_Button")) {
         if (classStarShip* ship = OrbitShip(m_selectedSlot)) {
             QueueRallyPointWindow(ship);

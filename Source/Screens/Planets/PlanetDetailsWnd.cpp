@@ -88,7 +88,7 @@ double RankApproval(classPlanet& p) {
     return static_cast<double>(static_cast<uint32_t>(p.CalcApproval()));
 }
 double RankFood(classPlanet& p) {
-    classColony* c = DetailsColony(p);
+    const classColony* c = DetailsColony(p);
     return c != nullptr ? static_cast<double>(c->GetFoodSupply()) : 0.0;
 }
 double RankMilitary(classPlanet& p) {
@@ -113,7 +113,7 @@ double RankUpkeep(classPlanet& p) {
     return static_cast<double>(static_cast<uint32_t>(p.GetUpkeep()));
 }
 double RankMaintenance(classPlanet& p) {
-    classColony* c = DetailsColony(p);
+    const classColony* c = DetailsColony(p);
     return c != nullptr ? static_cast<double>(c->CalcImprovementMaintenance()) : 0.0;
 }
 
@@ -129,7 +129,7 @@ const DetailsStatistic kDetailsStatistics[CPlanetDetailsWnd::kStatisticKinds] = 
 };
 
 std::string DetailsValue(int32_t kind, classPlanet& p) {
-    classColony* c = DetailsColony(p);
+    const classColony* c = DetailsColony(p);
     const auto unit = [](const char* key) { return GameString("PlanetWnd", key); };
     const char* bc = GameString("Common", "bc");
     std::string text;
@@ -490,7 +490,7 @@ void CPlanetDetailsWnd::FillStatistics() {
         if (planet == nullptr) {
             break;
         }
-        if (classColony* colony = planet->GetColony()) {
+        if (const classColony* colony = planet->GetColony()) {
             m_allPlanets.push_back(planet);
             if (colony->owner == g_currentPlayer) {
                 m_playerPlanets.push_back(planet);

@@ -186,7 +186,7 @@ void PlanetScreensLink::PrepareStarport(classPlanet* planet, classShipTypes* des
     if (starport->IsCreated() == 0) {
         starport->Create();
     }
-    classColony* colony = planet->GetColony();
+    const classColony* colony = planet->GetColony();
     if (design == nullptr && colony != nullptr) {
         design = colony->FindBuildDesign();
     }

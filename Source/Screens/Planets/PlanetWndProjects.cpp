@@ -589,7 +589,7 @@ bool CPlanetWnd::BuildSelectedProject(bool buyOutright) {
 
 void CPlanetWnd::OpenPurchase() {
     CPurchaseWnd* purchase = GetPurchaseDialog();
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (purchase == nullptr || colony == nullptr) {
         return;
     }

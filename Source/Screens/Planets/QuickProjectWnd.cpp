@@ -118,7 +118,7 @@ void CQuickProjectWnd::Show() {
     }
     ApplyTint();
     m_rememberedDesign = -1;
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     const classGalaxy* galaxy = GameView::Galaxy();
     if (m_mode == kModeShips && colony != nullptr && galaxy != nullptr) {
         if (classShipTypes* design = galaxy->FindShipType(colony->shipDesignName, 0, 0)) {
@@ -163,7 +163,7 @@ void CQuickProjectWnd::Refresh() {
     SetFieldHidden(GetObjId("QuickProject_Details_Attack_Title"), ships ? 0 : 1, 0);
     SetFieldHidden(GetObjId("QuickProject_Details_Defense_Title"), ships ? 0 : 1, 0);
     if (m_planet != nullptr) {
-        classColony* colony = m_planet->GetColony();
+        const classColony* colony = m_planet->GetColony();
         const classCivilization* owner = GameView::Civ(m_planet->GetOwner());
         const bool noBuy =
             (colony != nullptr && colony->shipPurchased != 0) || owner == nullptr || owner->treasury <= 0;
@@ -404,7 +404,7 @@ void CQuickProjectWnd::OnItemPicked(int32_t value) {
 void CQuickProjectWnd::Buy() {
     ListBoxItem* selected = m_list != nullptr ? m_list->GetFirstSelectedItem() : nullptr;
     CPurchaseWnd* purchase = GetPurchaseDialog();
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (selected == nullptr || purchase == nullptr) {
         return;
     }

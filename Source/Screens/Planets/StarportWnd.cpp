@@ -522,7 +522,7 @@ CPlanetContextEntryWnd* CStarportWnd::OrbitRowOf(int32_t slot) const {
 }
 
 void CStarportWnd::RefreshOrbitSlots() {
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
     }
@@ -596,7 +596,7 @@ void CStarportWnd::StepPlanet(int32_t direction) {
         return;
     }
     SetPlanet(next);
-    classColony* colony = next->GetColony();
+    const classColony* colony = next->GetColony();
     m_selectedDesign = colony != nullptr ? colony->FindBuildDesign() : nullptr;
     Refresh();
 }
@@ -640,11 +640,11 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
             return 0;
         }
     }
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     CGameScreen* screen = GetGameScreen();
     if (is("StarPort_Button_Close")) {
         SetBuildOrder(m_selectedDesign);
-        classPlanet* planet = m_planet;
+        const classPlanet* planet = m_planet;
         if (m_returnMode == kStarportReturnToCivManager && planet != nullptr) {
             // The manager's own refresh waits while the colony screens refresh; only the planet's
             // row of its colony list is refreshed.
