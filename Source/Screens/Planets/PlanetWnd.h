@@ -57,7 +57,6 @@ public:
     bool IsAmongFiveLargestColonies() const;
     int32_t GetInitialColonyMaintenance() const;
     void SetReturnPanelMode(int32_t mode) { m_returnPanelMode = mode; }
-    int32_t GetReturnPanelMode() const { return m_returnPanelMode; }
     // Key commands 256 (next planet), 257 (previous) and 258 (demolish or remove).
     void OnKeyCommand(int32_t command);
 
