@@ -39,6 +39,7 @@
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PurchaseWnd.h"
+#include "Ships/StarShip.h"
 #include "Shell/CivManagerLink.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/ScreenCreation.h"
@@ -309,6 +310,40 @@ protected:
         }
         return labels;
     }
+    // A ship style of the civilization under the prefix, whose configuration of the model "M1" the
+    // graphics hold.
+    void GiveShipStyle(const char* name, const char* prefix) {
+        hooks.cachedShipConfigs.push_back(std::string(prefix) + "_M1.shipcfg");
+        auto* style = new CShipStyle();
+        CPropertyBucket properties;
+        properties.AddProperty("Name", name);
+        properties.AddProperty("Prefix", prefix);
+        style->ReadProperties(properties);
+        AddShipStyleToGalaxy(*galaxy, style);
+        civ->shipStyle = style;
+    }
+    // A ship of the planet's owner with 12 hit points.
+    static std::unique_ptr<classStarShip> MakeShipOf(const classPlanet& planet, const char* name) {
+        auto ship = std::make_unique<classStarShip>();
+        ship->SetOwner(planet.GetOwner());
+        ship->SetName(name);
+        ship->SetActive(1);
+        ship->nBaseHitPoints = 12;
+        ship->nHitPoints = 12;
+        return ship;
+    }
+    // Puts the ship in the planet's orbit slot; ReleaseOrbits takes it out again and frees it.
+    classStarShip* PutInOrbit(classPlanet* planet, int32_t slot, std::unique_ptr<classStarShip> ship) {
+        EXPECT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
+        orbiting.emplace_back(planet, std::move(ship));
+        return orbiting.back().second.get();
+    }
+    void ReleaseOrbits() {
+        for (auto& [planet, ship] : orbiting) {
+            planet->RemoveOrbitingShip(ship.get());
+        }
+        orbiting.clear();
+    }
     size_t LeaseCount() const { return civ->GetLeases() != nullptr ? civ->GetLeases()->Count() : 0; }
     // The planets filed on the galaxy's map beside a star that lights them, as every planet of a
     // game is (the map view's planet graphic needs both).
@@ -374,6 +409,7 @@ protected:
     std::unique_ptr<classGalaxy> galaxy;
     classCivilization* civ = nullptr;
     std::unique_ptr<CPlanetWnd> screen;
+    std::vector<std::pair<classPlanet*, std::unique_ptr<classStarShip>>> orbiting;
     std::unique_ptr<CPurchaseWnd> purchase;
     std::unique_ptr<CShipStyle> drawableStyle;
 };
