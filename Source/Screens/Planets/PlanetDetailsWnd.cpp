@@ -369,7 +369,7 @@ void CPlanetDetailsWnd::Refresh() {
 
 void CPlanetDetailsWnd::UpdateWordOnStreet(classColony* colony, bool pick) {
     if (colony == nullptr) {
-        if (GameView::Planet(m_planetId) == nullptr || m_planet == nullptr) {
+        if (GameView::Galaxy() == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets || m_planet == nullptr) {
             return;
         }
         colony = m_planet->GetColony();
