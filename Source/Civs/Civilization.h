@@ -175,6 +175,7 @@ public:
     // ------------------------------------------------------------------------------------------
     // The rules' view (ICivilizationRules)
     CivilizationRace& Race() override { return *this; }
+    const CivilizationRace& Race() const { return *this; }
     int32_t GetSlot() const override { return slotIndex; }
     void SetSlot(int32_t slot) override { slotIndex = slot; }
     uint32_t GetNameHash() override;
@@ -353,7 +354,7 @@ public:
     bool CanColonizePlanet(classPlanet* planet, int32_t tellPlayer);
     int32_t GetColonizationLevel(int32_t planetClass);
     float GetHabitabilityBonus(int32_t planetClass);
-    void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
+    void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text) const;
     void KillCivilization();
     // The home of a civilization entering the game: a planet of the galaxy's candidate pool
     // (rebuilt first when asked) of at least the quality, settled by this civilization; the human
@@ -455,7 +456,7 @@ public:
     int32_t CalcForeignAid(int32_t civ);
     int32_t CalcBaseGrossIncome();
     int32_t AddMoney(int32_t amount);
-    void CalcPurchasePlan(int32_t cost, int32_t kind, classLease* plan);
+    void CalcPurchasePlan(int32_t cost, int32_t kind, classLease* plan) const;
     int32_t StartLease(int32_t planNumber, int32_t cost, const char* itemName);
     QVLinkedList* GetLeases() const { return leases; }
     QVLinkedList* GetPayments() const { return payments; }

@@ -308,7 +308,7 @@ public:
     // setup row (difficulties: the setup record's 13 difficulty indexes).
     void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
     // The info cards: text with line feeds.
-    void DesignAbilityText(std::string& text, const classShipTypes* design);
+    void DesignAbilityText(std::string& text, const classShipTypes* design) const;
     void ShipAbilityText(std::string& text, classStarShip* ship);
     void DesignInfoText(std::string& text, const classShipTypes* design);
     void FleetInfoText(std::string& text, classStarShip* fleet);

@@ -41,7 +41,7 @@ constexpr ImprovementRow kImprovementRows[] = {
 
 } // namespace
 
-void classGalaxy::DesignAbilityText(std::string& text, const classShipTypes* design) {
+void classGalaxy::DesignAbilityText(std::string& text, const classShipTypes* design) const {
     text.clear();
     if (design == nullptr) {
         return;

@@ -1,6 +1,7 @@
 // The improvement summary screen.
 #include "Screens/Planets/ImprovementSummaryWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -11,6 +12,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Screens/Research/SummaryEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
@@ -18,8 +20,6 @@
 #include <cstring>
 
 namespace {
-CImprovementSummaryWnd* g_improvementSummary = nullptr;
-
 constexpr const char* kSummaryTexts = "ImprovementSummaryWnd";
 constexpr size_t kFirstBonusStatistic = 3;
 constexpr size_t kResistanceStatistic = 11;
@@ -65,18 +65,17 @@ const MiningBaseLine* MiningBaseLineFor(int32_t kind) {
 } // namespace
 
 CImprovementSummaryWnd* GetImprovementSummaryScreen() {
-    return g_improvementSummary;
+    return dynamic_cast<CImprovementSummaryWnd*>(FindCreatedScreen("CImprovementSummaryWnd"));
 }
 
 CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_improvementSummary = this;
     SetName("ImprovementSummaryWnd");
     Hide(1);
 }
 
 CImprovementSummaryWnd::~CImprovementSummaryWnd() {
-    if (g_improvementSummary == this) {
-        g_improvementSummary = nullptr;
+    if (FindCreatedScreen("CImprovementSummaryWnd") == this) {
+        SetCreatedScreen("CImprovementSummaryWnd", nullptr);
     }
 }
 
@@ -136,7 +135,7 @@ void CImprovementSummaryWnd::FillEntries() {
 // Mining bases supplying this planet. (A base without a target planet supplies no planet, so it is
 // not listed on any planet's summary.)
 void CImprovementSummaryWnd::AddMiningBaseEntries() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -228,7 +227,7 @@ int32_t CImprovementSummaryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPa
         return 0;
     }
     if (kind == wevent::ButtonClicked && (code & 0xFFFF) == m_doneId) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         Hide(1);

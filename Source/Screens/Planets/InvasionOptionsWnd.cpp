@@ -2,6 +2,7 @@
 #include "Screens/Planets/InvasionOptionsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -29,20 +30,13 @@
 #include <algorithm>
 
 namespace {
-CInvasionOptionsWnd* g_invasionOptionsDialog = nullptr;
-
 const char* const kTacticTexts = "InvasionOptionsWnd";
 constexpr int32_t kAbilityTroopAdvantage = 16;
 constexpr uint32_t kInvasionModelViewType = 10001;
 // The two sides turn slowly in their views.
 constexpr float kInvasionSideSpin = 0.0001f;
 
-classCivilization* TacticSideCiv(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
-}
-
-uint32_t TacticSideColour(classCivilization* civ) {
+uint32_t TacticSideColour(const classCivilization* civ) {
     return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
 }
 
@@ -58,11 +52,10 @@ void ShowMainGameScreenAgain() {
 } // namespace
 
 CInvasionOptionsWnd* GetInvasionOptionsDialog() {
-    return g_invasionOptionsDialog;
+    return dynamic_cast<CInvasionOptionsWnd*>(FindCreatedScreen("CInvasionOptionsWnd"));
 }
 
-CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_invasionOptionsDialog = this;
+CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : CLayoutPopup(parent) {
     SetName("InvasionOptionsWnd");
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kInvasionModelViewType, &CreateModelViewControl, nullptr, nullptr,
@@ -72,21 +65,12 @@ CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : classEditFieldWin(paren
 }
 
 CInvasionOptionsWnd::~CInvasionOptionsWnd() {
-    if (g_invasionOptionsDialog == this) {
-        g_invasionOptionsDialog = nullptr;
+    if (FindCreatedScreen("CInvasionOptionsWnd") == this) {
+        SetCreatedScreen("CInvasionOptionsWnd", nullptr);
     }
 }
 
-int32_t CInvasionOptionsWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-        SetTint(GetInterfaceColor());
-    }
-    return classEditFieldWin::Create();
-}
-
-void CInvasionOptionsWnd::LoadLayout() {
+void CInvasionOptionsWnd::BuildLayout() {
     LoadPackage(*this, "screens\\InvasionOptionsWnd.dxpack", "Invasion_Window_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"Invasion_Attack_Button", [this] { Attack(); }},
@@ -110,6 +94,12 @@ void CInvasionOptionsWnd::LoadLayout() {
     }
     SetFieldText(GetObjId("Invasion_Attacking_Title"), FormatText("%s:\n", TacticText("AttackingRace")).c_str());
     SetFieldText(GetObjId("Invasion_Defending_Title"), FormatText("%s:\n", TacticText("DefendingRace")).c_str());
+    SetTint(GetInterfaceColor());
+}
+
+void CInvasionOptionsWnd::ApplyTint() {
+    // The dialog takes the attacker's colour with each invasion; a pending tint is only dropped.
+    classEditFieldWin::ApplyTint();
 }
 
 void CInvasionOptionsWnd::Show() {
@@ -127,8 +117,9 @@ void CInvasionOptionsWnd::FillTactics() {
         return;
     }
     m_list->Clear();
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = TacticSideCiv(g_currentPlayer);
+    const classGalaxy* galaxy = GameView::Galaxy();
+    // Asking for a technology settles the player's finished research, so the player is changeable here.
+    classCivilization* player = GameActions::Civ(g_currentPlayer);
     if (galaxy != nullptr && player != nullptr && player->GetTechTree() != nullptr) {
         for (int32_t i = 0; i < kMaxInvasionTactics; ++i) {
             classInvasionTactic* tactic = galaxy->invasionTactics[static_cast<size_t>(i)];
@@ -136,7 +127,8 @@ void CInvasionOptionsWnd::FillTactics() {
                 break;
             }
             // A tactic whose technology the tree does not hold is never listed.
-            const CTechTreeEntry* entry = player->GetTechTree()->FindEntryByName(tactic->techRequirement.c_str(), false);
+            const CTechTreeEntry* entry =
+                player->GetTechTree()->FindEntryByName(tactic->techRequirement.c_str(), false);
             if (entry != nullptr && player->HasTech(entry->id) && player->IsTechIDAllowed(entry->id)) {
                 m_list->AddItem(tactic->displayName.c_str(), i, listplace::Last, 0, 0);
             }
@@ -151,8 +143,8 @@ void CInvasionOptionsWnd::FillTactics() {
 void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) {
     m_planet = planet;
     m_ship = ship;
-    m_defender = planet != nullptr ? TacticSideCiv(planet->GetOwner()) : nullptr;
-    m_attacker = ship != nullptr ? TacticSideCiv(ship->GetOwner()) : nullptr;
+    m_defender = planet != nullptr ? GameView::Civ(planet->GetOwner()) : nullptr;
+    m_attacker = ship != nullptr ? GameView::Civ(ship->GetOwner()) : nullptr;
     if (!m_created) {
         Create();
     }
@@ -172,15 +164,15 @@ void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) 
 
     SetTint(TacticSideColour(m_attacker));
     if (m_defender != nullptr) {
-        for (const char* name : {"Invasion_Defending_Race_Back", "Invasion_Map_Brackit_Top_Right",
-                                 "Invasion_Map_Brackit_Bottom_Right", "Invasion_Desplay_Area_Back",
-                                 "Invasion_Planet_Overlay"}) {
+        for (const char* name :
+             {"Invasion_Defending_Race_Back", "Invasion_Map_Brackit_Top_Right", "Invasion_Map_Brackit_Bottom_Right",
+              "Invasion_Desplay_Area_Back", "Invasion_Planet_Overlay"}) {
             if (MWin* frame = GetField(GetObjId(name))) {
                 frame->SetTint(TacticSideColour(m_defender));
             }
         }
     }
-    const auto advantage = [](classCivilization* civ) {
+    const auto advantage = [](const classCivilization* civ) {
         return static_cast<unsigned long>(civ != nullptr ? civ->GetAbilityBonus(kAbilityTroopAdvantage) / 10 : 0);
     };
     std::string defence;
@@ -198,13 +190,12 @@ void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) 
     attack += FormatText("%s: %lu\n", TacticText("Troops"), static_cast<unsigned long>(std::max(troops, 0)));
     attack += FormatText("%s: %lu\n", TacticText("Advantage"), advantage(m_attacker));
     if (m_attacker != nullptr && ship != nullptr && ship->GetOwner() == g_currentPlayer) {
-        attack += FormatPlanetText(kTacticTexts, "Treasury", m_attacker->GetTreasury());
+        attack += FormatPlanetText(kTacticTexts, "Treasury", m_attacker->treasury);
     }
     SetFieldText(GetObjId("Invasion_Left_FText"), attack.c_str());
     ShowSides();
     // The planet's texture, under the frame's overlay.
-    const std::string texture =
-        PlanetTexturePath(planet != nullptr ? PlanetSceneTextureName(*planet) : std::string());
+    const std::string texture = PlanetTexturePath(planet != nullptr ? PlanetSceneTextureName(*planet) : std::string());
     SetPictureFrame(GetObjId("Invasion_Planet_Texture_Frame"), texture.empty() ? nullptr : texture.c_str());
     SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
 }
@@ -244,7 +235,7 @@ void CInvasionOptionsWnd::ShowSides() {
 }
 
 classInvasionTactic* CInvasionOptionsWnd::GetSelectedTactic() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list == nullptr || galaxy == nullptr || m_list->GetFirstSelectedItem() == nullptr) {
         return nullptr;
     }
@@ -265,7 +256,8 @@ std::string CInvasionOptionsWnd::TacticPicture(const std::string& image) {
 std::string CInvasionOptionsWnd::DescribeTactic(const classInvasionTactic& tactic) const {
     std::string text;
     if (m_attacker != nullptr) {
-        const int32_t cost = tactic.GetCost(m_attacker);
+        // The rules read the attacker through their changeable view only.
+        const int32_t cost = tactic.GetCost(GameActions::Civ(m_attacker->slotIndex));
         if (cost != 0) {
             text += FormatPlanetText(kTacticTexts, "Cost", cost) + "\n";
         }
@@ -293,8 +285,9 @@ std::string CInvasionOptionsWnd::DescribeTactic(const classInvasionTactic& tacti
                 "\n";
     }
     if (tactic.improvementPenaltyMax != 0) {
-        text += FormatPlanetText(kTacticTexts, "ImpPenalty", tactic.improvementPenaltyMin, tactic.improvementPenaltyMax) +
-                "\n";
+        text +=
+            FormatPlanetText(kTacticTexts, "ImpPenalty", tactic.improvementPenaltyMin, tactic.improvementPenaltyMax) +
+            "\n";
     }
     if (tactic.influencePenaltyMax != 0) {
         const int32_t influence = m_planet != nullptr ? m_planet->GetBaseInfluence() : 0;
@@ -323,8 +316,8 @@ void CInvasionOptionsWnd::CloseDialog() {
 
 void CInvasionOptionsWnd::Attack() {
     classInvasionTactic* tactic = GetSelectedTactic();
-    const bool atWar = m_attacker != nullptr && m_planet != nullptr &&
-                       m_attacker->GetRelation(m_planet->GetOwner()) == kRelationWar;
+    const bool atWar =
+        m_attacker != nullptr && m_planet != nullptr && m_attacker->GetRelation(m_planet->GetOwner()) == kRelationWar;
     if (m_ship == nullptr || m_ship->GetOwner() != g_currentPlayer || atWar) {
         RequestInvasion(m_planet, m_ship, tactic);
     } else {

@@ -4,7 +4,7 @@
 // war on an owner he is at peace with).
 #pragma once
 
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 #include "Window/LayoutPackage.h"
 
 #include <cstdint>
@@ -17,13 +17,13 @@ class classInvasionTactic;
 class classPlanet;
 class classStarShip;
 
-class CInvasionOptionsWnd : public classEditFieldWin {
+class CInvasionOptionsWnd : public CLayoutPopup {
 public:
     explicit CInvasionOptionsWnd(MWin* parent);
     ~CInvasionOptionsWnd() override;
 
-    int32_t Create() override;
     void Show() override;
+    void ApplyTint() override;
     void Refresh() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
@@ -45,16 +45,15 @@ public:
     classInvasionTactic* GetSelectedTactic() const;
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void Attack();
     void CloseDialog();
     void ShowSides();
 
-    bool m_created = false;
     classPlanet* m_planet = nullptr;
     classStarShip* m_ship = nullptr;
-    classCivilization* m_defender = nullptr;
-    classCivilization* m_attacker = nullptr;
+    const classCivilization* m_defender = nullptr;
+    const classCivilization* m_attacker = nullptr;
     ListBoxWin* m_list = nullptr;
     CModelViewWindow* m_attackerView = nullptr;
     CModelViewWindow* m_defenderView = nullptr;

@@ -3,6 +3,7 @@
 
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -37,8 +38,6 @@
 #include <strings.h>
 
 namespace {
-CInvasionWnd* g_invasionScreen = nullptr;
-
 const char* const kInvasionTexts = "InvasionWnd";
 constexpr uint32_t kInvasionMapType = 10000;
 constexpr uint32_t kInvasionSceneViewType = 13448;
@@ -66,19 +65,14 @@ MWin* MakeInvasionMapWindow(MWin* parent, MemManager*, uint32_t id, EditFieldDes
     return window;
 }
 
-classCivilization* InvasionSideCiv(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
-}
-
-uint32_t InvasionCivColour(classCivilization* civ) {
+uint32_t InvasionCivColour(const classCivilization* civ) {
     if (civ == nullptr) {
         return GetInterfaceColor();
     }
     return civ->Race().baseColor != 0 ? civ->Race().baseColor : GetInterfaceColor();
 }
 
-uint32_t InvasionInterfaceColour(classCivilization* civ) {
+uint32_t InvasionInterfaceColour(const classCivilization* civ) {
     return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
 }
 
@@ -134,11 +128,10 @@ void ShowMainGameScreenAfterInvasion() {
 } // namespace
 
 CInvasionWnd* GetInvasionScreen() {
-    return g_invasionScreen;
+    return dynamic_cast<CInvasionWnd*>(FindCreatedScreen("CInvasionWnd"));
 }
 
-CInvasionWnd::CInvasionWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_invasionScreen = this;
+CInvasionWnd::CInvasionWnd(MWin* parent) : CLayoutPopup(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kInvasionMapType, &MakeInvasionMapWindow, nullptr, nullptr, "MapWindow");
         controls->RegisterCustomType(kInvasionSceneViewType, &CreateSceneViewControl, nullptr, nullptr,
@@ -152,23 +145,14 @@ CInvasionWnd::CInvasionWnd(MWin* parent) : classEditFieldWin(parent) {
 CInvasionWnd::~CInvasionWnd() {
     ClearGroundUnits();
     m_process.reset();
-    if (g_invasionScreen == this) {
-        g_invasionScreen = nullptr;
+    if (FindCreatedScreen("CInvasionWnd") == this) {
+        SetCreatedScreen("CInvasionWnd", nullptr);
     }
 }
 
-int32_t CInvasionWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        m_clockMs = 0;
-        m_process.reset();
-        LoadLayout();
-        EnableTickEvents();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CInvasionWnd::LoadLayout() {
+void CInvasionWnd::BuildLayout() {
+    m_clockMs = 0;
+    m_process.reset();
     LoadPackage(*this, "screens\\InvasionWnd.dxpack", "Invasion_Window_Back", {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"Invasion_Attack_Button", [this] { PressAttack(); }}});
     SetTint(GetInterfaceColor());
@@ -201,6 +185,12 @@ void CInvasionWnd::LoadLayout() {
         m_map->Show();
     }
     SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
+    EnableTickEvents();
+}
+
+void CInvasionWnd::ApplyTint() {
+    // The screen takes the interface colour when it shows; a pending tint is only dropped.
+    classEditFieldWin::ApplyTint();
 }
 
 void CInvasionWnd::Show() {
@@ -448,8 +438,8 @@ void CInvasionWnd::SetInvasion(classPlanet* planet, classStarShip* ship, classIn
     SetFieldText(GetObjId("Invasion_Window_Title"), title.c_str());
     SetFieldText(GetObjId("Invasion_Attack_Button"), GameString(kInvasionTexts, "AttackBtn"));
 
-    m_defenderCiv = planet != nullptr ? InvasionSideCiv(planet->GetOwner()) : nullptr;
-    m_attackerCiv = ship != nullptr ? InvasionSideCiv(ship->GetOwner()) : nullptr;
+    m_defenderCiv = planet != nullptr ? GameView::Civ(planet->GetOwner()) : nullptr;
+    m_attackerCiv = ship != nullptr ? GameView::Civ(ship->GetOwner()) : nullptr;
     SetFieldText(GetObjId("Invasion_Name_Left_Title"),
                  m_attackerCiv != nullptr ? m_attackerCiv->displayName.c_str() : "");
     SetFieldText(GetObjId("Invasion_Name_Right_Title"),
@@ -470,7 +460,7 @@ void CInvasionWnd::SetInvasion(classPlanet* planet, classStarShip* ship, classIn
     names.Expand(heading, 0);
     SetFieldText(GetObjId("Invasion_Left_FText"), heading.c_str());
 
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_tactic == nullptr && ship != nullptr && ship->GetOwner() == g_currentPlayer && galaxy != nullptr) {
         m_tactic = galaxy->FindInvasionTactic("TraditionalWarfare");
     }
@@ -511,7 +501,7 @@ void CInvasionWnd::CopyRecords() {
 }
 
 void CInvasionWnd::ShowSideFigures(int32_t attackerTroops, int32_t defenderTroops) {
-    const auto offense = [](classCivilization* civ) {
+    const auto offense = [](const classCivilization* civ) {
         return civ != nullptr ? civ->GetAbilityBonus(kAbilityInvasionOffense) : 0;
     };
     SetFieldText(GetObjId("Invasion_Left_Off_Value"), InvasionNumber(offense(m_attackerCiv)).c_str());
@@ -600,8 +590,9 @@ void CInvasionWnd::TakeOutcome() {
     if (m_influenceLost != 0) {
         m_summary += FormatPlanetText(kInvasionTexts, "InfluenceOverview", m_influenceLost) + " ";
     }
-    if ((m_qualityLost != 0 || m_improvementsDestroyed != 0 || m_influenceLost != 0) && GetGalaxy() != nullptr) {
-        GetGalaxy()->ShowMapMessage("Gfx\\Msg_Graveyard.png", m_summary, "", Vec3{-1.0f, -1.0f, 0.0f});
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if ((m_qualityLost != 0 || m_improvementsDestroyed != 0 || m_influenceLost != 0) && galaxy != nullptr) {
+        galaxy->ShowMapMessage("Gfx\\Msg_Graveyard.png", m_summary, "", Vec3{-1.0f, -1.0f, 0.0f});
     }
     m_process.reset();
 }

@@ -9,7 +9,7 @@
 #include "Battles/InvasionProcess.h"
 #include "Battles/Scenes/GroundUnit.h"
 #include "Foundation/Process.h"
-#include "Window/EditFieldWin.h"
+#include "Shell/LayoutPopup.h"
 #include "Window/LayoutPackage.h"
 
 #include <array>
@@ -30,7 +30,7 @@ class classPlanet;
 class classStarShip;
 class IPlanetImprovement;
 
-class CInvasionWnd : public classEditFieldWin {
+class CInvasionWnd : public CLayoutPopup {
 public:
     // One shot of the replay: which side shoots, the shooting unit, the unit hit and the troops it loses.
     struct Shot {
@@ -51,8 +51,8 @@ public:
     explicit CInvasionWnd(MWin* parent);
     ~CInvasionWnd() override;
 
-    int32_t Create() override;
     void Show() override;
+    void ApplyTint() override;
     int32_t Hide(int32_t alsoParent) override;
     void Refresh() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
@@ -109,7 +109,7 @@ public:
     const std::string& GetSummary() const { return m_summary; }
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void OnTick(int32_t elapsedMs);
     void CopyRecords();
     void ShowSideFigures(int32_t attackerTroops, int32_t defenderTroops);
@@ -121,12 +121,11 @@ private:
     void UpdateUnits(bool finishing);
     void TintFrames();
 
-    bool m_created = false;
     classPlanet* m_planet = nullptr;
     classStarShip* m_ship = nullptr;
     classInvasionTactic* m_tactic = nullptr;
-    classCivilization* m_defenderCiv = nullptr;
-    classCivilization* m_attackerCiv = nullptr;
+    const classCivilization* m_defenderCiv = nullptr;
+    const classCivilization* m_attackerCiv = nullptr;
     std::unique_ptr<CInvasionProcess> m_process;
     InvasionSide m_attackerRecord;
     InvasionSide m_defenderRecord;

@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlaceAgentWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -13,14 +14,13 @@
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/SurfaceGridFit.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/WindowEvents.h"
 
 namespace {
-CPlaceAgentWnd* g_placeAgentDialog = nullptr;
-
 const char* const kAgentTexts = "PlaceAgentWnd";
 constexpr uint32_t kAgentMapType = 10000;
 constexpr uint32_t kAgentTileClicked = 1061;
@@ -28,7 +28,7 @@ constexpr uint32_t kAgentTileActivated = 1062;
 constexpr int32_t kFirstTerrainWithoutAgents = 7;
 constexpr uint32_t kAgentMarkColour = 0xFFFF0000u;
 
-const char* const kAgentTerrainPictures[] = {"Prairie", "Tundra", "Swamp", "Foothills", "Jungle", "Foothills",
+const char* const kAgentTerrainPictures[] = {"Prairie", "Tundra", "Swamp",    "Foothills", "Jungle", "Foothills",
                                              "Jungle",  "Water",  "Mountain", "Wasteland", "Desert"};
 
 MWin* MakeAgentMapWindow(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
@@ -36,51 +36,22 @@ MWin* MakeAgentMapWindow(MWin* parent, MemManager* memory, uint32_t id, EditFiel
     return CreatePlanet3DControl(parent, memory, id, desc, flags, device);
 }
 
-const char* AgentAbilityIcon(int32_t type) {
-    switch (type) {
-    case 0: return "ImpStat_Economics.png";
-    case 2: return "ImpStat_Defense.png";
-    case 4: return "ImpStat_Morale.png";
-    case 5: return "ImpStat_PopulationGrowth.png";
-    case 6: return "ImpStat_SocialProd.png";
-    case 7: return "ImpStat_MilitaryProd.png";
-    case 8: return "ImpStat_Research.png";
-    case 9: return "ImpStat_Influence.png";
-    case 11: return "ImpStat_Diplomacy.png";
-    case 12: return "ImpStat_HitPoints.png";
-    case 13: return "ImpStat_Repair.png";
-    case 14: return "ImpStat_Sensors.png";
-    case 15: return "ImpStat_Espionage.png";
-    case 16: return "ImpStat_Soldiering.png";
-    case 22: return "ImpStat_Range.png";
-    case 28: return "ImpStat_Logistics.png";
-    case 29: return "ImpStat_Miniaturization.png";
-    default: return "ImpStat_Generic.png";
-    }
-}
-
 int32_t AgentRecordInt(CPlanetImpDBRecord* record, const char* key) {
     int32_t value = 0;
     return record != nullptr && record->TryGetInt(key, value) ? value : 0;
 }
 
-classCivilization* AgentCiv(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
-}
-
 int32_t AvailableAgents() {
-    classCivilization* player = AgentCiv(g_currentPlayer);
+    const classCivilization* player = GameView::Civ(g_currentPlayer);
     return player != nullptr ? player->agentsAvailable : 0;
 }
 } // namespace
 
 CPlaceAgentWnd* GetPlaceAgentDialog() {
-    return g_placeAgentDialog;
+    return dynamic_cast<CPlaceAgentWnd*>(FindCreatedScreen("CPlaceAgentWnd"));
 }
 
-CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_placeAgentDialog = this;
+CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : CLayoutPopup(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kAgentMapType, &MakeAgentMapWindow, nullptr, nullptr, "MapWindow");
     }
@@ -89,20 +60,12 @@ CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CPlaceAgentWnd::~CPlaceAgentWnd() {
-    if (g_placeAgentDialog == this) {
-        g_placeAgentDialog = nullptr;
+    if (FindCreatedScreen("CPlaceAgentWnd") == this) {
+        SetCreatedScreen("CPlaceAgentWnd", nullptr);
     }
 }
 
-int32_t CPlaceAgentWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CPlaceAgentWnd::LoadLayout() {
+void CPlaceAgentWnd::BuildLayout() {
     LoadPackage(*this, "screens\\PlaceAgentWnd.dxpack", "PlaceAgnet_Window_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"PlaceAgnet_Cancel_Button",
@@ -175,11 +138,12 @@ void CPlaceAgentWnd::Refresh() {
         m_stats->RemoveAllEntries();
     }
     QueryTile();
-    classCivilization* owner = m_planet != nullptr ? AgentCiv(m_planet->GetOwner()) : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     const bool own = m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer;
     if (m_planet != nullptr && owner != nullptr) {
         SetTint(GetInterfaceColor());
-        SetFieldText(GetObjId("PlaceAgnet_Window_Title"), GameString(kAgentTexts, own ? "NullifyTitle" : "PlaceRemoveTitle"));
+        SetFieldText(GetObjId("PlaceAgnet_Window_Title"),
+                     GameString(kAgentTexts, own ? "NullifyTitle" : "PlaceRemoveTitle"));
         if (own) {
             m_mode = kModeNullify;
         }
@@ -189,8 +153,8 @@ void CPlaceAgentWnd::Refresh() {
         SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile4"), m_planet->GetAgentsOnPlanet(), 1, nullptr);
         SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile5"), AvailableAgents(), 1, nullptr);
         classColony* colony = m_planet->GetColony();
-        SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile6"), colony != nullptr ? colony->CalcMilitaryProduction(0, 0) : 0,
-                       1, nullptr);
+        SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile6"),
+                       colony != nullptr ? colony->CalcMilitaryProduction(0, 0) : 0, 1, nullptr);
         SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile11"), colony != nullptr ? colony->CalcSocialProduction(0, 0) : 0,
                        1, nullptr);
         SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile12"), colony != nullptr ? colony->CalcResearch(0, 0) : 0, 1,
@@ -289,9 +253,9 @@ void CPlaceAgentWnd::QueryTile() {
     }
     const int32_t terrain = surface->GetTerrain(m_tile.x, m_tile.y);
     if (terrain >= 0 && terrain < kTerrainClassCount) {
-        SetPictureFrame(GetObjId("PlaceAgnet_Context_Picture"),
-                        PlanetScreenFileName(std::string(kTerrainFolder) + kAgentTerrainPictures[terrain] + "_Query.png")
-                            .c_str());
+        SetPictureFrame(
+            GetObjId("PlaceAgnet_Context_Picture"),
+            PlanetScreenFileName(std::string(kTerrainFolder) + kAgentTerrainPictures[terrain] + "_Query.png").c_str());
     }
     if (m_map != nullptr) {
         m_map->MoveCursorToTile(PlanetTileRef{m_tile.x, m_tile.y});
@@ -366,7 +330,7 @@ void CPlaceAgentWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
             const int32_t amount = AgentRecordInt(record, "AbilityAmount");
             if (amount != 0) {
                 AddStatRow(PlanetText(key.c_str()), FormatPlanetText(kAgentTexts, format, amount),
-                           std::string("Gfx/Improvements/") + AgentAbilityIcon(type), marked);
+                           std::string("Gfx/Improvements/") + ImprovementAbilityIcon(type), marked);
             }
         }
     }
@@ -408,8 +372,9 @@ void CPlaceAgentWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
 bool CPlaceAgentWnd::PlaceAgent() {
     IPlanetSurface* surface = m_planet != nullptr ? m_planet->GetSurfaceInterface() : nullptr;
     if (m_tile.x < 0 || surface == nullptr || surface->GetTileLevel(m_tile.x, m_tile.y) > 0 ||
-        surface->GetImprovement(m_tile.x, m_tile.y) == nullptr || AgentCiv(g_currentPlayer) == nullptr ||
-        AgentCiv(m_planet->GetOwner()) == nullptr || AvailableAgents() < 1 || m_planet->GetOwner() == g_currentPlayer) {
+        surface->GetImprovement(m_tile.x, m_tile.y) == nullptr || GameView::Civ(g_currentPlayer) == nullptr ||
+        GameView::Civ(m_planet->GetOwner()) == nullptr || AvailableAgents() < 1 ||
+        m_planet->GetOwner() == g_currentPlayer) {
         return false;
     }
     if (!surface->PlaceAgent(m_tile.x, m_tile.y, g_currentPlayer)) {
@@ -457,7 +422,7 @@ void CPlaceAgentWnd::DoAction() {
 }
 
 void CPlaceAgentWnd::StepPlanet(bool next) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_planet == nullptr) {
         return;
     }

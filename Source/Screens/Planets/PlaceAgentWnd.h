@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Planets/PlanetImprovement.h"
+#include "Shell/LayoutPopup.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
 
 #include <cstdint>
@@ -15,14 +15,13 @@ class CPlanet3DWindow;
 class CPlanetImpDBRecord;
 class classPlanet;
 
-class CPlaceAgentWnd : public classEditFieldWin {
+class CPlaceAgentWnd : public CLayoutPopup {
 public:
     enum Mode : int32_t { kModePlace = 0, kModeRemove = 1, kModeNullify = 2, kModeNone = 3 };
 
     explicit CPlaceAgentWnd(MWin* parent);
     ~CPlaceAgentWnd() override;
 
-    int32_t Create() override;
     void Refresh() override;
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
@@ -44,7 +43,7 @@ public:
     CPlanet3DWindow* GetMapWindow() const { return m_map; }
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void ShowSurface();
     void ShowImprovementStats(CPlanetImpDBRecord* record);
     void AddValueStatRow(const char* labelKey, int32_t value, const char* formatKey, const char* icon, bool marked);
@@ -52,7 +51,6 @@ private:
     void DoAction();
     void StepPlanet(bool next);
 
-    bool m_created = false;
     int32_t m_mode = kModePlace;
     CCustomListBox* m_stats = nullptr;
     classPlanet* m_planet = nullptr;

@@ -3,6 +3,7 @@
 #include "Screens/Planets/PlanetContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -53,11 +54,6 @@ const char* const kPlanetPanelCaptions[][3] = {
     {"ShipContext_Assign_Button", "PlanetContextWnd", "AssignButton"},
 };
 
-classCivilization* PlanetPanelCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
-
 // A ship's thumbnail in a style (the prefix given, else the style civilization's) and the style
 // civilization's colour index, drawn on demand; empty without that civilization or a design.
 std::string ShipThumbnailInStyle(const classStarShip& ship, const classCivilization* style, const char* prefix) {
@@ -70,7 +66,7 @@ std::string ShipThumbnailInStyle(const classStarShip& ship, const classCivilizat
 
 // The current player's espionage level on an alien owner: 0 without a player civilization.
 int32_t PlayerIntelligenceOn(int32_t owner) {
-    classCivilization* player = PlanetPanelCivilization(g_currentPlayer);
+    const classCivilization* player = GameView::Civ(g_currentPlayer);
     return player != nullptr && owner >= 0 ? player->GetEspionageLevel(owner) : 0;
 }
 } // namespace
@@ -168,7 +164,7 @@ void CPlanetContextWnd::ApplyTint() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (classCivilization* civ = PlanetPanelCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
@@ -212,7 +208,7 @@ void CPlanetContextWnd::Refresh() {
     ShowPlanetView();
     m_ownPlanet = planet.GetOwner() == g_currentPlayer;
     m_selectedSlot = 0;
-    classCivilization* owner = PlanetPanelCivilization(planet.GetOwner());
+    const classCivilization* owner = GameView::Civ(planet.GetOwner());
     SetFieldText(GetObjId("PlanetContext_Owner_Value"), owner != nullptr ? owner->Race().name.c_str() : "");
     SetPictureFrame(GetObjId("PlanetContext_Logo_Image"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldDisabled(GetObjId("PlanetContext_Planet_Button"), owner != nullptr ? 0 : 1, 1);
@@ -234,7 +230,7 @@ void CPlanetContextWnd::Refresh() {
         const bool reachable = owner != nullptr && owner->raceID != 23;
         SetFieldDisabled(launch, reachable ? 0 : 1, 1);
         bool spy = reachable && planet.HasCounterEspionage() == 0;
-        if (classCivilization* player = PlanetPanelCivilization(g_currentPlayer)) {
+        if (const classCivilization* player = GameView::Civ(g_currentPlayer)) {
             spy = spy && player->agentsAvailable > 0;
         }
         SetFieldDisabled(build, spy ? 0 : 1, 1);
@@ -290,7 +286,7 @@ void CPlanetContextWnd::RefreshStats() {
 }
 
 void CPlanetContextWnd::RefreshTypeIcon() {
-    classCivilization* player = PlanetPanelCivilization(g_currentPlayer);
+    const classCivilization* player = GameView::Civ(g_currentPlayer);
     if (m_planet == nullptr || player == nullptr) {
         return;
     }
@@ -313,7 +309,7 @@ void CPlanetContextWnd::RefreshShipyardAndOrbit() {
             SetFieldDisabled(build, 0, 1);
             if (const classShipTypes* design = colony->FindBuildDesign()) {
                 SetFieldText(title, design->displayName.c_str());
-                classCivilization* owner = PlanetPanelCivilization(m_planet->GetOwner());
+                const classCivilization* owner = GameView::Civ(m_planet->GetOwner());
                 // The build's picture is ready for the screens that show it.
                 if (owner != nullptr) {
                     EnsureObjectThumbnail(design, owner->GetShipStylePrefix(), owner->raceID, owner->slotIndex);
@@ -354,8 +350,7 @@ void CPlanetContextWnd::ShowOrbitRow(classColony* colony) {
             continue;
         }
         // In the planet owner's style, as the starport shows it.
-        const std::string thumbnail =
-            ShipThumbnailInStyle(*ship, PlanetPanelCivilization(m_planet->GetOwner()), nullptr);
+        const std::string thumbnail = ShipThumbnailInStyle(*ship, GameView::Civ(m_planet->GetOwner()), nullptr);
         entry->SetSlot(slot, thumbnail.c_str());
         entry->SetSlotToolTip(slot - entry->GetFirstSlot(),
                               FormatText("%s\n%s: %ld/%ld", ship->GetName().c_str(), GameString("Units", "HPUnit"),
@@ -367,8 +362,8 @@ void CPlanetContextWnd::ShowOrbitRow(classColony* colony) {
 void CPlanetContextWnd::UpdateRallyButtons() {
     const uint32_t rally = GetObjId("Planet_Planet_Rally_Button");
     const uint32_t assign = GetObjId("ShipContext_Assign_Button");
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
-    classCivilization* owner = m_planet != nullptr ? PlanetPanelCivilization(m_planet->GetOwner()) : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     if (m_ownPlanet && colony != nullptr && owner != nullptr && owner->CountRallyPoints() > 0) {
         SetFieldDisabled(rally, 0, 1);
         SetFieldDisabled(assign, 0, 1);
@@ -399,7 +394,7 @@ void CPlanetContextWnd::ShowOrbitShip() {
     }
     planetFrame->Hide(1);
     shipFrame->Show();
-    classCivilization* owner = PlanetPanelCivilization(ship->GetOwner());
+    const classCivilization* owner = GameView::Civ(ship->GetOwner());
     // In the ship's own style.
     SetPictureFrameTexture(GetObjId("ShipContext_Ship_Model"),
                            ShipThumbnailInStyle(*ship, owner, ship->GetStylePrefix()).c_str(), nullptr, 0, 0);
@@ -450,10 +445,10 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     const uint32_t kind = code >> 16;
     const uint32_t control = code & 0xFFFF;
     const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFF); };
-    if (kind == 0x8004 || kind == 0x800A) {
+    if (kind == wevent::MouseMove || kind == wevent::RightClick) {
         return 1;
     }
-    if (kind == 0x8006) {
+    if (kind == wevent::LeftClick) {
         if (is("ShipContext_Logo_Image") && IsShowingShip()) {
             ShowPlanetView();
         }
@@ -469,7 +464,7 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     if (kind == kOrbitSlotChosenEvent) {
         m_selectedSlot = static_cast<int32_t>(p1);
         ShowOrbitShip();
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         return 1;
@@ -484,12 +479,12 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     if (m_planet == nullptr) {
         return 1;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && (is("PlanetContext_Build_Button") || is("Planet_Launch_Button") ||
                               is("PlanetContext_Planet_Button") || is("PlanetContext_Buy_Button"))) {
         galaxy->PlayAlignmentClick(2);
     }
-    classColony* colony = m_planet->GetColony();
+    const classColony* colony = m_planet->GetColony();
     if (is("ShipContext_Assign_Button")) {
         if (classStarShip* ship = OrbitShip(m_selectedSlot)) {
             QueueRallyPointWindow(ship);
@@ -528,8 +523,7 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
             QueuePlanetRallyPointWindow(m_planet);
         }
     } else if (is("Planet_Launch_Button")) {
-        classCivilization* player = PlanetPanelCivilization(g_currentPlayer);
-        if (player != nullptr) {
+        if (classCivilization* player = GameActions::Civ(g_currentPlayer)) {
             player->RequestTalks(m_planet->GetOwner());
         }
     }

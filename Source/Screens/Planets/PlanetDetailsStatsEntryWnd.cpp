@@ -15,9 +15,9 @@ CPlanetDetailsStatsEntryWnd::CPlanetDetailsStatsEntryWnd(CCustomListBox* list, s
     SetTint(GetInterfaceColor());
 }
 
-void CPlanetDetailsStatsEntryWnd::SetData(const std::string& picture, const std::string& name,
-                                          const std::string& value, const std::string& civRankText,
-                                          const std::string& galaxyRankText, int32_t civRank, int32_t galaxyRank) {
+void CPlanetDetailsStatsEntryWnd::SetData(const std::string& picture, const std::string& name, const std::string& value,
+                                          const std::string& civRankText, const std::string& galaxyRankText,
+                                          int32_t civRank, int32_t galaxyRank) {
     if (!picture.empty()) {
         SetPictureFrame(GetObjId("Planet_Details_Entry_Picture"), picture.c_str());
     }

@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlanetDetailsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
@@ -15,6 +16,7 @@
 #include "Graphics/Starbox.h"
 #include "Planets/Colony.h"
 #include "Rules/Topics.h"
+#include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
@@ -42,8 +44,6 @@
 #include <numbers>
 
 namespace {
-CPlanetDetailsWnd* g_planetDetailsScreen = nullptr;
-
 const char* const kDetailsTexts = "PlanetDetailsWnd";
 constexpr uint32_t kPreviewViewType = 12348;
 
@@ -88,7 +88,7 @@ double RankApproval(classPlanet& p) {
     return static_cast<double>(static_cast<uint32_t>(p.CalcApproval()));
 }
 double RankFood(classPlanet& p) {
-    classColony* c = DetailsColony(p);
+    const classColony* c = DetailsColony(p);
     return c != nullptr ? static_cast<double>(c->GetFoodSupply()) : 0.0;
 }
 double RankMilitary(classPlanet& p) {
@@ -113,7 +113,7 @@ double RankUpkeep(classPlanet& p) {
     return static_cast<double>(static_cast<uint32_t>(p.GetUpkeep()));
 }
 double RankMaintenance(classPlanet& p) {
-    classColony* c = DetailsColony(p);
+    const classColony* c = DetailsColony(p);
     return c != nullptr ? static_cast<double>(c->CalcImprovementMaintenance()) : 0.0;
 }
 
@@ -129,7 +129,7 @@ const DetailsStatistic kDetailsStatistics[CPlanetDetailsWnd::kStatisticKinds] = 
 };
 
 std::string DetailsValue(int32_t kind, classPlanet& p) {
-    classColony* c = DetailsColony(p);
+    const classColony* c = DetailsColony(p);
     const auto unit = [](const char* key) { return GameString("PlanetWnd", key); };
     const char* bc = GameString("Common", "bc");
     std::string text;
@@ -191,11 +191,10 @@ int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* pla
 }
 
 CPlanetDetailsWnd* GetPlanetDetailsScreen() {
-    return g_planetDetailsScreen;
+    return dynamic_cast<CPlanetDetailsWnd*>(FindCreatedScreen("CPlanetDetailsWnd"));
 }
 
-CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_planetDetailsScreen = this;
+CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : CLayoutPopup(parent) {
     SetName("PlanetDetailsWnd");
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kPreviewViewType, &CreateSceneViewControl, nullptr, nullptr, "SceneViewWindow");
@@ -204,21 +203,12 @@ CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CPlanetDetailsWnd::~CPlanetDetailsWnd() {
-    if (g_planetDetailsScreen == this) {
-        g_planetDetailsScreen = nullptr;
+    if (FindCreatedScreen("CPlanetDetailsWnd") == this) {
+        SetCreatedScreen("CPlanetDetailsWnd", nullptr);
     }
 }
 
-int32_t CPlanetDetailsWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-        m_planetId = -1;
-    }
-    return classEditFieldWin::Create();
-}
-
-void CPlanetDetailsWnd::LoadLayout() {
+void CPlanetDetailsWnd::BuildLayout() {
     LoadPackage(*this, "screens\\PlanetDetailsWnd.dxpack", "Planet_Details_Screen_Background", {.tooltips = 1});
     for (const char* name : kDetailsCaptions) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
@@ -367,17 +357,6 @@ void CPlanetDetailsWnd::Show() {
     classEditFieldWin::Show();
 }
 
-void CPlanetDetailsWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (!m_created) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    SetTintPending(0);
-}
-
 void CPlanetDetailsWnd::Refresh() {
     RefreshContents();
     if (!m_previewBuilt) {
@@ -390,8 +369,7 @@ void CPlanetDetailsWnd::Refresh() {
 
 void CPlanetDetailsWnd::UpdateWordOnStreet(classColony* colony, bool pick) {
     if (colony == nullptr) {
-        classGalaxy* galaxy = GetGalaxy();
-        if (galaxy == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets || m_planet == nullptr) {
+        if (GameView::Galaxy() == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets || m_planet == nullptr) {
             return;
         }
         colony = m_planet->GetColony();
@@ -406,11 +384,7 @@ void CPlanetDetailsWnd::UpdateWordOnStreet(classColony* colony, bool pick) {
 }
 
 void CPlanetDetailsWnd::RefreshContents() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets) {
-        return;
-    }
-    classPlanet* planet = galaxy->planets[static_cast<size_t>(m_planetId)];
+    const classPlanet* planet = GameView::Planet(m_planetId);
     classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
@@ -425,14 +399,14 @@ void CPlanetDetailsWnd::RefreshContents() {
     ShowDescription(planet, colony);
 }
 
-void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+void CPlanetDetailsWnd::ShowDescription(const classPlanet* planet, classColony* colony) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* owner = GameView::Civ(planet->GetOwner());
     if (owner == nullptr) {
         SetFieldFormattedText(GetObjId("Planet_Details_Discription_Text"), "");
         return;
     }
-    classCivilization* from = galaxy->GetCivilization(colony->previousOwner);
+    const classCivilization* from = GameView::Civ(colony->previousOwner);
     const int32_t score = owner->alignmentScore;
 
     // How the colony was acquired.
@@ -489,8 +463,7 @@ void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony
     }
 
     // The culture leader is whoever holds the planet's tile by influence; without one, nothing.
-    const classCivilization* cultureLeader =
-        galaxy->GetCivilization(galaxy->GetZocOwner(planet->GetTileX(), planet->GetTileY()));
+    const classCivilization* cultureLeader = GameView::Civ(galaxy->GetZocOwner(planet->GetTileX(), planet->GetTileY()));
     ReplaceAllInString(text, "[CULTUREHIGHEMPIRENAME]",
                        cultureLeader != nullptr ? cultureLeader->displayName.c_str() : "");
     ReplaceAllInString(text, "[ACQUIREDTEXT]", acquired.c_str());
@@ -503,7 +476,7 @@ void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony
 }
 
 void CPlanetDetailsWnd::FillStatistics() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_stats == nullptr || m_planet == nullptr || galaxy == nullptr) {
         return;
     }
@@ -517,7 +490,7 @@ void CPlanetDetailsWnd::FillStatistics() {
         if (planet == nullptr) {
             break;
         }
-        if (classColony* colony = planet->GetColony()) {
+        if (const classColony* colony = planet->GetColony()) {
             m_allPlanets.push_back(planet);
             if (colony->owner == g_currentPlayer) {
                 m_playerPlanets.push_back(planet);
@@ -612,25 +585,24 @@ void CPlanetDetailsWnd::ShowBonuses(classColony* colony) {
 }
 
 void CPlanetDetailsWnd::ShowNextPlanet() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && m_planet != nullptr) {
         ShowPlanet(galaxy->GetNextPlanetOfCivilization(m_planet->GetId(), m_planet->GetOwner(), 0), true);
     }
 }
 
 void CPlanetDetailsWnd::ShowPreviousPlanet() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && m_planet != nullptr) {
         ShowPlanet(galaxy->GetPreviousPlanetOfCivilization(m_planet->GetId(), m_planet->GetOwner(), 0), true);
     }
 }
 
 void CPlanetDetailsWnd::MakeHomeworld() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || m_planet == nullptr || m_planet->GetOwner() != g_currentPlayer) {
+    if (m_planet == nullptr || m_planet->GetOwner() != g_currentPlayer) {
         return;
     }
-    classCivilization* owner = galaxy->GetCivilization(m_planet->GetOwner());
+    classCivilization* owner = GameActions::Civ(m_planet->GetOwner());
     if (owner == nullptr) {
         return;
     }
@@ -680,7 +652,7 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         }
         return 1;
     }
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(2);
     }
     if (is("Planet_Details_Done_Button")) {

@@ -4,8 +4,8 @@
 // owner's planets, the column headers sort the statistics, Make capital moves the capital.
 #pragma once
 
+#include "Shell/LayoutPopup.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 
 #include "Platform/Gfx/MathTypes.h"
 
@@ -26,17 +26,15 @@ class classPlanet;
 int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* planet,
                       const std::function<double(classPlanet&)>& quantity);
 
-class CPlanetDetailsWnd : public classEditFieldWin {
+class CPlanetDetailsWnd : public CLayoutPopup {
 public:
     static constexpr int32_t kStatisticKinds = 10;
 
     explicit CPlanetDetailsWnd(MWin* parent);
     ~CPlanetDetailsWnd() override;
 
-    int32_t Create() override;
     void Show() override;
     void Refresh() override;
-    void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void ShowPlanet(classPlanet* planet, bool refresh);
@@ -58,11 +56,11 @@ public:
     bool IsPreviewBuilt() const { return m_previewBuilt; }
 
 private:
-    void LoadLayout();
+    void BuildLayout() override;
     void RefreshContents();
     void ShowStarbaseBonuses(classColony* colony);
     void ShowBonuses(classColony* colony);
-    void ShowDescription(classPlanet* planet, classColony* colony);
+    void ShowDescription(const classPlanet* planet, classColony* colony);
     void SortBy(uint8_t& toggle, const CCustomListBox::EntryComparison& comparison);
     // The preview: the shown planet with its star, in the preview's own scene; built once after
     // each clearing.
@@ -71,7 +69,6 @@ private:
     void AddShipsInOrbit(IScene* scene, ISceneNode* planetGraphic, const gfx::Vec3& lightDirection);
     void ClearPreview();
 
-    bool m_created = false;
     int32_t m_planetId = -1;
     classPlanet* m_planet = nullptr;
     CCustomListBox* m_stats = nullptr;

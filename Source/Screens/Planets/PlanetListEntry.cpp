@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlanetListEntry.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -89,12 +90,11 @@ CPlanetListEntry::CPlanetListEntry(CCustomListBox* list, std::vector<EditFieldDe
     ClearFigures();
 }
 
-classPlanet* CPlanetListEntry::FindPlanet() const {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && m_planetId >= 0 ? galaxy->GetPlanet(m_planetId) : nullptr;
+const classPlanet* CPlanetListEntry::FindPlanet() const {
+    return m_planetId >= 0 ? GameView::Planet(m_planetId) : nullptr;
 }
 
-void CPlanetListEntry::SetPlanet(classPlanet* planet) {
+void CPlanetListEntry::SetPlanet(const classPlanet* planet) {
     if (planet != nullptr) {
         m_planetId = planet->GetId();
         SetEntryData(m_planetId);
@@ -121,10 +121,10 @@ int64_t CPlanetListEntry::GetFigure(int32_t column) const {
 
 void CPlanetListEntry::Refresh() {
     ClearFigures();
-    classPlanet* planet = FindPlanet();
+    const classPlanet* planet = FindPlanet();
     m_hasPlanet = planet != nullptr && planet->IsActive();
     if (m_hasPlanet) {
-        classStar* star = planet->GetStar();
+        const classStar* star = planet->GetStar();
         m_planetName = planet->GetName();
         m_starName = star != nullptr ? star->GetName() : std::string();
         m_figures[kRowClass] = planet->GetQuality();
@@ -154,7 +154,8 @@ void CPlanetListEntry::Refresh() {
             } else {
                 m_shipyardText = GameString(kPlanetRowTexts, planet->AreOrbitSlotsFull() != 0 ? "NoRoom" : "Nothing");
             }
-            if (CPlanetSurface* surface = planet->GetSurface()) {
+            // The planet's surface is built on first asking.
+            if (CPlanetSurface* surface = GameActions::Planet(m_planetId)->GetSurface()) {
                 if (IPlanetImprovement* project = surface->GetCurrentConstruction()) {
                     m_projectText = project->GetDisplayName();
                     m_improvementInvested = project->GetProgress();
@@ -202,8 +203,8 @@ void CPlanetListEntry::Refresh() {
 
 int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
-    if (kind == 0x8006) {
-        classPlanet* planet = FindPlanet();
+    if (kind == wevent::LeftClick) {
+        const classPlanet* planet = FindPlanet();
         if (planet != nullptr) {
             MapViewHooks().SelectStarSystem(planet->GetStar());
             const Vec3& at = planet->GetPosition();
@@ -214,12 +215,14 @@ int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8008 || kind == wevent::StaticClicked) {
-        classPlanet* planet = FindPlanet();
+    if (kind == wevent::LeftDoubleClick || kind == wevent::StaticClicked) {
+        // The screens opened from here act on the planet.
+        classPlanet* planet = FindPlanet() != nullptr ? GameActions::Planet(m_planetId) : nullptr;
         const bool ownColony =
             planet != nullptr && planet->GetColony() != nullptr && planet->GetOwner() == g_currentPlayer;
         const uint32_t control = code & 0xFFFF;
-        if (kind == 0x8008 || (control == (GetObjId("Plenet_Entry_Project_Title") & 0xFFFF) && m_projectText.empty())) {
+        if (kind == wevent::LeftDoubleClick ||
+            (control == (GetObjId("Plenet_Entry_Project_Title") & 0xFFFF) && m_projectText.empty())) {
             if (ownColony) {
                 ShowPlanetScreen(planet, false);
             }
@@ -235,7 +238,7 @@ int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8004) {
+    if (kind == wevent::MouseMove) {
         return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
     }
     return 0;

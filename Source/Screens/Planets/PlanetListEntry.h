@@ -23,14 +23,14 @@ public:
     ~CPlanetListEntry() override = default;
 
     // Stores the planet's id (-1 for null) and refreshes the row.
-    void SetPlanet(classPlanet* planet);
+    void SetPlanet(const classPlanet* planet);
     void Refresh() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     void OnActivate() override;
 
     int32_t GetPlanetId() const { return m_planetId; }
     // The planet of the row's id, or null when the galaxy has none under it.
-    classPlanet* FindPlanet() const;
+    const classPlanet* FindPlanet() const;
     const std::string& GetPlanetName() const { return m_planetName; }
     const std::string& GetStarName() const { return m_starName; }
     const std::string& GetShipyardText() const { return m_shipyardText; }

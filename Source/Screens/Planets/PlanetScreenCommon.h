@@ -45,3 +45,5 @@ inline constexpr const char* kImprovementFolder = ".\\Gfx\\Improvements\\";
 const char* GetImprovementQueryFolder();
 const char* GetTerrainFolder();
 const char* GetImprovementFolder();
+// The icon file of an improvement ability type 0-37 (the generic one where none is named).
+const char* ImprovementAbilityIcon(int32_t type);

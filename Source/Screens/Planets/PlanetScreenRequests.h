@@ -1,11 +1,12 @@
-// How the planet screens open each other: the colony screen, its details page and the agent
-// placement dialog ask through these, so none of them needs another's class.
+// How the planet screens open each other: the colony screen, its details page, the agent
+// placement dialog and the purchase dialog ask through these, so none of them needs another's class.
 #pragma once
 
 #include <cstdint>
 
 class classPlanet;
 class classEditFieldWin;
+struct SurfacePos;
 
 // The planet details of the planet, going back to the panel mode when they close: the main
 // screen's details panel, or the page alone without the main screen. Nothing without the page.
@@ -16,3 +17,8 @@ void ShowPlanetDetailsOf(classPlanet* planet, int32_t returnPanelMode);
 void ReturnToColonyScreen(classPlanet* planet, classEditFieldWin* leaving);
 // The agent placement dialog on the planet, as a popup. Nothing without the dialog or a planet.
 void ShowAgentPlacementFor(classPlanet* planet);
+// After the colony of the planet bought an improvement at the tile: the colony screen shows it when
+// it shows that planet.
+void ShowPurchasedImprovementOn(const classPlanet* planet, SurfacePos tile);
+// After a purchase: the starport's figures (after a ship) and the quick project dialog, where shown.
+void RefreshShownBuyers(bool afterShip);

@@ -186,7 +186,7 @@ void PlanetScreensLink::PrepareStarport(classPlanet* planet, classShipTypes* des
     if (starport->IsCreated() == 0) {
         starport->Create();
     }
-    classColony* colony = planet->GetColony();
+    const classColony* colony = planet->GetColony();
     if (design == nullptr && colony != nullptr) {
         design = colony->FindBuildDesign();
     }
@@ -249,6 +249,23 @@ void ReturnToColonyScreen(classPlanet* planet, classEditFieldWin* leaving) {
     }
     SwitchMainPanel(panelmode::Planet);
     colonyScreen->Show();
+}
+
+void ShowPurchasedImprovementOn(const classPlanet* planet, SurfacePos tile) {
+    if (CPlanetWnd* screen = GetPlanetScreen()) {
+        screen->ShowPurchasedImprovement(tile, planet);
+    }
+}
+
+void RefreshShownBuyers(bool afterShip) {
+    auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
+    if (afterShip && starport != nullptr && starport->IsCreated() != 0 && starport->IsHiddenInTree() == 0) {
+        starport->ShowDesignStats();
+    }
+    CQuickProjectWnd* quick = GetQuickProjectDialog();
+    if (quick != nullptr && quick->IsCreated() != 0 && quick->IsHiddenInTree() == 0) {
+        quick->Refresh();
+    }
 }
 
 void RegisterPlanetScreens() {

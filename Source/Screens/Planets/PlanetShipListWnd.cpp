@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlanetShipListWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -11,6 +12,7 @@
 #include "Screens/Planets/ShipListEntry.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -58,31 +60,24 @@ const char* const kShipSortKeys[kShipSortColumns] = {
     "SortBySensorRange", "SortByDistanceRange", "SortBySector",        "SortByDestinationSector",
     "SortByFleetID",     "SortByStarbase",      "SortByRallyPoint"};
 
-classCivilization* PlanetShipListCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
+const classStarShip* PlanetShipListShipOf(const QVLinkedList* node) {
+    return static_cast<const classStarShip*>(node);
 }
 
-classStarShip* PlanetShipListShipOf(QVLinkedList* node) {
-    return static_cast<classStarShip*>(node);
-}
-
-CPlanetShipListWnd* g_planetShipList = nullptr;
 } // namespace
 
 CPlanetShipListWnd* GetPlanetShipList() {
-    return g_planetShipList;
+    return dynamic_cast<CPlanetShipListWnd*>(FindCreatedScreen("CPlanetShipListWnd"));
 }
 
 CPlanetShipListWnd::CPlanetShipListWnd(MWin* parent) : classEditFieldWin(parent) {
     Hide(1);
     SetName("PlanetShipListWnd");
-    g_planetShipList = this;
 }
 
 CPlanetShipListWnd::~CPlanetShipListWnd() {
-    if (g_planetShipList == this) {
-        g_planetShipList = nullptr;
+    if (FindCreatedScreen("CPlanetShipListWnd") == this) {
+        SetCreatedScreen("CPlanetShipListWnd", nullptr);
     }
     ReleaseAllRows();
 }
@@ -142,7 +137,7 @@ void CPlanetShipListWnd::ApplyTint() {
         }
         m_mode = kPlanetShipListPlanets;
     }
-    if (classCivilization* civ = PlanetShipListCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
@@ -176,7 +171,7 @@ int32_t CPlanetShipListWnd::ShipGroup(const classStarShip& ship) const {
     return ship.GetOwner() == g_currentPlayer ? 1 : 2;
 }
 
-CPlanetListEntry* CPlanetShipListWnd::PlanetRow(classPlanet* planet) {
+CPlanetListEntry* CPlanetShipListWnd::PlanetRow(const classPlanet* planet) {
     const int32_t id = planet->GetId();
     if (id < 0 || id >= static_cast<int32_t>(m_planetRows.size())) {
         return nullptr;
@@ -188,7 +183,7 @@ CPlanetListEntry* CPlanetShipListWnd::PlanetRow(classPlanet* planet) {
     return row.get();
 }
 
-CShipListEntry* CPlanetShipListWnd::ShipRow(classStarShip* ship) {
+CShipListEntry* CPlanetShipListWnd::ShipRow(const classStarShip* ship) {
     std::unique_ptr<CShipListEntry>& row = m_shipRows[ship->GetId()];
     if (!row) {
         row = std::make_unique<CShipListEntry>(m_list, &m_shipRowLayout);
@@ -221,14 +216,14 @@ void CPlanetShipListWnd::FinishFill() {
 }
 
 void CPlanetShipListWnd::FillPlanets() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list == nullptr || galaxy == nullptr) {
         return;
     }
     m_list->RemoveAllEntries();
     const int32_t count = std::min(galaxy->planetCount, kPlanetShipListMaxPlanets);
     for (int32_t id = 0; id < count; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet == nullptr || !planet->IsActive() ||
             (planet->GetOwner() != g_currentPlayer && planet->IsHiddenByFog() != 0)) {
             continue;
@@ -244,13 +239,13 @@ void CPlanetShipListWnd::FillPlanets() {
 }
 
 void CPlanetShipListWnd::FillShips() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list == nullptr || galaxy == nullptr) {
         return;
     }
     m_list->RemoveAllEntries();
     for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-        classStarShip* ship = PlanetShipListShipOf(node);
+        const classStarShip* ship = PlanetShipListShipOf(node);
         if (ship->IsDestroyed() != 0 || (ship->GetOwner() != g_currentPlayer && ship->IsHiddenByFog() != 0)) {
             DeleteShipRow(ship->GetId());
             continue;
@@ -261,7 +256,7 @@ void CPlanetShipListWnd::FillShips() {
     }
     // Rows of ships that have left the galaxy's list go with them.
     for (auto it = m_shipRows.begin(); it != m_shipRows.end();) {
-        if (galaxy->FindShip(it->first) == nullptr) {
+        if (GameView::Ship(it->first) == nullptr) {
             const int32_t id = it->first;
             ++it;
             DeleteShipRow(id);
@@ -280,7 +275,7 @@ void CPlanetShipListWnd::ShowPlanetSummary() {
         SetFieldText(GetObjId(FormatText("PlanetShip_List_Stat_Title_%d", i + 1).c_str()),
                      GameString(kPlanetShipListTexts, titles[i]));
     }
-    classCivilization* civ = PlanetShipListCivilization(g_currentPlayer);
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ == nullptr) {
         return;
     }
@@ -303,18 +298,21 @@ void CPlanetShipListWnd::ShowShipSummary() {
         SetFieldText(GetObjId(FormatText("PlanetShip_List_Stat_Title_%d", i + 1).c_str()),
                      GameString(kPlanetShipListTexts, titles[i]));
     }
+    // The figures are counted again before they show: the civilizations keep them.
     for (int32_t slot = 0; slot < kPlanetShipListCivSlots; ++slot) {
-        classCivilization* civ = PlanetShipListCivilization(slot);
-        if (civ != nullptr && !civ->IsDead()) {
-            civ->UpdateStatistics();
+        classCivilization* counted = GameActions::Civ(slot);
+        if (counted != nullptr && !counted->IsDead()) {
+            counted->UpdateStatistics();
         }
     }
-    classCivilization* civ = PlanetShipListCivilization(g_currentPlayer);
+    if (classCivilization* player = GameActions::Civ(g_currentPlayer)) {
+        player->CountShipsByRole();
+        player->RankStatistics();
+    }
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ == nullptr) {
         return;
     }
-    civ->CountShipsByRole();
-    civ->RankStatistics();
     SetFieldText(GetObjId("PlanetShip_List_Stat_Value_1"), FormatText("%d", civ->GetNumTotalShips()).c_str());
     SetFieldText(GetObjId("PlanetShip_List_Stat_Value_2"), FormatText("%d", civ->CalcShipMaintenance()).c_str());
     SetFieldText(GetObjId("PlanetShip_List_Stat_Value_3"), FormatText("%d", civ->GetStatisticRank(0)).c_str());
@@ -325,7 +323,7 @@ void CPlanetShipListWnd::Refresh() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (classCivilization* civ = PlanetShipListCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetPictureFrame(GetObjId("PlanetShip_List_Stat_Image"), civ->Race().logo.c_str());
     }
     if (m_mode == kPlanetShipListPlanets || m_mode == kPlanetShipListShips) {
@@ -347,7 +345,7 @@ void CPlanetShipListWnd::Refresh() {
             FillPlanets();
         }
         if (m_spinner != nullptr) {
-            // The spinner reports the change (0x8050), which sorts the list.
+            // The spinner reports the change (SpinnerStepped), which sorts the list.
             m_spinner->SetIndex(GetSortColumn());
         }
         SortList();
@@ -510,25 +508,24 @@ int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
     const uint32_t control = code & 0xFFFF;
     const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFF); };
     switch (kind) {
-    case 0x8004:
-    case 0x8006:
-    case 0x800A:
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
         return 1;
     case kPlanetRowActivatedEvent:
         m_selectedPlanetId = static_cast<int32_t>(p1);
         return 1;
     case kShipRowActivatedEvent: {
         m_selectedShipId = static_cast<int32_t>(p1);
-        classGalaxy* galaxy = GetGalaxy();
-        classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(m_selectedShipId) : nullptr;
+        const classStarShip* ship = GameView::Ship(m_selectedShipId);
         if (ship != nullptr) {
-            auto* planet = dynamic_cast<classPlanet*>(ship->GetOrbitObject());
+            const auto* planet = dynamic_cast<const classPlanet*>(ship->GetOrbitObject());
             if (planet != nullptr) {
                 MapViewHooks().SelectStarSystem(planet->GetStar());
                 const Vec3& at = planet->GetPosition();
                 MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
             } else {
-                MapViewHooks().SelectShip(ship);
+                MapViewHooks().SelectShip(GameActions::Ship(m_selectedShipId));
             }
         }
         return 1;

@@ -74,8 +74,8 @@ private:
     void RestoreSelection();
     void ShowPlanetSummary();
     void ShowShipSummary();
-    CPlanetListEntry* PlanetRow(classPlanet* planet);
-    CShipListEntry* ShipRow(classStarShip* ship);
+    CPlanetListEntry* PlanetRow(const classPlanet* planet);
+    CShipListEntry* ShipRow(const classStarShip* ship);
     void DeleteShipRow(int32_t shipId);
     int32_t PlanetGroup(const classPlanet& planet) const;
     int32_t ShipGroup(const classStarShip& ship) const;

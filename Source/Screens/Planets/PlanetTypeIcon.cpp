@@ -6,7 +6,7 @@
 
 #include <string>
 
-void ShowPlanetTypeIcon(classEditFieldWin& screen, uint32_t icon, classCivilization& civ, int32_t planetType) {
+void ShowPlanetTypeIcon(classEditFieldWin& screen, uint32_t icon, const classCivilization& civ, int32_t planetType) {
     std::string image;
     std::string tooltip;
     civ.GetPlanetClassOverlay(planetType, image, tooltip);

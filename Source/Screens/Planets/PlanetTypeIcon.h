@@ -9,4 +9,4 @@ class classEditFieldWin;
 
 // Shows the overlay picture of the planet type in the icon control, with its tooltip; an ordinary
 // world has none and the icon is hidden.
-void ShowPlanetTypeIcon(classEditFieldWin& screen, uint32_t icon, classCivilization& civ, int32_t planetType);
+void ShowPlanetTypeIcon(classEditFieldWin& screen, uint32_t icon, const classCivilization& civ, int32_t planetType);

@@ -2,6 +2,7 @@
 // surface grid with the tile query, and the event table.
 #include "Screens/Planets/PlanetWnd.h"
 
+#include "Civs/GameView.h"
 #include "Screens/Planets/PlanetTypeIcon.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 
@@ -28,6 +29,7 @@
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictoGraph.h"
@@ -41,7 +43,14 @@
 #include <strings.h>
 
 namespace {
-CPlanetWnd* g_planetScreen = nullptr;
+// How a tile of the surface grid is offered: enabled for a choice, and the highlight it carries
+// (a picture when its file exists, else a colour; none for a tile with an improvement).
+struct PlanetTileState {
+    bool enabled = false;
+    bool highlighted = false;
+    std::string picture;
+    uint32_t colour = 0;
+};
 
 constexpr uint32_t kMapWindowType = 10000;
 constexpr uint32_t kModelViewType = 10001;
@@ -124,13 +133,8 @@ MWin* MakePlanetMapWindow(MWin* parent, MemManager* memory, uint32_t id, EditFie
     return CreatePlanet3DControl(parent, memory, id, desc, flags, device);
 }
 
-classCivilization* PlanetOwnerCiv(const classPlanet* planet) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && planet != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
-}
-
 int32_t CountOwnedColonies(int32_t owner) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     int32_t count = 0;
     if (galaxy != nullptr && owner >= 0) {
         for (const classColony* colony : galaxy->colonies) {
@@ -142,7 +146,7 @@ int32_t CountOwnedColonies(int32_t owner) {
 } // namespace
 
 CPlanetWnd* GetPlanetScreen() {
-    return g_planetScreen;
+    return dynamic_cast<CPlanetWnd*>(FindCreatedScreen("CPlanetWnd"));
 }
 
 const char* GetImprovementQueryFolder() {
@@ -155,8 +159,7 @@ const char* GetImprovementFolder() {
     return kImprovementFolder;
 }
 
-CPlanetWnd::CPlanetWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_planetScreen = this;
+CPlanetWnd::CPlanetWnd(MWin* parent) : CLayoutPopup(parent) {
     Hide(1);
     for (size_t i = 0; i < 4; ++i) {
         m_highlights[i] = std::string(kTerrainFolder) + kHighlightFiles[i];
@@ -181,20 +184,12 @@ CPlanetWnd::~CPlanetWnd() {
         delete entry;
     }
     m_projectEntries.clear();
-    if (g_planetScreen == this) {
-        g_planetScreen = nullptr;
+    if (FindCreatedScreen("CPlanetWnd") == this) {
+        SetCreatedScreen("CPlanetWnd", nullptr);
     }
 }
 
-int32_t CPlanetWnd::Create() {
-    if (!m_created) {
-        m_created = true;
-        LoadLayout();
-    }
-    return classEditFieldWin::Create();
-}
-
-void CPlanetWnd::LoadLayout() {
+void CPlanetWnd::BuildLayout() {
     LoadPackage(*this, "screens\\PlanetWnd.dxpack", "Planet_Screen_Back", {.tooltips = 1});
     for (const auto& caption : kPlanetCaptions) {
         SetFieldText(GetObjId(caption[0]), PlanetText(caption[1]).c_str());
@@ -370,7 +365,7 @@ void CPlanetWnd::RefreshPanels(bool keepSelection) {
     SetFocusChecks();
     ApplyProjectFilter();
     RebuildQueueList(keepSelection);
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t turn = galaxy != nullptr ? galaxy->turn : 0;
     if (m_refreshNeeded || turn != m_refreshTurn) {
         RefreshPlanet(keepSelection, true, true, false);
@@ -381,7 +376,7 @@ void CPlanetWnd::RefreshPanels(bool keepSelection) {
         ShowPlanetFigures(colony, colony->owner);
         ShowSpending(colony);
     }
-    if (classCivilization* owner = PlanetOwnerCiv(m_planet)) {
+    if (const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr) {
         SetFieldToolTip(GetObjId("Planet_Agent_Button"),
                         FormatPlanetText("PlanetWnd", "Tip_Agent_Btn", owner->agentsAvailable).c_str());
     }
@@ -392,7 +387,7 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
         return;
     }
     m_refreshNeeded = false;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_refreshTurn = galaxy != nullptr ? galaxy->turn : 0;
     if (updateModel) {
         ShowPlanetModel();
@@ -402,7 +397,7 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
         RecalcColonyFigures(colony);
     }
     const int32_t owner = colony != nullptr ? colony->owner : -1;
-    const bool single = galaxy != nullptr && galaxy->GetCivilization(owner) != nullptr && CountOwnedColonies(owner) < 2;
+    const bool single = GameView::Civ(owner) != nullptr && CountOwnedColonies(owner) < 2;
     SetFieldDisabled(GetObjId("Planet_Previous_Button"), single ? 1 : 0, 1);
     SetFieldDisabled(GetObjId("Planet_Next_Button"), single ? 1 : 0, 1);
     m_viewOnly = owner != g_currentPlayer;
@@ -478,8 +473,7 @@ void CPlanetWnd::ShowPlanetModel() {
 }
 
 void CPlanetWnd::ShowPlanetFigures(classColony* colony, int32_t owner) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(owner) : nullptr;
+    const classCivilization* civ = GameView::Civ(owner);
     SetFieldText(GetObjId("Planet_Screen_Title"), m_planet->GetName().c_str());
     SetFieldText(GetObjId("Planet_Class_Title"),
                  FormatPlanetText("PlanetWnd", "PlanetClassFormatString", m_planet->GetQuality()).c_str());
@@ -556,7 +550,7 @@ bool CPlanetWnd::IsAmongFiveLargestColonies() const {
 }
 
 int32_t CPlanetWnd::GetInitialColonyMaintenance() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CPlanetImpDBRecord* record = galaxy != nullptr && galaxy->improvementDb != nullptr
                                      ? galaxy->improvementDb->FindRecord("InitialColony")
                                      : nullptr;
@@ -566,7 +560,7 @@ int32_t CPlanetWnd::GetInitialColonyMaintenance() const {
 
 void CPlanetWnd::ShowPlanetTypeIcon() {
     const uint32_t icon = GetObjId("Planet_Habitability_Icon");
-    classCivilization* owner = PlanetOwnerCiv(m_planet);
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     if (owner == nullptr || icon == kMissingControl) {
         return;
     }
@@ -579,7 +573,7 @@ void CPlanetWnd::ShowShieldIcon(bool shown) {
 }
 
 void CPlanetWnd::ShowNextPlanet() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_planet == nullptr) {
         return;
     }
@@ -591,7 +585,7 @@ void CPlanetWnd::ShowNextPlanet() {
 }
 
 void CPlanetWnd::ShowPreviousPlanet() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_planet == nullptr) {
         return;
     }
@@ -646,24 +640,16 @@ bool CPlanetWnd::IsTileOffered(int32_t x, int32_t y) const {
     return u == 0 || HasEnhancementFlag(u);
 }
 
-const PlanetTileState* CPlanetWnd::GetTileState(int32_t x, int32_t y) const {
-    if (x < 0 || y < 0 || x >= m_gridWidth || y >= m_gridHeight) {
-        return nullptr;
-    }
-    return &m_tileStates[static_cast<size_t>(x * m_gridHeight + y)];
-}
-
 void CPlanetWnd::ShowTileHighlights() {
     if (m_surface == nullptr) {
-        m_tileStates.clear();
-        m_gridWidth = m_gridHeight = 0;
         return;
     }
-    m_surface->GetSize(m_gridWidth, m_gridHeight);
-    m_tileStates.assign(static_cast<size_t>(std::max(m_gridWidth, 0) * std::max(m_gridHeight, 0)), PlanetTileState{});
-    for (int32_t x = 0; x < m_gridWidth; ++x) {
-        for (int32_t y = 0; y < m_gridHeight; ++y) {
-            PlanetTileState& state = m_tileStates[static_cast<size_t>(x * m_gridHeight + y)];
+    int32_t columns = 0;
+    int32_t rows = 0;
+    m_surface->GetSize(columns, rows);
+    for (int32_t x = 0; x < columns; ++x) {
+        for (int32_t y = 0; y < rows; ++y) {
+            PlanetTileState state;
             const int32_t u = TileUsability(x, y);
             const bool built = m_surface->GetImprovement(x, y) != nullptr;
             if (u < 0) {
@@ -876,7 +862,7 @@ void CPlanetWnd::PlayScreenSound(const char* name) {
 }
 
 void CPlanetWnd::PlayClick() {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(2);
     }
 }
@@ -1001,7 +987,7 @@ void CPlanetWnd::OnButton(uint32_t control) {
             summary->Show();
         }
     } else if (is("Planet_Agent_Button")) {
-        classCivilization* owner = PlanetOwnerCiv(m_planet);
+        const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
         if (owner != nullptr && owner->agentsAvailable > 0 && m_surface != nullptr) {
             const bool removed = m_surface->ExpelAgent(m_tile.x, m_tile.y);
             m_agentOnTile = !removed;

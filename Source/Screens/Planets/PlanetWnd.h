@@ -10,8 +10,8 @@
 
 #include "Planets/PlanetImprovement.h"
 #include "Screens/Planets/SurfaceGridFit.h"
+#include "Shell/LayoutPopup.h"
 #include "Window/CustomListBox.h"
-#include "Window/EditFieldWin.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,21 +27,11 @@ class IPlanetSurface;
 class classColony;
 class classPlanet;
 
-// How a tile of the surface grid is offered: enabled for a choice, and the highlight it carries
-// (a picture when its file exists, else a colour; none for a tile with an improvement).
-struct PlanetTileState {
-    bool enabled = false;
-    bool highlighted = false;
-    std::string picture;
-    uint32_t colour = 0;
-};
-
-class CPlanetWnd : public classEditFieldWin {
+class CPlanetWnd : public CLayoutPopup {
 public:
     explicit CPlanetWnd(MWin* parent);
     ~CPlanetWnd() override;
 
-    int32_t Create() override;
     void OnLostDevice() override;
     void OnResetDevice() override;
     int32_t Hide(int32_t alsoParent) override;
@@ -52,7 +42,7 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // --- the planet (PlanetWnd.cpp)
-    void LoadLayout();
+    void BuildLayout() override;
     void SetPlanet(classPlanet* planet);
     classPlanet* GetPlanet() const { return m_planet; }
     void RefreshPanels(bool keepSelection);
@@ -67,7 +57,6 @@ public:
     bool IsAmongFiveLargestColonies() const;
     int32_t GetInitialColonyMaintenance() const;
     void SetReturnPanelMode(int32_t mode) { m_returnPanelMode = mode; }
-    int32_t GetReturnPanelMode() const { return m_returnPanelMode; }
     // Key commands 256 (next planet), 257 (previous) and 258 (demolish or remove).
     void OnKeyCommand(int32_t command);
 
@@ -87,7 +76,7 @@ public:
     bool BuildSelectedProject(bool buyOutright);
     void OpenPurchase();
     // After the colony bought an improvement: the screen shows it when it shows that planet.
-    void ShowPurchasedImprovement(SurfacePos tile, classPlanet* planet);
+    void ShowPurchasedImprovement(SurfacePos tile, const classPlanet* planet);
     void DemolishOrRemoveKey();
     void RebuildQueueList(bool keepSelection);
     void OnQueueSelection();
@@ -105,25 +94,16 @@ public:
     void OnFocusControl(int32_t focus);
     void SetFocusChecks();
 
-    // --- what tests and other screens read
-    uint32_t Id(const char* name) const { return GetObjId(name); }
+    // --- what the scripted player reads: the tile and project chosen, where it clicks them
     SurfacePos GetSelectedTile() const { return m_tile; }
-    void SetSelectedTile(SurfacePos tile) { m_tile = tile; }
-    bool IsViewOnly() const { return m_viewOnly; }
-    bool IsQueueMode() const { return m_queueMode; }
-    int32_t GetProjectFilter() const { return m_filter; }
     CPlanetImprovementEntryWnd* GetSelectedProject() const { return m_selectedProject; }
-    CCustomListBox* GetQueueList() const { return m_queueList; }
     CCustomListBox* GetProjectList() const { return m_projectList; }
-    CCustomListBox* GetStatList() const { return m_statList; }
     CPlanet3DWindow* GetSurfaceWindow() const { return m_surfaceWindow; }
-    CModelViewWindow* GetModelView() const { return m_modelView; }
-    const PlanetTileState* GetTileState(int32_t x, int32_t y) const;
+
+private:
     bool HasEnhancementFlag(int32_t level) const {
         return level >= 1 && level <= 3 && m_enhance[static_cast<size_t>(level - 1)];
     }
-
-private:
     void FitSurfaceWindow();
     void OnButton(uint32_t control);
     void OnListActivated(CCustomListBoxEntry* entry);
@@ -149,7 +129,6 @@ private:
     bool IsTileOffered(int32_t x, int32_t y) const;
     CPlanetBuildQueueEntryWnd* SelectedQueueEntry() const;
 
-    bool m_created = false;
     bool m_agentOnTile = false;
     CPlanet3DWindow* m_surfaceWindow = nullptr;
     CModelViewWindow* m_modelView = nullptr;
@@ -178,9 +157,6 @@ private:
     std::string m_highlights[4];
     // Whether each highlight picture exists, looked up once when the layout is loaded.
     bool m_highlightFound[4] = {false, false, false, false};
-    std::vector<PlanetTileState> m_tileStates;
-    int32_t m_gridWidth = 0;
-    int32_t m_gridHeight = 0;
     std::chrono::steady_clock::time_point m_lastBuild{};
 };
 

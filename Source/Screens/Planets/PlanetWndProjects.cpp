@@ -4,6 +4,7 @@
 #include "Screens/Planets/PlanetWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/TextTemplate.h"
 #include "Core/ModelHooks.h"
@@ -32,8 +33,18 @@ constexpr int32_t kDemolitionType = 4;
 constexpr int32_t kAbilityWithoutValue = 37;
 constexpr int32_t kAbilityTypes = 38;
 
-// The icon of each ability type 0-37 (the generic one where none is named).
-const char* ProjectAbilityIcon(int32_t type) {
+std::string ImprovementPicture(const char* file) {
+    return std::string("Gfx/Improvements/") + file;
+}
+
+int32_t ProjectRecordInt(CPlanetImpDBRecord* record, const char* key) {
+    int32_t value = 0;
+    return record != nullptr && record->TryGetInt(key, value) ? value : 0;
+}
+
+} // namespace
+
+const char* ImprovementAbilityIcon(int32_t type) {
     switch (type) {
     case 0:
         return "ImpStat_Economics.png";
@@ -74,17 +85,6 @@ const char* ProjectAbilityIcon(int32_t type) {
     }
 }
 
-std::string ImprovementPicture(const char* file) {
-    return std::string("Gfx/Improvements/") + file;
-}
-
-int32_t ProjectRecordInt(CPlanetImpDBRecord* record, const char* key) {
-    int32_t value = 0;
-    return record != nullptr && record->TryGetInt(key, value) ? value : 0;
-}
-
-} // namespace
-
 int32_t CompareProjectEntries(const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
     const auto& pa = static_cast<const CPlanetImprovementEntryWnd&>(a);
     const auto& pb = static_cast<const CPlanetImprovementEntryWnd&>(b);
@@ -104,7 +104,7 @@ int32_t CompareProjectEntries(const CCustomListBoxEntry& a, const CCustomListBox
 // Project entries and the project list
 
 void CPlanetWnd::RebuildProjectEntries() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CPlanetImpDatabase* database = galaxy != nullptr ? galaxy->improvementDb : nullptr;
     if (m_projectList != nullptr) {
         m_projectList->RemoveAllEntries();
@@ -170,8 +170,8 @@ void CPlanetWnd::RebuildProjectList(int32_t owner) {
         return;
     }
     bool rememberedListed = false;
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(owner) : nullptr;
+    // Asking for a technology settles the civilization's finished research, so it is changeable here.
+    classCivilization* civ = GameActions::Civ(owner);
     const bool tileSelected = m_tile.x >= 0 && m_tile.y >= 0;
     IPlanetImprovement* onTile = ImprovementAtTile();
     IPlanetImprovement* queued = QueuedAtTile();
@@ -425,9 +425,7 @@ void CPlanetWnd::ShowTileImprovementDetails() {
             AddTimeRow(upgrading ? "BuildMenuUpgradeTimeLabel" : "BuildMenuTimeLabel", weeks);
         }
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner =
-        galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     if (owner != nullptr &&
         (owner->GetAlignment(false) != 0 || !IsFirstColonyRecord(record) || !IsAmongFiveLargestColonies())) {
         AddMaintenanceRow(ProjectRecordInt(record, "Maintenance"));
@@ -452,7 +450,7 @@ void CPlanetWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
             AddStatRow(PlanetText(labelKey.c_str()), "", ImprovementPicture("ImpStat_Generic.png"), notWorking);
         } else {
             AddValueStatRow(PlanetText(labelKey.c_str()), ProjectRecordInt(record, "AbilityAmount"),
-                            PlanetText(AbilityUnitKey(type)).c_str(), ImprovementPicture(ProjectAbilityIcon(type)),
+                            PlanetText(AbilityUnitKey(type)).c_str(), ImprovementPicture(ImprovementAbilityIcon(type)),
                             notWorking);
         }
     }
@@ -518,9 +516,7 @@ void CPlanetWnd::UpdateButtonsAndTiles() {
         }
     }
     SetFieldDisabled(build, noBuild ? 1 : 0, 1);
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner =
-        galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     const bool buyable =
         owner != nullptr && owner->treasury > 0 && colony != nullptr && colony->turnFlag == 0 && !noBuy;
@@ -593,7 +589,7 @@ bool CPlanetWnd::BuildSelectedProject(bool buyOutright) {
 
 void CPlanetWnd::OpenPurchase() {
     CPurchaseWnd* purchase = GetPurchaseDialog();
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (purchase == nullptr || colony == nullptr) {
         return;
     }
@@ -612,8 +608,8 @@ void CPlanetWnd::OpenPurchase() {
     }
 }
 
-void CPlanetWnd::ShowPurchasedImprovement(SurfacePos tile, classPlanet* planet) {
-    if (planet == nullptr || planet != m_planet || planet->GetSurfaceInterface() != m_surface) {
+void CPlanetWnd::ShowPurchasedImprovement(SurfacePos tile, const classPlanet* planet) {
+    if (planet == nullptr || planet != m_planet || m_planet->GetSurfaceInterface() != m_surface) {
         return;
     }
     m_tile = tile;

@@ -7,6 +7,7 @@
 #include "Screens/Planets/PlanetWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
@@ -192,8 +193,7 @@ void CPlanetWnd::ShowShipyardStatus() {
     if (design != nullptr) {
         SetFieldValue(bar, std::max(colony->shipProgress, 0), std::max(colony->shipCost, 0));
         // The design's thumbnail in the owner's style, drawn into the texture cache when first asked for.
-        classGalaxy* galaxy = GetGalaxy();
-        classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+        const classCivilization* owner = GameView::Civ(m_planet->GetOwner());
         const std::string thumbnail = owner != nullptr ? EnsureObjectThumbnail(design, owner->GetShipStylePrefix(),
                                                                                owner->raceID, owner->slotIndex)
                                                        : std::string();

@@ -2,6 +2,7 @@
 #include "Screens/Planets/PurchaseWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/Lease.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -11,9 +12,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
-#include "Screens/Planets/PlanetWnd.h"
-#include "Screens/Planets/QuickProjectWnd.h"
-#include "Screens/Planets/StarportWnd.h"
+#include "Screens/Planets/PlanetScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/ScreenCreation.h"
@@ -24,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-CPurchaseWnd* g_purchaseDialog = nullptr;
-
 const char* const kPurchaseTexts = "PurchaseWnd";
 const char* const kPlanLabels[] = {"PurchaseWnd_Title_Buisiness_Slot1", "PurchaseWnd_Title_Buisiness_Slot2",
                                    "PurchaseWnd_Title_Buisiness_Slot3", "PurchaseWnd_Title_Buisiness_Slot4"};
@@ -37,11 +34,10 @@ const char* const kPlanLabelKeys[] = {"Buisiness0", "Buisiness1", "Buisiness2", 
 } // namespace
 
 CPurchaseWnd* GetPurchaseDialog() {
-    return g_purchaseDialog;
+    return dynamic_cast<CPurchaseWnd*>(FindCreatedScreen("CPurchaseWnd"));
 }
 
 CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_purchaseDialog = this;
     SetName("PurchaseWnd");
     Hide(1);
     BuildLayout();
@@ -49,8 +45,8 @@ CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPurchaseWnd::~CPurchaseWnd() {
-    if (g_purchaseDialog == this) {
-        g_purchaseDialog = nullptr;
+    if (FindCreatedScreen("CPurchaseWnd") == this) {
+        SetCreatedScreen("CPurchaseWnd", nullptr);
     }
 }
 
@@ -64,7 +60,7 @@ void CPurchaseWnd::BuildLayout() {
                                   InterfaceHooks().RequestMainScreenStatusRefresh();
                               }},
                              {"PurchaseWnd_Button_Cancel", [this] {
-                                  if (classGalaxy* galaxy = GetGalaxy()) {
+                                  if (const classGalaxy* galaxy = GameView::Galaxy()) {
                                       galaxy->PlayAlignmentClick(2);
                                   }
                                   Cancel();
@@ -81,9 +77,12 @@ void CPurchaseWnd::BuildLayout() {
     SetFieldText(GetObjId("PurchaseWnd_Title_WeeklyAfter"), GameString(kPurchaseTexts, "WeeklyAfter"));
 }
 
-classCivilization* CPurchaseWnd::Owner() const {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && m_colony != nullptr ? galaxy->GetCivilization(m_colony->owner) : nullptr;
+const classCivilization* CPurchaseWnd::Owner() const {
+    return m_colony != nullptr ? GameView::Civ(m_colony->owner) : nullptr;
+}
+
+classColony* CPurchaseWnd::BuyingColony() const {
+    return GameActions::Colony(m_colony->planetId);
 }
 
 const classLease* CPurchaseWnd::GetPlan(int32_t plan) const {
@@ -97,7 +96,7 @@ int32_t CPurchaseWnd::GetAmount() const {
     return m_improvement ? std::max(m_improvement->GetRemainingCost(), 0) : 0;
 }
 
-void CPurchaseWnd::OpenForShip(classShipTypes* design, classColony* colony) {
+void CPurchaseWnd::OpenForShip(classShipTypes* design, const classColony* colony) {
     if (design == nullptr || colony == nullptr) {
         return;
     }
@@ -108,7 +107,7 @@ void CPurchaseWnd::OpenForShip(classShipTypes* design, classColony* colony) {
     Show();
 }
 
-int32_t CPurchaseWnd::OpenForImprovement(IPlanetImprovement* improvement, classColony* colony, SurfacePos tile) {
+int32_t CPurchaseWnd::OpenForImprovement(IPlanetImprovement* improvement, const classColony* colony, SurfacePos tile) {
     if (improvement == nullptr || colony == nullptr) {
         return 0;
     }
@@ -120,7 +119,7 @@ int32_t CPurchaseWnd::OpenForImprovement(IPlanetImprovement* improvement, classC
     return 1;
 }
 
-void CPurchaseWnd::MakePlans(classCivilization* owner, int32_t amount) {
+void CPurchaseWnd::MakePlans(const classCivilization* owner, int32_t amount) {
     for (int32_t k = 0; k < kPlans; ++k) {
         auto plan = std::make_unique<classLease>();
         owner->CalcPurchasePlan(amount, k, plan.get());
@@ -144,11 +143,11 @@ void CPurchaseWnd::ShowCostTexts() {
 
 void CPurchaseWnd::SetupShip() {
     m_mode = kModeShip;
-    classCivilization* owner = Owner();
+    const classCivilization* owner = Owner();
     if (owner == nullptr || m_design == nullptr) {
         return;
     }
-    m_colony->BuildShip(m_design, 0);
+    BuyingColony()->BuildShip(m_design, 0);
     MakePlans(owner, GetAmount());
     SetFieldText(GetObjId("PurchaseWnd_Value_BuyingItem"), m_design->GetDisplayName());
     SetFieldFormattedText(GetObjId("PurchaseWnd_Value_BuyingItem_Description"), m_design->GetDescription());
@@ -158,7 +157,7 @@ void CPurchaseWnd::SetupShip() {
     SetPictureFrameTexture(GetObjId("PurchaseWnd_PictureFrame"), ShipThumbnail(*owner).c_str(), nullptr, 0, 0);
     SelectPlan(0);
     if (m_colony->planet != nullptr) {
-        m_colony->planet->NotifyInfoChanged();
+        GameActions::Planet(m_colony->planet->GetId())->NotifyInfoChanged();
     }
 }
 
@@ -168,7 +167,7 @@ std::string CPurchaseWnd::ShipThumbnail(const classCivilization& owner) const {
 
 void CPurchaseWnd::SetupImprovement() {
     m_mode = kModeImprovement;
-    classCivilization* owner = Owner();
+    const classCivilization* owner = Owner();
     if (owner == nullptr || !m_improvement) {
         return;
     }
@@ -199,7 +198,7 @@ void CPurchaseWnd::SelectPlan(int32_t plan) {
 }
 
 void CPurchaseWnd::UpdateTotals() {
-    classCivilization* owner = Owner();
+    const classCivilization* owner = Owner();
     const classLease* plan = GetPlan(m_plan);
     if (owner == nullptr || plan == nullptr) {
         return;
@@ -225,13 +224,14 @@ bool CPurchaseWnd::CanComplete() const {
         // The colony refuses a second purchase in one turn and a purchase without a design.
         return m_colony->shipPurchased == 0 && m_colony->FindBuildDesign() != nullptr;
     }
-    classPlanet* planet = m_colony->planet;
+    // The planet's surface is built on first asking.
+    classPlanet* planet = m_colony->planet != nullptr ? GameActions::Planet(m_colony->planet->GetId()) : nullptr;
     return m_improvement && planet != nullptr && planet->GetSurfaceInterface() != nullptr &&
            planet->GetColony() == m_colony;
 }
 
 void CPurchaseWnd::Accept() {
-    classCivilization* owner = Owner();
+    const classCivilization* owner = Owner();
     if (owner == nullptr) {
         Hide(1);
         return;
@@ -245,37 +245,25 @@ void CPurchaseWnd::Accept() {
         return;
     }
     const int32_t amount = GetAmount();
-    classPlanet* planet = m_colony->planet;
+    const classPlanet* planet = m_colony->planet;
     if (m_mode == kModeShip) {
         // The lease is named by the picture of what was bought.
-        const int32_t initial = owner->StartLease(m_plan + 1, amount, ShipThumbnail(*owner).c_str());
-        m_colony->PurchaseShip(initial);
+        const int32_t initial =
+            GameActions::Civ(owner->slotIndex)->StartLease(m_plan + 1, amount, ShipThumbnail(*owner).c_str());
+        BuyingColony()->PurchaseShip(initial);
     } else {
         const std::string name = "Gfx/Improvements/Icons/" + m_improvement->GetIconName();
-        const int32_t initial = owner->StartLease(m_plan + 1, amount, name.c_str());
+        const int32_t initial = GameActions::Civ(owner->slotIndex)->StartLease(m_plan + 1, amount, name.c_str());
         // The colony completes what was paid for whether or not the planet screen is open.
-        if (m_colony->BuyImprovement(m_improvement.Get(), m_tile, initial)) {
-            if (CPlanetWnd* screen = GetPlanetScreen()) {
-                screen->ShowPurchasedImprovement(m_tile, planet);
-            }
+        if (BuyingColony()->BuyImprovement(m_improvement.Get(), m_tile, initial)) {
+            ShowPurchasedImprovementOn(planet, m_tile);
         }
         m_improvement = CoreRef<IPlanetImprovement>();
     }
-    RefreshShownBuyers();
+    RefreshShownBuyers(m_mode == kModeShip);
     InterfaceHooks().RefreshVisiblePlanetScreens();
     InterfaceHooks().RequestMainScreenStatusRefresh();
     Hide(1);
-}
-
-void CPurchaseWnd::RefreshShownBuyers() {
-    auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
-    if (m_mode == kModeShip && starport != nullptr && starport->IsCreated() != 0 && starport->IsHiddenInTree() == 0) {
-        starport->ShowDesignStats();
-    }
-    CQuickProjectWnd* quick = GetQuickProjectDialog();
-    if (quick != nullptr && quick->IsCreated() != 0 && quick->IsHiddenInTree() == 0) {
-        quick->Refresh();
-    }
 }
 
 void CPurchaseWnd::Cancel() {

@@ -29,9 +29,9 @@ public:
 
     void BuildLayout() override;
     // Nothing unless both are given; the colony is set to build the design at once.
-    void OpenForShip(classShipTypes* design, classColony* colony);
+    void OpenForShip(classShipTypes* design, const classColony* colony);
     // 0 and nothing unless both are given; the dialog holds a reference on the improvement.
-    int32_t OpenForImprovement(IPlanetImprovement* improvement, classColony* colony, SurfacePos tile);
+    int32_t OpenForImprovement(IPlanetImprovement* improvement, const classColony* colony, SurfacePos tile);
     void SelectPlan(int32_t plan);
     void Accept();
     void Cancel();
@@ -47,23 +47,23 @@ public:
 private:
     void SetupShip();
     void SetupImprovement();
-    void MakePlans(classCivilization* owner, int32_t amount);
+    void MakePlans(const classCivilization* owner, int32_t amount);
     void ShowCostTexts();
     void UpdateTotals();
     void DropPlans();
-    classCivilization* Owner() const;
+    const classCivilization* Owner() const;
+    // The colony changeable, for the purchase's own operations on it.
+    classColony* BuyingColony() const;
     // Whether the item can be completed now: checked before anything is paid.
     bool CanComplete() const;
     // The design's thumbnail in the owner's style and colours (drawn when not cached yet).
     std::string ShipThumbnail(const classCivilization& owner) const;
-    // After a purchase: the starport's figures and the quick project dialog, where shown.
-    void RefreshShownBuyers();
 
     int32_t m_mode = kModeShip;
     int32_t m_plan = 0;
     classShipTypes* m_design = nullptr;
     CoreRef<IPlanetImprovement> m_improvement;
-    classColony* m_colony = nullptr;
+    const classColony* m_colony = nullptr;
     SurfacePos m_tile;
     std::array<std::unique_ptr<classLease>, kPlans> m_plans;
     ClickTable m_clicks;

@@ -2,6 +2,7 @@
 #include "Screens/Planets/QuickProjectWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
@@ -17,6 +18,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/AppHooks.h"
 #include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
@@ -26,8 +28,6 @@
 #include <vector>
 
 namespace {
-CQuickProjectWnd* g_quickProjectDialog = nullptr;
-
 const char* const kQuickTexts = "QuickProjectWnd";
 constexpr int32_t kQuickFilters = 3;
 constexpr int32_t kNothingToBuild = -1;
@@ -65,19 +65,18 @@ std::string QuickWeeksLine(int32_t weeks) {
 } // namespace
 
 CQuickProjectWnd* GetQuickProjectDialog() {
-    return g_quickProjectDialog;
+    return dynamic_cast<CQuickProjectWnd*>(FindCreatedScreen("CQuickProjectWnd"));
 }
 
 CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_quickProjectDialog = this;
     SetName("QuickProjectWnd");
     Hide(1);
 }
 
 CQuickProjectWnd::~CQuickProjectWnd() {
     ReleaseIconTexture();
-    if (g_quickProjectDialog == this) {
-        g_quickProjectDialog = nullptr;
+    if (FindCreatedScreen("CQuickProjectWnd") == this) {
+        SetCreatedScreen("CQuickProjectWnd", nullptr);
     }
 }
 
@@ -119,8 +118,8 @@ void CQuickProjectWnd::Show() {
     }
     ApplyTint();
     m_rememberedDesign = -1;
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
-    classGalaxy* galaxy = GetGalaxy();
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_mode == kModeShips && colony != nullptr && galaxy != nullptr) {
         if (classShipTypes* design = galaxy->FindShipType(colony->shipDesignName, 0, 0)) {
             m_rememberedDesign = design->designId;
@@ -148,7 +147,7 @@ void CQuickProjectWnd::Refresh() {
     if (m_list != nullptr) {
         m_list->Clear();
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     SetFilter(galaxy != nullptr ? galaxy->buildListTab : 0, false);
     const bool ships = m_mode == kModeShips;
     if (ships) {
@@ -164,8 +163,8 @@ void CQuickProjectWnd::Refresh() {
     SetFieldHidden(GetObjId("QuickProject_Details_Attack_Title"), ships ? 0 : 1, 0);
     SetFieldHidden(GetObjId("QuickProject_Details_Defense_Title"), ships ? 0 : 1, 0);
     if (m_planet != nullptr) {
-        classColony* colony = m_planet->GetColony();
-        classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+        const classColony* colony = m_planet->GetColony();
+        const classCivilization* owner = GameView::Civ(m_planet->GetOwner());
         const bool noBuy =
             (colony != nullptr && colony->shipPurchased != 0) || owner == nullptr || owner->treasury <= 0;
         SetFieldDisabled(GetObjId("QuickProject_Buy_Button"), noBuy ? 1 : 0, 1);
@@ -184,18 +183,19 @@ void CQuickProjectWnd::SetFilter(int32_t filter, bool refill) {
         m_list->Clear();
         FillShipList();
     }
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetBuildListTab(filter);
     }
 }
 
 void CQuickProjectWnd::FillShipList() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (m_list == nullptr || colony == nullptr || galaxy == nullptr) {
         return;
     }
-    classCivilization* owner = galaxy->GetCivilization(m_planet->GetOwner());
+    // Asking for a technology settles the owner's finished research, so the owner is changeable here.
+    classCivilization* owner = GameActions::Civ(m_planet->GetOwner());
     int32_t current = kNothingToBuild;
     for (QVLinkedList* node = galaxy->shipTypes; node != nullptr && owner != nullptr; node = node->GetNext()) {
         auto* design = static_cast<classShipTypes*>(node);
@@ -282,8 +282,7 @@ void CQuickProjectWnd::ShowDesignPicture(const classShipTypes& design) {
     }
     // Drawn once per design, in the current player's ship style and colour.
     if (&design != m_drawnDesign) {
-        classGalaxy* galaxy = GetGalaxy();
-        classCivilization* player = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+        const classCivilization* player = GameView::Civ(g_currentPlayer);
         const char* style = player != nullptr ? player->GetShipStylePrefix() : nullptr;
         RenderShipDesignPicture(device, &design, style != nullptr ? style : "S0",
                                 CivilizationColour(g_currentPlayer).ToArgb(), kIconSecondColour, m_iconTexture);
@@ -293,7 +292,7 @@ void CQuickProjectWnd::ShowDesignPicture(const classShipTypes& design) {
 }
 
 void CQuickProjectWnd::ShowShipDetails(int32_t designId) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classShipTypes* design =
         galaxy != nullptr && designId != kNothingToBuild ? galaxy->FindShipTypeById(designId, false) : nullptr;
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
@@ -367,7 +366,7 @@ void CQuickProjectWnd::ApplyChange() {
         if (colony == nullptr) {
             DebugMessage("QuickProjectWnd - ApplyChange - No colony when selecting ship to build");
         } else {
-            classGalaxy* galaxy = GetGalaxy();
+            const classGalaxy* galaxy = GameView::Galaxy();
             classShipTypes* design = galaxy != nullptr && selected->value != kNothingToBuild
                                          ? galaxy->FindShipTypeById(selected->value, false)
                                          : nullptr;
@@ -405,12 +404,12 @@ void CQuickProjectWnd::OnItemPicked(int32_t value) {
 void CQuickProjectWnd::Buy() {
     ListBoxItem* selected = m_list != nullptr ? m_list->GetFirstSelectedItem() : nullptr;
     CPurchaseWnd* purchase = GetPurchaseDialog();
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (selected == nullptr || purchase == nullptr) {
         return;
     }
     if (m_mode == kModeShips && colony != nullptr) {
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         classShipTypes* design = galaxy != nullptr && selected->value != kNothingToBuild
                                      ? galaxy->FindShipTypeById(selected->value, false)
                                      : nullptr;
@@ -433,7 +432,7 @@ void CQuickProjectWnd::CloseAndRefresh() {
         return;
     }
     // The planet screens show the selected map object: only then can they show this colony.
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && galaxy->selectedObjectA == m_planet) {
         InterfaceHooks().RefreshVisiblePlanetScreens();
     }

@@ -1,6 +1,7 @@
 // A ship row of the planets and ships list and the ship rows' comparison.
 #include "Screens/Planets/ShipListEntry.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -73,13 +74,12 @@ CShipListEntry::CShipListEntry(CCustomListBox* list, std::vector<EditFieldDef>* 
     ClearFigures();
 }
 
-classStarShip* CShipListEntry::FindShip() const {
-    classGalaxy* galaxy = GetGalaxy();
-    classStarShip* ship = galaxy != nullptr && m_shipId >= 0 ? galaxy->FindShip(m_shipId) : nullptr;
+const classStarShip* CShipListEntry::FindShip() const {
+    const classStarShip* ship = m_shipId >= 0 ? GameView::Ship(m_shipId) : nullptr;
     return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
 }
 
-void CShipListEntry::SetShip(classStarShip* ship) {
+void CShipListEntry::SetShip(const classStarShip* ship) {
     if (ship != nullptr) {
         m_shipId = ship->GetId();
         SetEntryData(m_shipId);
@@ -103,7 +103,7 @@ int64_t CShipListEntry::GetFigure(int32_t column) const {
 
 void CShipListEntry::Refresh() {
     ClearFigures();
-    classStarShip* ship = FindShip();
+    const classStarShip* ship = FindShip();
     m_hasShip = ship != nullptr;
     int64_t sectorColumn = 0;
     int64_t sectorRow = 0;
@@ -120,14 +120,16 @@ void CShipListEntry::Refresh() {
         m_figures[kShipArmor] = ship->GetDefense(0);
         m_figures[kShipShields] = ship->GetDefense(1);
         m_figures[kShipPoint] = ship->GetDefense(2);
-        m_figures[kShipMaxHitPoints] = ship->CalcMaxHitPoints();
-        m_figures[kShipHitPoints] = ship->UpdateHitPoints();
+        // The recounts of hit points and range settle the ship's own figures as they answer.
+        classStarShip* recounted = GameActions::Ship(m_shipId);
+        m_figures[kShipMaxHitPoints] = recounted->CalcMaxHitPoints();
+        m_figures[kShipHitPoints] = recounted->UpdateHitPoints();
         m_figures[kShipLevel] = ship->nLevel;
         m_figures[kShipTotalMoves] = ship->nTotalMoves;
         m_figures[kShipMovesLeft] = ship->nMovesLeft;
         m_figures[kShipCost] = ship->GetCost();
         m_figures[kShipMaintenance] = ship->GetMaintenance();
-        XRObject* orbit = ship->GetOrbitObject();
+        const XRObject* orbit = ship->GetOrbitObject();
         m_figures[kShipStatus] = ship->bOnTradeRoute != 0 ? 2
                                  : ship->bSentry != 0     ? 3
                                  : ship->bGuard != 0      ? 4
@@ -135,7 +137,7 @@ void CShipListEntry::Refresh() {
                                                           : 0;
         m_figures[kShipOrbiting] = orbit != nullptr ? orbit->GetId() : -1;
         m_figures[kShipSensor] = ship->GetSensorRange();
-        m_figures[kShipRange] = ship->GetRange();
+        m_figures[kShipRange] = recounted->GetRange();
         m_figures[kShipSector] = ShipRowSector(ship);
         m_figures[kShipDestinationSector] = ShipRowSector(ship->GetDestinationCursor());
         m_figures[kShipFleet] = ship->GetFleetID();
@@ -163,22 +165,22 @@ void CShipListEntry::Refresh() {
 
 int32_t CShipListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
-    if (kind < 0x8004 || kind > wevent::ButtonClicked) {
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
-    classStarShip* ship = FindShip();
+    const classStarShip* ship = FindShip();
     if (ship == nullptr) {
         return 0;
     }
-    if (kind == 0x8006) {
+    if (kind == wevent::LeftClick) {
         if (IsSelected() == 0 && GetList() != nullptr) {
             GetList()->SelectEntry(this, 1);
         }
         return 1;
     }
-    if (kind == 0x8008) {
+    if (kind == wevent::LeftDoubleClick) {
         if (ship->GetOrbitObject() == nullptr && ship->CanMove()) {
-            MapViewHooks().SelectShip(ship);
+            MapViewHooks().SelectShip(GameActions::Ship(m_shipId));
         }
         return 1;
     }
@@ -189,11 +191,11 @@ int32_t CShipListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
         float x = 0.0f, y = 0.0f;
         if ((code & 0xFFFF) == (GetObjId("Ship_Entry_Center_Button") & 0xFFFF) && map != nullptr &&
             ship->GetOwner() == g_currentPlayer && !ship->IsOnTradeRoute() && map->GetScreenCenterMapPoint(x, y)) {
-            ship->SetDestination(Vec3(x, y, 0.0f), true);
+            GameActions::Ship(m_shipId)->SetDestination(Vec3(x, y, 0.0f), true);
         }
         return 1;
     }
-    if (kind == 0x8004) {
+    if (kind == wevent::MouseMove) {
         return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
     }
     return 0;

@@ -24,14 +24,14 @@ public:
     ~CShipListEntry() override = default;
 
     // Stores the ship's id (-1 for null) and refreshes the row.
-    void SetShip(classStarShip* ship);
+    void SetShip(const classStarShip* ship);
     void Refresh() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     void OnActivate() override;
 
     int32_t GetShipId() const { return m_shipId; }
     // The living ship of the row's id, or null when it has left the galaxy's list.
-    classStarShip* FindShip() const;
+    const classStarShip* FindShip() const;
     bool HasShip() const { return m_hasShip; }
     const std::string& GetShipName() const { return m_shipName; }
     const std::string& GetClassText() const { return m_classText; }

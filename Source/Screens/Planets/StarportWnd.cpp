@@ -3,6 +3,7 @@
 #include "Screens/Planets/StarportWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -97,10 +98,6 @@ const char* const kStarportValueFields[] = {"StarPort_Beam_Value",  "StarPort_Mi
 
 std::string StarportTabButton(int32_t tab) {
     return FormatText("SDesign_Button_Filter_%lu", static_cast<uint32_t>(tab + 1));
-}
-classCivilization* StarportCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 const char* StarportCurrency() {
     return GameString("GalaxySetup", "bc");
@@ -264,7 +261,7 @@ void CStarportWnd::ReleaseDesignRows() {
 
 void CStarportWnd::SetCivilizationLook(int32_t civilizationSlot) {
     m_civilization = civilizationSlot;
-    if (classCivilization* civ = StarportCivilization(civilizationSlot)) {
+    if (const classCivilization* civ = GameView::Civ(civilizationSlot)) {
         m_colours = {civ->Race().baseColor, civ->Race().trimColor, civ->Race().engineColor};
     }
 }
@@ -301,7 +298,7 @@ void CStarportWnd::SetPlanet(classPlanet* planet) {
 
 void CStarportWnd::Refresh() {
     CreateLayout();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t owner = m_planet != nullptr ? m_planet->GetOwner() : -1;
     const bool other = galaxy != nullptr && m_planet != nullptr &&
                        galaxy->GetNextPlanetOfCivilization(m_planet->GetId(), owner, 1) != nullptr;
@@ -318,7 +315,7 @@ void CStarportWnd::Refresh() {
         }
     }
     FillDesignList();
-    classCivilization* civ = StarportCivilization(owner);
+    const classCivilization* civ = GameView::Civ(owner);
     SetFieldDisabled(GetObjId("StarPort_Button_Rally"), civ == nullptr || civ->CountRallyPoints() == 0 ? 1 : 0, 1);
     classEditFieldWin::Refresh();
 }
@@ -334,7 +331,7 @@ void CStarportWnd::FillDesignList() {
     if (m_designList == nullptr) {
         return;
     }
-    classCivilization* civ = StarportCivilization(m_civilization);
+    const classCivilization* civ = GameView::Civ(m_civilization);
     ComponentListFill fill;
     fill.list = m_designList;
     fill.componentClass = 7;
@@ -364,7 +361,7 @@ void CStarportWnd::FillDesignList() {
     if (m_nothingRow != nullptr) {
         m_designList->InsertEntry(m_nothingRow, 0, 0);
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     SelectTab(galaxy != nullptr ? galaxy->buildListTab : 0);
     m_designList->Layout();
     SelectDesign(m_selectedDesign);
@@ -380,7 +377,7 @@ void CStarportWnd::SelectTab(int32_t tab) {
             button->SetLatched(i == tab ? 1 : 0);
         }
     }
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetBuildListTab(tab);
     }
     if (m_designList != nullptr) {
@@ -414,7 +411,7 @@ void CStarportWnd::ShowModelOf(CComponentEntryWnd* entry) {
         m_modelView->ShowShipDesign(design, m_civilization >= 0 ? m_civilization : g_currentPlayer);
     }
     // The ship carries the planet owner's race logo.
-    classCivilization* owner = m_planet != nullptr ? StarportCivilization(m_planet->GetOwner()) : nullptr;
+    const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     ISceneNode* node = m_modelView->GetModelNode();
     if (auto* ship = dynamic_cast<CShipGraphic*>(node); ship != nullptr && owner != nullptr) {
         const LogoPathParts logo = SplitLogoPath(owner->logo);
@@ -450,7 +447,7 @@ void CStarportWnd::ClearDesignTexts() {
 }
 
 void CStarportWnd::ShowDesignStats() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classShipTypes* design = m_selectedDesign != nullptr && galaxy != nullptr
                                  ? galaxy->FindShipType(m_selectedDesign->GetName().c_str(), 1, 0)
                                  : nullptr;
@@ -508,7 +505,7 @@ void CStarportWnd::ShowDesignStats() {
                                .c_str());
         SetFieldTextColor(speed, StarportBuildColour(turns));
     }
-    classCivilization* owner = StarportCivilization(m_planet->GetOwner());
+    const classCivilization* owner = GameView::Civ(m_planet->GetOwner());
     const bool refused =
         turns == 0 || owner == nullptr || owner->treasury < 1 || colony->purchasedDesignName[0] != '\0';
     SetFieldDisabled(purchase, refused ? 1 : 0, 1);
@@ -525,11 +522,11 @@ CPlanetContextEntryWnd* CStarportWnd::OrbitRowOf(int32_t slot) const {
 }
 
 void CStarportWnd::RefreshOrbitSlots() {
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     if (colony == nullptr) {
         return;
     }
-    classCivilization* owner = StarportCivilization(m_planet->GetOwner());
+    const classCivilization* owner = GameView::Civ(m_planet->GetOwner());
     for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
         CPlanetContextEntryWnd* row = OrbitRowOf(slot);
         if (row == nullptr) {
@@ -588,7 +585,7 @@ void CStarportWnd::SetBuildOrder(classShipTypes* design) {
 }
 
 void CStarportWnd::StepPlanet(int32_t direction) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_planet == nullptr) {
         return;
     }
@@ -599,7 +596,7 @@ void CStarportWnd::StepPlanet(int32_t direction) {
         return;
     }
     SetPlanet(next);
-    classColony* colony = next->GetColony();
+    const classColony* colony = next->GetColony();
     m_selectedDesign = colony != nullptr ? colony->FindBuildDesign() : nullptr;
     Refresh();
 }
@@ -643,11 +640,11 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
             return 0;
         }
     }
-    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    const classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
     CGameScreen* screen = GetGameScreen();
     if (is("StarPort_Button_Close")) {
         SetBuildOrder(m_selectedDesign);
-        classPlanet* planet = m_planet;
+        const classPlanet* planet = m_planet;
         if (m_returnMode == kStarportReturnToCivManager && planet != nullptr) {
             // The manager's own refresh waits while the colony screens refresh; only the planet's
             // row of its colony list is refreshed.
@@ -662,7 +659,7 @@ int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
             if (screen != nullptr) {
                 screen->SetPanelMode(panelmode::None, false);
             }
-            classGalaxy* galaxy = GetGalaxy();
+            const classGalaxy* galaxy = GameView::Galaxy();
             if (planet != nullptr && galaxy != nullptr && galaxy->selectedObjectA == planet) {
                 PlanetScreens().RefreshVisiblePlanetScreens();
             }

@@ -5,6 +5,7 @@
 #include "Galaxy/Planet.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
 #include "Ships/StarShip.h"
 #include "Window/LayoutPackage.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-CTroopLoadingWnd* g_troopLoadingDialog = nullptr;
-
 const char* const kTroopLoadTexts = "TroopLoadingWnd";
 // The application message the screens get when a ship has been loaded (the starport updates).
 constexpr uint32_t kTroopsLoadedMessage = 1066;
@@ -29,18 +28,17 @@ std::string TroopNumberText(int32_t value) {
 } // namespace
 
 CTroopLoadingWnd* GetTroopLoadingDialog() {
-    return g_troopLoadingDialog;
+    return dynamic_cast<CTroopLoadingWnd*>(FindCreatedScreen("CTroopLoadingWnd"));
 }
 
 CTroopLoadingWnd::CTroopLoadingWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_troopLoadingDialog = this;
     SetName("TroopLoadingWnd");
     Hide(1);
 }
 
 CTroopLoadingWnd::~CTroopLoadingWnd() {
-    if (g_troopLoadingDialog == this) {
-        g_troopLoadingDialog = nullptr;
+    if (FindCreatedScreen("CTroopLoadingWnd") == this) {
+        SetCreatedScreen("CTroopLoadingWnd", nullptr);
     }
 }
 

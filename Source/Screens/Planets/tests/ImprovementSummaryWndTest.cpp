@@ -8,6 +8,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Screens/Planets/ImprovementSummaryWnd.h"
 #include "Screens/Research/SummaryEntryWnd.h"
+#include "Shell/ScreenCreation.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ protected:
     CImprovementSummaryWnd& Summary() {
         if (!summary) {
             summary = std::make_unique<CImprovementSummaryWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CImprovementSummaryWnd", summary.get());
             EXPECT_EQ(summary->CreateSprite(device.Get()), gfx::kOk);
             summary->Create();
             summary->SetTintPending(1);

@@ -60,6 +60,8 @@ protected:
     CInvasionOptionsWnd& Options() {
         if (!options) {
             options = std::make_unique<CInvasionOptionsWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CInvasionOptionsWnd", options.get());
             EXPECT_EQ(options->CreateSprite(device.Get()), gfx::kOk);
             options->Create();
         }
@@ -68,6 +70,8 @@ protected:
     CInvasionWnd& Invasion() {
         if (!invasion) {
             invasion = std::make_unique<CInvasionWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CInvasionWnd", invasion.get());
             EXPECT_EQ(invasion->CreateSprite(device.Get()), gfx::kOk);
             invasion->Create();
         }

@@ -4,6 +4,7 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Shell/ScreenCreation.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ protected:
     CPlaceAgentWnd& Dialog() {
         if (!dialog) {
             dialog = std::make_unique<CPlaceAgentWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CPlaceAgentWnd", dialog.get());
             EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
             dialog->Create();
         }

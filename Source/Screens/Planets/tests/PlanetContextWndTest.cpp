@@ -30,10 +30,7 @@ protected:
         panel->Show();
     }
     void TearDown() override {
-        for (auto& [planet, ship] : orbiting) {
-            planet->RemoveOrbitingShip(ship.get());
-        }
-        orbiting.clear();
+        ReleaseOrbits();
         if (panel) {
             GetDesktopWindow()->RemoveChild(panel.get());
             panel.reset();
@@ -48,19 +45,10 @@ protected:
     }
     static std::string Key(const char* key) { return GameString("PlanetContextWnd", key); }
     classStarShip* Orbit(classPlanet* planet, int32_t slot, const char* name) {
-        auto ship = std::make_unique<classStarShip>();
-        ship->SetOwner(planet->GetOwner());
-        ship->SetName(name);
-        ship->SetActive(1);
-        ship->nBaseHitPoints = 12;
-        ship->nHitPoints = 12;
-        EXPECT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
-        orbiting.emplace_back(planet, std::move(ship));
-        return orbiting.back().second.get();
+        return PutInOrbit(planet, slot, MakeShipOf(*planet, name));
     }
 
     std::unique_ptr<CPlanetContextWnd> panel;
-    std::vector<std::pair<classPlanet*, std::unique_ptr<classStarShip>>> orbiting;
 };
 
 TEST_F(PlanetContextWndTest, AnOwnColonyShowsItsFiguresAndShipyardState) {

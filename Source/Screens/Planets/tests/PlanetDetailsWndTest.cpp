@@ -24,6 +24,7 @@
 #include "Rules/Topics.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
@@ -46,6 +47,8 @@ protected:
     CPlanetDetailsWnd& Details() {
         if (!details) {
             details = std::make_unique<CPlanetDetailsWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CPlanetDetailsWnd", details.get());
             EXPECT_EQ(details->CreateSprite(device.Get()), gfx::kOk);
             details->Create();
         }

@@ -17,6 +17,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
@@ -38,6 +39,7 @@
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PurchaseWnd.h"
+#include "Ships/StarShip.h"
 #include "Shell/CivManagerLink.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/ScreenCreation.h"
@@ -207,6 +209,8 @@ protected:
     CPlanetWnd& Screen() {
         if (!screen) {
             screen = std::make_unique<CPlanetWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CPlanetWnd", screen.get());
             EXPECT_EQ(screen->CreateSprite(device.Get()), gfx::kOk); // texts draw through the screen's sprite
             screen->Create();
             // The new game's tint, as the shell applies it before the screen is first used.
@@ -218,6 +222,8 @@ protected:
     CPurchaseWnd& Purchase() {
         if (!purchase) {
             purchase = std::make_unique<CPurchaseWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CPurchaseWnd", purchase.get());
             EXPECT_EQ(purchase->CreateSprite(device.Get()), gfx::kOk);
             purchase->SetTintPending(1);
             purchase->ApplyTint();
@@ -230,7 +236,7 @@ protected:
     // A player's click on the district tile at column x, row y of the colony's surface as drawn: 1 when
     // the surface window takes the mouse there, else 0 and the test fails.
     static int32_t ClickTile(CPlanetWnd& window, int32_t x, int32_t y) {
-        CPlanet3DWindow* surface = window.GetSurfaceWindow();
+        CPlanet3DWindow* surface = SurfaceWindow(window);
         int16_t sx = 0;
         int16_t sy = 0;
         if (surface == nullptr || !surface->TileScreenPoint({x, y}, sx, sy)) {
@@ -247,6 +253,25 @@ protected:
         ClickAt(sx, sy);
         return 1;
     }
+    // The colony screen's controls, found by their layout names.
+    template <class Control> static Control* Field(const classEditFieldWin& window, const char* name) {
+        return dynamic_cast<Control*>(FindControl(window, name));
+    }
+    static CCustomListBox* ProjectList(const CPlanetWnd& window) {
+        return Field<CCustomListBox>(window, "Planet_Parts_ListBox");
+    }
+    static CCustomListBox* QueueList(const CPlanetWnd& window) {
+        return Field<CCustomListBox>(window, "Planet_Queue_ListBox");
+    }
+    static CCustomListBox* StatList(const CPlanetWnd& window) {
+        return Field<CCustomListBox>(window, "Planet_Improvment_List");
+    }
+    static CPlanet3DWindow* SurfaceWindow(const CPlanetWnd& window) {
+        return Field<CPlanet3DWindow>(window, "Planet_Map_Window");
+    }
+    static CModelViewWindow* ModelView(const CPlanetWnd& window) {
+        return Field<CModelViewWindow>(window, "Planet_Modle_View");
+    }
     static bool Disabled(classEditFieldWin& window, uint32_t control) {
         MWin* w = window.GetField(control);
         return w == nullptr || w->IsDisabled() != 0;
@@ -260,7 +285,7 @@ protected:
     }
     // The listed project entry of the record's display name, or null.
     static CPlanetImprovementEntryWnd* ListedProject(CPlanetWnd& window, const std::string& name) {
-        CCustomListBox* list = window.GetProjectList();
+        CCustomListBox* list = ProjectList(window);
         for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
             auto* entry = static_cast<CPlanetImprovementEntryWnd*>(list->GetEntry(i));
             if (entry->GetEntryName() == name) {
@@ -272,18 +297,52 @@ protected:
     // Chooses a listed project as the list does on a click (activation with notification).
     static void ChooseProject(CPlanetWnd& window, CPlanetImprovementEntryWnd* entry) {
         ASSERT_NE(entry, nullptr);
-        window.GetProjectList()->SelectEntry(entry, 0);
+        ProjectList(window)->SelectEntry(entry, 0);
         window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0,
                        reinterpret_cast<EventParam>(entry));
     }
     static std::vector<std::string> StatLabels(CPlanetWnd& window) {
         std::vector<std::string> labels;
-        CCustomListBox* list = window.GetStatList();
+        CCustomListBox* list = StatList(window);
         for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
             auto* row = static_cast<CPlanetImprovementStatEntryWnd*>(list->GetEntry(i));
             labels.push_back(row->GetLabel() + "=" + row->GetValue());
         }
         return labels;
+    }
+    // A ship style of the civilization under the prefix, whose configuration of the model "M1" the
+    // graphics hold.
+    void GiveShipStyle(const char* name, const char* prefix) {
+        hooks.cachedShipConfigs.push_back(std::string(prefix) + "_M1.shipcfg");
+        auto* style = new CShipStyle();
+        CPropertyBucket properties;
+        properties.AddProperty("Name", name);
+        properties.AddProperty("Prefix", prefix);
+        style->ReadProperties(properties);
+        AddShipStyleToGalaxy(*galaxy, style);
+        civ->shipStyle = style;
+    }
+    // A ship of the planet's owner with 12 hit points.
+    static std::unique_ptr<classStarShip> MakeShipOf(const classPlanet& planet, const char* name) {
+        auto ship = std::make_unique<classStarShip>();
+        ship->SetOwner(planet.GetOwner());
+        ship->SetName(name);
+        ship->SetActive(1);
+        ship->nBaseHitPoints = 12;
+        ship->nHitPoints = 12;
+        return ship;
+    }
+    // Puts the ship in the planet's orbit slot; ReleaseOrbits takes it out again and frees it.
+    classStarShip* PutInOrbit(classPlanet* planet, int32_t slot, std::unique_ptr<classStarShip> ship) {
+        EXPECT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
+        orbiting.emplace_back(planet, std::move(ship));
+        return orbiting.back().second.get();
+    }
+    void ReleaseOrbits() {
+        for (auto& [planet, ship] : orbiting) {
+            planet->RemoveOrbitingShip(ship.get());
+        }
+        orbiting.clear();
     }
     size_t LeaseCount() const { return civ->GetLeases() != nullptr ? civ->GetLeases()->Count() : 0; }
     // The planets filed on the galaxy's map beside a star that lights them, as every planet of a
@@ -350,6 +409,7 @@ protected:
     std::unique_ptr<classGalaxy> galaxy;
     classCivilization* civ = nullptr;
     std::unique_ptr<CPlanetWnd> screen;
+    std::vector<std::pair<classPlanet*, std::unique_ptr<classStarShip>>> orbiting;
     std::unique_ptr<CPurchaseWnd> purchase;
     std::unique_ptr<CShipStyle> drawableStyle;
 };

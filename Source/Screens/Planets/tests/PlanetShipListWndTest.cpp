@@ -15,6 +15,7 @@
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -31,6 +32,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlanetScreenTest::SetUp());
         g_currentPlayer = 0;
         list = std::make_unique<CPlanetShipListWnd>(GetDesktopWindow());
+        // The screens reach it as the program's screen creation lists it.
+        SetCreatedScreen("CPlanetShipListWnd", list.get());
         ASSERT_EQ(list->CreateSprite(device.Get()), gfx::kOk);
         list->Show();
     }

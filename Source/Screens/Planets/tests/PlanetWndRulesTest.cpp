@@ -6,6 +6,7 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/IniSettings.h"
+#include "Graphics/OverlayGraphic.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Window/PictureFrameWin.h"
@@ -55,7 +56,7 @@ TEST_F(PlanetScreenTest, ValueRowsFormatTheirUnitsAndLeaveOutZero) {
     classPlanet* planet = AddColony(3);
     CPlanetWnd& wnd = Screen();
     wnd.SetPlanet(planet);
-    wnd.GetStatList()->RemoveAllEntries();
+    StatList(wnd)->RemoveAllEntries();
     const std::string percent = GameString("PlanetWnd", "Percent");
     wnd.AddValueStatRow("Bonus", 5, percent.c_str(), "Gfx/Improvements/ImpStat_Generic.png", false);
     wnd.AddValueStatRow("Food", 3, "fp", "Gfx/Improvements/ImpStat_Generic.png", false);
@@ -68,7 +69,7 @@ TEST_F(PlanetScreenTest, ValueRowsFormatTheirUnitsAndLeaveOutZero) {
     const std::vector<std::string> expected = {"Bonus=5" + percent, "Food=3 fp", "Speed=2", "Negative=-4" + percent,
                                                "Spied=(" + longValue + ")"};
     EXPECT_EQ(StatLabels(wnd), expected);
-    auto* spied = static_cast<CPlanetImprovementStatEntryWnd*>(wnd.GetStatList()->GetEntry(4));
+    auto* spied = static_cast<CPlanetImprovementStatEntryWnd*>(StatList(wnd)->GetEntry(4));
     MWin* value = spied->GetField(spied->GetObjId("Planet_Improvment_Bonus_Value_1"));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->GetTextColor(), 0xFFFF0000u);
@@ -78,7 +79,7 @@ TEST_F(PlanetScreenTest, ProjectsSortNormalFirstThenByUnsignedBytes) {
     classPlanet* planet = AddColony(3);
     CPlanetWnd& wnd = Screen();
     wnd.SetPlanet(planet);
-    CCustomListBox* list = wnd.GetProjectList();
+    CCustomListBox* list = ProjectList(wnd);
     std::vector<std::unique_ptr<CPlanetImprovementEntryWnd>> entries;
     const struct {
         const char* name;
@@ -132,18 +133,27 @@ TEST_F(PlanetScreenTest, TilesNeedingAnEnhancementAreNotOfferedWithoutIt) {
     CPlanetWnd& wnd = Screen();
     wnd.SetPlanet(planet);
     wnd.Show();
-    EXPECT_FALSE(wnd.HasEnhancementFlag(2)) << "no level-2 project is available without its technology";
-    const PlanetTileState* needs = wnd.GetTileState(2, 2);
+    CPlanet3DWindow* map = SurfaceWindow(wnd);
+    ASSERT_NE(map, nullptr);
+    // No level-2 project is available without its technology: no level-2 tile is offered.
+    for (int32_t x = 0; x < kSurfaceColumns; ++x) {
+        for (int32_t y = 0; y < kSurfaceRows; ++y) {
+            if (surface->GetTileLevel(x, y) == 2) {
+                EXPECT_FALSE(map->IsTileEnabled({x, y})) << x << "," << y;
+                EXPECT_TRUE(map->HasTileHighlight({x, y})) << x << "," << y;
+            }
+        }
+    }
+    COverlayGraphic* needs = map->GetOverlay({2, 2});
     ASSERT_NE(needs, nullptr);
-    EXPECT_FALSE(needs->enabled);
-    EXPECT_TRUE(needs->highlighted);
-    EXPECT_EQ(needs->colour, 0xFFFFFFFFu) << "the orange highlight picture exists";
-    EXPECT_NE(needs->picture.find("OrangeHighlight.png"), std::string::npos);
-    EXPECT_FALSE(wnd.GetTileState(6, 3)->enabled);
-    EXPECT_TRUE(wnd.GetTileState(7, 3)->enabled);
-    EXPECT_TRUE(wnd.GetTileState(0, 0)->enabled) << "a built tile can be chosen";
+    EXPECT_EQ(needs->GetColor(), 0xFFFFFFFFu) << "the orange highlight picture exists";
+    EXPECT_NE(needs->GetBaseTextureName().find("OrangeHighlight.png"), std::string::npos);
+    EXPECT_FALSE(map->IsTileEnabled({6, 3}));
+    EXPECT_TRUE(map->IsTileEnabled({7, 3}));
+    EXPECT_TRUE(map->IsTileEnabled({0, 0})) << "a built tile can be chosen";
     // The next usable tile skips every level-2 tile and stops at the plain one.
-    wnd.SetSelectedTile({1, 0});
+    ClickTile(wnd, 1, 0);
+    EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{1, 0}));
     wnd.SelectNextUsableTile();
     EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{7, 3}));
     // An unusable tile: chosen, with its message, and no prompt to build.
@@ -152,7 +162,7 @@ TEST_F(PlanetScreenTest, TilesNeedingAnEnhancementAreNotOfferedWithoutIt) {
     EXPECT_EQ(Text(wnd, "Planet_Grid_FText"), GameString("PlanetWnd", "SectorQueryUnusableMsg"));
     EXPECT_EQ(Text(wnd, "Planet_Project_Ftext"), GameString("PlanetWnd", "UnuseableTileMessage"));
     EXPECT_NE(Text(wnd, "Planet_Select_Title"), GameString("PlanetWnd", "ChooseProjectPrompt"));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Build_Button")));
     // A tile outside the terrain codes keeps the status text as its title.
     surface->SetTerrain(7, 3, 42);
     ClickTile(wnd, 7, 3);
@@ -188,7 +198,7 @@ TEST_F(PlanetScreenTest, WithoutSpendingTheMilitaryValueIsBracketedAndTheShiftSh
     ASSERT_FALSE(military.empty());
     EXPECT_EQ(military.front(), '(') << military;
     EXPECT_EQ(colony->militaryBuildSpending, 0);
-    EXPECT_FALSE(Hidden(wnd, wnd.Id("Planet_Icons_Soc_Shift Image")));
+    EXPECT_FALSE(Hidden(wnd, wnd.GetObjId("Planet_Icons_Soc_Shift Image")));
     EXPECT_EQ(Text(wnd, "Planet_Social_Value"),
               std::to_string(colony->socialCarry + colony->CalcSocialProduction(0, 0)));
 }
@@ -217,8 +227,8 @@ TEST_F(PlanetScreenTest, ExpellingAnAgentShowsTheColonysFiguresAtOnce) {
     };
     const std::string withAgent = figures();
     ClickTile(wnd, 3, 2);
-    ASSERT_FALSE(Disabled(wnd, wnd.Id("Planet_Agent_Button")));
-    Click(wnd, wnd.Id("Planet_Agent_Button"));
+    ASSERT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Agent_Button")));
+    Click(wnd, wnd.GetObjId("Planet_Agent_Button"));
     ASSERT_FALSE(planet->GetSurfaceInterface()->HasAgent(3, 2));
     const std::string afterClick = figures();
     wnd.SetPlanet(planet);
@@ -234,14 +244,14 @@ TEST_F(PlanetScreenTest, AQueuedStarportIsBeingBuiltAndTheDetailsButtonWaits) {
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), GameString("PlanetWnd", "NoShipyardMessage"));
     ClickTile(wnd, 2, 2);
     ChooseProject(wnd, ListedProject(wnd, "Starport"));
-    Click(wnd, wnd.Id("Planet_Build_Button"));
+    Click(wnd, wnd.GetObjId("Planet_Build_Button"));
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), GameString("PlanetWnd", "BuildingShipyardMessage"));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Ship_Details_Button")));
     // Built, with nothing on order: the shipyard is idle and its details open.
     Build(planet, "BasicStarport", {9, 5});
     wnd.ShowShipyardStatus();
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), GameString("PlanetWnd", "ShipyardIdleMessage"));
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Ship_Details_Button")));
 }
 
 // A ship on order at a built starport shows its name and its design's thumbnail in the shipyard panel.
@@ -257,10 +267,10 @@ TEST_F(PlanetScreenTest, TheShipUnderConstructionShowsItsThumbnail) {
     wnd.SetPlanet(planet);
     wnd.Show();
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), "Scout");
-    auto* picture = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.Id("Planet_Ship_Picture")));
+    auto* picture = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.GetObjId("Planet_Ship_Picture")));
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Ship_Details_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Ship_Details_Button")));
 }
 
 TEST_F(PlanetScreenTest, AGoodEmpiresFiveLargestColoniesDoNotPayTheFirstColonysUpkeep) {
@@ -292,14 +302,15 @@ TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
     preferences.SetFloat("PlanetWnd", "ImprovementFilter", 7.0f);
     wnd.RefreshPanels(true);
     EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 7.0f) << "a refresh writes nothing";
-    Click(wnd, wnd.Id("Projects_Filter_Button_2"));
-    EXPECT_EQ(wnd.GetProjectFilter(), 2);
+    Click(wnd, wnd.GetObjId("Projects_Filter_Button_2"));
+    EXPECT_EQ(ProjectList(wnd)->GetGroupFilter(), 2);
     EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 2.0f);
-    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Projects_Filter_Button_2")), 1);
-    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Projects_Filter_Button_1")), 0);
-    EXPECT_EQ(wnd.GetProjectList()->GetGroupFilter(), 2);
-    Click(wnd, wnd.Id("Projects_Filter_Button_3"));
-    EXPECT_EQ(wnd.GetProjectFilter(), 0);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.GetObjId("Projects_Filter_Button_2")), 1);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.GetObjId("Projects_Filter_Button_1")), 0);
+    EXPECT_EQ(ProjectList(wnd)->GetGroupFilter(), 2);
+    Click(wnd, wnd.GetObjId("Projects_Filter_Button_3"));
+    EXPECT_EQ(ProjectList(wnd)->GetGroupFilter(), 0);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.GetObjId("Projects_Filter_Button_3")), 1);
     EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 0.0f);
 }
 
@@ -318,20 +329,20 @@ TEST_F(PlanetScreenTest, AnObsoleteImprovementIsNotOfferedForLater) {
     wnd.Show();
     ClickTile(wnd, 3, 2);
     const auto shown = [&](const char* name) {
-        for (CCustomListBoxEntry* entry : wnd.GetProjectList()->ShownEntries()) {
+        for (CCustomListBoxEntry* entry : ProjectList(wnd)->ShownEntries()) {
             if (static_cast<CPlanetImprovementEntryWnd*>(entry)->GetEntryName() == name) {
                 return true;
             }
         }
         return false;
     };
-    Click(wnd, wnd.Id("Projects_Filter_Button_1"));
+    Click(wnd, wnd.GetObjId("Projects_Filter_Button_1"));
     EXPECT_FALSE(shown("Farmstead")) << "offered now";
     EXPECT_TRUE(shown("Factory"));
-    Click(wnd, wnd.Id("Projects_Filter_Button_2"));
-    ASSERT_EQ(wnd.GetProjectList()->GetGroupFilter(), 2);
+    Click(wnd, wnd.GetObjId("Projects_Filter_Button_2"));
+    ASSERT_EQ(ProjectList(wnd)->GetGroupFilter(), 2);
     EXPECT_FALSE(shown("Farmstead")) << "offered for later";
-    Click(wnd, wnd.Id("Projects_Filter_Button_3"));
+    Click(wnd, wnd.GetObjId("Projects_Filter_Button_3"));
     EXPECT_FALSE(shown("Farmstead")) << "offered among all";
     EXPECT_TRUE(shown("Factory"));
 }
@@ -346,11 +357,11 @@ TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {
     ASSERT_NE(ListedProject(wnd, "Farmstead"), nullptr) << "another improvement can replace the factory";
     ChooseProject(wnd, ListedProject(wnd, "Farmstead"));
     EXPECT_EQ(Text(wnd, "Planet_Build_Button"), GameString("PlanetWnd", "UpgradeImpBtn"));
-    Click(wnd, wnd.Id("Planet_Build_Button"));
+    Click(wnd, wnd.GetObjId("Planet_Build_Button"));
     IPlanetSurface* surface = planet->GetSurfaceInterface();
     ASSERT_NE(surface->FindQueuedAt({3, 2}), nullptr);
     // The queue names the upgrade with what it replaces.
-    auto* first = dynamic_cast<CPlanetBuildQueueEntryWnd*>(wnd.GetQueueList()->GetEntry(0));
+    auto* first = dynamic_cast<CPlanetBuildQueueEntryWnd*>(QueueList(wnd)->GetEntry(0));
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->GetItemName().find("Factory"), std::string::npos) << first->GetItemName();
     // Back on the tile: the upgrade is listed greyed, after the normal entries; Buy and Build are off.
@@ -358,7 +369,7 @@ TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {
     CPlanetImprovementEntryWnd* farm = ListedProject(wnd, "Farmstead");
     ASSERT_NE(farm, nullptr);
     EXPECT_FALSE(farm->IsAvailable());
-    CCustomListBox* list = wnd.GetProjectList();
+    CCustomListBox* list = ProjectList(wnd);
     bool greyedSeen = false;
     for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
         const bool available = static_cast<CPlanetImprovementEntryWnd*>(list->GetEntry(i))->IsAvailable();
@@ -366,14 +377,14 @@ TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {
         greyedSeen = greyedSeen || !available;
     }
     ChooseProject(wnd, farm);
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Build_Button")));
     CPlanetImprovementEntryWnd* demolish = ListedProject(wnd, "Demolish");
     ASSERT_NE(demolish, nullptr);
     ChooseProject(wnd, demolish);
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Build_Button")));
     EXPECT_EQ(Text(wnd, "Planet_Build_Button"), GameString("PlanetWnd", "DestroyImpBtn"));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
 }
 
 } // namespace

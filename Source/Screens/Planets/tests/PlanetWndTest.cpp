@@ -31,16 +31,15 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     wnd.Show();
     EXPECT_FALSE(log.Contains("Cannot find OBJID"));
     EXPECT_FALSE(log.Contains("String Not Found")) << log.Text();
-    EXPECT_NE(wnd.GetSurfaceWindow(), nullptr) << "the MapWindow control is the surface window";
+    EXPECT_NE(SurfaceWindow(wnd), nullptr) << "the MapWindow control is the surface window";
     EXPECT_EQ(Text(wnd, "Planet_Screen_Title"), "Colony3");
     EXPECT_EQ(Text(wnd, "Planet_Pop_Value").rfind("3.00 billion (", 0), 0u) << Text(wnd, "Planet_Pop_Value");
-    EXPECT_FALSE(wnd.IsViewOnly());
     // Opening selects the initial colony's tile and shows what stands there.
     EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{0, 0}));
     EXPECT_EQ(Text(wnd, "Planet_Select_Title"), "Colony Settlement");
     EXPECT_EQ(Text(wnd, "Planet_District_Tilte"), GameString("PlanetWnd", "TerrainTypePrairie"));
     // Two colonies: Previous and Next work.
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Next_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Next_Button")));
 
     // A free tile: the projects without a technology are offered, the demolition is not.
     ClickTile(wnd, 3, 2);
@@ -50,8 +49,9 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
         EXPECT_NE(ListedProject(wnd, name), nullptr) << name;
     }
     EXPECT_EQ(ListedProject(wnd, "Demolish"), nullptr);
-    EXPECT_EQ(Text(wnd, "Planet_Select_Title"), GameString("PlanetWnd", "ChooseProjectPrompt"));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button"))) << "nothing chosen yet";
+    EXPECT_EQ(Text(wnd, "Planet_Select_Title"), GameString("PlanetWnd", "ChooseProjectPrompt"))
+        << "the player's own colony is not only shown: it prompts for a project";
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Build_Button"))) << "nothing chosen yet";
 
     // Choosing the farm shows its details; its figures of 0 give no rows.
     ChooseProject(wnd, ListedProject(wnd, "Farmstead"));
@@ -65,12 +65,12 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     for (const std::string& row : rows) {
         EXPECT_EQ(row.find("=0"), std::string::npos) << row;
     }
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Build_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
     WriteShot(wnd, "PlanetWnd.png");
 
     // Build queues the farm; a factory elsewhere follows it. The weeks are summed down the queue.
-    Click(wnd, wnd.Id("Planet_Build_Button"));
+    Click(wnd, wnd.GetObjId("Planet_Build_Button"));
     IPlanetSurface* surface = planet->GetSurfaceInterface();
     std::vector<IPlanetImprovement*> queue;
     queue.clear();
@@ -80,11 +80,11 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     EXPECT_NE(wnd.GetSelectedTile(), (SurfacePos{3, 2})) << "the next usable tile is selected";
     ClickTile(wnd, 5, 4);
     ChooseProject(wnd, ListedProject(wnd, "Factory"));
-    Click(wnd, wnd.Id("Planet_Build_Button"));
+    Click(wnd, wnd.GetObjId("Planet_Build_Button"));
     queue.clear();
     surface->GetQueue(queue);
     ASSERT_EQ(queue.size(), 2u);
-    CCustomListBox* queueList = wnd.GetQueueList();
+    CCustomListBox* queueList = QueueList(wnd);
     ASSERT_EQ(queueList->GetEntryCount(), 2);
     auto* first = dynamic_cast<CPlanetBuildQueueDetailedEntryWnd*>(queueList->GetEntry(0));
     auto* second = dynamic_cast<CPlanetBuildQueueEntryWnd*>(queueList->GetEntry(1));
@@ -105,11 +105,11 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     // Queue mode: choosing the factory's entry selects its tile; Up moves it to the front.
     queueList->SelectEntry(second, 0);
     wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, second->GetId()), 0, reinterpret_cast<EventParam>(second));
-    EXPECT_TRUE(wnd.IsQueueMode());
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button"))) << "the queued entry chosen can be bought";
     EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{5, 4}));
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Queue_Up_Button")));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Queue_Down_Button")));
-    Click(wnd, wnd.Id("Planet_Queue_Up_Button"));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Queue_Up_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Queue_Down_Button")));
+    Click(wnd, wnd.GetObjId("Planet_Queue_Up_Button"));
     queue.clear();
     surface->GetQueue(queue);
     EXPECT_EQ(queue[0]->GetPosition(), (SurfacePos{5, 4}));
@@ -122,8 +122,8 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     queueList->SelectEntry(queueList->GetEntry(0), 0);
     wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, queueList->GetEntry(0)->GetId()), 0,
                 reinterpret_cast<EventParam>(queueList->GetEntry(0)));
-    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
-    Click(wnd, wnd.Id("Planet_Buy_Button"));
+    EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
+    Click(wnd, wnd.GetObjId("Planet_Buy_Button"));
     ASSERT_EQ(dialog.GetMode(), CPurchaseWnd::kModeImprovement);
     EXPECT_EQ(dialog.IsHiddenInTree(), 0);
     EXPECT_EQ(dialog.IsPopupWindow(), 0) << "opened for an improvement it is not raised by itself";
@@ -146,16 +146,16 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     EXPECT_NE(dialog.IsHiddenInTree(), 0);
     // A second purchase this turn is not offered.
     ClickTile(wnd, 3, 2);
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
 
     // The research focus, then off again with a second click.
-    Click(wnd, wnd.Id("Planet_Icons_Rec_Focus_Button"));
+    Click(wnd, wnd.GetObjId("Planet_Icons_Rec_Focus_Button"));
     EXPECT_EQ(colony->focus, kFocusResearch);
-    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Planet_Icons_Res_Back")), 1);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.GetObjId("Planet_Icons_Res_Back")), 1);
     EXPECT_EQ(Text(wnd, "Planet_Reserch_Value"), std::to_string(colony->researchSpending + colony->CalcResearch(0, 0)));
-    Click(wnd, wnd.Id("Planet_Icons_Rec_Focus_Button"));
+    Click(wnd, wnd.GetObjId("Planet_Icons_Rec_Focus_Button"));
     EXPECT_EQ(colony->focus, kFocusNone);
-    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Planet_Icons_Res_Back")), 0);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.GetObjId("Planet_Icons_Res_Back")), 0);
     EXPECT_EQ(Text(wnd, "Planet_Approval_Value"), std::to_string(colony->GetApproval()) + "%");
     WriteShot(wnd, "PlanetWnd_Queue.png");
 }
@@ -203,14 +203,15 @@ TEST_F(PlanetScreenTest, AnotherEmpiresPlanetIsViewOnly) {
     CPlanetWnd& wnd = Screen();
     wnd.SetPlanet(planet);
     wnd.Show();
-    EXPECT_TRUE(wnd.IsViewOnly());
-    EXPECT_EQ(wnd.GetProjectList()->GetEntryCount(), 0) << "projects only for the player's own planets";
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
-    Click(wnd, wnd.Id("Planet_Icons_Mil_Focus_Button"));
+    ClickTile(wnd, 3, 2);
+    EXPECT_EQ(Text(wnd, "Planet_Select_Title"), "") << "no prompt to choose a project on another's colony";
+    EXPECT_EQ(ProjectList(wnd)->GetEntryCount(), 0) << "projects only for the player's own planets";
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Build_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
+    Click(wnd, wnd.GetObjId("Planet_Icons_Mil_Focus_Button"));
     EXPECT_EQ(hooks.CallsNamed("PlaySound").back().text, "XR2_RemFromShip");
     EXPECT_EQ(planet->GetColony()->focus, kFocusNone);
-    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Previous_Button"))) << "its owner has one planet";
+    EXPECT_TRUE(Disabled(wnd, wnd.GetObjId("Planet_Previous_Button"))) << "its owner has one planet";
 }
 
 } // namespace
@@ -249,7 +250,7 @@ TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheT
     wnd.SetPlanet(planet);
     wnd.Show();
     const auto shownTexture = [&] {
-        ISceneNode* node = wnd.GetModelView() != nullptr ? wnd.GetModelView()->GetModelNode() : nullptr;
+        ISceneNode* node = ModelView(wnd) != nullptr ? ModelView(wnd)->GetModelNode() : nullptr;
         auto* sphere = dynamic_cast<CPlanetoidGraphic*>(node);
         std::string name = sphere != nullptr ? sphere->GetTextureName() : std::string("(no planet)");
         if (node != nullptr) {
@@ -257,12 +258,12 @@ TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheT
         }
         return name;
     };
-    ASSERT_NE(wnd.GetModelView(), nullptr) << "the ModelViewWind control is the model view";
+    ASSERT_NE(ModelView(wnd), nullptr) << "the ModelViewWind control is the model view";
     EXPECT_EQ(shownTexture(), "C03.png");
-    EXPECT_FALSE(wnd.GetModelView()->IsHiddenInTree());
+    EXPECT_FALSE(ModelView(wnd)->IsHiddenInTree());
     {
         // Drawn from the first frame, before any tick: the bounds the scene culls by are current.
-        ISceneNode* model = wnd.GetModelView()->GetModelNode();
+        ISceneNode* model = ModelView(wnd)->GetModelNode();
         ASSERT_NE(model, nullptr);
         EXPECT_FALSE(model->AreBoundsDirty());
         CBoundBox bounds;
@@ -273,7 +274,7 @@ TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheT
 
     // A free usable tile is highlighted and offered; the colony's own tile shows its improvement;
     // an unusable tile and one waiting for an enhancement are not offered.
-    CPlanet3DWindow* map = wnd.GetSurfaceWindow();
+    CPlanet3DWindow* map = SurfaceWindow(wnd);
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->HasTileHighlight({3, 2}));
     EXPECT_TRUE(map->IsTileEnabled({3, 2}));
@@ -332,7 +333,7 @@ TEST_F(PlanetScreenTest, AfterTheGameChangesTheProjectsAreTheNewGamesRecords) {
     wnd.Show();
     // A free tile offers the projects.
     ClickTile(wnd, 3, 2);
-    CCustomListBox* list = wnd.GetProjectList();
+    CCustomListBox* list = ProjectList(wnd);
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->GetEntryCount(), 0);
     wnd.Hide(0);

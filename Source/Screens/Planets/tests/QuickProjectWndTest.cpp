@@ -8,6 +8,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/QuickProjectWnd.h"
 #include "Platform/Gfx/Texture.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PictureFrameWin.h"
 
@@ -25,21 +26,12 @@ protected:
     CQuickProjectWnd& Dialog() {
         if (!dialog) {
             dialog = std::make_unique<CQuickProjectWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CQuickProjectWnd", dialog.get());
             EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
             dialog->Create();
         }
         return *dialog;
-    }
-    // The civilization's ship style, whose configuration of the model "M1" the graphics hold.
-    void GiveShipStyle() {
-        hooks.cachedShipConfigs.push_back("QP_M1.shipcfg");
-        auto* style = new CShipStyle();
-        CPropertyBucket properties;
-        properties.AddProperty("Name", "Quick Style");
-        properties.AddProperty("Prefix", "QP");
-        style->ReadProperties(properties);
-        AddShipStyleToGalaxy(*galaxy, style);
-        civ->shipStyle = style;
     }
     classShipTypes* AddDesign(const char* name, int32_t id, int32_t userDefined) {
         auto* design = new classShipTypes();
@@ -110,7 +102,7 @@ TEST_F(QuickProjectTest, ShipsAreFilteredAndCancelPutsTheDesignBackAfterAPending
     classPlanet* planet = AddColony(3);
     classColony* colony = planet->GetColony();
     colony->hasStarport = 1;
-    GiveShipStyle();
+    GiveShipStyle("Quick Style", "QP");
     AddDesign("Scout", 1, 0);
     AddDesign("Frigate", 2, 1);
     AddDesign("Cruiser", 3, 0);
@@ -154,7 +146,7 @@ TEST_F(QuickProjectTest, ShipsAreFilteredAndCancelPutsTheDesignBackAfterAPending
 TEST_F(QuickProjectTest, AChoiceRefreshesTheManagersRowAndDoneTheColonyScreensOnlyForTheSelectedPlanet) {
     classPlanet* planet = AddColony(3);
     planet->GetColony()->hasStarport = 1;
-    GiveShipStyle();
+    GiveShipStyle("Quick Style", "QP");
     AddDesign("Scout", 1, 0);
     CQuickProjectWnd& wnd = Dialog();
     RecordingCivManagerLink link;
@@ -181,7 +173,7 @@ TEST_F(QuickProjectTest, AChoiceRefreshesTheManagersRowAndDoneTheColonyScreensOn
 TEST_F(QuickProjectTest, TheChosenDesignIsDrawnOnceIntoTheDialogsOwnPicture) {
     classPlanet* planet = AddColony(3);
     planet->GetColony()->hasStarport = 1;
-    GiveShipStyle();
+    GiveShipStyle("Quick Style", "QP");
     classShipTypes* scout = AddDesign("Scout", 1, 0);
     classShipTypes* cruiser = AddDesign("Cruiser", 3, 0);
     ASSERT_EQ(planet->GetColony()->BuildShipByName("Cruiser", 0), 1);

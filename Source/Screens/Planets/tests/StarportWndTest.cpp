@@ -49,10 +49,7 @@ protected:
         ASSERT_EQ(starport->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        for (auto& [planet, ship] : orbiting) {
-            planet->RemoveOrbitingShip(ship.get());
-        }
-        orbiting.clear();
+        ReleaseOrbits();
         if (starport) {
             GetDesktopWindow()->RemoveChild(starport.get());
             starport.reset();
@@ -62,16 +59,6 @@ protected:
         ResetScreenCreation();
         Shell().popups.reset();
         PlanetScreenTest::TearDown();
-    }
-    void GiveShipStyle() {
-        hooks.cachedShipConfigs.push_back("SP_M1.shipcfg");
-        auto* style = new CShipStyle();
-        CPropertyBucket properties;
-        properties.AddProperty("Name", "Port Style");
-        properties.AddProperty("Prefix", "SP");
-        style->ReadProperties(properties);
-        AddShipStyleToGalaxy(*galaxy, style);
-        civ->shipStyle = style;
     }
     classShipTypes* AddDesign(const char* name, int32_t id, int32_t userDefined, int32_t cost) {
         auto* design = new classShipTypes();
@@ -91,18 +78,11 @@ protected:
         return design;
     }
     classStarShip* Orbit(classPlanet* planet, int32_t slot, const char* name, uint32_t abilities) {
-        auto ship = std::make_unique<classStarShip>();
-        ship->SetOwner(planet->GetOwner());
-        ship->SetName(name);
-        ship->SetActive(1);
-        ship->nBaseHitPoints = 12;
-        ship->nHitPoints = 12;
+        std::unique_ptr<classStarShip> ship = MakeShipOf(*planet, name);
         ship->nAbilities |= abilities;
         ship->SetSectorMapper(GetGlobalSectorMapper());
         ship->SetPosition(planet->GetPosition());
-        EXPECT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
-        orbiting.emplace_back(planet, std::move(ship));
-        return orbiting.back().second.get();
+        return PutInOrbit(planet, slot, std::move(ship));
     }
     std::vector<std::string> Rows() const {
         std::vector<std::string> names;
@@ -136,13 +116,12 @@ protected:
     }
 
     std::unique_ptr<CStarportWnd> starport;
-    std::vector<std::pair<classPlanet*, std::unique_ptr<classStarShip>>> orbiting;
 };
 
 TEST_F(StarportWndTest, APopupShowsTheColonysBuildAndDoneGivesTheColonyTheChosenDesign) {
     classPlanet* planet = Port(3);
     classColony* colony = planet->GetColony();
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     AddDesign("Scout", 1, 0, 100);
     classShipTypes* frigate = AddDesign("Frigate", 2, 1, 300);
     ASSERT_EQ(colony->BuildShipByName("Scout", 0), 1);
@@ -202,7 +181,7 @@ TEST_F(StarportWndTest, APopupShowsTheColonysBuildAndDoneGivesTheColonyTheChosen
 
 TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
     classPlanet* planet = Port(2);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     AddDesign("Scout", 1, 0, 100);
     AddDesign("Frigate", 2, 1, 300);
     starport->SetCivilizationLook(0);
@@ -225,7 +204,7 @@ TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
 // above, 4 turns it back to its start, Ctrl+Up turns it, - and = zoom; an unbound key does nothing.
 TEST_F(StarportWndTest, TheShipViewKeysTurnTheStarportsShipView) {
     classPlanet* planet = Port(2);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
     ScreenKeysAtStartUp keys;
     EXPECT_EQ(starport->GetKeyMapName(), "ShipDesignKeyCallback");
@@ -338,7 +317,7 @@ TEST_F(StarportWndTest, TheOrbitListChoosesAndLaunchesShipsFromOrbit) {
 // control and the control behind it takes the speed colour; the model view's camera follows in 0.3 seconds.
 TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
     classPlanet* planet = Port(3);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     classShipTypes* settler = AddDesign("Settler", 1, 0, 100);
     settler->currentStats.abilityFlags = kShipAbilityColony;
     starport->SetCivilizationLook(0);
@@ -375,7 +354,7 @@ TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
 // player clicks, and only that one.
 TEST_F(StarportWndTest, TheChosenDesignsRowIsLit) {
     classPlanet* planet = Port(3);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
     classShipTypes* frigate = AddDesign("Frigate", 2, 1, 300);
     starport->SetCivilizationLook(0);
@@ -406,7 +385,7 @@ TEST_F(StarportWndTest, TheChosenDesignsRowIsLit) {
 // the planet with the panel mode to go back to.
 TEST_F(StarportWndTest, DoneAndReturnGoBackWhereTheStarportWasOpenedFrom) {
     classPlanet* planet = Port(3);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     AddDesign("Scout", 1, 0, 100);
     RecordingCivManagerLink link;
     InstallCivManagerLink(&link);
@@ -445,7 +424,7 @@ TEST_F(StarportWndTest, DoneAndReturnGoBackWhereTheStarportWasOpenedFrom) {
 // colony has bought this turn, so Purchase is disabled.
 TEST_F(StarportWndTest, BuyingFromTheStarportDisablesItsPurchaseForTheTurn) {
     classPlanet* planet = Port(3);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
     civ->treasury = 5000;
     SetCreatedScreen("CPurchaseWnd", &Purchase());

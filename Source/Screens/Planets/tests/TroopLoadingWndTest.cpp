@@ -4,6 +4,7 @@
 #include "CombatScreensTestSupport.h"
 
 #include "Screens/Planets/TroopLoadingWnd.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/SliderWin.h"
 
 namespace {
@@ -20,6 +21,8 @@ protected:
     CTroopLoadingWnd& Dialog() {
         if (!dialog) {
             dialog = std::make_unique<CTroopLoadingWnd>(GetDesktopWindow());
+            // The screens reach it as the program's screen creation lists it.
+            SetCreatedScreen("CTroopLoadingWnd", dialog.get());
             EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
             dialog->Create();
         }
