@@ -175,6 +175,7 @@ public:
     // ------------------------------------------------------------------------------------------
     // The rules' view (ICivilizationRules)
     CivilizationRace& Race() override { return *this; }
+    const CivilizationRace& Race() const { return *this; }
     int32_t GetSlot() const override { return slotIndex; }
     void SetSlot(int32_t slot) override { slotIndex = slot; }
     uint32_t GetNameHash() override;
@@ -207,6 +208,7 @@ public:
     int32_t GetTendency(int32_t index) override;
     void SetTendency(int32_t index, int32_t value) override;
     int32_t GetTreasury() override { return treasury; }
+    int32_t GetTreasury() const { return treasury; }
     void SetTreasury(int32_t value) override { treasury = value; }
     int32_t GetDefaultPoliticalParty() override { return politicalPartyID; }
     void AddEspionageAgents(int32_t count) override { AddEspionageAgents(count, false); }
@@ -353,7 +355,7 @@ public:
     bool CanColonizePlanet(classPlanet* planet, int32_t tellPlayer);
     int32_t GetColonizationLevel(int32_t planetClass);
     float GetHabitabilityBonus(int32_t planetClass);
-    void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
+    void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text) const;
     void KillCivilization();
     // The home of a civilization entering the game: a planet of the galaxy's candidate pool
     // (rebuilt first when asked) of at least the quality, settled by this civilization; the human

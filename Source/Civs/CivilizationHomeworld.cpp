@@ -163,7 +163,7 @@ float classCivilization::GetHabitabilityBonus(int32_t planetClass) {
     }
 }
 
-void classCivilization::GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text) {
+void classCivilization::GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text) const {
     if (const PlanetClassInfo* info = ClassInfo(planetClass)) {
         image = info->overlay;
         text = GameString("PlanetWnd", info->nameKey);

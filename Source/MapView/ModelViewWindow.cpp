@@ -1,5 +1,6 @@
 #include "MapView/ModelViewWindow.h"
 
+#include "Civs/GameView.h"
 #include "Graphics/LitNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
@@ -363,8 +364,7 @@ gfx::Result CModelViewWindow::LoadShipModel(const char* modelName, bool fromFact
 }
 
 int32_t CModelViewWindow::ShowShipDesign(const classShipTypes* design, int32_t civilizationSlot) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(civilizationSlot) : nullptr;
+    const classCivilization* civ = GameView::Civ(civilizationSlot);
     if (civ == nullptr || design == nullptr || m_scene == nullptr) {
         return 1;
     }

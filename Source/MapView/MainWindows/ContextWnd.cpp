@@ -2,6 +2,7 @@
 #include "MapView/MainWindows/ContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -136,7 +137,7 @@ int32_t CContextWnd::SetObject(XRObject* object) {
     if (IsCreated() == 0) {
         Create();
     }
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_kind = object->GetKind();
     m_id = object->GetId();
     m_gameId = galaxy != nullptr ? galaxy->gameId : 0;
@@ -174,7 +175,7 @@ int32_t CContextWnd::SetObject(XRObject* object) {
 }
 
 XRObject* CContextWnd::GetObject() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_id < 0 || galaxy == nullptr || galaxy->gameId != m_gameId) {
         return nullptr;
     }
@@ -271,7 +272,7 @@ void CContextWnd::BuildTexts(XRObject& object) {
     }
 }
 
-void CContextWnd::ShowPlanet(classPlanet& planet, classCivilization& player) {
+void CContextWnd::ShowPlanet(classPlanet& planet, const classCivilization& player) {
     const uint32_t typeIcon = GetObjId("Context_Object_Type_Icon");
     const int32_t planetClass = planet.GetType();
     std::string image, tip;
@@ -285,7 +286,8 @@ void CContextWnd::ShowPlanet(classPlanet& planet, classCivilization& player) {
     FormatString(m_body, "%s %ld\n", ContextText("PlanetClass"), planetClass);
     m_body += ContextText("Habitability");
     m_body += " ";
-    if (player.CanColonizePlanet(&planet, 0)) {
+    // The check tells the player nothing here (its message path is what takes the changeable civilization).
+    if (GameActions::Civ(player.GetSlot())->CanColonizePlanet(&planet, 0)) {
         m_body += ContextText("Habitable");
         m_body += "\n";
         m_body += NumberedContextText("Habitability%lu", static_cast<uint32_t>(planetClass));
@@ -301,7 +303,7 @@ void CContextWnd::Refresh() {
         classEditFieldWin::Refresh();
         return;
     }
-    classCivilization* player = HumanCivilization();
+    const classCivilization* player = GameView::Player();
     if (player == nullptr) {
         return;
     }

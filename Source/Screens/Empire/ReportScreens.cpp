@@ -7,8 +7,8 @@
 #include "Screens/Empire/RandomEventWnd.h"
 #include "Screens/Empire/SummaryWnd.h"
 #include "Shell/ContextPages.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenCreation.h"
-#include "Shell/ShellModelHooks.h"
 
 namespace {
 // The main screen's context mode of the graph side panel (nothing selected).
@@ -20,6 +20,10 @@ classEditFieldWin* MakeGraphContextPage(MWin* host) {
     panel->SetTintPending(1);
     return panel;
 }
+// A game's map was built: the side panel builds each statistic again.
+void ResetGraphContextPanelOnNotice(const Invalidation& /*notice*/) {
+    ResetGraphContextPanel();
+}
 void ShowGraphContextPage(classEditFieldWin* page, XRObject* /*object*/) {
     if (page->IsCreated() != 0) {
         page->Refresh();
@@ -29,7 +33,7 @@ void ShowGraphContextPage(classEditFieldWin* page, XRObject* /*object*/) {
 
 void RegisterReportScreens() {
     RegisterContextPage(kGraphContextMode, "GraphContextWnd", &MakeGraphContextPage, &ShowGraphContextPage);
-    SetEmpireGameBegunHandler(&ResetGraphContextPanel);
+    SubscribeInvalidate(InvalidateKind::GameMapBuilt, &ResetGraphContextPanelOnNotice);
     RegisterScreenFactory("CQuarterlyWnd", &CreateQuarterlyWnd);
     RegisterScreenFactory("CRandomEventWnd", &CreateRandomEventWnd);
     RegisterScreenFactory("CSummaryWnd", &CreateSummaryWnd);

@@ -2,10 +2,11 @@
 #include "Screens/Ships/FleetReportWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Ships/FleetCombatWnd.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
@@ -28,11 +29,7 @@ const char* ReportText(const char* key) {
 }
 
 classStarShip* ReportShipById(int32_t id) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || id < 0) {
-        return nullptr;
-    }
-    classStarShip* ship = galaxy->FindShip(id);
+    classStarShip* ship = id >= 0 ? GameActions::Ship(id) : nullptr;
     return ship != nullptr && !ship->IsDestroyed() ? ship : nullptr;
 }
 
@@ -126,9 +123,7 @@ void CFleetReportWnd::Show() {
     }
     classEditFieldWin::Show();
     Refresh();
-    if (CFleetCombatWnd* battle = GetFleetCombatScreen()) {
-        battle->PauseBattle();
-    }
+    PauseFleetBattle();
 }
 
 classStarShip* CFleetReportWnd::GetFleet(int32_t side) const {
@@ -206,8 +201,7 @@ void CFleetReportWnd::ShowSideHeader(int32_t side) {
     if (fleet == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(fleet->GetOwner()) : nullptr;
+    const classCivilization* civ = GameView::Civ(fleet->GetOwner());
     const std::string n = std::to_string(side);
     SetFieldText(GetObjId(("FleetReport_Fleet_Name_Title_" + n).c_str()),
                  civ != nullptr ? civ->displayName.c_str() : "");
@@ -284,7 +278,6 @@ void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOn
     if (report == nullptr) {
         return;
     }
-    CFleetCombatWnd* battle = GetFleetCombatScreen();
     if (prepareOnly) {
         // Filled for the battle about to be shown; it stays hidden.
         if (first != nullptr && second != nullptr) {
@@ -292,7 +285,7 @@ void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOn
         }
         return;
     }
-    if (battle == nullptr || battle->IsHiddenInTree() != 0) {
+    if (!IsFleetBattleShown()) {
         if (PopupManager* popups = GetPopupManager()) {
             PopupRequest request;
             request.Ship = first;
@@ -312,7 +305,11 @@ void CloseFleetReport() {
     if (CFleetReportWnd* report = GetFleetReportScreen()) {
         report->Hide(1);
     }
-    if (CFleetCombatWnd* battle = GetFleetCombatScreen()) {
-        battle->ResumeBattle();
+    ResumeFleetBattle();
+}
+
+void ClearFleetReport() {
+    if (CFleetReportWnd* report = GetFleetReportScreen()) {
+        report->Clear();
     }
 }
