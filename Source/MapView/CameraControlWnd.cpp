@@ -99,7 +99,10 @@ int32_t CCameraControlWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam)
             NotifyParent(EventCode(event, GetId()), 0, 0);
         }
     }
-    return kind == 0x8004 || kind == 0x8006 || kind == 0x800A || kind == 0x8020 ? 1 : 0;
+    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
+                   kind == wevent::ButtonClicked
+               ? 1
+               : 0;
 }
 
 MWin* CreateCameraControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {

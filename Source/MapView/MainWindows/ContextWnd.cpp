@@ -31,7 +31,7 @@ constexpr const char* kContextTexts = "ContextWnd";
 constexpr uint32_t kContextModelViewType = 12348;
 constexpr int32_t kPlainContextMode = 4;
 // The name title's own event that opens the rename prompt.
-constexpr uint32_t kContextNameTitleEvent = 0x8036;
+constexpr uint32_t kContextNameTitleEvent = wevent::StaticClicked;
 
 // Two characters, a backslash and an n, become a line break.
 std::string WithContextLineBreaks(std::string text) {
@@ -333,9 +333,9 @@ int32_t CContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
         }
     }
     switch (kind) {
-    case 0x8004:
-    case 0x8006:
-    case 0x800A:
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
     case wevent::ButtonClicked:
     case kContextNameTitleEvent:
         return 1;

@@ -46,8 +46,6 @@
 #include <numbers>
 
 namespace {
-CFleetCombatWnd* g_fleetCombatScreen = nullptr;
-
 const char* const kFleetCombatTexts = "FleetCombatWnd";
 constexpr uint32_t kFleetCombatSceneViewType = 12348;
 constexpr float kSpeedFactors[CFleetCombatWnd::kSpeedSettings] = {1.0f, 2.0f, 5.0f, 10.0f, 0.5f};
@@ -164,7 +162,7 @@ private:
 } // namespace
 
 CFleetCombatWnd* GetFleetCombatScreen() {
-    return g_fleetCombatScreen;
+    return dynamic_cast<CFleetCombatWnd*>(FindCreatedScreen("CFleetCombatWnd"));
 }
 
 void PauseFleetBattle() {
@@ -186,7 +184,8 @@ bool IsFleetBattleShown() {
 
 CFleetCombatWnd::CFleetCombatWnd(MWin* parent)
     : classEditFieldWin(parent), m_battleScreen(std::make_unique<FleetCombatScreenLink>(*this)) {
-    g_fleetCombatScreen = this;
+    // The battle screen made last is the one the shell and the report reach.
+    SetCreatedScreen("CFleetCombatWnd", this);
     GetControlSet()->RegisterCustomType(kFleetCombatSceneViewType, &CreateSceneViewControl, nullptr, nullptr,
                                         "SceneViewWindow");
     SetName("FleetCombatWnd");
@@ -196,8 +195,8 @@ CFleetCombatWnd::CFleetCombatWnd(MWin* parent)
 CFleetCombatWnd::~CFleetCombatWnd() {
     // The battle's processes and nodes live in the scene view, a child that outlives this body.
     m_battle.reset();
-    if (g_fleetCombatScreen == this) {
-        g_fleetCombatScreen = nullptr;
+    if (FindCreatedScreen("CFleetCombatWnd") == this) {
+        SetCreatedScreen("CFleetCombatWnd", nullptr);
     }
 }
 

@@ -208,7 +208,8 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8004 || kind == 0x8006 || kind == 0x800A || kind == 0x8036) {
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
+        kind == wevent::StaticClicked) {
         return 1;
     }
     if (kind == 0x8405) {

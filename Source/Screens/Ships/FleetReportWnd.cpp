@@ -10,6 +10,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/LayoutPackage.h"
@@ -18,8 +19,6 @@
 #include <cmath>
 
 namespace {
-CFleetReportWnd* g_fleetReport = nullptr;
-
 const char* const kFleetReportTexts = "FleetReportWnd";
 // Log kinds the report does not count.
 constexpr int32_t kFirstCountedLogKind = 2;
@@ -81,18 +80,19 @@ void CFleetReportShipsEntryWnd::SetPicture(const std::string& name) {
 }
 
 CFleetReportWnd* GetFleetReportScreen() {
-    return g_fleetReport;
+    return dynamic_cast<CFleetReportWnd*>(FindCreatedScreen("CFleetReportWnd"));
 }
 
 CFleetReportWnd::CFleetReportWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_fleetReport = this;
+    // The report made last is the one the battle screen and the shell reach.
+    SetCreatedScreen("CFleetReportWnd", this);
     SetName("FleetReportWnd");
     Hide(1);
 }
 
 CFleetReportWnd::~CFleetReportWnd() {
-    if (g_fleetReport == this) {
-        g_fleetReport = nullptr;
+    if (FindCreatedScreen("CFleetReportWnd") == this) {
+        SetCreatedScreen("CFleetReportWnd", nullptr);
     }
 }
 

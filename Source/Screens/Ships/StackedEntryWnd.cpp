@@ -13,8 +13,8 @@
 #include "Window/WindowEvents.h"
 
 namespace {
-constexpr uint32_t kStackedRowClick = 0x8006;
-constexpr uint32_t kStackedRowDoubleClick = 0x8008;
+constexpr uint32_t kStackedRowClick = wevent::LeftClick;
+constexpr uint32_t kStackedRowDoubleClick = wevent::LeftDoubleClick;
 } // namespace
 
 CStackedEntryWnd::CStackedEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)

@@ -527,7 +527,7 @@ int32_t CStackedShipsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     if (StopsAtScreen(kind)) {
         return 1;
     }
-    if (kind == 0x8008) {
+    if (kind == wevent::LeftDoubleClick) {
         ShowDetailsOfCurrent();
         return 1;
     }
