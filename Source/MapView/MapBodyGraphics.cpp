@@ -400,7 +400,7 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
             "Overlays/RallyPoint_16.png", 16.0f, white, object->GetName());
     case kKindAsteroidField: {
         auto* field = static_cast<CAsteroidField*>(object);
-        classStar* star = field->GetStar();
+        const classStar* star = field->GetStar();
         const bool lit = star != nullptr && star->IsDestroyed() == 0;
         return WrapInOverlay(
             HangPlacedGraphic(::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, lit ? star->GetLocalTileX() : tx,

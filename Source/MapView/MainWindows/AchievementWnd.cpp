@@ -68,7 +68,7 @@ classEditFieldWin* CreateAchievementWnd(MWin* parent) {
     return new CAchievementWnd(parent);
 }
 
-void CAchievementWnd::SetMessage(CImprovementMessageData* message, classPlanet* planet) {
+void CAchievementWnd::SetMessage(CImprovementMessageData* message, const classPlanet* planet) {
     if (message != m_message) {
         delete m_message;
     }

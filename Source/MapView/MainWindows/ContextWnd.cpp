@@ -287,7 +287,7 @@ void CContextWnd::ShowPlanet(classPlanet& planet, const classCivilization& playe
     m_body += ContextText("Habitability");
     m_body += " ";
     // The check tells the player nothing here (its message path is what takes the changeable civilization).
-    if (GameActions::Civ(player.GetSlot())->CanColonizePlanet(&planet, 0)) {
+    if (GameActions::Player()->CanColonizePlanet(&planet, 0)) {
         m_body += ContextText("Habitable");
         m_body += "\n";
         m_body += NumberedContextText("Habitability%lu", static_cast<uint32_t>(planetClass));

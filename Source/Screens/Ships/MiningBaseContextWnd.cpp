@@ -185,7 +185,7 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
     }
     CAsteroidFieldMiningBaseModule* current = base.GetCurrentModule();
     CAsteroidFieldMiningBaseModule* next = base.GetNextModule();
-    classPlanet* target = base.GetTargetPlanet();
+    const classPlanet* target = base.GetTargetPlanet();
     const classCivilization* owner = GameView::Civ(base.GetOwner());
     SetFieldText(GetObjId("Miningbase_Name_Title"), base.GetName().c_str());
     SetFieldText(GetObjId("Miningbase_Colony_Value"), target != nullptr ? target->GetName().c_str() : "");
