@@ -616,7 +616,8 @@ bool CGameScreen::OnButton(uint32_t control) {
     }
     if (control == GetObjId("MainSkipBtn")) {
         shell.PlayClick(2);
-        const classGalaxy* galaxy = GameView::Galaxy();
+        // Skip ends the selected ship's moves for the turn.
+        classGalaxy* galaxy = GameActions::Galaxy();
         if (classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr) {
             ship->SetMovesLeft(0);
             RefreshContext(false);

@@ -6,6 +6,5 @@
 #include "Ships/StarShip.h"
 
 bool IsListedShip(const classStarShip* ship, int32_t id) {
-    const classGalaxy* galaxy = GameView::Galaxy();
-    return ship != nullptr && galaxy != nullptr && GameView::Ship(id) == ship;
+    return ship != nullptr && GameView::Ship(id) == ship;
 }

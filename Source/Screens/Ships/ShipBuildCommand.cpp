@@ -46,7 +46,8 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
     auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship.GetPosition(), n, 0));
     n = 1;
     auto* base = static_cast<CAsteroidFieldMiningBase*>(mapper->FindMiningBaseAt(ship.GetPosition(), n, 0));
-    const classGalaxy* galaxy = GameView::Galaxy();
+    // The Build command sets the truck to work: the field comes from the changeable galaxy.
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (ship.IsSpaceTruck()) {
         if (canCancel && ship.IsConstructing()) {
             ship.CancelConstruction();
