@@ -104,7 +104,7 @@ void CBitstripAnimWin::OnResetDevice() {
 
 int32_t CBitstripAnimWin::OnEvent(MWin*, uint32_t code, EventParam p1, EventParam) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8042) {
+    if (kind < wevent::MouseMove || kind > wevent::TimerTick) {
         return 0;
     }
     switch (kind) {

@@ -90,7 +90,7 @@ uint32_t CCameraControlWnd::EventOfButton(uint32_t layoutId) const {
 
 int32_t CCameraControlWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8020) {
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
     // A press on one of the panel's buttons reaches the panel as the button's click notice.

@@ -562,7 +562,7 @@ bool CPlanet3DWindow::TileScreenPoint(PlanetTileRef tile, int16_t& x, int16_t& y
 
 int32_t CPlanet3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8042) {
+    if (kind < wevent::MouseMove || kind > wevent::TimerTick) {
         return 0;
     }
     switch (kind) {

@@ -320,7 +320,7 @@ void CContextWnd::Refresh() {
 
 int32_t CContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8036) {
+    if (kind < wevent::MouseMove || kind > wevent::StaticClicked) {
         return 0;
     }
     const uint32_t control = code & 0xFFFF;
