@@ -208,6 +208,7 @@ public:
     int32_t GetTendency(int32_t index) override;
     void SetTendency(int32_t index, int32_t value) override;
     int32_t GetTreasury() override { return treasury; }
+    int32_t GetTreasury() const { return treasury; }
     void SetTreasury(int32_t value) override { treasury = value; }
     int32_t GetDefaultPoliticalParty() override { return politicalPartyID; }
     void AddEspionageAgents(int32_t count) override { AddEspionageAgents(count, false); }

@@ -115,6 +115,11 @@ enum class InvalidateKind : int32_t {
     RetiredDesign,        // design: retired; the open design list lets go of it
     DesignComponent,      // design: its component definition goes; the design screens let go of it
     TechnologyObtainable, // id: a technology every civilization may now research
+    // The shell's own notices to the screens.
+    GameBegun,       // a game began or was loaded: the design screens make the entries the player may use
+    GameMapBuilt,    // the main screen's map was built for that game: the side panels start over
+    ProgramShutdown, // the program ends: the screens keep what they keep for the next run
+    ShipUpgrade,     // ship: the player asked to upgrade it; the upgrade screen opens for it
     Count,
 };
 

@@ -247,7 +247,7 @@ public:
     uint32_t GetPlanetShare(std::string& text, int32_t civ);
     // The living major civilization nearest an ascension victory; turnsLeft: -1 without a leader
     // or crystals, 0 once it has won, else the turns its crystals need.
-    classCivilization* GetAscensionLeader(int32_t* turnsLeft);
+    classCivilization* GetAscensionLeader(int32_t* turnsLeft) const;
     // Research-path measures over a technology's prerequisites in the civilization's tree.
     int32_t CountMissingPrerequisites(classTech* tech, classCivilization* civ);
     int32_t CountMissingResearch(classTech* tech, classCivilization* civ);
@@ -260,7 +260,7 @@ public:
     void AddShipType(classShipTypes* design);
     void AddShipTemplate(classShipTypes* shipTemplate);
     // The base module of a mining kind (1 research, 2 morale, 3 population, 4 industry).
-    CAsteroidFieldMiningBaseModule* GetMiningBaseModule(uint32_t kind);
+    CAsteroidFieldMiningBaseModule* GetMiningBaseModule(uint32_t kind) const;
     // Note a completed galaxy-unique improvement (type 2) or trade good (type 3).
     void IndexGalacticAchievement(const IImprovementRules* improvement);
     void IndexTradeGood(const IImprovementRules* improvement);

@@ -72,7 +72,7 @@ void classGalaxy::AddShipTemplate(classShipTypes* shipTemplate) {
     shipTemplate->AddToList(shipTemplates);
 }
 
-CAsteroidFieldMiningBaseModule* classGalaxy::GetMiningBaseModule(uint32_t kind) {
+CAsteroidFieldMiningBaseModule* classGalaxy::GetMiningBaseModule(uint32_t kind) const {
     static constexpr const char* kModuleNames[] = {"ResearchMiningBase00", "MoraleMiningBase00",
                                                    "PopulationMiningBase00", "IndustrialMiningBase00"};
     if (kind < 1 || kind > 4) {

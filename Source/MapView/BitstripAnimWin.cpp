@@ -104,11 +104,11 @@ void CBitstripAnimWin::OnResetDevice() {
 
 int32_t CBitstripAnimWin::OnEvent(MWin*, uint32_t code, EventParam p1, EventParam) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8042) {
+    if (kind < wevent::MouseMove || kind > wevent::TimerTick) {
         return 0;
     }
     switch (kind) {
-    case 0x8042:
+    case wevent::TimerTick:
         m_accumulated += static_cast<float>(p1);
         // A frame once more than a frame's time has passed (exactly one frame's time is not more).
         if (m_rate > 0 && m_accumulated > 1000.0f / m_rate) {
@@ -118,9 +118,9 @@ int32_t CBitstripAnimWin::OnEvent(MWin*, uint32_t code, EventParam p1, EventPara
             }
         }
         return 0;
-    case 0x8004:
-    case 0x8006:
-    case 0x800A:
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
         return 1;
     default:
         return 0;

@@ -90,7 +90,7 @@ uint32_t CCameraControlWnd::EventOfButton(uint32_t layoutId) const {
 
 int32_t CCameraControlWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8020) {
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
     // A press on one of the panel's buttons reaches the panel as the button's click notice.
@@ -99,7 +99,10 @@ int32_t CCameraControlWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam)
             NotifyParent(EventCode(event, GetId()), 0, 0);
         }
     }
-    return kind == 0x8004 || kind == 0x8006 || kind == 0x800A || kind == 0x8020 ? 1 : 0;
+    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
+                   kind == wevent::ButtonClicked
+               ? 1
+               : 0;
 }
 
 MWin* CreateCameraControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {

@@ -2,6 +2,7 @@
 // buttons, the panel modes, console hiding, the minimap's zoom and filters, and the frame step.
 #include "MapView/GameScreen.h"
 
+#include "Civs/GameView.h"
 #include "MapView/EdgeScroll.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/InfoIconManager.h"
@@ -601,7 +602,7 @@ bool CGameScreen::OnButton(uint32_t control) {
     IGameScreenShell& shell = GameScreenShell();
     shell.LeaveCursorModes();
     if (control == GetObjId("MainTurnBtn")) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         SetTurnGlow(false);
@@ -615,7 +616,8 @@ bool CGameScreen::OnButton(uint32_t control) {
     }
     if (control == GetObjId("MainSkipBtn")) {
         shell.PlayClick(2);
-        classGalaxy* galaxy = GetGalaxy();
+        // Skip ends the selected ship's moves for the turn.
+        classGalaxy* galaxy = GameActions::Galaxy();
         if (classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr) {
             ship->SetMovesLeft(0);
             RefreshContext(false);
@@ -830,12 +832,12 @@ void CGameScreen::Refresh() {
     if (IsCreated() == 0) {
         Create();
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr) {
         SetFieldText(GetObjId("MainDateTitle"),
                      FormatDate(galaxy->week, galaxy->GetMonthName(0), galaxy->year).c_str());
         const int32_t player = g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
-        if (classCivilization* civ = galaxy->GetCivilization(player)) {
+        if (const classCivilization* civ = GameView::Civ(player)) {
             const int32_t population = civ->GetPopulation();
             SetFieldText(
                 GetObjId("MainPopValue"),

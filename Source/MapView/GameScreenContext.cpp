@@ -1,5 +1,6 @@
 // The main screen's context panel choice and the rally panel that takes the research panel's
 // place while a rally point is selected.
+#include "Civs/GameView.h"
 #include "MapView/GameScreen.h"
 
 #include "MapView/GameScreenShell.h"
@@ -36,7 +37,7 @@ enum CursorModeId : int32_t {
 };
 
 XRObject* FindRallyPoint(int32_t id) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || id < 0) {
         return nullptr;
     }
@@ -45,7 +46,7 @@ XRObject* FindRallyPoint(int32_t id) {
 }
 
 void PlayContextClick() {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(2);
     }
 }
@@ -98,10 +99,10 @@ void CGameScreen::OnRallyButton(uint32_t control) {
     } else if (control == GetObjId("Main_Rally_Disband_Button")) {
         point->SetActive(0);
         point->SetDestroyed(1);
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (classGalaxy* galaxy = GameActions::Galaxy()) {
             galaxy->CancelOrdersToTarget(point);
             // Colonies that send their ships to the point lose it as their target too.
-            if (classCivilization* owner = galaxy->GetCivilization(point->GetOwner())) {
+            if (classCivilization* owner = GameActions::Civ(point->GetOwner())) {
                 owner->RetargetColonyRallies(point, nullptr);
             }
         }
@@ -225,9 +226,9 @@ void CGameScreen::RefreshContext(bool /*reselectShip*/) {
     }
     if (m_activeContextPage == kContextShip || m_activeContextPage == kContextFleet) {
         // A ship or fleet that was destroyed or left the galaxy's list leaves nothing to describe.
-        const classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (m_contextShip == nullptr || galaxy == nullptr ||
-            galaxy->FindShip(m_contextShipId) != static_cast<classStarShip*>(m_contextShip) ||
+            GameView::Ship(m_contextShipId) != static_cast<classStarShip*>(m_contextShip) ||
             m_contextShip->IsDestroyed() != 0) {
             ShowContextFor(nullptr);
             return;

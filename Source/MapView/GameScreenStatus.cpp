@@ -1,5 +1,6 @@
 // The main screen's empire summary: treasury, research, approval and the sector under the map's
 // centre, each written into its console control when the layout has it.
+#include "Civs/GameView.h"
 #include "MapView/GameScreen.h"
 
 #include "Civs/Civilization.h"
@@ -18,13 +19,13 @@ namespace {
 
 constexpr const char* kStatusTexts = "MainWnd";
 
-classCivilization* StatusCivilization() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return nullptr;
-    }
-    const int32_t player = g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
-    return galaxy->GetCivilization(player);
+// The player the status bar shows: the one at the screen, else the one observed.
+int32_t StatusSlot() {
+    return g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
+}
+
+const classCivilization* StatusCivilization() {
+    return GameView::Civ(StatusSlot());
 }
 
 } // namespace
@@ -45,7 +46,7 @@ uint32_t CGameScreen::ApprovalColor(int32_t approval) {
 
 void CGameScreen::UpdateTreasury() {
     m_treasuryRefreshRequested = false;
-    classCivilization* civ = StatusCivilization();
+    const classCivilization* civ = StatusCivilization();
     const uint32_t control = GetObjId("MainMoneyValue");
     if (civ == nullptr || GetField(control) == nullptr) {
         return;
@@ -54,15 +55,17 @@ void CGameScreen::UpdateTreasury() {
     char text[64];
     std::snprintf(text, sizeof text, "%ld %s", static_cast<long>(treasury), GameString(kStatusTexts, "MoneyUnit"));
     SetFieldText(control, text);
-    const int32_t income = civ->CalcGrossIncome(0);
-    const int32_t expenses = civ->CalcTotalExpenses();
+    // The income and expenses are worked out anew (the civilization keeps the figures).
+    classCivilization* accounts = GameActions::Civ(StatusSlot());
+    const int32_t income = accounts->CalcGrossIncome(0);
+    const int32_t expenses = accounts->CalcTotalExpenses();
     SetFieldTextColor(control, TreasuryColor(treasury, expenses, income));
     SetFieldToolTip(control,
                     FormatText(GameString(kStatusTexts, "EmpTreasury"), income, expenses, income - expenses).c_str());
 }
 
 void CGameScreen::UpdateResearchStatus() {
-    classCivilization* civ = StatusCivilization();
+    const classCivilization* civ = StatusCivilization();
     const uint32_t name = GetObjId("Main_Current_Tech_Name_Title");
     const uint32_t value = GetObjId("Main_Current_Tech_Value");
     const uint32_t status = GetObjId("Main_Current_Tech_Status");
@@ -84,11 +87,13 @@ void CGameScreen::UpdateResearchStatus() {
                       GameString(kStatusTexts, turns < 2 ? "WeekSingular" : "WeekPlural"));
         SetFieldText(value, text);
     }
-    SetFieldValue(status, civ->GetResearchPercent(civ->currentResearch), 100);
+    // The share paid is read through the changeable civilization: a technology found paid for is
+    // marked known on the way.
+    SetFieldValue(status, GameActions::Civ(StatusSlot())->GetResearchPercent(civ->currentResearch), 100);
 }
 
 void CGameScreen::UpdateApproval() {
-    classCivilization* civ = StatusCivilization();
+    const classCivilization* civ = StatusCivilization();
     const uint32_t control = GetObjId("Main_Current_Tech_Name_Title3");
     if (civ == nullptr || GetField(control) == nullptr) {
         return;
@@ -123,7 +128,7 @@ void CGameScreen::UpdateLocationTitle() {
 }
 
 void CGameScreen::UpdateAgentButton() {
-    classCivilization* civ = StatusCivilization();
+    const classCivilization* civ = StatusCivilization();
     const uint32_t control = GetObjId("Main_Agent_Button");
     MWin* button = GetField(control);
     if (civ == nullptr || button == nullptr) {
@@ -140,12 +145,12 @@ void CGameScreen::UpdateAgentButton() {
 
 void CGameScreen::UpdateAscension() {
     MWin* back = GetField(GetObjId("Ascension_Back"));
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (back == nullptr || galaxy == nullptr) {
         return;
     }
     int32_t turnsLeft = -1;
-    classCivilization* leader = galaxy->GetAscensionLeader(&turnsLeft);
+    const classCivilization* leader = galaxy->GetAscensionLeader(&turnsLeft);
     if (leader == nullptr || leader->CountAscensionCrystals() < 1) {
         back->Hide(0);
         SetFieldText(GetObjId("Ascension_Name_Title"), "");
@@ -165,17 +170,17 @@ void CGameScreen::UpdateAscension() {
 
 void CGameScreen::UpdatePowerBar() {
     auto* bar = dynamic_cast<PieBarWin*>(GetField(GetObjId("Main_Powerbar_Graph")));
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (bar == nullptr || galaxy == nullptr) {
         return;
     }
     bar->Clear();
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr || civ->IsDead()) {
             continue;
         }
-        civ->UpdateStatistics();
+        GameActions::Civ(slot)->UpdateStatistics();
         const uint32_t color = GetCivilizationColor(*civ);
         const auto channel = [color](int32_t shift) { return static_cast<float>((color >> shift) & 0xFFu) / 255.0f; };
         const uint32_t value =

@@ -1,6 +1,7 @@
 // The information icon's shared layout, its fading and its mouse handling.
 #include "MapView/InfoIcon.h"
 
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
@@ -85,7 +86,7 @@ int32_t CInfoIcon::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, E
         break;
     case wevent::LeftClick:
         if (OnLeftClick()) {
-            if (const classGalaxy* galaxy = GetGalaxy()) {
+            if (const classGalaxy* galaxy = GameView::Galaxy()) {
                 galaxy->PlayAlignmentClick(kInfoIconClickSound);
             }
             Hide(0);

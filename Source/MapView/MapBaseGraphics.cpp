@@ -2,6 +2,7 @@
 // in the plain style, named by its id; a mining base's model from its current module, standing on
 // the main asteroid of its field; and the bonus line from each mining base to the planet it
 // supplies.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 #include "MapView/MiniMap.h"
 #include "MapView/OverlayWrapper.h"
@@ -60,8 +61,8 @@ uint32_t PackedColour(const gfx::Color& colour) {
 }
 
 gfx::Color OwnerColourOrWhite(int32_t owner) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || galaxy->GetCivilization(owner) == nullptr) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (galaxy == nullptr || GameView::Civ(owner) == nullptr) {
         return {1.0f, 1.0f, 1.0f, 1.0f};
     }
     return CivilizationColour(owner);
@@ -100,7 +101,7 @@ CShipGraphic* PlaceMiningBaseModel(IScene* scene, int32_t tileX, int32_t tileY, 
 } // namespace
 
 ISceneNode* C3DWindow::CreateStarbaseGraphic(classStarShip* ship, bool bare) {
-    if (ship == nullptr || GetGalaxy() == nullptr) {
+    if (ship == nullptr || GameView::Galaxy() == nullptr) {
         DebugMessage("WARNING: CreateStarbaseGfx FAILED because starbase is NULL");
         return nullptr;
     }
@@ -177,7 +178,7 @@ ISceneNode* C3DWindow::PlaceMiningBaseGraphic(int32_t tileX, int32_t tileY, cons
 }
 
 ISceneNode* C3DWindow::CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, bool standalone, bool bare) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (base == nullptr || galaxy == nullptr || m_scene == nullptr) {
         return nullptr;
     }
@@ -262,8 +263,8 @@ ISceneNode* C3DWindow::CreateMiningBaseModel(IScene* scene, const char* model, i
     }
     const gfx::Matrix identity = gfx::Matrix::Identity();
     graphic->SetLocalTransform(&identity);
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy != nullptr && galaxy->GetCivilization(civSlot) != nullptr) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (galaxy != nullptr && GameView::Civ(civSlot) != nullptr) {
         // The civilization's trim and engine colours, and the lights in the colour of the bonus.
         auto* coloured = static_cast<CShipGraphic*>(graphic);
         const std::array<gfx::Color, 3> shipColours = CivilizationShipColours(civSlot);
@@ -276,7 +277,7 @@ ISceneNode* C3DWindow::CreateMiningBaseModel(IScene* scene, const char* model, i
 }
 
 void C3DWindow::AddConstructionBeamTowardsField(CShipGraphic& model, const classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(ship.GetConstructionTargetID()) : nullptr;
     ISceneNode* fieldGroup = nullptr;
     if (field == nullptr || !FindGraphic(field, &fieldGroup, nullptr)) {
@@ -368,7 +369,7 @@ void C3DWindow::UpdateBonusLine(CAsteroidFieldMiningBase* base) {
         m_scene->GetRoot()->AddChild(line);
     }
     // The line leaves from the field's main asteroid rather than the tile's centre.
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(base->GetAsteroidFieldId()) : nullptr;
     ISceneNode* fieldGroup = nullptr;
     if (field != nullptr && FindGraphic(field, &fieldGroup, nullptr)) {
@@ -392,7 +393,7 @@ void C3DWindow::SetBonusLinesHidden(bool hide) {
         m_bonusLineSlots.clear();
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -405,7 +406,7 @@ void C3DWindow::SetBonusLinesHidden(bool hide) {
 
 void C3DWindow::RefreshBonusLinesBetweenTiles(int32_t firstTileX, int32_t firstTileY, int32_t lastTileX,
                                               int32_t lastTileY) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }

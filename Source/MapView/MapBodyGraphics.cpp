@@ -1,5 +1,6 @@
 // Stars and planets on the galaxy map through the graphics factory: the sector placement checks,
 // the star, and the planet sphere with its moon or ring, coloured by its owner.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
@@ -51,9 +52,8 @@ constexpr int32_t kRichPlanetQuality = 18;
 constexpr int32_t kLowMoraleMarker = 29;
 
 gfx::Color PlanetColour(const classPlanet& planet) {
-    classGalaxy* galaxy = GetGalaxy();
     const int32_t owner = planet.GetOwner();
-    if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
+    if (owner >= 0 && owner < kMaxCivs && GameView::Civ(owner) != nullptr) {
         return CivilizationColour(owner);
     }
     return planet.GetQuality() >= kRichPlanetQuality ? gfx::Color{1.0f, 0.75f, 0.75f, 1.0f}
@@ -243,8 +243,7 @@ void C3DWindow::UpdateOwnedPlanetMarkers(COverlayWrapper& wrapper, classPlanet& 
                           capital ? "Overlays/Tiny_Capital_Overlay.png" : nullptr);
     // Marker 4 and the main icon: the owner's logo, taken only by its plain name in the race folder.
     wrapper.SetCornerIcon(4, nullptr, nullptr);
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet.GetOwner()) : nullptr;
+    const classCivilization* owner = GameView::Civ(planet.GetOwner());
     bool logoShown = false;
     if (owner != nullptr && owner->dead == 0) {
         if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(wrapper.GetWrapped())) {
@@ -298,13 +297,13 @@ void C3DWindow::UpdateEnvironmentMarker(COverlayWrapper& wrapper, classPlanet& p
     static constexpr const char* kDots[] = {"Overlays/SmallRed.png", "Overlays/SmallYellow.png",
                                             "Overlays/SmallGreen.png"};
     const int32_t kind = planet.GetType();
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+    const classCivilization* player = GameView::Civ(g_currentPlayer);
     if (player == nullptr || kind < kPlanetHeavyGravity || kind > kPlanetRadioactive) {
         wrapper.SetCornerIcon(8, nullptr, nullptr);
         return;
     }
-    const int32_t ability = player->GetColonizationLevel(kind);
+    // The level is worked out anew from the player's abilities (the civilization keeps the total).
+    const int32_t ability = GameActions::Civ(g_currentPlayer)->GetColonizationLevel(kind);
     if (ability < 0 || ability > 2) {
         wrapper.SetCornerIcon(8, nullptr, nullptr);
         return;
@@ -401,7 +400,7 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
             "Overlays/RallyPoint_16.png", 16.0f, white, object->GetName());
     case kKindAsteroidField: {
         auto* field = static_cast<CAsteroidField*>(object);
-        classStar* star = field->GetStar();
+        const classStar* star = field->GetStar();
         const bool lit = star != nullptr && star->IsDestroyed() == 0;
         return WrapInOverlay(
             HangPlacedGraphic(::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, lit ? star->GetLocalTileX() : tx,

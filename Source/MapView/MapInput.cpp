@@ -1,6 +1,7 @@
 // The map view's input: clicks select and order, dragging pans, turns or draws a selection
 // rectangle, the wheel zooms, resting the mouse shows the hover text; the camera commands and
 // presets; the view events other parts of the game send; the deferred queues on every timer tick.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
@@ -276,7 +277,7 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
 }
 
 void IMapViewModes::SelectShip(classStarShip* ship) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -289,7 +290,7 @@ void IMapViewModes::SelectShip(classStarShip* ship) {
 }
 
 void IMapViewModes::SelectPlace(XRObject* object) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy == nullptr || object == nullptr) {
         return;
     }
@@ -305,7 +306,7 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     if (g_bPreventMoveShip != 0) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     float mapX = 0.0f, mapY = 0.0f;
     if (galaxy == nullptr || mapper == nullptr || !ScreenToMap(x, y, mapX, mapY)) {
@@ -394,7 +395,7 @@ void C3DWindow::SelectClickedShip(classGalaxy& galaxy, classStarShip* ship) {
 void C3DWindow::OnDoubleClick(int32_t x, int32_t y) {
     float mapX = 0.0f, mapY = 0.0f;
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (mapper == nullptr || galaxy == nullptr || !ScreenToMap(x, y, mapX, mapY)) {
         return;
     }
@@ -443,7 +444,7 @@ bool C3DWindow::OnRightClick(int32_t x, int32_t y) {
         return false;
     }
     // With a mining base selected, a right click names the colony it supplies.
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy != nullptr && galaxy->selectedObjectB != nullptr &&
         galaxy->selectedObjectB->GetKind() == kKindMiningBase) {
@@ -456,7 +457,7 @@ bool C3DWindow::OnRightClick(int32_t x, int32_t y) {
 }
 
 bool C3DWindow::PlaceRallyPoint(const Vec3& point, int32_t owner) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || (mapper != nullptr && !mapper->IsPositionInMap(point))) {
         return false;
@@ -473,7 +474,7 @@ bool C3DWindow::PlaceRallyPoint(const Vec3& point, int32_t owner) {
     rally->SetPosition(point);
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, rally);
     // The owner's ships on their way to a moved point head for its new place.
-    classCivilization* civ = created ? nullptr : galaxy->GetCivilization(rally->GetOwner());
+    classCivilization* civ = created ? nullptr : GameActions::Civ(rally->GetOwner());
     if (civ != nullptr) {
         civ->ReassignRallyPoint(rally, rally);
     }
@@ -482,7 +483,7 @@ bool C3DWindow::PlaceRallyPoint(const Vec3& point, int32_t owner) {
 }
 
 bool C3DWindow::PlaceLaunchPoint(const Vec3& point) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     XRObject* object = galaxy != nullptr ? galaxy->FindObject(m_launchObject.kind, m_launchObject.id) : nullptr;
     auto* planet = object != nullptr && object->GetKind() == kKindPlanet ? static_cast<classPlanet*>(object) : nullptr;
@@ -506,7 +507,7 @@ bool C3DWindow::PlaceLaunchPoint(const Vec3& point) {
 }
 
 bool C3DWindow::SetMiningBaseTarget(int32_t miningBaseIndex, XRObject* object) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidFieldMiningBase* base = galaxy != nullptr ? galaxy->GetMiningBase(miningBaseIndex) : nullptr;
     if (base == nullptr || base->GetOwner() != g_currentPlayer || object == nullptr ||
         object->GetKind() != kKindPlanet || object->GetOwner() != g_currentPlayer) {
@@ -529,7 +530,7 @@ bool C3DWindow::SetMiningBaseTarget(int32_t miningBaseIndex, XRObject* object) {
 }
 
 bool C3DWindow::MoveSelectedShipsTo(float mapX, float mapY) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy == nullptr) {
         return false;
     }
@@ -564,7 +565,7 @@ bool C3DWindow::MoveSelectedShipsTo(float mapX, float mapY) {
 }
 
 void C3DWindow::SelectShipsInRectangle() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_camera == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 // The object graphics of the map view: building every graphic of a galaxy, re-creating one by its
 // kind, showing one, its information refresh, and the destination cursor.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 #include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/GraphicsUtilities.h"
@@ -148,7 +149,7 @@ void C3DWindow::RebuildObjectGraphic(XRObject* object) {
 void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject* object) {
     if (object != nullptr && object->GetKind() == kKindMiningBase) {
         // A mining base stands on its field: the field's graphic is shown with it.
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         auto* base = static_cast<CAsteroidFieldMiningBase*>(object);
         if (CAsteroidField* field =
                 galaxy != nullptr ? galaxy->GetAsteroidField(base->GetAsteroidFieldId()) : nullptr) {
@@ -185,7 +186,7 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
     if (object->GetKind() == kKindMiningBase) {
         // The base's warning is shown by its field's icons; its line follows its target planet.
         auto* base = static_cast<CAsteroidFieldMiningBase*>(object);
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(base->GetAsteroidFieldId()) : nullptr;
         ISceneNode* fieldGraphic = nullptr;
         if (field != nullptr && FindGraphic(field, &fieldGraphic, nullptr)) {
@@ -217,7 +218,7 @@ void C3DWindow::ClearObjectGraphicLists() {
 }
 
 std::string C3DWindow::HoverText() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || mapper == nullptr) {
         return {};
@@ -287,7 +288,7 @@ void C3DWindow::SetDestinationLabel(ISceneNode* group, classStarShip* ship) {
     if (wrapper == nullptr || ship == nullptr || ship->GetDestinationCursor() == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t owner = ship->GetOwner();
     const bool unknownOwner =
         owner != g_currentPlayer && (galaxy == nullptr || galaxy->GetRelationWithPlayer(owner) == 0);
@@ -318,7 +319,7 @@ void C3DWindow::UpdateAsteroidFieldIcons(ISceneNode* graphic, CAsteroidField* fi
     if (field->GetMiningBaseId() != -1) {
         // The defection warning of the field's mining base: the near picture on the base's own
         // overlay, the far one on the field's. A base that is gone or has no graphic shows none.
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         auto* base =
             galaxy != nullptr
                 ? dynamic_cast<CAsteroidFieldMiningBase*>(galaxy->FindObject(kKindMiningBase, field->GetMiningBaseId()))
@@ -412,7 +413,7 @@ void C3DWindow::SetRouteLinesHidden(bool hide) {
         ReleaseNodeList(m_routeLines);
         m_routeLineSlots.clear();
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }

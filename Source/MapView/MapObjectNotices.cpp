@@ -2,6 +2,7 @@
 // showing, removing, re-creating and moving it, and the deferred queues worked off on the timer.
 // The queues keep objects by id and kind, never by address, so an object freed in between is not
 // found again instead of being used.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 
 #include "Core/ModelHooks.h"
@@ -78,7 +79,7 @@ int32_t C3DWindow::OnViewEvent(MWin*, uint32_t code, EventParam first, EventPara
     if (!IsNoticeCode(kind)) {
         return 1;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return 1;
     }
@@ -201,7 +202,7 @@ bool C3DWindow::FindGraphic(XRObject* object, ISceneNode** graphic, ISceneNode**
     const char* key = object->GetUniqueKey().c_str();
     ISceneNode* found = nullptr;
     ISceneNode* holder = nullptr;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     const uint32_t across = mapper != nullptr ? mapper->GetSectorsAcross()
                                               : (galaxy != nullptr ? static_cast<uint32_t>(galaxy->sectorsAcross) : 0);
@@ -432,7 +433,6 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
 }
 
 void C3DWindow::WorkOffDeferredQueues() {
-    classGalaxy* galaxy = GetGalaxy();
     if (m_tradeRoutesDirty) {
         m_tradeRoutesDirty = false;
         std::vector<std::pair<int32_t, int32_t>> routes;
@@ -445,7 +445,7 @@ void C3DWindow::WorkOffDeferredQueues() {
         std::vector<int32_t> fleets;
         fleets.swap(m_fleetsToRecount);
         for (int32_t id : fleets) {
-            classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(id) : nullptr;
+            classStarShip* ship = GameActions::Ship(id);
             if (ship != nullptr && ship->IsFleet()) {
                 static_cast<CFleet*>(ship)->RecalcStats();
             }

@@ -1,6 +1,7 @@
 // Ships and fleets on the galaxy map: a model assembled from the design's components through the
 // graphics factory, in the owner's colour and ship style, wrapped in an overlay whose zoomed-out
 // icon is the ship's role picture, and placed at the ship's position and heading.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 #include "MapView/OverlayWrapper.h"
 
@@ -40,13 +41,9 @@ namespace {
 constexpr float kFleetModelSize = 100.0f;
 constexpr float kSmallFleetModelSize = 25.0f;
 
-classCivilization* ShipOwnerCiv(const classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
+const classCivilization* ShipOwnerCiv(const classStarShip& ship) {
     const int32_t owner = ship.GetOwner();
-    if (galaxy == nullptr || owner < 0 || owner >= kMaxCivs) {
-        return nullptr;
-    }
-    return galaxy->civs[static_cast<size_t>(owner)];
+    return owner >= 0 && owner < kMaxCivs ? GameView::Civ(owner) : nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The trade routes of every civilization drawn on the map as ribbons, rebuilt when the model
 // reports a route gone and shown or hidden by the options. A route's line is the root's child
 // named "Trade Route <slot> <index>"; the view keeps which routes have one.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
@@ -23,12 +24,11 @@ std::string TradeRouteNodeName(int32_t slot, int32_t index) {
 }
 
 // The civilization of a slot that exists and lives; null for a slot out of range.
-classCivilization* LivingCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || slot < 0 || slot >= kMaxCivs) {
+const classCivilization* LivingCivilization(int32_t slot) {
+    if (slot < 0 || slot >= kMaxCivs) {
         return nullptr;
     }
-    classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+    const classCivilization* civ = GameView::Civ(slot);
     return civ != nullptr && !civ->IsDead() ? civ : nullptr;
 }
 
@@ -70,7 +70,7 @@ void C3DWindow::RemoveTradeRouteLine(int32_t slot, int32_t index) {
 
 void C3DWindow::RebuildTradeRoute(int32_t slot, int32_t index) {
     // Both numbers come from senders outside the view: a slot or index out of range finds nothing.
-    classCivilization* civ = LivingCivilization(slot);
+    const classCivilization* civ = LivingCivilization(slot);
     classTradeRoute* route = civ != nullptr ? civ->GetTradeRoute(index) : nullptr;
     if (route == nullptr) {
         if (index >= 0) {
@@ -86,7 +86,7 @@ void C3DWindow::RebuildTradeRoute(int32_t slot, int32_t index) {
 
 void C3DWindow::BuildTradeRoutes() {
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = LivingCivilization(slot);
+        const classCivilization* civ = LivingCivilization(slot);
         if (civ == nullptr) {
             continue;
         }

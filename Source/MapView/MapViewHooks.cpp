@@ -2,6 +2,7 @@
 #include "MapView/MapViewHooks.h"
 
 #include "Battles/Scenes/TerrorStarAttack.h"
+#include "Civs/GameView.h"
 
 #include "MapView/3DWindow.h"
 
@@ -91,7 +92,7 @@ void GalaxyMapViewHooks::ReleaseGameGraphics() {
 
 void GalaxyMapViewHooks::ReleasePlanetTextureCache() {
     C3DWindow* view = LiveMapView();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (view == nullptr || galaxy == nullptr) {
         return;
     }
@@ -115,7 +116,7 @@ void GalaxyMapViewHooks::DeselectMapObject(XRObject* object) {
 }
 
 void GalaxyMapViewHooks::DeselectMapObjectQuietly() {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetSelectedObjectA(nullptr);
     }
 }
@@ -127,7 +128,7 @@ void GalaxyMapViewHooks::SelectMapObject(XRObject* object) {
 }
 
 void GalaxyMapViewHooks::DeselectShip(classStarShip* ship) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy != nullptr && ship != nullptr && galaxy->selectedShip == ship) {
         galaxy->SetSelectedShip(nullptr);
     } else if (ship != nullptr) {
@@ -136,7 +137,7 @@ void GalaxyMapViewHooks::DeselectShip(classStarShip* ship) {
 }
 
 void GalaxyMapViewHooks::DeselectPlanet(classPlanet* planet) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy != nullptr && planet != nullptr && galaxy->selectedPlanet == planet) {
         galaxy->SetSelectedPlanet(nullptr);
     } else if (planet != nullptr) {
@@ -145,13 +146,13 @@ void GalaxyMapViewHooks::DeselectPlanet(classPlanet* planet) {
 }
 
 void GalaxyMapViewHooks::SelectStarSystem(classStar* star) {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetSelectedStar(star);
     }
 }
 
 void GalaxyMapViewHooks::SelectNextShip(classStarShip* ship) {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetSelectedShip(ship);
     }
 }
@@ -183,7 +184,7 @@ void GalaxyMapViewHooks::RefreshShipDamage(classStarShip* ship) {
 }
 
 void GalaxyMapViewHooks::SelectShip(classStarShip* ship) {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetSelectedShip(ship);
     }
 }

@@ -1,5 +1,6 @@
 // The zones of control on the map: one band per outline of every civilization, rebuilt whenever
 // the zone-of-control map is, and masked by the current player's fog of war.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
@@ -12,13 +13,13 @@
 
 void C3DWindow::RebuildZoneOfControl(const CZocMap* zones) {
     ReleaseNodeList(m_zocNodes);
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (zones == nullptr || galaxy == nullptr || m_scene == nullptr) {
         return;
     }
     for (int32_t slot = 0; slot < kZocLayers; ++slot) {
-        classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr) {
             continue;
         }

@@ -2,6 +2,7 @@
 // runs territory and fog are filled as.
 #include "MapView/MiniMap.h"
 
+#include "Civs/GameView.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -65,7 +66,7 @@ int32_t CMiniMap::MaxZoomForGalaxy(int32_t sectorsAcross) {
 
 void CMiniMap::Reset() {
     m_initialised = 0;
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     SetMaxZoom(MaxZoomForGalaxy(galaxy != nullptr ? galaxy->sectorsAcross : 0));
 }
 
@@ -196,7 +197,7 @@ void CMiniMap::SetTrackedObject(const XRObject* object) {
 }
 
 XRObject* CMiniMap::GetTrackedObject() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_trackedId < 0) {
         return nullptr;
     }
@@ -294,7 +295,7 @@ void CMiniMap::PaintUnexplored() {
 }
 
 void CMiniMap::PaintStars() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
@@ -341,7 +342,7 @@ void CMiniMap::PaintTrackedObject() {
 }
 
 void CMiniMap::PaintResources() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
@@ -357,7 +358,7 @@ void CMiniMap::PaintResources() {
 }
 
 void CMiniMap::PaintAnomalies() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
@@ -374,7 +375,7 @@ void CMiniMap::PaintAnomalies() {
 }
 
 void CMiniMap::PaintAsteroidFields() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
@@ -395,7 +396,7 @@ void CMiniMap::PaintAsteroidFields() {
 }
 
 void CMiniMap::PaintRallyPoints() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
@@ -422,7 +423,7 @@ void CMiniMap::PaintRallyPoints() {
 }
 
 void CMiniMap::PaintAutoPilot() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }

@@ -1,5 +1,6 @@
 // The minimap's window side: the layout control, the first draw that builds the canvases and the
 // screen quad (a square or a diamond), the repaint with the view frame, drawing, and the mouse.
+#include "Civs/GameView.h"
 #include "MapView/MiniMap.h"
 
 #include "Core/ModelHooks.h"
@@ -125,7 +126,7 @@ void CMiniMap::SetDiamond(int32_t flag) {
 
 bool CMiniMap::InitialiseDisplay(gfx::Device* device) {
     BuildQuad();
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t sectors = galaxy != nullptr ? galaxy->sectorsAcross : 0;
     if (!CMiniMapCore::Create(device, m_requestedWidth, m_requestedHeight, sectors, sectors, true, false)) {
         return false;
@@ -179,8 +180,8 @@ void CMiniMap::Repaint() {
     if (m_redrawPending != 0) {
         m_canvas->ClearLayer(-1);
         m_redrawPending = 0;
-        classGalaxy* galaxy = GetGalaxy();
-        if (galaxy != nullptr && galaxy->GetStar(0) != nullptr) {
+        const classGalaxy* galaxy = GameView::Galaxy();
+        if (galaxy != nullptr && GameView::Star(0) != nullptr) {
             // One background.
             if (m_switches.ownership != 0) {
                 PaintOwnership();

@@ -1,5 +1,6 @@
 // The minimap's layers drawn in the civilizations' colours: territory, planets, ships and
 // population.
+#include "Civs/GameView.h"
 #include "MapView/MiniMap.h"
 
 #include "Civs/Civilization.h"
@@ -31,11 +32,6 @@ int32_t OwnerLayerRound(float v) {
     return static_cast<int32_t>(std::lround(v));
 }
 
-classCivilization* CurrentMiniMapCivilization(const classGalaxy& galaxy) {
-    const int32_t player = g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
-    return galaxy.GetCivilization(player);
-}
-
 int32_t CurrentMiniMapPlayer() {
     return g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
 }
@@ -60,7 +56,7 @@ uint32_t CMiniMap::TerritoryColor(int32_t category, uint32_t color) {
 }
 
 void CMiniMap::PaintOwnership() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
         return;
@@ -70,7 +66,7 @@ void CMiniMap::PaintOwnership() {
     const bool hideBlind = galaxy->GetGameOption(kDisableBlindExploration) != 0;
     std::vector<uint32_t> tiles;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr) {
             continue;
         }
@@ -91,22 +87,24 @@ void CMiniMap::PaintOwnership() {
 }
 
 void CMiniMap::PaintPlanets() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
         return;
     }
-    classCivilization* viewer = CurrentMiniMapCivilization(*galaxy);
+    const classCivilization* viewer = GameView::Civ(CurrentMiniMapPlayer());
     if (viewer == nullptr) {
         return;
     }
     const CSensorGrid& sensors = mapper->GetSensorGrid();
-    const bool charted = viewer->HasTechNamed("StellarCartography");
+    // The technology check marks a technology found paid for as known: it takes the changeable
+    // civilization.
+    const bool charted = GameActions::Civ(CurrentMiniMapPlayer())->HasTechNamed("StellarCartography");
     const float size = GetPixelsPerTile() / 2.0f;
     TriangleStripBatch* squares = nullptr;
     TriangleFanBatch* discs = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet == nullptr || !planet->IsActive() || planet->IsDestroyed() != 0 ||
             !IsSectorVisible(planet->GetSectorX(), planet->GetSectorY())) {
             continue;
@@ -116,8 +114,7 @@ void CMiniMap::PaintPlanets() {
             continue;
         }
         uint32_t color = 0xFFFFFFFFu;
-        const classCivilization* owner =
-            planet->IsColonised() != 0 ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        const classCivilization* owner = planet->IsColonised() != 0 ? GameView::Civ(planet->GetOwner()) : nullptr;
         if (explored && IsLivingCivilization(owner)) {
             color = GetCivilizationColor(*owner);
         }
@@ -127,7 +124,7 @@ void CMiniMap::PaintPlanets() {
 }
 
 void CMiniMap::PaintShips() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
@@ -139,7 +136,7 @@ void CMiniMap::PaintShips() {
     const int32_t player = CurrentMiniMapPlayer();
     // The player's "EyesOfTheUniverse", while no agent stands on its tile, shows the ships their
     // sensors do not reach.
-    const classCivilization* viewer = galaxy->GetCivilization(player);
+    const classCivilization* viewer = GameView::Civ(player);
     float factor = 0.0f;
     const bool allSeeing = viewer != nullptr && FindUndisturbedOwnedImprovement(*viewer, "EyesOfTheUniverse", factor);
     TriangleStripBatch* rects = nullptr;
@@ -155,7 +152,7 @@ void CMiniMap::PaintShips() {
         if (ship->GetOwner() != player && !allSeeing && ship->IsHidden(player) != 0) {
             continue;
         }
-        const classCivilization* owner = galaxy->GetCivilization(ship->GetOwner());
+        const classCivilization* owner = GameView::Civ(ship->GetOwner());
         if (owner == nullptr) {
             continue;
         }
@@ -177,23 +174,23 @@ void CMiniMap::PaintShips() {
 }
 
 void CMiniMap::PaintPopulation() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
         return;
     }
-    classCivilization* viewer = CurrentMiniMapCivilization(*galaxy);
+    const classCivilization* viewer = GameView::Civ(CurrentMiniMapPlayer());
     const int32_t player = CurrentMiniMapPlayer();
     const CSensorGrid& sensors = mapper->GetSensorGrid();
     const float ppt = GetPixelsPerTile();
     TriangleFanBatch* discs = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet == nullptr || planet->IsColonised() == 0 || !planet->IsActive()) {
             continue;
         }
         const int32_t ownerSlot = planet->GetOwner();
-        const classCivilization* owner = galaxy->GetCivilization(ownerSlot);
+        const classCivilization* owner = GameView::Civ(ownerSlot);
         const bool known = ownerSlot == player || (viewer != nullptr && viewer->GetRelation(ownerSlot) != 0);
         if (owner == nullptr || !known || !sensors.IsExplored(planet->GetTileX(), planet->GetTileY())) {
             continue;
@@ -212,24 +209,24 @@ void CMiniMap::PaintPopulation() {
 }
 
 void CMiniMap::PaintManufacturing() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
         return;
     }
-    classCivilization* viewer = CurrentMiniMapCivilization(*galaxy);
+    const classCivilization* viewer = GameView::Civ(CurrentMiniMapPlayer());
     const int32_t player = CurrentMiniMapPlayer();
     const CSensorGrid& sensors = mapper->GetSensorGrid();
     const float ppt = GetPixelsPerTile();
     TriangleFanBatch* discs = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         const classColony* colony = planet != nullptr && planet->IsActive() ? planet->GetColony() : nullptr;
         if (colony == nullptr) {
             continue;
         }
         const int32_t ownerSlot = planet->GetOwner();
-        const classCivilization* owner = galaxy->GetCivilization(ownerSlot);
+        const classCivilization* owner = GameView::Civ(ownerSlot);
         const bool known = ownerSlot == player || (viewer != nullptr && viewer->GetRelation(ownerSlot) != 0);
         if (owner == nullptr || !known || !sensors.IsExplored(planet->GetTileX(), planet->GetTileY())) {
             continue;
@@ -248,11 +245,11 @@ void CMiniMap::PaintManufacturing() {
 }
 
 void CMiniMap::PaintRanges() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr;
     if (ship == nullptr || mapper == nullptr || !m_canvas || !ship->IsActive() || ship->GetOwner() != g_currentPlayer ||
-        galaxy->GetCivilization(g_currentPlayer) == nullptr) {
+        GameView::Civ(g_currentPlayer) == nullptr) {
         return;
     }
     constexpr uint32_t kRangeColor = 0x33CCCCCCu;
@@ -272,11 +269,11 @@ void CMiniMap::PaintRanges() {
 }
 
 void CMiniMap::PaintTradeRoutes() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || !m_canvas) {
         return;
     }
-    classCivilization* civ = CurrentMiniMapCivilization(*galaxy);
+    const classCivilization* civ = GameView::Civ(CurrentMiniMapPlayer());
     if (civ == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "MapView/ModelViewWindow.h"
 
+#include "Civs/GameView.h"
 #include "Graphics/LitNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
@@ -363,8 +364,7 @@ gfx::Result CModelViewWindow::LoadShipModel(const char* modelName, bool fromFact
 }
 
 int32_t CModelViewWindow::ShowShipDesign(const classShipTypes* design, int32_t civilizationSlot) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(civilizationSlot) : nullptr;
+    const classCivilization* civ = GameView::Civ(civilizationSlot);
     if (civ == nullptr || design == nullptr || m_scene == nullptr) {
         return 1;
     }
@@ -515,7 +515,7 @@ int32_t CModelViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
 
     const int16_t x = at.x, y = at.y;
     switch (kind) {
-    case 0x8004: {
+    case wevent::MouseMove: {
         int32_t result = 0;
         if (GetCaptureWindow() == this) {
             if (drag.left && m_leftDragPan) {
@@ -537,30 +537,30 @@ int32_t CModelViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         drag.lastY = y;
         return result;
     }
-    case 0x800A:
+    case wevent::RightClick:
         return 1;
-    case 0x800E:
-    case 0x801B:
+    case wevent::LeftUp:
+    case wevent::MiddleUp:
         if (GetCaptureWindow() == this) {
             ReleaseCaptureWindow();
         }
         drag.left = drag.middle = false;
         return 1;
-    case 0x8012:
+    case wevent::LeftDown:
         SetCaptureWindow(this);
         drag.left = true;
         drag.middle = false;
         drag.lastX = x;
         drag.lastY = y;
         return 1;
-    case 0x801D:
+    case wevent::MiddleDown:
         SetCaptureWindow(this);
         drag.middle = true;
         drag.left = false;
         drag.lastX = x;
         drag.lastY = y;
         return 1;
-    case 0x8016: {
+    case wevent::Wheel: {
         if (m_camera == nullptr) {
             return 1;
         }
@@ -574,17 +574,17 @@ int32_t CModelViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         FollowEye();
         return 1;
     }
-    case 0x8022:
+    case wevent::Character:
         if (p1 == 256 || p1 == 271) {
             return 0;
         }
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
-    case 0x8033:
+    case wevent::KeyDown:
         if (p1 == 256 || p1 == 265 || p1 == 267 || p1 == 271) {
             return 0;
         }
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
-    case 0x8042: {
+    case wevent::TimerTick: {
         const auto milliseconds = static_cast<float>(p1);
         if (m_rotationSpeed != 0 && m_camera != nullptr) {
             m_camera->AddOrbit(0, m_rotationSpeed * milliseconds, false);
@@ -660,13 +660,13 @@ int32_t CSceneViewWnd::ClearScene() {
 
 int32_t CSceneViewWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    if (kind == 0x8006 || kind == 0x800A) {
+    if (kind == wevent::LeftClick || kind == wevent::RightClick) {
         return 0;
     }
-    if (kind == 0x8020) {
+    if (kind == wevent::ButtonClicked) {
         return 1;
     }
-    if (kind == 0x8042 && !m_processesPaused) {
+    if (kind == wevent::TimerTick && !m_processesPaused) {
         m_processes->UpdateProcesses(static_cast<int32_t>(p1));
     }
     CModelViewWindow::OnEvent(sender, code, p1, p2);

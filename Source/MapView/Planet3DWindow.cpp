@@ -562,37 +562,37 @@ bool CPlanet3DWindow::TileScreenPoint(PlanetTileRef tile, int16_t& x, int16_t& y
 
 int32_t CPlanet3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8042) {
+    if (kind < wevent::MouseMove || kind > wevent::TimerTick) {
         return 0;
     }
     switch (kind) {
-    case 0x8006:
-    case 0x8008: {
+    case wevent::LeftClick:
+    case wevent::LeftDoubleClick: {
         PlanetTileRef tile;
         const EventPoint at = MouseEventPoint(p1, p2);
         if (TileAtPoint(at.x, at.y, tile)) {
-            const uint32_t event = kind == 0x8006 ? kPlanetTileClicked : kPlanetTileDoubleClicked;
+            const uint32_t event = kind == wevent::LeftClick ? kPlanetTileClicked : kPlanetTileDoubleClicked;
             NotifyParent(EventCode(event), static_cast<EventParam>(static_cast<int16_t>(tile.column)),
                          static_cast<EventParam>(static_cast<int16_t>(tile.row)));
         }
         return 1;
     }
-    case 0x8004:
-    case 0x800A:
-    case 0x800E:
-    case 0x8010:
-    case 0x8012:
-    case 0x8014:
-    case 0x8016:
-    case 0x8020:
+    case wevent::MouseMove:
+    case wevent::RightClick:
+    case wevent::LeftUp:
+    case wevent::RightUp:
+    case wevent::LeftDown:
+    case wevent::RightDown:
+    case wevent::Wheel:
+    case wevent::ButtonClicked:
         return 1;
-    case 0x8022:
-    case 0x8033:
+    case wevent::Character:
+    case wevent::KeyDown:
         if (p1 == 256 || p1 == 271) {
             return 0;
         }
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
-    case 0x8042:
+    case wevent::TimerTick:
         if (m_scene != nullptr) {
             m_scene->FrameMove(static_cast<float>(p1) / 1000.0f);
         }

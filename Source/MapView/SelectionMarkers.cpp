@@ -1,6 +1,7 @@
 // Selection markers, the planets' launch points and launch-direction preview, the fog colours and
 // the range border of the selected ship. Markers and quads are hidden and reused, never destroyed
 // while a map is shown.
+#include "Civs/GameView.h"
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
@@ -29,8 +30,7 @@ constexpr float kMarkerPi = 3.14159265358979f;
 
 // The civilization's main colour with the alpha given, or white with that alpha without one.
 gfx::Color CivMainColour(int32_t slot, float scale, float alpha) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || slot < 0 || slot >= kMaxCivs || galaxy->civs[static_cast<size_t>(slot)] == nullptr) {
+    if (slot < 0 || slot >= kMaxCivs || GameView::Civ(slot) == nullptr) {
         return {1.0f, 1.0f, 1.0f, alpha};
     }
     const gfx::Color colour = CivilizationColour(slot);
@@ -252,7 +252,7 @@ void C3DWindow::ShowLaunchPreview(classPlanet* planet) {
 }
 
 void C3DWindow::SetLaunchPreviewHidden(bool hide) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (!hide && galaxy != nullptr && galaxy->selectedPlanet != nullptr) {
         UpdateSelectionMarker(galaxy->selectedPlanet, true);
         return;
@@ -294,10 +294,10 @@ void C3DWindow::ShowLaunchPoints(classPlanet* planet) {
         m_launchHighlight->SetTransparent(true);
     }
     if (m_launchSubHighlight == nullptr) {
-        const gfx::Color colour = GetGalaxy() != nullptr && planet->GetOwner() >= 0 && planet->GetOwner() < kMaxCivs &&
-                                          GetGalaxy()->civs[static_cast<size_t>(planet->GetOwner())] != nullptr
-                                      ? CivMainColour(planet->GetOwner(), 0.8f, 0.55f)
-                                      : gfx::Color{1.0f, 1.0f, 1.0f, 0.4f};
+        const gfx::Color colour =
+            planet->GetOwner() >= 0 && planet->GetOwner() < kMaxCivs && GameView::Civ(planet->GetOwner()) != nullptr
+                ? CivMainColour(planet->GetOwner(), 0.8f, 0.55f)
+                : gfx::Color{1.0f, 1.0f, 1.0f, 0.4f};
         m_launchSubHighlight = CreateQuad(m_scene, {at.x - 50.0f, 0.0f, at.y - 50.0f},
                                           {at.x + 50.0f, 0.0f, at.y + 50.0f}, colour, nullptr, nullptr);
         if (m_launchSubHighlight == nullptr) {
@@ -340,7 +340,7 @@ void C3DWindow::TrackLaunchPoint(int32_t x, int32_t y) {
     if (!ScreenToMap(x, y, mapX, mapY)) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     XRObject* planet = galaxy != nullptr ? galaxy->FindObject(m_launchObject.kind, m_launchObject.id) : nullptr;
     if (planet == nullptr) {
         return;
@@ -358,7 +358,7 @@ void C3DWindow::UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
     if (m_fogNodes.empty()) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr;
     const bool show = ship != nullptr;
     const float threshold = show ? static_cast<float>(ship->nTotalMoves + 10) : 0.0f;
@@ -375,7 +375,7 @@ void C3DWindow::UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
 }
 
 void C3DWindow::UpdateRangeBorder() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr;
     const bool unlimited = galaxy != nullptr && galaxy->IsRangeDisabled() != 0;
     const bool show = !unlimited && ship != nullptr;

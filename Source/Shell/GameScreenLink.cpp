@@ -19,6 +19,7 @@
 #include "Shell/Preferences.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
@@ -197,7 +198,7 @@ void BuildGameScreenMap(classGalaxy* galaxy) {
         screen->BuildGameMap(galaxy);
     }
     // The side panels built for the last game's turns start over.
-    RunEmpireGameBegunHandler();
+    DispatchInvalidate({InvalidateKind::GameMapBuilt});
 }
 
 void UpdateGameScreenFrame(float mapSeconds) {

@@ -8,6 +8,7 @@
 #include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
 #include "Planets/Colony.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
@@ -266,6 +267,12 @@ void ShowStarbaseWindow(classStarShip* constructor) {
     PopupRequest request;
     request.Ship = constructor;
     AddRequest(kPopupStarbase, request);
+}
+
+void OpenShipUpgradeFor(classStarShip* ship) {
+    if (ship != nullptr) {
+        DispatchInvalidate({.what = InvalidateKind::ShipUpgrade, .ship = ship});
+    }
 }
 
 void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase) {

@@ -47,6 +47,8 @@ void ShowShipDetails(classStarShip* ship);
 void ShowFleetOrShipDetails(classStarShip* ship);
 void ShowStarbaseWindow(classStarShip* constructor);
 void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase);
+// The ship upgrade screen for a ship (the ship panel's Upgrade button); nothing without a ship.
+void OpenShipUpgradeFor(classStarShip* ship);
 // The human player's senate election (the election window's first page); not while one waits.
 void QueueElectionWindow();
 void QueueDavudiVizuzid();

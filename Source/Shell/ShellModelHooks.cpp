@@ -71,16 +71,11 @@ struct InstalledServices {
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
-void (*g_shipDesignGameBegunHandler)() = nullptr;
-void (*g_shipDesignShutdownHandler)() = nullptr;
-void (*g_shipUpgradeScreenHandler)(classStarShip*) = nullptr;
 
+// A game has begun or been loaded: the design screens make the entries of what the player may use.
 void PreloadShipDesignEntries() {
-    if (g_shipDesignGameBegunHandler != nullptr) {
-        g_shipDesignGameBegunHandler();
-    }
+    DispatchInvalidate({InvalidateKind::GameBegun});
 }
-void (*g_empireGameBegunHandler)() = nullptr;
 
 // The map redraws every planet of the class (its information changed) and the planet screens shown
 // refresh.
@@ -103,40 +98,6 @@ void ForgetShipDesignEntries() {
     DispatchInvalidate({InvalidateKind::ComponentDefinitions});
 }
 } // namespace
-
-void SetShipDesignGameBegunHandler(void (*handler)()) {
-    g_shipDesignGameBegunHandler = handler;
-}
-
-void SetShipDesignShutdownHandler(void (*handler)()) {
-    g_shipDesignShutdownHandler = handler;
-}
-
-void RunShipDesignShutdownHandler() {
-    if (g_shipDesignShutdownHandler != nullptr) {
-        g_shipDesignShutdownHandler();
-    }
-}
-
-void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship)) {
-    g_shipUpgradeScreenHandler = handler;
-}
-
-void OpenShipUpgradeFor(classStarShip* ship) {
-    if (g_shipUpgradeScreenHandler != nullptr && ship != nullptr) {
-        g_shipUpgradeScreenHandler(ship);
-    }
-}
-
-void SetEmpireGameBegunHandler(void (*handler)()) {
-    g_empireGameBegunHandler = handler;
-}
-
-void RunEmpireGameBegunHandler() {
-    if (g_empireGameBegunHandler != nullptr) {
-        g_empireGameBegunHandler();
-    }
-}
 
 void ShellInterfaceHooks::Invalidate(const Invalidation& notice) {
     // What the shell's own links show; then the screens subscribed to the kind.

@@ -133,20 +133,6 @@ public:
     void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
 };
 
-// What the ship design screens do once a game has begun or been loaded (make the entries of what
-// the player may use) and at program shutdown (keep the favourite components); their library sets
-// them.
-void SetShipDesignGameBegunHandler(void (*handler)());
-void SetShipDesignShutdownHandler(void (*handler)());
-void RunShipDesignShutdownHandler();
-// The ship upgrade screen for a ship (the ship panel's Upgrade button); the research screens set it.
-void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship));
-void OpenShipUpgradeFor(classStarShip* ship);
-// What the shell calls when a game begins or is loaded, once the main screen's map is built (the
-// empire screens' graph side panel builds its statistics again).
-void SetEmpireGameBegunHandler(void (*handler)());
-void RunEmpireGameBegunHandler();
-
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {
 public:

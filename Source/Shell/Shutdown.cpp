@@ -20,6 +20,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
@@ -63,7 +64,7 @@ void GameUninitialize() {
     ShellState& shell = Shell();
     // The favourite components and the minimap's layer switches are kept before the screens
     // holding them go, and before the teardown proper starts.
-    RunShipDesignShutdownHandler();
+    DispatchInvalidate({InvalidateKind::ProgramShutdown});
     if (CGameScreen* screen = GetGameScreen()) {
         screen->SaveMiniMapSettings(GameFolders().Preferences());
     }

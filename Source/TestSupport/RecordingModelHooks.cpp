@@ -169,6 +169,10 @@ void RecordingModelHooks::Invalidate(const Invalidation& notice) {
     case InvalidateKind::SelectedShipPanel:
     case InvalidateKind::ShipInfoPanel:
     case InvalidateKind::DesignComponent:
+    case InvalidateKind::GameBegun:
+    case InvalidateKind::GameMapBuilt:
+    case InvalidateKind::ProgramShutdown:
+    case InvalidateKind::ShipUpgrade:
     case InvalidateKind::Count:
         break;
     }

@@ -249,7 +249,7 @@ uint32_t classGalaxy::GetPlanetShare(std::string& text, int32_t civ) {
     return ProgressOf(text, static_cast<uint32_t>(owned * 100 / counted));
 }
 
-classCivilization* classGalaxy::GetAscensionLeader(int32_t* turnsLeft) {
+classCivilization* classGalaxy::GetAscensionLeader(int32_t* turnsLeft) const {
     classCivilization* leader = nullptr;
     int32_t leaderCrystals = 0;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {

@@ -3,6 +3,7 @@
 #include "MapView/MainWindows/AchievementWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -44,8 +45,7 @@ constexpr float kSceneCameraDistance = 70.71f;
 constexpr float kScenePi = 3.14159265358979f;
 
 std::string BuilderName(int32_t civIndex) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr && civIndex >= 0 ? galaxy->GetCivilization(civIndex) : nullptr;
+    const classCivilization* civ = civIndex >= 0 ? GameView::Civ(civIndex) : nullptr;
     if (civ == nullptr) {
         return std::string();
     }
@@ -68,7 +68,7 @@ classEditFieldWin* CreateAchievementWnd(MWin* parent) {
     return new CAchievementWnd(parent);
 }
 
-void CAchievementWnd::SetMessage(CImprovementMessageData* message, classPlanet* planet) {
+void CAchievementWnd::SetMessage(CImprovementMessageData* message, const classPlanet* planet) {
     if (message != m_message) {
         delete m_message;
     }
@@ -175,9 +175,9 @@ void CAchievementWnd::Refresh() {
         BuildScene();
     }
     uint32_t colour = GetInterfaceColor();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_planet != nullptr && galaxy != nullptr) {
-        if (classCivilization* owner = galaxy->GetCivilization(m_planet->GetOwner())) {
+        if (const classCivilization* owner = GameView::Civ(m_planet->GetOwner())) {
             if (owner->interfaceColor != 0) {
                 colour = owner->interfaceColor | 0xFF000000u;
             }

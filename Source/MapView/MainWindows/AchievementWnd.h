@@ -19,7 +19,7 @@ public:
     ~CAchievementWnd() override;
 
     // Deletes the record held before and keeps the new one and the planet.
-    void SetMessage(CImprovementMessageData* message, classPlanet* planet);
+    void SetMessage(CImprovementMessageData* message, const classPlanet* planet);
     // Takes an improvement record (and the request's planet); any other record is refused.
     bool TakePopupRecord(CMessageData* message, const PopupRequest& request) override;
 
@@ -41,7 +41,7 @@ private:
     void ClearScene();
 
     CImprovementMessageData* m_message = nullptr;
-    classPlanet* m_planet = nullptr;
+    const classPlanet* m_planet = nullptr;
     CSceneViewWnd* m_sceneView = nullptr;
     bool m_sceneBuilt = false;
     bool m_layoutLoaded = false;

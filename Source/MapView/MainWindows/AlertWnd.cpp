@@ -1,6 +1,7 @@
 // The alert popup: its layout, filling from the record, Done and the record's end on hiding.
 #include "MapView/MainWindows/AlertWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
@@ -92,7 +93,7 @@ int32_t CAlertWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, E
     }
     const uint32_t control = code & 0xFFFF;
     if (kind == wevent::ButtonClicked && control == m_doneId && m_doneId != kNoAlertControl) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (classGalaxy* galaxy = GameActions::Galaxy()) {
             galaxy->FlushGraphicUpdates();
             galaxy->FlushPlanetInfoUpdates();
         }

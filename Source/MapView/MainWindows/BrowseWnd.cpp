@@ -302,8 +302,8 @@ int32_t CBrowseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
     }
     switch (kind) {
     case wevent::MouseMove:
-    case 0x8006:
-    case 0x800A:
+    case wevent::LeftClick:
+    case wevent::RightClick:
         return 1;
     default:
         return 0;

@@ -2,6 +2,7 @@
 #include "MapView/MainWindows/ContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -30,7 +31,7 @@ constexpr const char* kContextTexts = "ContextWnd";
 constexpr uint32_t kContextModelViewType = 12348;
 constexpr int32_t kPlainContextMode = 4;
 // The name title's own event that opens the rename prompt.
-constexpr uint32_t kContextNameTitleEvent = 0x8036;
+constexpr uint32_t kContextNameTitleEvent = wevent::StaticClicked;
 
 // Two characters, a backslash and an n, become a line break.
 std::string WithContextLineBreaks(std::string text) {
@@ -136,7 +137,7 @@ int32_t CContextWnd::SetObject(XRObject* object) {
     if (IsCreated() == 0) {
         Create();
     }
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_kind = object->GetKind();
     m_id = object->GetId();
     m_gameId = galaxy != nullptr ? galaxy->gameId : 0;
@@ -174,7 +175,7 @@ int32_t CContextWnd::SetObject(XRObject* object) {
 }
 
 XRObject* CContextWnd::GetObject() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_id < 0 || galaxy == nullptr || galaxy->gameId != m_gameId) {
         return nullptr;
     }
@@ -271,7 +272,7 @@ void CContextWnd::BuildTexts(XRObject& object) {
     }
 }
 
-void CContextWnd::ShowPlanet(classPlanet& planet, classCivilization& player) {
+void CContextWnd::ShowPlanet(classPlanet& planet, const classCivilization& player) {
     const uint32_t typeIcon = GetObjId("Context_Object_Type_Icon");
     const int32_t planetClass = planet.GetType();
     std::string image, tip;
@@ -285,7 +286,8 @@ void CContextWnd::ShowPlanet(classPlanet& planet, classCivilization& player) {
     FormatString(m_body, "%s %ld\n", ContextText("PlanetClass"), planetClass);
     m_body += ContextText("Habitability");
     m_body += " ";
-    if (player.CanColonizePlanet(&planet, 0)) {
+    // The check tells the player nothing here (its message path is what takes the changeable civilization).
+    if (GameActions::Player()->CanColonizePlanet(&planet, 0)) {
         m_body += ContextText("Habitable");
         m_body += "\n";
         m_body += NumberedContextText("Habitability%lu", static_cast<uint32_t>(planetClass));
@@ -301,7 +303,7 @@ void CContextWnd::Refresh() {
         classEditFieldWin::Refresh();
         return;
     }
-    classCivilization* player = HumanCivilization();
+    const classCivilization* player = GameView::Player();
     if (player == nullptr) {
         return;
     }
@@ -318,7 +320,7 @@ void CContextWnd::Refresh() {
 
 int32_t CContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind < 0x8004 || kind > 0x8036) {
+    if (kind < wevent::MouseMove || kind > wevent::StaticClicked) {
         return 0;
     }
     const uint32_t control = code & 0xFFFF;
@@ -331,9 +333,9 @@ int32_t CContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
         }
     }
     switch (kind) {
-    case 0x8004:
-    case 0x8006:
-    case 0x800A:
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
     case wevent::ButtonClicked:
     case kContextNameTitleEvent:
         return 1;

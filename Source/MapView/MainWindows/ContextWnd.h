@@ -40,7 +40,7 @@ private:
     // No texts, no graphic, no rename button and no class icon.
     void ShowNothing();
     void BuildTexts(XRObject& object);
-    void ShowPlanet(classPlanet& planet, classCivilization& player);
+    void ShowPlanet(classPlanet& planet, const classCivilization& player);
 
     // What names the shown object: its kind and id (-1 none) in the game of the id.
     int32_t m_kind = -1;

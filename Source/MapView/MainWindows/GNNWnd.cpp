@@ -2,6 +2,7 @@
 // switch.
 #include "MapView/MainWindows/GNNWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
@@ -223,9 +224,9 @@ void CGNNWnd::GoTo() {
         return;
     }
     const classCivMessage message = m_messages[static_cast<size_t>(row->GetIndex())];
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classPlanet* planet = galaxy != nullptr && message.objectId >= 0 && message.objectId < kNewsPlanetLimit
-                              ? galaxy->GetPlanet(message.objectId)
+                              ? GameActions::Planet(message.objectId)
                               : nullptr;
     PopupManager* popups = GetPopupManager();
     if (planet != nullptr && planet->GetOwner() == GetViewingPlayer() && message.type != kNewsAgent) {
@@ -252,7 +253,7 @@ void CGNNWnd::GoTo() {
     case kNewsTalksFirst + 1:
     case kNewsTalksLast:
         Hide(1);
-        if (classCivilization* player = galaxy != nullptr ? galaxy->GetCivilization(GetViewingPlayer()) : nullptr) {
+        if (classCivilization* player = GameActions::Civ(GetViewingPlayer())) {
             player->RequestTalks(message.link);
         }
         RequeueNews();

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -31,9 +32,8 @@ constexpr uint32_t kNoHeadlineControl = 0xFFFF;
 constexpr uint32_t kMovieNotice = 0x0400, kMovieEnded = 0x0401;
 constexpr int32_t kMovieOpened = 0;
 
-classCivilization* HeadlinePlayer() {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(GetViewingPlayer()) : nullptr;
+const classCivilization* HeadlinePlayer() {
+    return GameView::Civ(GetViewingPlayer());
 }
 
 std::string CivilizationTitle(const classCivilization& civ) {
@@ -110,7 +110,7 @@ void CHeadlineWnd::ApplyTint() {
         Create();
     }
     SetTint(GetInterfaceColor());
-    if (classCivilization* player = HeadlinePlayer()) {
+    if (const classCivilization* player = HeadlinePlayer()) {
         const std::string logo = CivilizationLogoPicture(player);
         SetPictureFrame(m_logoId, logo.empty() ? nullptr : logo.c_str());
     }
@@ -123,7 +123,7 @@ void CHeadlineWnd::OpenRobotMovie() {
     if (m_robotMovie == nullptr) {
         return;
     }
-    classCivilization* player = HeadlinePlayer();
+    const classCivilization* player = HeadlinePlayer();
     const std::string base = player != nullptr ? player->robotMovie : std::string();
     m_robotMovie->Show();
     if (IsPlainFileName(base + ".bik")) {
@@ -171,7 +171,7 @@ void CHeadlineWnd::Refresh() {
         m_tech->BuildRequiredByText(granted);
         SetFieldFormattedText(m_improvementsId, granted.c_str());
         std::string description = m_tech->description;
-        if (classCivilization* player = HeadlinePlayer()) {
+        if (const classCivilization* player = HeadlinePlayer()) {
             const std::map<std::string, std::string> names = {
                 {"[YOUREMPIRENAME]", CivilizationTitle(*player)},
                 {"[YOURLEADERNAME]", player->raceLeader},

@@ -3,6 +3,7 @@
 #include "MapView/MainWindows/InfoIcons.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/Limits.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
@@ -16,18 +17,12 @@
 
 namespace {
 classPlanet* PlanetById(int32_t id) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && id >= 0 && id < kMaxPlanets ? galaxy->GetPlanet(id) : nullptr;
+    return id >= 0 && id < kMaxPlanets ? GameActions::Planet(id) : nullptr;
 }
 
 void ScrollTo(const XRObject& object) {
     const Vec3& at = object.GetPosition();
     MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
-}
-
-classCivilization* PlayerCivilization() {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(GetViewingPlayer()) : nullptr;
 }
 } // namespace
 
@@ -58,8 +53,7 @@ CShipBuiltIcon::CShipBuiltIcon(MWin* parent, const std::string& text, int32_t pl
     : CInfoIcon(parent, text), m_planetId(planetId), m_shipId(shipId) {}
 
 classStarShip* CShipBuiltIcon::FindWaitingShip() const {
-    classGalaxy* galaxy = GetGalaxy();
-    classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(m_shipId) : nullptr;
+    classStarShip* ship = GameActions::Ship(m_shipId);
     if (ship == nullptr || ship->HasOrders() || PlanetById(m_planetId) == nullptr || ship->pOrbitPlanet == nullptr) {
         return nullptr;
     }
@@ -109,16 +103,14 @@ CDiplomacyIcon::CDiplomacyIcon(MWin* parent, const std::string& text, int32_t ci
     : CInfoIcon(parent, text), m_civSlot(civSlot) {}
 
 bool CDiplomacyIcon::OnLeftClick() {
-    if (classCivilization* player = PlayerCivilization()) {
+    if (classCivilization* player = GameActions::Civ(GetViewingPlayer())) {
         player->RequestTalks(m_civSlot);
     }
     return true;
 }
 
 bool CDiplomacyIcon::OnRightClick() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* other =
-        galaxy != nullptr && m_civSlot >= 0 && m_civSlot < kMaxCivs ? galaxy->GetCivilization(m_civSlot) : nullptr;
+    const classCivilization* other = m_civSlot >= 0 && m_civSlot < kMaxCivs ? GameView::Civ(m_civSlot) : nullptr;
     if (other != nullptr && other->GetRelation(GetViewingPlayer()) != 0) {
         classPlanet* capital = other->capitalPlanet;
         if (capital != nullptr && capital->IsHidden(GetViewingPlayer()) == 0) {

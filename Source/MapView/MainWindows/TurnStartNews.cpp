@@ -2,6 +2,7 @@
 #include "MapView/MainWindows/TurnStartNews.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "Core/Limits.h"
@@ -40,9 +41,9 @@ CInfoIcon* MakeIcon(MWin* screen, const classCivMessage& message, bool& entry) {
     const std::string text = message.text;
     switch (message.type) {
     case 1: {
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         classPlanet* planet = galaxy != nullptr && message.objectId >= 0 && message.objectId < kMaxPlanets
-                                  ? galaxy->GetPlanet(message.objectId)
+                                  ? GameActions::Planet(message.objectId)
                                   : nullptr;
         classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
         if (colony == nullptr) {
@@ -113,20 +114,21 @@ int32_t UpdateTurnStartNews(MWin* iconHost) {
         // Redrawn in its next frame, inside the frame's drawing.
         screen->GetMiniMap()->SetDirty(1, 0);
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* human = galaxy != nullptr ? galaxy->GetCivilization(GetViewingPlayer()) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* human = GameView::Civ(GetViewingPlayer());
     if (human == nullptr || human->dead != 0) {
         return 0;
     }
     if (galaxy->turn > 0 && galaxy->turn % kYearlyStatusTurns == 0 && GameOption("ShowQuarterlyReport", 1)) {
-        galaxy->ShowYearlyStatus();
+        GameActions::Galaxy()->ShowYearlyStatus();
     }
     auto* news = dynamic_cast<CGNNWnd*>(FindCreatedScreen("CGNNWnd"));
     if (news != nullptr) {
         news->ClearNews();
     }
     int32_t entries = 0;
-    const std::vector<classCivMessage*> fresh = human->GetNewMessages();
+    // The news pass marks each new message seen.
+    const std::vector<classCivMessage*> fresh = GameActions::Civ(GetViewingPlayer())->GetNewMessages();
     for (classCivMessage* message : fresh) {
         message->MarkSeen();
         bool entry = false;

@@ -7,8 +7,8 @@
 #include "Screens/Empire/RandomEventWnd.h"
 #include "Screens/Empire/SummaryWnd.h"
 #include "Shell/ContextPages.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenCreation.h"
-#include "Shell/ShellModelHooks.h"
 
 namespace {
 classEditFieldWin* MakeGraphContextPage(MWin* host) {
@@ -16,6 +16,10 @@ classEditFieldWin* MakeGraphContextPage(MWin* host) {
     // Its first showing lays it out in the player's colour and draws the first statistic.
     panel->SetTintPending(1);
     return panel;
+}
+// A game's map was built: the side panel builds each statistic again.
+void ResetGraphContextPanelOnNotice(const Invalidation& /*notice*/) {
+    ResetGraphContextPanel();
 }
 void ShowGraphContextPage(classEditFieldWin* page, XRObject* /*object*/) {
     if (page->IsCreated() != 0) {
@@ -27,7 +31,7 @@ void ShowGraphContextPage(classEditFieldWin* page, XRObject* /*object*/) {
 void RegisterReportScreens() {
     RegisterContextPage(CGraphContextWnd::kContextMode, "GraphContextWnd", &MakeGraphContextPage,
                         &ShowGraphContextPage);
-    SetEmpireGameBegunHandler(&ResetGraphContextPanel);
+    SubscribeInvalidate(InvalidateKind::GameMapBuilt, &ResetGraphContextPanelOnNotice);
     RegisterScreenFactory("CQuarterlyWnd", &CreateQuarterlyWnd);
     RegisterScreenFactory("CRandomEventWnd", &CreateRandomEventWnd);
     RegisterScreenFactory("CSummaryWnd", &CreateSummaryWnd);

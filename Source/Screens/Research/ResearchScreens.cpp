@@ -72,13 +72,11 @@ void KeepComponentFavorites() {
     }
     ForgetComponentEntries();
 }
-void OpenUpgradeScreenForShip(classStarShip* ship) {
-    OpenShipUpgradeScreen(ship);
-}
 // The kinds of notice the research screens show.
 constexpr InvalidateKind kResearchNoticeKinds[] = {
     InvalidateKind::ResearchStatus, InvalidateKind::StaleResearchScreen, InvalidateKind::ComponentDefinitions,
     InvalidateKind::RetiredDesign,  InvalidateKind::DesignComponent,     InvalidateKind::TechnologyObtainable,
+    InvalidateKind::GameBegun,      InvalidateKind::ProgramShutdown,     InvalidateKind::ShipUpgrade,
 };
 } // namespace
 
@@ -100,6 +98,15 @@ void ResearchScreensInvalidate(const Invalidation& notice) {
     case InvalidateKind::TechnologyObtainable:
         ResearchScreenAddTechnology(notice.id);
         break;
+    case InvalidateKind::GameBegun:
+        PreloadPlayerComponentEntries();
+        break;
+    case InvalidateKind::ProgramShutdown:
+        KeepComponentFavorites();
+        break;
+    case InvalidateKind::ShipUpgrade:
+        OpenShipUpgradeScreen(notice.ship);
+        break;
     default:
         break;
     }
@@ -116,9 +123,6 @@ void RegisterResearchScreens() {
     for (InvalidateKind kind : kResearchNoticeKinds) {
         SubscribeInvalidate(kind, &ResearchScreensInvalidate);
     }
-    SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
-    SetShipDesignShutdownHandler(&KeepComponentFavorites);
-    SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
 }
 

@@ -2,6 +2,7 @@
 #include "Screens/Ships/CombatLogEntryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -17,8 +18,7 @@ constexpr uint32_t kKilledDamageColour = 0xFFF00000u;
 void ShowShipNameInCivColour(classEditFieldWin& entry, const char* control, classStarShip* ship) {
     const uint32_t id = entry.GetObjId(control);
     entry.SetFieldText(id, ship->GetName().c_str());
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    const classCivilization* civ = GameView::Civ(ship->GetOwner());
     if (civ != nullptr) {
         entry.SetFieldTextColor(id, civ->Race().baseColor | 0xFF000000u);
     }

@@ -5,6 +5,7 @@
 #include "Battles/Scenes/FleetCombat.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -26,8 +27,7 @@
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
-#include "Screens/Ships/FleetReportWnd.h"
-#include "Screens/Ships/ShipScreens.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ObjectThumbnails.h"
@@ -46,8 +46,6 @@
 #include <numbers>
 
 namespace {
-CFleetCombatWnd* g_fleetCombatScreen = nullptr;
-
 const char* const kFleetCombatTexts = "FleetCombatWnd";
 constexpr uint32_t kFleetCombatSceneViewType = 12348;
 constexpr float kSpeedFactors[CFleetCombatWnd::kSpeedSettings] = {1.0f, 2.0f, 5.0f, 10.0f, 0.5f};
@@ -85,9 +83,8 @@ std::string SideControl(const char* name, int32_t side) {
     return std::string(name) + kSideEndings[side == 1 ? 0 : 1];
 }
 
-classCivilization* FleetSideCiv(const classStarShip* ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+const classCivilization* FleetSideCiv(const classStarShip* ship) {
+    return ship != nullptr ? GameView::Civ(ship->GetOwner()) : nullptr;
 }
 
 int32_t StartDamagePercent(const classStarShip* ship) {
@@ -165,12 +162,30 @@ private:
 } // namespace
 
 CFleetCombatWnd* GetFleetCombatScreen() {
-    return g_fleetCombatScreen;
+    return dynamic_cast<CFleetCombatWnd*>(FindCreatedScreen("CFleetCombatWnd"));
+}
+
+void PauseFleetBattle() {
+    if (CFleetCombatWnd* battle = GetFleetCombatScreen()) {
+        battle->PauseBattle();
+    }
+}
+
+void ResumeFleetBattle() {
+    if (CFleetCombatWnd* battle = GetFleetCombatScreen()) {
+        battle->ResumeBattle();
+    }
+}
+
+bool IsFleetBattleShown() {
+    const CFleetCombatWnd* battle = GetFleetCombatScreen();
+    return battle != nullptr && battle->IsHiddenInTree() == 0;
 }
 
 CFleetCombatWnd::CFleetCombatWnd(MWin* parent)
     : classEditFieldWin(parent), m_battleScreen(std::make_unique<FleetCombatScreenLink>(*this)) {
-    g_fleetCombatScreen = this;
+    // The battle screen made last is the one the shell and the report reach.
+    SetCreatedScreen("CFleetCombatWnd", this);
     GetControlSet()->RegisterCustomType(kFleetCombatSceneViewType, &CreateSceneViewControl, nullptr, nullptr,
                                         "SceneViewWindow");
     SetName("FleetCombatWnd");
@@ -180,8 +195,8 @@ CFleetCombatWnd::CFleetCombatWnd(MWin* parent)
 CFleetCombatWnd::~CFleetCombatWnd() {
     // The battle's processes and nodes live in the scene view, a child that outlives this body.
     m_battle.reset();
-    if (g_fleetCombatScreen == this) {
-        g_fleetCombatScreen = nullptr;
+    if (FindCreatedScreen("CFleetCombatWnd") == this) {
+        SetCreatedScreen("CFleetCombatWnd", nullptr);
     }
 }
 
@@ -336,7 +351,7 @@ void CFleetCombatWnd::SetCombatants(classStarShip* attacker, classStarShip* defe
     m_defenderWrapped = defender != nullptr && !defender->IsFleet();
     m_attackerShip = m_attackerWrapped ? attacker : nullptr;
     m_defenderShip = m_defenderWrapped ? defender : nullptr;
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     auto wrap = [galaxy](classStarShip* ship) { return galaxy != nullptr ? galaxy->WrapShipInFleet(ship) : nullptr; };
     m_attackerFleet = m_attackerWrapped ? wrap(attacker) : static_cast<CFleet*>(attacker);
     m_defenderFleet = m_defenderWrapped ? wrap(defender) : static_cast<CFleet*>(defender);
@@ -469,7 +484,7 @@ void CFleetCombatWnd::StartBattle() {
     m_startCountdown = kStartCountdownMs;
     m_autoStarted = false;
     for (int32_t side = 1; side <= 2; ++side) {
-        classCivilization* civ = FleetSideCiv(side == 1 ? m_attackerFleet : m_defenderFleet);
+        const classCivilization* civ = FleetSideCiv(side == 1 ? m_attackerFleet : m_defenderFleet);
         const uint32_t logo = GetObjId(SideControl("FleetCombat_Stats_Logo", side).c_str());
         SetPictureFrame(logo, civ != nullptr ? civ->Race().logo.c_str() : "");
         SetFieldToolTip(logo, civ != nullptr ? civ->displayName.c_str() : "");
@@ -720,7 +735,7 @@ CFleetCombatShipsEntryWnd* CFleetCombatWnd::FindShipEntry(int32_t side, int32_t 
 }
 
 void CFleetCombatWnd::OnShipDamaged(int32_t shipId, int32_t damage) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     auto* ship = galaxy != nullptr ? dynamic_cast<classStarShip*>(galaxy->FindObject(0, shipId)) : nullptr;
     for (int32_t side = 1; side <= 2; ++side) {
         CFleetCombatShipsEntryWnd* entry = FindShipEntry(side, shipId);
@@ -751,7 +766,7 @@ int32_t CFleetCombatWnd::SubtractPart(int32_t stored, float part) {
 }
 
 void CFleetCombatWnd::OnShipDestroyed(int32_t shipId, bool refresh) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     auto* ship = galaxy != nullptr ? dynamic_cast<classStarShip*>(galaxy->FindObject(0, shipId)) : nullptr;
     for (int32_t side = 1; side <= 2; ++side) {
         CFleetCombatShipsEntryWnd* entry = FindShipEntry(side, shipId);
@@ -922,9 +937,7 @@ void CFleetCombatWnd::OnEndOfBattle() {
     MapViewBattleHooks mapBattles;
     const bool blocked = explosions && mapBattles.ShowBattleDeathsOnMap(DyingOnMap());
     // The report holds the fleets this end disbands and the ships it removes: it forgets them first.
-    if (CFleetReportWnd* report = GetFleetReportScreen()) {
-        report->Clear();
-    }
+    ClearFleetReport();
     if (m_attackerWrapped && m_attackerFleet != nullptr && m_attackerShip != nullptr) {
         m_attackerFleet->SetMovesLeft(m_attackerShip->nMovesLeft);
     }
@@ -980,7 +993,7 @@ void CFleetCombatWnd::Close() {
     if (SoundManager* sound = Shell().sound.get()) {
         sound->SetEventMusicMode(true);
     }
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->ChooseMusic(false, false);
     }
     CloseFleetReport();

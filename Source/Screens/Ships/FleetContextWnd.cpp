@@ -2,6 +2,7 @@
 #include "Screens/Ships/FleetContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -23,11 +24,6 @@ namespace {
 const char* const kFleetPanelTexts = "FleetContextWnd";
 // The owner's logistics limit among the civilization's ability bonuses.
 constexpr int32_t kFleetPanelLogisticsAbility = 28;
-
-classCivilization* FleetPanelCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
 
 bool IsFleetInBattle(const CFleet& fleet) {
     return fleet.pBattle != 0;
@@ -70,7 +66,7 @@ void CFleetContextWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = FleetPanelCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
@@ -125,7 +121,7 @@ void CFleetContextWnd::RefreshStatus() {
         return;
     }
     CFleet& fleet = *m_fleet;
-    classCivilization* owner = FleetPanelCivilization(fleet.GetOwner());
+    const classCivilization* owner = GameView::Civ(fleet.GetOwner());
     SetFieldText(GetObjId("Fleet_Context_Ships_Title"),
                  FormatText("(%lu)", static_cast<uint32_t>(fleet.GetMembers().size())).c_str());
     SetFieldText(GetObjId("Fleet_Context_Lagistics_Value"),
@@ -172,7 +168,7 @@ void CFleetContextWnd::Refresh() {
     }
     const bool own = m_fleet != nullptr && m_fleet->GetOwner() == g_currentPlayer;
     if (m_fleet != nullptr) {
-        classCivilization* owner = FleetPanelCivilization(m_fleet->GetOwner());
+        const classCivilization* owner = GameView::Civ(m_fleet->GetOwner());
         if (owner != nullptr) {
             SetPictureFrame(GetObjId("Fleet_Context_Race_Logo"), owner->Race().logo.c_str());
         }
@@ -194,9 +190,7 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     const uint32_t control = code & 0xFFFF;
     const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFF); };
     if (kind == kFleetMemberRemovedEvent) {
-        classGalaxy* galaxy = GetGalaxy();
-        classStarShip* ship =
-            galaxy != nullptr && m_fleet != nullptr ? galaxy->FindShip(static_cast<int32_t>(p1)) : nullptr;
+        classStarShip* ship = m_fleet != nullptr ? GameActions::Ship(static_cast<int32_t>(p1)) : nullptr;
         if (ship == nullptr) {
             return 1;
         }
@@ -214,7 +208,8 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8004 || kind == 0x8006 || kind == 0x800A || kind == 0x8036) {
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
+        kind == wevent::StaticClicked) {
         return 1;
     }
     if (kind == 0x8405) {

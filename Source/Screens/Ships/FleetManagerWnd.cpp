@@ -3,6 +3,7 @@
 #include "Screens/Ships/FleetManagerWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -17,6 +18,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -68,15 +70,13 @@ const char* const kFleetCaptions[][3] = {
 };
 
 int32_t FleetLogisticsLimit(const classStarShip* ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* owner =
-        galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    const classCivilization* owner = ship != nullptr ? GameView::Civ(ship->GetOwner()) : nullptr;
     return owner != nullptr ? owner->GetAbilityBonus(kAbilityLogistics) : 0;
 }
 
 // The living fleet of the galaxy with the fleet id, or null (-1: none).
 CFleet* FindLivingFleetById(int32_t fleetId) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (fleetId < 0 || galaxy == nullptr) {
         return nullptr;
     }
@@ -342,7 +342,7 @@ void CFleetManagerWnd::UpdateBuildButton() {
         mapper != nullptr
             ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(fleet.GetTileX(), fleet.GetTileY()))
             : nullptr;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (fleet.IsSpaceTruck()) {
         if (field != nullptr) {
             const bool targeted = galaxy != nullptr && galaxy->IsAsteroidFieldTargeted(field->GetId()) != 0;
@@ -447,8 +447,7 @@ void CFleetManagerWnd::PreviewLogistics(classStarShip* ship) {
         if (sum > limit) {
             bar->SetTint(kOverLimitColor);
         } else {
-            classCivilization* owner =
-                GetGalaxy() != nullptr ? GetGalaxy()->GetCivilization(m_fleet->GetOwner()) : nullptr;
+            const classCivilization* owner = GameView::Civ(m_fleet->GetOwner());
             bar->SetTint(owner != nullptr && owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor
                                                                                : GetInterfaceColor());
         }
@@ -500,8 +499,7 @@ void CFleetManagerWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ != nullptr) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }

@@ -2,13 +2,15 @@
 #include "Screens/Ships/FleetReportWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Ships/FleetCombatWnd.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/LayoutPackage.h"
@@ -17,8 +19,6 @@
 #include <cmath>
 
 namespace {
-CFleetReportWnd* g_fleetReport = nullptr;
-
 const char* const kFleetReportTexts = "FleetReportWnd";
 // Log kinds the report does not count.
 constexpr int32_t kFirstCountedLogKind = 2;
@@ -28,11 +28,7 @@ const char* ReportText(const char* key) {
 }
 
 classStarShip* ReportShipById(int32_t id) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || id < 0) {
-        return nullptr;
-    }
-    classStarShip* ship = galaxy->FindShip(id);
+    classStarShip* ship = id >= 0 ? GameActions::Ship(id) : nullptr;
     return ship != nullptr && !ship->IsDestroyed() ? ship : nullptr;
 }
 
@@ -84,18 +80,19 @@ void CFleetReportShipsEntryWnd::SetPicture(const std::string& name) {
 }
 
 CFleetReportWnd* GetFleetReportScreen() {
-    return g_fleetReport;
+    return dynamic_cast<CFleetReportWnd*>(FindCreatedScreen("CFleetReportWnd"));
 }
 
 CFleetReportWnd::CFleetReportWnd(MWin* parent) : CLayoutPopup(parent) {
-    g_fleetReport = this;
+    // The report made last is the one the battle screen and the shell reach.
+    SetCreatedScreen("CFleetReportWnd", this);
     SetName("FleetReportWnd");
     Hide(1);
 }
 
 CFleetReportWnd::~CFleetReportWnd() {
-    if (g_fleetReport == this) {
-        g_fleetReport = nullptr;
+    if (FindCreatedScreen("CFleetReportWnd") == this) {
+        SetCreatedScreen("CFleetReportWnd", nullptr);
     }
 }
 
@@ -126,9 +123,7 @@ void CFleetReportWnd::Show() {
     }
     classEditFieldWin::Show();
     Refresh();
-    if (CFleetCombatWnd* battle = GetFleetCombatScreen()) {
-        battle->PauseBattle();
-    }
+    PauseFleetBattle();
 }
 
 classStarShip* CFleetReportWnd::GetFleet(int32_t side) const {
@@ -206,8 +201,7 @@ void CFleetReportWnd::ShowSideHeader(int32_t side) {
     if (fleet == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(fleet->GetOwner()) : nullptr;
+    const classCivilization* civ = GameView::Civ(fleet->GetOwner());
     const std::string n = std::to_string(side);
     SetFieldText(GetObjId(("FleetReport_Fleet_Name_Title_" + n).c_str()),
                  civ != nullptr ? civ->displayName.c_str() : "");
@@ -284,7 +278,6 @@ void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOn
     if (report == nullptr) {
         return;
     }
-    CFleetCombatWnd* battle = GetFleetCombatScreen();
     if (prepareOnly) {
         // Filled for the battle about to be shown; it stays hidden.
         if (first != nullptr && second != nullptr) {
@@ -292,7 +285,7 @@ void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOn
         }
         return;
     }
-    if (battle == nullptr || battle->IsHiddenInTree() != 0) {
+    if (!IsFleetBattleShown()) {
         if (PopupManager* popups = GetPopupManager()) {
             PopupRequest request;
             request.Ship = first;
@@ -312,7 +305,11 @@ void CloseFleetReport() {
     if (CFleetReportWnd* report = GetFleetReportScreen()) {
         report->Hide(1);
     }
-    if (CFleetCombatWnd* battle = GetFleetCombatScreen()) {
-        battle->ResumeBattle();
+    ResumeFleetBattle();
+}
+
+void ClearFleetReport() {
+    if (CFleetReportWnd* report = GetFleetReportScreen()) {
+        report->Clear();
     }
 }

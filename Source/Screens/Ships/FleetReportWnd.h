@@ -86,9 +86,3 @@ private:
 
 // The one fleet report, null before it is made.
 CFleetReportWnd* GetFleetReportScreen();
-// Sets the report to the two fleets (when both are given) and shows it over the fleet battle
-// screen; with prepare only it is filled and stays hidden. Without the battle screen shown, the
-// report is queued as popup kind 31.
-void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOnly);
-// Hides the report and gives the battle its pause state back.
-void CloseFleetReport();

@@ -2,6 +2,7 @@
 #include "Screens/Ships/MiningBaseContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -30,10 +31,6 @@ const char* const kMiningPanelKinds[] = {"Research", "Morale", "PopulationGrowth
 
 const char* MiningPanelText(const char* key) {
     return GameString(kMiningPanelTexts, key);
-}
-classCivilization* MiningPanelCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 } // namespace
 
@@ -93,21 +90,21 @@ void CMiningBaseContextWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (MiningPanelCivilization(g_currentPlayer) != nullptr) {
+    if (GameView::Civ(g_currentPlayer) != nullptr) {
         SetTint(GetInterfaceColor());
     }
     SetTintPending(0);
 }
 
 CAsteroidFieldMiningBase* CMiningBaseContextWnd::GetMiningBase() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidFieldMiningBase* base =
         galaxy != nullptr && m_baseIndex >= 0 ? galaxy->GetMiningBase(m_baseIndex) : nullptr;
     return base != nullptr && base->IsDestroyed() == 0 ? base : nullptr;
 }
 
 CAsteroidFieldMiningBase* CMiningBaseContextWnd::GetFieldMiningBase() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidField* field = galaxy != nullptr && m_fieldIndex >= 0 ? galaxy->GetAsteroidField(m_fieldIndex) : nullptr;
     if (field == nullptr || m_baseIndex >= 0 || field->GetMiningBaseId() < 0) {
         return nullptr;
@@ -168,7 +165,7 @@ void CMiningBaseContextWnd::ShowModel(ISceneNode* graphic) {
 std::string CMiningBaseContextWnd::NextModuleDescription(const CAsteroidFieldMiningBaseModule& module,
                                                          classCivilization* owner) const {
     std::string text = module.GetDescription();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const std::string& required = module.GetTechRequirement();
     if (owner == nullptr || galaxy == nullptr || required.empty()) {
         return text;
@@ -182,14 +179,14 @@ std::string CMiningBaseContextWnd::NextModuleDescription(const CAsteroidFieldMin
 }
 
 void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (C3DWindow* map = GetGalaxyMapView(); map != nullptr && m_modelView != nullptr) {
         ShowModel(map->CreateMiningBaseGraphic(&base, true, true));
     }
     CAsteroidFieldMiningBaseModule* current = base.GetCurrentModule();
     CAsteroidFieldMiningBaseModule* next = base.GetNextModule();
-    classPlanet* target = base.GetTargetPlanet();
-    classCivilization* owner = MiningPanelCivilization(base.GetOwner());
+    const classPlanet* target = base.GetTargetPlanet();
+    const classCivilization* owner = GameView::Civ(base.GetOwner());
     SetFieldText(GetObjId("Miningbase_Name_Title"), base.GetName().c_str());
     SetFieldText(GetObjId("Miningbase_Colony_Value"), target != nullptr ? target->GetName().c_str() : "");
     if (owner != nullptr) {
@@ -234,7 +231,10 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
     if (next != nullptr) {
         SetFieldText(GetObjId("Fleet_Context_Stats_Title3"), next->GetDisplayName().c_str());
         ShowConstruction(next->turnsToComplete, base.GetUpgradeProgress(), next->GetCost());
-        SetFieldText(GetObjId("Miningbase_Discription_Title"), NextModuleDescription(*next, owner).c_str());
+        // The technology check marks a technology found paid for as known: it takes the changeable
+        // civilization.
+        SetFieldText(GetObjId("Miningbase_Discription_Title"),
+                     NextModuleDescription(*next, GameActions::Civ(base.GetOwner())).c_str());
     } else {
         SetFieldText(GetObjId("Fleet_Context_Stats_Title3"), "");
         SetFieldText(GetObjId("Miningbase_Time_Value"), "");
@@ -264,7 +264,7 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
 }
 
 void CMiningBaseContextWnd::RefreshField(CAsteroidField& field) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (C3DWindow* map = GetGalaxyMapView(); map != nullptr && m_modelView != nullptr) {
         ShowModel(map->CreateContextGraphic(&field));
     }
@@ -294,9 +294,10 @@ void CMiningBaseContextWnd::Refresh() {
     LoadPanelLayout();
     if (CAsteroidFieldMiningBase* base = GetMiningBase()) {
         RefreshBase(*base);
-    } else if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && m_fieldIndex >= 0 && m_shipId >= 0) {
+    } else if (const classGalaxy* galaxy = GameView::Galaxy();
+               galaxy != nullptr && m_fieldIndex >= 0 && m_shipId >= 0) {
         CAsteroidField* field = galaxy->GetAsteroidField(m_fieldIndex);
-        if (field != nullptr && galaxy->FindShip(m_shipId) != nullptr) {
+        if (field != nullptr && GameView::Ship(m_shipId) != nullptr) {
             RefreshField(*field);
         }
     }

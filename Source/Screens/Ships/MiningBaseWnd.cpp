@@ -3,6 +3,7 @@
 #include "Screens/Ships/MiningBaseWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -121,7 +122,7 @@ void CMiningBaseWnd::BuildKindList() {
         return;
     }
     m_list->RemoveAllEntries();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -212,7 +213,7 @@ void CMiningBaseWnd::AimCamera() {
 void CMiningBaseWnd::PreviewKind(int32_t kind) {
     ReleaseModelViewNode(m_moduleNode);
     CAsteroidFieldGraphic* field = FieldGraphicOf(m_fieldNode);
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (field != nullptr && galaxy != nullptr) {
         const CAsteroidFieldMiningBaseModule* module = galaxy->GetMiningBaseModule(static_cast<uint32_t>(kind));
         m_moduleNode = module != nullptr ? C3DWindow::CreateMiningBaseModel(

@@ -1,6 +1,7 @@
 // The rally point dialog: the list of types or points, the name, the minimap and the buttons.
 #include "Screens/Ships/RallyPointWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -93,7 +94,7 @@ void CRallyPointWnd::ApplyTint() {
 }
 
 classRallyPoint* CRallyPointWnd::GetRallyPoint() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     auto* point = galaxy != nullptr && m_pointId >= 0
                       ? dynamic_cast<classRallyPoint*>(galaxy->FindRallyPoint(m_pointId))
                       : nullptr;
@@ -101,13 +102,11 @@ classRallyPoint* CRallyPointWnd::GetRallyPoint() const {
 }
 
 classPlanet* CRallyPointWnd::ContextPlanet() const {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && m_planetId >= 0 ? galaxy->GetPlanet(m_planetId) : nullptr;
+    return m_planetId >= 0 ? GameActions::Planet(m_planetId) : nullptr;
 }
 
 classStarShip* CRallyPointWnd::ContextShip() const {
-    classGalaxy* galaxy = GetGalaxy();
-    classStarShip* ship = galaxy != nullptr && m_shipId >= 0 ? galaxy->FindShip(m_shipId) : nullptr;
+    classStarShip* ship = m_shipId >= 0 ? GameActions::Ship(m_shipId) : nullptr;
     return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
 }
 
@@ -141,7 +140,7 @@ void CRallyPointWnd::SetMode(int32_t mode) {
     }
     // The player's living points sorted by text, case-insensitively; then Home and None in front.
     std::vector<std::pair<std::string, int32_t>> points;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (XRObject* point = galaxy != nullptr ? galaxy->GetFirstRallyPoint() : nullptr; point != nullptr;
          point = dynamic_cast<XRObject*>(point->GetNext())) {
         if (point->IsDestroyed() == 0 && point->GetOwner() == g_currentPlayer) {
@@ -199,7 +198,7 @@ void CRallyPointWnd::OnItemSelected(int32_t value) {
                               GameString(kRallyTexts, FormatText("RallyPointTypeDescription%lu", value).c_str()));
         m_chosenType = value;
     } else {
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         classRallyPoint* point =
             galaxy != nullptr && value >= 0 ? dynamic_cast<classRallyPoint*>(galaxy->FindRallyPoint(value)) : nullptr;
         if (point != nullptr && point->IsDestroyed() != 0) {
@@ -261,14 +260,14 @@ void CRallyPointWnd::OnSet() {
 
 void CRallyPointWnd::OnDisband() {
     classRallyPoint* point = GetRallyPoint();
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (point != nullptr) {
         point->SetActive(0);
         point->SetDestroyed(1);
         if (galaxy != nullptr) {
             galaxy->CancelOrdersToTarget(point);
             // Colonies that send their ships to the point lose it as their target too.
-            if (classCivilization* owner = galaxy->GetCivilization(point->GetOwner())) {
+            if (classCivilization* owner = GameActions::Civ(point->GetOwner())) {
                 owner->RetargetColonyRallies(point, nullptr);
             }
         }

@@ -1,6 +1,7 @@
 // The Build command shared by the ship details screen and the fleet manager.
 #include "Screens/Ships/ShipBuildCommand.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
@@ -23,7 +24,7 @@ constexpr int32_t kStarbasesPerSector = 4;
 
 int32_t CountOrdinaryStarbasesInSector(int32_t owner, int32_t sectorKey) {
     int32_t count = 0;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (classStarShip* s = galaxy != nullptr ? galaxy->GetFirstShip() : nullptr; s != nullptr;
          s = static_cast<classStarShip*>(s->GetNext())) {
         const classStarbase* base = s->GetStarbase();
@@ -45,7 +46,8 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
     auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship.GetPosition(), n, 0));
     n = 1;
     auto* base = static_cast<CAsteroidFieldMiningBase*>(mapper->FindMiningBaseAt(ship.GetPosition(), n, 0));
-    classGalaxy* galaxy = GetGalaxy();
+    // The Build command sets the truck to work: the field comes from the changeable galaxy.
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (ship.IsSpaceTruck()) {
         if (canCancel && ship.IsConstructing()) {
             ship.CancelConstruction();

@@ -3,6 +3,7 @@
 #include "Screens/Ships/ShipContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -20,6 +21,7 @@
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -42,11 +44,6 @@ const char* const kShipPanelCaptions[][2] = {
     {"ShipContext_Level_Title", "Level"},    {"ShipContext_HP_Title", "HP"},
     {"ShipContext_Assign_Button", "Assign"}, {"ShipContext_Rename_Button", "Rename"},
 };
-
-classCivilization* ShipPanelCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
 
 bool IsOwnShip(const classStarShip& ship) {
     return ship.GetOwner() == g_currentPlayer;
@@ -140,7 +137,7 @@ void CShipContextWnd::ApplyTint() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (classCivilization* civ = ShipPanelCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
@@ -223,7 +220,7 @@ void CShipContextWnd::RefreshConstructButton(classStarShip& ship) {
         mapper != nullptr
             ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
             : nullptr;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const auto set = [&](bool enabled, const char* key) {
         SetFieldDisabled(construct, enabled ? 0 : 1, 1);
         SetFieldText(construct, GameString(kShipPanelTexts, key));
@@ -307,7 +304,7 @@ void CShipContextWnd::RefreshHitPoints(classStarShip& ship) {
 }
 
 void CShipContextWnd::RefreshTextBlock(classStarShip& ship) {
-    classCivilization* owner = ShipPanelCivilization(ship.GetOwner());
+    const classCivilization* owner = GameView::Civ(ship.GetOwner());
     const std::string ownerName = owner != nullptr ? owner->Race().name : std::string();
     const classShipTypes* design = ship.GetDesign();
     const std::string designName = design != nullptr ? design->displayName : std::string();
@@ -329,7 +326,7 @@ void CShipContextWnd::RefreshTextBlock(classStarShip& ship) {
                                GameString("Common", "BCPerTurn"));
         }
     } else {
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         const classShipTypes* target =
             galaxy != nullptr ? galaxy->FindShipTypeById(ship.nUpgradeTypeID, true) : nullptr;
         if (target != nullptr) {
@@ -364,7 +361,7 @@ void CShipContextWnd::Refresh() {
         classStarShip& ship = *m_ship;
         m_shownName = ship.GetName();
         SetFieldText(GetObjId("ShipContext_Name_Title"), m_shownName.c_str());
-        classCivilization* owner = ShipPanelCivilization(ship.GetOwner());
+        const classCivilization* owner = GameView::Civ(ship.GetOwner());
         SetPictureFrame(GetObjId("ShipContext_Logo_Image"), owner != nullptr ? owner->Race().logo.c_str() : "");
         if (IsOwnShip(ship)) {
             RefreshOwnButtons(ship);

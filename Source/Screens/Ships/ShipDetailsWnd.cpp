@@ -3,6 +3,7 @@
 #include "Screens/Ships/ShipDetailsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -73,11 +74,6 @@ bool IsLivingFleet(const classStarShip* ship) {
 
 bool IsStepCandidate(const classStarShip* candidate, int32_t owner) {
     return candidate->GetOwner() == owner && !IsLivingFleet(candidate) && candidate->GetStarbase() == nullptr;
-}
-
-classCivilization* CivilizationOf(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 } // namespace
 
@@ -276,7 +272,7 @@ void CShipDetailsWnd::SetShipPicture() {
 
 void CShipDetailsWnd::RefreshShipView() {
     classStarShip& ship = *m_ship;
-    classCivilization* owner = CivilizationOf(ship.GetOwner());
+    const classCivilization* owner = GameView::Civ(ship.GetOwner());
     FillShipFigures(ship);
     std::string description;
     if (classStarbase* base = ship.GetStarbase()) {
@@ -333,7 +329,7 @@ void CShipDetailsWnd::RefreshDesignView() {
     SetFieldText(GetObjId("Ship_Details_Name_Title"), design.GetName().c_str());
     SetFieldText(GetObjId("Ship_Details_Type_Title"), "");
     ShowModel(&design, g_currentPlayer);
-    classCivilization* civ = CivilizationOf(g_currentPlayer);
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ == nullptr) {
         return;
     }
@@ -434,7 +430,7 @@ void CShipDetailsWnd::UpdateBuildButton() {
         mapper != nullptr
             ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
             : nullptr;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (ship.IsSpaceTruck()) {
         if (ship.IsConstructing()) {
             SetFieldDisabled(build, 0, 1);
@@ -464,14 +460,14 @@ void CShipDetailsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = CivilizationOf(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
 }
 
 void CShipDetailsWnd::StepShip(int32_t direction) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_ship == nullptr || galaxy == nullptr) {
         return;
     }
@@ -583,7 +579,7 @@ int32_t CShipDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p
         }
     }
     if (is("Ship_Details_Done_Button")) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(4);
         }
         Hide(1);

@@ -2,6 +2,7 @@
 #include "Screens/Ships/ShipModelPreview.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Galaxy.h"
@@ -29,8 +30,7 @@ bool ShowDesignModel(CModelViewWindow* view, const classShipTypes* design, int32
         view->RemoveModel();
         return false;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(civilizationSlot) : nullptr;
+    const classCivilization* civ = GameView::Civ(civilizationSlot);
     const char* prefix = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
     const std::string config = FormatText("%s_%s.shipcfg", prefix != nullptr ? prefix : "S0", design->model.c_str());
     if (view->LoadShipModel(config.c_str(), true, design->isTemplate) == gfx::kOk) {
@@ -61,8 +61,7 @@ CShipGraphic* CreateShipModelForScene(IScene* scene, const classStarShip& ship) 
     if (scene == nullptr || design == nullptr) {
         return nullptr;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+    const classCivilization* civ = GameView::Civ(ship.GetOwner());
     const char* prefix = civ != nullptr && civ->GetShipStylePrefix() != nullptr ? civ->GetShipStylePrefix() : "S0";
     ShipGraphicFlags flags;
     flags.cache = true;

@@ -2,6 +2,7 @@
 #include "Screens/Ships/ShipReportStatistics.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -31,9 +32,8 @@ const HullRow& HullRowOf(int32_t hullSizeClass) {
     return kHullRows[inTable ? hullSizeClass : 7];
 }
 
-classCivilization* ReportCivilization(const classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && ship.GetOwner() >= 0 ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+const classCivilization* ReportCivilization(const classStarShip& ship) {
+    return ship.GetOwner() >= 0 ? GameView::Civ(ship.GetOwner()) : nullptr;
 }
 
 // A carried population (troops, colonists) in the game's population format, whole millions.
@@ -95,7 +95,7 @@ bool BuildShipStatValues(classStarShip& ship, const ShipReportMeasures& measures
     if (design == nullptr) {
         return false;
     }
-    classCivilization* civ = ReportCivilization(ship);
+    const classCivilization* civ = ReportCivilization(ship);
     values[0] = civ != nullptr ? civ->displayName : "";
     values[1] = design->GetDisplayName();
     values[2] = FormatText("%ld %s", static_cast<int32_t>(measures.length), GameString(kReportTexts, "LengthUnit"));
@@ -127,7 +127,7 @@ bool BuildShipStatValues(classStarShip& ship, const ShipReportMeasures& measures
 
 bool BuildFleetStatValues(CFleet& fleet, const std::vector<FleetMemberMeasures>& shown, ShipReportValues& values,
                           std::string& memberList) {
-    classCivilization* civ = ReportCivilization(fleet);
+    const classCivilization* civ = ReportCivilization(fleet);
     float length = 0.0f;
     float width = 0.0f;
     float mass = 0.0f;
@@ -193,7 +193,7 @@ bool BuildStarbaseStatValues(classStarShip& starbase, float mass, ShipReportValu
     }
     static const char* const kTypeKeys[] = {"MilitaryStarbase", "EconomyStarbase", "CultureStarbase",
                                             "MiningStarbase",   "TerrorStar",      "AscensionStarbase"};
-    classCivilization* civ = ReportCivilization(starbase);
+    const classCivilization* civ = ReportCivilization(starbase);
     const int32_t fitted = record->CountModules();
     const int32_t total = fitted + record->CountBuildableModules(true);
     values[0] = civ != nullptr ? civ->displayName : "";
@@ -225,7 +225,7 @@ bool BuildStarbaseStatValues(classStarShip& starbase, float mass, ShipReportValu
 std::string DescribeStarbaseForReport(classStarShip& starbase) {
     std::string text = std::string(GameString(kReportTexts, "QVStat5")) + "\n";
     classStarbase* record = starbase.GetStarbase();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (record == nullptr || galaxy == nullptr) {
         return text;
     }

@@ -2,6 +2,7 @@
 #include "Screens/Ships/ShipReportWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -180,9 +181,7 @@ void CShipReportWnd::SetLabels(const char* keyFormat) {
 }
 
 void CShipReportWnd::ShowOwnerLogo() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ =
-        galaxy != nullptr && m_ship != nullptr ? galaxy->GetCivilization(m_ship->GetOwner()) : nullptr;
+    const classCivilization* civ = m_ship != nullptr ? GameView::Civ(m_ship->GetOwner()) : nullptr;
     SetPictureFrame(GetObjId("ShipReport_Race_Logo"), civ != nullptr ? civ->Race().logo.c_str() : "");
     if (civ != nullptr && civ->Race().interfaceColor != 0) {
         SetTint(civ->Race().interfaceColor);
@@ -190,8 +189,7 @@ void CShipReportWnd::ShowOwnerLogo() {
 }
 
 void CShipReportWnd::ShowOwnerBackground() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(m_ship->GetOwner()) : nullptr;
+    const classCivilization* civ = GameView::Civ(m_ship->GetOwner());
     if (civ == nullptr || m_modelView == nullptr) {
         return;
     }
@@ -526,7 +524,7 @@ void CShipReportWnd::CreateDataBubbles() {
         return;
     }
     classStarbase* record = m_ship->GetStarbase();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (record != nullptr && galaxy != nullptr) {
         // The last four fitted modules in list order get callouts.
         int32_t remaining = record->CountModules();
@@ -651,8 +649,7 @@ void CShipReportWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ != nullptr) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }

@@ -26,3 +26,22 @@ void QueueRallyPointSetup(XRObject* rallyPoint, int32_t newFlag);
 // The starport (kind 27) of an own colonised planet with the design to offer (null: the design the
 // colony builds) and the main screen's panel mode to go back to.
 void ShowStarportScreen(classPlanet* planet, classShipTypes* design, int32_t returnPanelMode);
+
+// Refreshes the main screen's ship side panel when it was made and is shown.
+void RefreshShownShipPanel();
+
+// The fleet report and the fleet battle screen ask each other through these.
+// Sets the report to the two fleets (when both are given) and shows it over the fleet battle
+// screen; with prepare only it is filled and stays hidden. Without the battle screen shown, the
+// report is queued as popup kind 31.
+void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOnly);
+// Hides the report and gives the battle its pause state back.
+void CloseFleetReport();
+// The report forgets the fleets it shows (the battle's end disbands and removes them).
+void ClearFleetReport();
+// The battle screen made pauses its scene, or goes back to the player's own pause choice; nothing
+// without one.
+void PauseFleetBattle();
+void ResumeFleetBattle();
+// Whether the battle screen is made and shown.
+bool IsFleetBattleShown();

@@ -1,6 +1,7 @@
 // The ship screens lent to the shell.
 #include "Screens/Ships/ShipScreens.h"
 
+#include "Civs/GameView.h"
 #include "Screens/Ships/CombatWnd.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetContextWnd.h"
@@ -12,6 +13,7 @@
 #include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipReportWnd.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StackedShipsWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
@@ -110,7 +112,7 @@ void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
     }
     int32_t first = 1;
     auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship->GetPosition(), first, 0));
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidFieldMiningBase* base = field != nullptr && galaxy != nullptr && field->GetMiningBaseId() >= 0
                                          ? galaxy->GetMiningBase(field->GetMiningBaseId())
                                          : nullptr;

@@ -26,6 +26,3 @@ public:
 // Installs the ship screens in the shell and registers their factories; the program calls it once
 // before it starts.
 void RegisterShipScreens();
-
-// Refreshes the main screen's ship side panel when it was made and is shown.
-void RefreshShownShipPanel();

@@ -2,6 +2,7 @@
 #include "Screens/Ships/StackedEntryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -12,13 +13,8 @@
 #include "Window/WindowEvents.h"
 
 namespace {
-constexpr uint32_t kStackedRowClick = 0x8006;
-constexpr uint32_t kStackedRowDoubleClick = 0x8008;
-
-classCivilization* StackedRowCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
+constexpr uint32_t kStackedRowClick = wevent::LeftClick;
+constexpr uint32_t kStackedRowDoubleClick = wevent::LeftDoubleClick;
 } // namespace
 
 CStackedEntryWnd::CStackedEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
@@ -63,7 +59,7 @@ void CStackedEntryWnd::ShowShip(classStarShip* ship) {
     SetFieldNumber(GetObjId("Stacked_Entry_Logistics_Value_1"), ship->GetLogistics(), 0, nullptr);
     SetFieldText(GetObjId("Stacked_Entry_Name_1"), ship->GetName().c_str());
     SetThumbTip(ship->GetName());
-    if (classCivilization* owner = StackedRowCivilization(ship->GetOwner());
+    if (const classCivilization* owner = GameView::Civ(ship->GetOwner());
         owner != nullptr && owner->Race().interfaceColor != 0) {
         SetTint(owner->Race().interfaceColor);
     }
@@ -87,14 +83,14 @@ void CStackedEntryWnd::ShowObject(XRObject* object) {
     SetFieldText(GetObjId("Stacked_Entry_Logistics_Value_1"), "0");
     SetFieldText(GetObjId("Stacked_Entry_Name_1"), object->GetName().c_str());
     SetThumbTip(object->GetName());
-    classCivilization* owner = StackedRowCivilization(object->GetOwner());
+    const classCivilization* owner = GameView::Civ(object->GetOwner());
     SetTint(owner != nullptr && owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor : 0xFFFFFFFFu);
 }
 
 int32_t CStackedEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = code >> 16;
     classStarShip* ship = GetShip();
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (kind == kStackedRowClick) {
         CCustomListBox* list = GetList();
         if (IsSelected() != 0) {

@@ -2,6 +2,7 @@
 #include "Screens/Ships/StackedShipsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -31,18 +32,13 @@ constexpr int32_t kStackedLogisticsAbility = 28;
 constexpr size_t kStackedPoolFloor = 10;
 constexpr int32_t kStackedPoolTrimTurns = 12;
 
-classCivilization* StackedCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
-
 int32_t StackedLogisticsLimit() {
-    classCivilization* civ = StackedCivilization(g_currentPlayer);
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     return civ != nullptr ? civ->GetAbilityBonus(kStackedLogisticsAbility) : 0;
 }
 
 int32_t StackedTurn() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     return galaxy != nullptr ? galaxy->turn : 0;
 }
 
@@ -108,7 +104,7 @@ void CStackedShipsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = StackedCivilization(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);
@@ -265,7 +261,7 @@ void CStackedShipsWnd::ShowCurrentObject() {
     if (ship == nullptr) {
         return; // the detail area keeps what it showed
     }
-    classCivilization* owner = StackedCivilization(ship->GetOwner());
+    const classCivilization* owner = GameView::Civ(ship->GetOwner());
     SetFieldText(GetObjId("Stacked_Race_Title"), owner != nullptr ? owner->Race().name.c_str() : "");
     SetFieldText(GetObjId("Stacked_Name_Title"), ship->GetName().c_str());
     auto* fleet = ship->IsFleet() ? dynamic_cast<CFleet*>(ship) : nullptr;
@@ -424,7 +420,7 @@ bool CStackedShipsWnd::ValidateFleetSelection() {
 }
 
 void CStackedShipsWnd::FormFleetFromSelection() {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -531,7 +527,7 @@ int32_t CStackedShipsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     if (StopsAtScreen(kind)) {
         return 1;
     }
-    if (kind == 0x8008) {
+    if (kind == wevent::LeftDoubleClick) {
         ShowDetailsOfCurrent();
         return 1;
     }

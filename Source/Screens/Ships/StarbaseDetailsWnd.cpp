@@ -2,6 +2,7 @@
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -42,7 +43,7 @@ const char* const kStarbaseDetailsCaptions[][2] = {
 // The galaxy's starbases in list order.
 std::vector<classStarShip*> GalaxyStarbases() {
     std::vector<classStarShip*> bases;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (classStarShip* s = galaxy != nullptr ? galaxy->GetFirstShip() : nullptr; s != nullptr;
          s = static_cast<classStarShip*>(s->GetNext())) {
         if (s->GetStarbase() != nullptr && s->IsDestroyed() == 0) {
@@ -162,7 +163,7 @@ void CStarbaseDetailsWnd::SetStarbase(classStarShip* ship) {
 }
 
 void CStarbaseDetailsWnd::EnsureModuleRows() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     size_t index = 0;
     for (QVLinkedList* node = galaxy != nullptr ? galaxy->starbaseModules : nullptr; node != nullptr;
          node = node->GetNext(), ++index) {
@@ -178,8 +179,7 @@ void CStarbaseDetailsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+    const classCivilization* civ = GameView::Civ(g_currentPlayer);
     if (civ != nullptr) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
@@ -235,8 +235,7 @@ void CStarbaseDetailsWnd::Refresh() {
     }
     classStarShip& base = *m_starbase;
     classStarbase& record = *base.GetStarbase();
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(base.GetOwner()) : nullptr;
+    const classCivilization* owner = GameView::Civ(base.GetOwner());
     SetFieldChecked(GetObjId("Starbase_Details_Auto_Checkbox"), record.bAutoUpgrade != 0 ? 1 : 0);
     SetFieldFormattedText(GetObjId("Starbase_Bonus_Text_Back"), DescribeStarbaseAbilities(&base).c_str());
     const char* unit = GameString(kStarbaseDetailsTexts, "SpeedUnit");

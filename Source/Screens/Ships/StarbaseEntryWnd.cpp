@@ -71,7 +71,7 @@ void CStarbaseEntryWnd::SetKindEntry(const char* picture, const char* name, cons
     }
 }
 
-void CStarbaseEntryWnd::SetModule(const classStarbaseModule* module, classCivilization* civ) {
+void CStarbaseEntryWnd::SetModule(const classStarbaseModule* module, const classCivilization* civ) {
     m_module = module;
     m_civ = civ;
     if (module == nullptr) {

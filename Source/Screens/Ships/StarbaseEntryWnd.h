@@ -18,7 +18,7 @@ public:
     CStarbaseEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     ~CStarbaseEntryWnd() override;
 
-    void SetModule(const classStarbaseModule* module, classCivilization* civ);
+    void SetModule(const classStarbaseModule* module, const classCivilization* civ);
     // A kind row; forgets the module.
     void SetKindEntry(const char* picture, const char* name, const char* description);
 
@@ -27,7 +27,7 @@ public:
 
 private:
     const classStarbaseModule* m_module = nullptr;
-    classCivilization* m_civ = nullptr;
+    const classCivilization* m_civ = nullptr;
 };
 
 // The text of three values (first, second, third) from the starbase ability texts: the overall

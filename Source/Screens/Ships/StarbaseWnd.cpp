@@ -3,6 +3,7 @@
 #include "Screens/Ships/StarbaseWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -53,11 +54,6 @@ const char* const kStarbaseCaptions[][2] = {
     {"StarBase_Diologue_Title", "ScreenTitle"},    {"StarBase_Stat_Title_1", "MaxModules"},
     {"StarBase_Stat_Title_2", "InstalledModules"}, {"StarBase_Stat_Title_3", "AvailableConstructors"},
 };
-
-classCivilization* CivilizationInSlot(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
-}
 
 } // namespace
 
@@ -156,8 +152,8 @@ void CStarbaseWnd::PopConstructor() {
     }
 }
 
-classCivilization* CStarbaseWnd::ActingCivilization() const {
-    return CivilizationInSlot(m_constructors.empty() ? g_currentPlayer : m_constructors.back()->GetOwner());
+const classCivilization* CStarbaseWnd::ActingCivilization() const {
+    return GameView::Civ(m_constructors.empty() ? g_currentPlayer : m_constructors.back()->GetOwner());
 }
 
 bool CStarbaseWnd::ModuleFitsStarbase(const classStarbaseModule& module) const {
@@ -172,11 +168,13 @@ void CStarbaseWnd::RebuildChoiceList() {
         return;
     }
     m_list->RemoveAllEntries();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_starbase != nullptr && m_starbase->GetStarbase() != nullptr) {
         SetFieldText(GetObjId("StarBase_List_Title"),
                      GameString(kStarbaseTexts, m_constructors.empty() ? "AvailableModules" : "ChooseModuleToBuild"));
-        classCivilization* owner = CivilizationInSlot(m_starbase->GetOwner());
+        // The technology checks mark a technology found paid for as known: they take the changeable
+        // civilization.
+        classCivilization* owner = GameActions::Civ(m_starbase->GetOwner());
         classStarbase* record = m_starbase->GetStarbase();
         for (QVLinkedList* node = galaxy != nullptr ? galaxy->starbaseModules : nullptr; node != nullptr;
              node = node->GetNext()) {
@@ -211,7 +209,7 @@ void CStarbaseWnd::RebuildChoiceList() {
             kinds = {kStarbaseAscension};
         } else {
             kinds = {kStarbaseMilitary, kStarbaseEconomic, kStarbaseCulture};
-            classCivilization* acting = CivilizationInSlot(g_currentPlayer);
+            classCivilization* acting = GameActions::Civ(g_currentPlayer);
             if (acting != nullptr && acting->HasTechNamed("TerrorStar0") &&
                 GetLawValue(galaxy, kLawNoTerrorStars) == 0) {
                 kinds.push_back(kStarbaseTerrorStar);
@@ -233,7 +231,7 @@ void CStarbaseWnd::RebuildChoiceList() {
 
 void CStarbaseWnd::Refresh() {
     CreateLayout();
-    classCivilization* civ = ActingCivilization();
+    const classCivilization* civ = ActingCivilization();
     SetFieldNumber(GetObjId("StarBase_Stat_Value_3"), static_cast<int32_t>(m_constructors.size()), 0, nullptr);
     if (m_rebuild) {
         RebuildChoiceList();
@@ -265,7 +263,7 @@ void CStarbaseWnd::InstallSelectedModule() {
     }
     const classStarbaseModule* module = row->GetModule();
     classStarShip* constructor = m_constructors.back();
-    classCivilization* civ = CivilizationInSlot(constructor->GetOwner());
+    const classCivilization* civ = GameView::Civ(constructor->GetOwner());
     const int32_t cost = module->GetModuleCost(civ);
     const int32_t treasury = civ != nullptr ? civ->treasury : 0;
     const bool promptToPay = GameFolders().Preferences().GetInt("Prompts", "PromptToPayForUpgrade", 0) != 0;
@@ -300,8 +298,10 @@ void CStarbaseWnd::InstallSelectedModule() {
 }
 
 void CStarbaseWnd::AddNewlyAvailableModules(const classStarbaseModule& fitted) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = CivilizationInSlot(m_starbase->GetOwner());
+    const classGalaxy* galaxy = GameView::Galaxy();
+    // The technology checks mark a technology found paid for as known: they take the changeable
+    // civilization.
+    classCivilization* owner = GameActions::Civ(m_starbase->GetOwner());
     classStarbase* record = m_starbase->GetStarbase();
     for (QVLinkedList* node = galaxy != nullptr ? galaxy->starbaseModules : nullptr; node != nullptr;
          node = node->GetNext()) {
@@ -347,7 +347,7 @@ void CStarbaseWnd::Accept() {
     }
     if (m_starbase != nullptr) {
         InstallSelectedModule();
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (!m_starbase->IsMobileStarbase(true) && IsLawInForce(galaxy, kLawModuleLimit) && !m_constructors.empty() &&
             m_starbase->GetStarbase()->CountModules() >= GetLawValue(galaxy, kLawModuleLimit)) {
             // The law's text is formatted whole, whatever its length.
@@ -370,7 +370,7 @@ void CStarbaseWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = CivilizationInSlot(g_currentPlayer)) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
         SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
     }
     SetTintPending(0);

@@ -53,7 +53,7 @@ private:
     void InstallSelectedModule();
     void BuildSelectedStarbase();
     void Accept();
-    classCivilization* ActingCivilization() const;
+    const classCivilization* ActingCivilization() const;
 
     CCustomListBox* m_list = nullptr;
     CModelViewWindow* m_modelView = nullptr;

@@ -15,6 +15,7 @@
 #include "Platform/Gfx/GlDevice.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/DisplayDevice.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ProgramEntry.h"
@@ -173,9 +174,10 @@ TEST_F(StartupTest, TwoNewGamesDifferAndAFixedSeedRepeats) {
 TEST_F(StartupTest, ClosingBeforeTheFirstFrameTouchesNothingThatWasNeverMade) {
     ASSERT_EQ(StartShell("W"), 0);
     // What the ship design screen keeps is kept before the teardown proper starts.
-    SetShipDesignShutdownHandler([] { DebugMessage("Favourites kept."); });
+    const InvalidateHandler keepFavourites = [](const Invalidation&) { DebugMessage("Favourites kept."); };
+    SubscribeInvalidate(InvalidateKind::ProgramShutdown, keepFavourites);
     EXPECT_EQ(CloseShell(), 0);
-    SetShipDesignShutdownHandler(nullptr);
+    UnsubscribeInvalidate(InvalidateKind::ProgramShutdown, keepFavourites);
     ExpectInOrder(m_log.Text(), {"Favourites kept.", "GameUninitialize start", "GameUninitialize end"});
     EXPECT_EQ(Shell().device.Get(), nullptr);
 }

@@ -75,7 +75,7 @@ protected:
         }
         ResetContextPages();
         InstallGameScreenShell(nullptr);
-        SetEmpireGameBegunHandler(nullptr);
+        UnsubscribeInvalidate(InvalidateKind::GameMapBuilt, nullptr);
         UnsubscribeInvalidate(InvalidateKind::EmpireGraphs, nullptr);
         if (GetGameModeInfo() != nullptr) {
             GetGameModeInfo()->SetInGame(m_wasInGame);

@@ -26,6 +26,7 @@
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/ShipDesignPrompts.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -530,7 +531,7 @@ TEST_F(ShipDesignScreenTest, TheFavouriteComponentsAreWrittenWhenTheProgramEnds)
               std::string(GameString("SDesignWnd", "UnFavorite")));
     const std::string name = weapon->GetComponent()->GetName();
     ASSERT_GT(ShipDesignEntryCache().Size(), 0u);
-    RunShipDesignShutdownHandler();
+    DispatchInvalidate({InvalidateKind::ProgramShutdown});
     const std::string written = ReadText(ComponentFavoritesPath());
     EXPECT_EQ(written, name + "\n");
     // The entries are released with the program's end, not left in the process-wide cache.

@@ -12,6 +12,7 @@
 #include "Galaxy/Planet.h"
 
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/CustomListBox.h"
 #include "Window/PictureFrameWin.h"

@@ -38,6 +38,7 @@
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/ShipContextWnd.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Shell/ContextPages.h"
 #include "Shell/DisplayDevice.h"

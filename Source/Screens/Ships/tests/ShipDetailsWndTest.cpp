@@ -12,6 +12,7 @@
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/ShipScreens.h"
+#include "Shell/InvalidateNotices.h"
 
 namespace {
 
@@ -149,18 +150,18 @@ public:
 };
 
 classStarShip* g_upgradeAskedFor = nullptr;
-void RecordUpgradeRequest(classStarShip* ship) {
-    g_upgradeAskedFor = ship;
+void RecordUpgradeRequest(const Invalidation& notice) {
+    g_upgradeAskedFor = notice.ship;
 }
 
 TEST_F(ShipDetailsWndTest, UpgradeClosesTheScreenAndOpensTheUpgradeScreenForTheShip) {
     classStarShip* ship = AddShip(0, 4, 4, warshipDesign, "Vigilant");
     ShowShip(ship);
     g_upgradeAskedFor = nullptr;
-    SetShipUpgradeScreenHandler(&RecordUpgradeRequest);
+    SubscribeInvalidate(InvalidateKind::ShipUpgrade, &RecordUpgradeRequest);
     ASSERT_FALSE(Disabled(*screen, "Ship_Details_Upgrade_Button"));
     Click(*screen, "Ship_Details_Upgrade_Button");
-    SetShipUpgradeScreenHandler(nullptr);
+    UnsubscribeInvalidate(InvalidateKind::ShipUpgrade, &RecordUpgradeRequest);
     EXPECT_EQ(g_upgradeAskedFor, ship);
     EXPECT_NE(screen->IsHiddenInTree(), 0);
 }
