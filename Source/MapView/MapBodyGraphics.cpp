@@ -30,6 +30,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
+#include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/Scene.h"
@@ -364,6 +365,13 @@ ISceneNode* C3DWindow::HangPlacedGraphic(ISceneNode* graphic, XRObject* object) 
     return graphic;
 }
 
+std::string C3DWindow::AnomalyKindText(const XRObject* anomaly) {
+    // The anomaly's name ("Anomaly20 5": its graphic's name and its id) names no model file; the
+    // graphic is the model of the definition's kind, and without a definition the name stands.
+    const AnomalyType* definition = static_cast<const classAnomaly*>(anomaly)->GetDefinition();
+    return definition != nullptr ? std::string(definition->model) : anomaly->GetName();
+}
+
 ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
     if (object == nullptr || m_scene == nullptr) {
         return nullptr;
@@ -377,7 +385,7 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
     switch (object->GetKind()) {
     case kKindAnomaly:
         return WrapInOverlay(
-            HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str()), object),
+            HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, AnomalyKindText(object).c_str()), object),
             "Overlays/Anomaly_16.png", 16.0f, white, std::string());
     case kKindResource: {
         const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
@@ -433,7 +441,7 @@ ISceneNode* C3DWindow::CreateContextGraphic(XRObject* object) {
         made = CreatePlanetGraphic(static_cast<classPlanet*>(object), false, true, -1.0f);
         break;
     case kKindAnomaly:
-        made = CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str());
+        made = CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, AnomalyKindText(object).c_str());
         break;
     case kKindResource: {
         const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();

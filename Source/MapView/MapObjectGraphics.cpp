@@ -254,7 +254,7 @@ std::string C3DWindow::HoverText() {
     case kKindCrystal:
         return GameString("Common", "AscensionCrystal");
     case kKindAnomaly:
-        std::snprintf(text, sizeof(text), "AnomalyType%d", std::atoi(object->GetName().c_str()));
+        std::snprintf(text, sizeof(text), "AnomalyType%d", std::atoi(AnomalyKindText(object).c_str()));
         return GameString("Common", text);
     default:
         return object->GetName();

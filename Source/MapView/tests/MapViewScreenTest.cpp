@@ -7,6 +7,7 @@
 #include "Graphics/Starbox.h"
 #include "MapView/OverlayWrapper.h"
 
+#include "Galaxy/Anomaly.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -16,6 +17,7 @@
 #include "Window/TextureCache.h"
 
 #include "Rendra/ResourceManager.h"
+#include "Rules/AnomalyType.h"
 #include "Rules/StarType.h"
 
 #include "Platform/Gfx/PixelFormat.h"
@@ -448,4 +450,61 @@ TEST_F(MapViewContentSkyTest, TheSkyBehindAnExploredSystemIsDarkSpaceAndItsStarA
     EXPECT_GT((sun >> 16) & 0xFF, 0xA0u) << std::hex << sun;
 }
 
+// An anomaly is drawn as the model of its definition's kind: the anomaly's own name ("Anomaly20 5",
+// its graphic and its id) names no model file.
+TEST_F(MapViewContentSkyTest, AnAnomalyIsDrawnAsTheModelOfItsKind) {
+    mapper->GetSensorGrid().SetRevealAll(1);
+    AnomalyType* definition = galaxy->FindOrCreateAnomalyType("SporeCloud");
+    ASSERT_NE(definition, nullptr);
+    std::snprintf(definition->model, sizeof definition->model, "%s", "2");
+    auto* anomaly = new classAnomaly;
+    anomaly->SetId(5);
+    anomaly->SetSectorMapper(mapper);
+    anomaly->SetPosition(TileCentre(7, 7));
+    anomaly->UpdateSector();
+    anomaly->AssignDefinition(definition);
+    anomaly->SetUniqueKey("Anomaly5");
+    anomaly->SetActive(1);
+    galaxy->anomalies[0] = anomaly;
+    galaxy->anomalyCount = 1;
+    ASSERT_EQ(anomaly->GetName(), "Anomaly20 5");
+    view->BuildMapView(galaxy.get());
+    ASSERT_TRUE(view->IsMapBuilt());
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(view->GetSectorNode(0, 0)->FindChild("Anomaly5"));
+    ASSERT_NE(wrapper, nullptr) << "the anomaly has its graphic";
+    ASSERT_NE(wrapper->GetWrapped(), nullptr);
+    EXPECT_GT(wrapper->GetWrapped()->GetPolyCount(), 0) << "the graphic holds the kind's model";
+    screen->Show();
+    ICamera* camera = view->GetCamera();
+    view->SetCameraPreset(3);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({750.0f, 750.0f});
+    camera->SetDistance(1200.0f, true);
+    auto drawn = [&](bool shown, const char* shot) {
+        wrapper->SetHidden(!shown);
+        for (int frame = 0; frame < 2; ++frame) {
+            SetGameFrameStates();
+            RunFrame(1.0f / 60.0f);
+        }
+        return ReadBack(shot);
+    };
+    const std::vector<uint32_t> without = drawn(false, "mapview-content-anomaly-hidden");
+    const std::vector<uint32_t> with = drawn(true, "mapview-content-anomaly");
+    ASSERT_EQ(without.size(), with.size());
+    EXPECT_EQ(device->GlErrorCount(), 0u);
+    // The model covers a good part of its tile round the tile's centre: a tile is about 120 pixels
+    // across at this distance.
+    gfx::Vec3 centre{750.0f, 0.0f, 750.0f};
+    gfx::Vec2 at;
+    camera->Project(&at, &centre);
+    int32_t changed = 0;
+    for (int32_t dy = -40; dy <= 40; ++dy) {
+        for (int32_t dx = -40; dx <= 40; ++dx) {
+            const int32_t x = static_cast<int32_t>(at.x) + dx, y = static_cast<int32_t>(at.y) + dy;
+            changed += PixelAt(with, x, y) != PixelAt(without, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 800) << "pixels the anomaly's model covers round its tile's centre";
+}
 } // namespace
