@@ -449,6 +449,19 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     const float dx = attach(3, 0) - centre.x, dz = attach(3, 2) - centre.z;
     const float dy = attach(3, 1) - centre.y - fieldGraphic->GetHeight() - 45.0f;
     EXPECT_NEAR(beam->GetHeight(), std::sqrt(dx * dx + dy * dy + dz * dz), 1e-2f);
+    // The truck hovers over its field's main rock, from where the beam reaches down; a move keeps it
+    // there.
+    for (int32_t notice : {0, 1032}) {
+        SCOPED_TRACE(notice);
+        if (notice != 0) {
+            view->OnObjectNotice(notice, truck);
+        }
+        gfx::Matrix truckPlace;
+        Find(truck)->GetLocalTransform(&truckPlace);
+        EXPECT_NEAR(truckPlace(3, 0), 650.0f + centre.x, 1e-3f);
+        EXPECT_NEAR(truckPlace(3, 1), fieldGraphic->GetHeight() + 45.0f, 1e-3f);
+        EXPECT_NEAR(truckPlace(3, 2), 750.0f + centre.z, 1e-3f);
+    }
     const auto truckBeam = [&]() -> CConstructionBeamGraphic* {
         view->OnObjectNotice(1031, truck);
         auto* model = dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(truck)));
