@@ -20,11 +20,13 @@
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OrbitingGraphic.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RallyPointGraphic.h"
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "MapView/OverlayWrapper.h"
 
@@ -32,6 +34,7 @@
 #include "Foundation/Helpers.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
+#include "Ships/StarShip.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/Scene.h"
 
@@ -43,6 +46,11 @@ namespace {
 
 // The model keeps no size for a planet's sphere: every planet is drawn with this radius.
 constexpr float kMapPlanetRadius = 30.0f;
+// An orbiting ship circles 10 to 25 units outside the planet, half a radian a second; its model is
+// named after the ship's key with this suffix.
+constexpr const char* kOrbitingSuffix = "_o";
+constexpr float kOrbitGapLeast = 10.0f, kOrbitGapMost = 25.0f, kOrbitingShipSpeed = 0.5f;
+constexpr float kOrbitingShipModelSize = 100.0f;
 // A star's size is its sphere's radius in map units (35 to 50 from the galaxy's generation; a planet's
 // orbit is a multiple of it); a star without a size is drawn at this least radius.
 constexpr float kMapStarLeastRadius = 1.0f;
@@ -154,6 +162,43 @@ ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAnd
                                       planet->GetOwner() >= 0 ? planet->GetName() : std::string());
     UpdatePlanetIcons(group, planet);
     return group;
+}
+
+void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* object) {
+    if (planetGraphic == nullptr) {
+        return;
+    }
+    for (int i = planetGraphic->GetChildCount() - 1; i >= 0; --i) {
+        ISceneNode* child = planetGraphic->GetChild(i);
+        if (child != nullptr && IsOrbitingShipGraphic(child)) {
+            planetGraphic->RemoveChild(child);
+        }
+    }
+    auto* planet = dynamic_cast<classPlanet*>(object);
+    if (planet == nullptr) {
+        return;
+    }
+    // A ship in orbit has left the map (its own graphic is hidden): it circles the planet instead.
+    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
+        classStarShip* ship = planet->GetOrbitingShip(slot);
+        ISceneNode* model = ship != nullptr ? CreateShipGraphic(ship, true) : nullptr;
+        if (model == nullptr) {
+            continue;
+        }
+        model->SetName((ship->GetUniqueKey() + kOrbitingSuffix).c_str());
+        if (auto* shipModel = dynamic_cast<CShipGraphic*>(model)) {
+            // A map ship's size about its middle; the pivot draws it at a tenth of that.
+            shipModel->FitToSize(kOrbitingShipModelSize, false);
+            shipModel->SetCentered(true);
+        }
+        COrbitingShipGraphic* orbit = CreateOrbitingShipGraphic(
+            model, kMapPlanetRadius + RandomRange(kOrbitGapLeast, kOrbitGapMost), kOrbitingShipSpeed);
+        model->Release();
+        if (orbit != nullptr) {
+            planetGraphic->AddChild(orbit);
+            orbit->Release();
+        }
+    }
 }
 
 ISceneNode* C3DWindow::WrapInOverlay(ISceneNode* graphic, const char* icon, float size, const gfx::Color& colour,

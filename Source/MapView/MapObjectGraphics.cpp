@@ -3,6 +3,7 @@
 #include "MapView/3DWindow.h"
 #include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Civs/Civilization.h"
@@ -33,22 +34,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
-// A graphic of a ship orbiting a planet carries this suffix after the ship's key.
-constexpr const char* kOrbitingSuffix = "_o";
 // The destination cursor: a 30-frame strip played at 30 frames a second.
 constexpr float kCursorFramesPerSecond = 30.0f;
 
 } // namespace
 
 bool C3DWindow::IsOrbitingShipGraphic(ISceneNode* node) {
-    const char* name = node != nullptr ? node->GetName() : nullptr;
-    const size_t length = name != nullptr ? std::strlen(name) : 0;
-    return length > 2 && std::strcmp(name + length - 2, kOrbitingSuffix) == 0;
+    void* orbit = nullptr;
+    if (node == nullptr || !node->QueryInterface(IID_IOrbitingShipGraphic, &orbit) || orbit == nullptr) {
+        return false;
+    }
+    static_cast<IOrbitingShipGraphic*>(orbit)->Release();
+    return true;
 }
 
 void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
@@ -60,6 +61,8 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
     for (classPlanet* planet : galaxy.planets) {
         if (planet != nullptr) {
             CreateGraphicIfShown(planet);
+            // The ships a loaded game has in the planet's orbit.
+            OnObjectNotice(kNoticeOrbitChanged, planet);
         }
     }
     for (classAnomaly* anomaly : galaxy.anomalies) {
@@ -197,18 +200,6 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
     // Other wrapped objects show their name as their label when they carry one.
     if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
         wrapper->SetLabel(object->GetName().c_str());
-    }
-}
-
-void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {
-    if (planetGraphic == nullptr) {
-        return;
-    }
-    for (int i = planetGraphic->GetChildCount() - 1; i >= 0; --i) {
-        ISceneNode* child = planetGraphic->GetChild(i);
-        if (child != nullptr && IsOrbitingShipGraphic(child)) {
-            planetGraphic->RemoveChild(child);
-        }
     }
 }
 

@@ -18,6 +18,8 @@
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/ConstructionBeamGraphic.h"
 #include "Graphics/FleetGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
@@ -40,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -668,6 +671,67 @@ TEST_F(MapViewBasesPixelTest, AShipTurnsToFaceAMiningBaseBeforeItsAttackOnTheMap
     EXPECT_EQ(attacker->pBattle, 0);
     EXPECT_EQ(g_bPreventMoveShip, 0);
     manager.DeleteAllProcesses(true);
+    galaxy->shipList = nullptr;
+}
+
+// A ship put in a planet's orbit leaves the map and circles the planet on a pivot of the planet's
+// graphic, drawn close up; a map built again (a loaded game) shows it there too, and it leaves the
+// planet with the orbit.
+TEST_F(MapViewBasesPixelTest, AShipInAPlanetsOrbitCirclesThePlanet) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
+    classStar* star = AddStar(0, 8, 4);
+    star->SetActive(1);
+    classPlanet* planet = AddPlanet(0, 11, 7, star);
+    planet->SetUniqueKey("Planet0");
+    planet->SetOwner(0);
+    planet->SetQuality(5);
+    planet->SetActive(1);
+    classStarShip* ship = AddModelShip(0, 11, 7, "Battleship", 30);
+    galaxy->shipList = ship;
+    for (int32_t x = 0; x < 15; ++x) {
+        for (int32_t y = 0; y < 15; ++y) {
+            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    const auto pivots = [&]() {
+        std::vector<COrbitingShipGraphic*> found;
+        if (ISceneNode* graphic = Find(planet)) {
+            for (int i = 0; i < graphic->GetChildCount(); ++i) {
+                if (auto* pivot = dynamic_cast<COrbitingShipGraphic*>(graphic->GetChild(i))) {
+                    found.push_back(pivot);
+                }
+            }
+        }
+        return found;
+    };
+    ASSERT_NE(Find(ship), nullptr);
+    EXPECT_TRUE(pivots().empty());
+
+    ASSERT_EQ(planet->AddOrbitingShip(ship, -1), 0);
+    std::vector<COrbitingShipGraphic*> circling = pivots();
+    ASSERT_EQ(circling.size(), 1u) << "the orbit's notice puts the ship round the planet";
+    ASSERT_NE(circling[0]->GetShip(), nullptr);
+    EXPECT_EQ(std::string(circling[0]->GetShip()->GetName()), ship->GetUniqueKey() + "_o");
+    EXPECT_GE(circling[0]->GetOrbitRadius(), 40.0f);
+    EXPECT_LE(circling[0]->GetOrbitRadius(), 55.0f);
+
+    // Close up (within the distance the pivots are drawn at) the ship shows beside the planet.
+    LookFromAbove(1150.0f, 750.0f, 0.8f * LevelOfDetailDistance(), 2);
+    const std::vector<uint32_t> with = Draw();
+    WriteShot(with, "planet-orbiting-ship");
+    circling[0]->SetHidden(true);
+    const std::vector<uint32_t> without = Draw();
+    circling[0]->SetHidden(false);
+    EXPECT_GT(CountDiffering(with, without), 20) << "the orbiting ship is drawn";
+
+    view->ClearMapView();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_EQ(pivots().size(), 1u) << "a map built again shows the ship in orbit";
+
+    planet->RemoveOrbitingShip(ship);
+    EXPECT_TRUE(pivots().empty()) << "the ship has left the orbit";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
     galaxy->shipList = nullptr;
 }
 
