@@ -397,6 +397,9 @@ private:
     ISceneNode* CreateObjectGraphic(XRObject* object);
     ISceneNode* CreateDestinationCursor(XRObject* cursor);
     void ShowObjectGraphic(ISceneNode* graphic, XRObject* object);
+    // The resource or crystal a starbase stands on keeps its graphic under the starbase: found or
+    // made, and shown (by its fog state when asked).
+    void ShowStarbaseGround(classStarShip& starbase, bool byFog);
     void RefreshObjectInfo(ISceneNode* graphic, XRObject* object);
     void SetPlanetPopulation(ISceneNode* graphic, XRObject* object);
     void RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* planet);

@@ -19,6 +19,7 @@
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include "Core/GameTexts.h"
 #include "Rules/ResourceType.h"
@@ -90,6 +91,10 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
     }
     for (auto* ship = galaxy.GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
         CreateGraphicIfShown(ship);
+        // A loaded game's starbase shows the crystal it claimed (off the map's tables) as a new one does.
+        if (ship->GetStarbase() != nullptr && ship->IsActive() && ship->IsHidden(g_currentPlayer) == 0) {
+            ShowStarbaseGround(*ship, true);
+        }
     }
     for (QVLinkedList* node = galaxy.rallyPointList; node != nullptr; node = node->GetNext()) {
         CreateGraphicIfShown(static_cast<XRObject*>(node));
@@ -146,6 +151,9 @@ void C3DWindow::RebuildObjectGraphic(XRObject* object) {
     } else {
         made->SetHidden(!object->IsActive());
     }
+    if (kind == kKindShip) {
+        ShowStarbaseGround(*static_cast<classStarShip*>(object), true);
+    }
 }
 
 void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject* object) {
@@ -164,8 +172,40 @@ void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject* object) {
             }
         }
     }
+    if (object != nullptr && object->GetKind() == kKindShip) {
+        ShowStarbaseGround(*static_cast<classStarShip*>(object), false);
+    }
     if (graphic != nullptr) {
         graphic->SetHidden(false);
+    }
+}
+
+void C3DWindow::ShowStarbaseGround(classStarShip& starbase, bool byFog) {
+    const classStarbase* record = starbase.GetStarbase();
+    XRObject* ground = nullptr;
+    if (record != nullptr) {
+        ground = record->pResource != nullptr ? static_cast<XRObject*>(record->pResource)
+                                              : static_cast<XRObject*>(record->pCrystal);
+    }
+    if (ground == nullptr) {
+        return;
+    }
+    ISceneNode* graphic = nullptr;
+    if (!FindGraphic(ground, &graphic, nullptr)) {
+        graphic = CreateMapBodyGraphic(ground);
+    }
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->SetHidden(byFog && ground->IsHiddenByFog() != 0);
+    // A claimed crystal's own icon gives way to its starbase's.
+    if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+        wrapper != nullptr && ground->GetKind() == kKindCrystal) {
+        if (byFog) {
+            wrapper->SetIcon("", 100.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        } else {
+            wrapper->SetCornerIcon(5, "", nullptr);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Core/GameProcesses.h"
 #include "Foundation/Process.h"
 
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
@@ -732,6 +733,53 @@ TEST_F(MapViewBasesPixelTest, AShipInAPlanetsOrbitCirclesThePlanet) {
     planet->RemoveOrbitingShip(ship);
     EXPECT_TRUE(pivots().empty()) << "the ship has left the orbit";
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+    galaxy->shipList = nullptr;
+}
+
+// An ascension starbase stands on the crystal it claimed: the crystal, off the map's tables, keeps
+// its graphic under the starbase, its own icon giving way to the starbase's; a map built again (a
+// loaded game) shows it there too.
+TEST_F(MapViewBasesPixelTest, TheCrystalAnAscensionStarbaseClaimedStaysDrawnUnderIt) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
+    auto* crystal = new CAscensionCrystal;
+    crystal->SetId(0);
+    crystal->SetSectorMapper(mapper);
+    crystal->SetPosition(TileCentre(6, 5));
+    crystal->SetActive(1);
+    crystal->UpdateSector();
+    crystal->SetUniqueKey("Crystal0");
+    galaxy->crystals[0] = crystal;
+    galaxy->crystalCount = 1;
+    classStarShip* starbase = AddModelShip(0, 6, 5, "Starbase", 22);
+    galaxy->shipList = starbase;
+    for (int32_t x = 0; x < 15; ++x) {
+        for (int32_t y = 0; y < 15; ++y) {
+            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ASSERT_NE(Find(crystal), nullptr);
+
+    // The constructor becomes an ascension starbase on the crystal, as the model builds one.
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(0);
+    starbase->pStarbase->nType = kStarbaseAscension;
+    starbase->pStarbase->pCrystal = crystal;
+    crystal->SetClaimant(starbase);
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, starbase);
+    const auto expectUnderTheStarbase = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(crystal));
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_FALSE(wrapper->IsHidden()) << "the crystal is drawn";
+        EXPECT_EQ(wrapper->GetIconFile(), "") << "only the starbase's icon shows";
+        ASSERT_NE(Find(starbase), nullptr);
+        EXPECT_FALSE(Find(starbase)->IsHidden());
+    };
+    expectUnderTheStarbase("built");
+    view->ClearMapView();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    expectUnderTheStarbase("a map built again");
     galaxy->shipList = nullptr;
 }
 
