@@ -91,16 +91,32 @@ protected:
 
     // The camera straight above the map point at the distance, settled over the frames.
     void LookFromAbove(float x, float y, float distance, int frames) {
-        ICamera* camera = view->GetCamera();
-        view->SetCameraPreset(3);
-        camera->SetSmoothing(false, 0.1f);
-        camera->ClearPending();
-        camera->SetTarget({x, y});
-        camera->SetDistance(distance, true);
+        mapviewtest::LookStraightDown(*view, x, y, distance);
         view->Update(0.0f);
         for (int frame = 0; frame < frames; ++frame) {
             view->Update(0.1f);
         }
+    }
+
+    // The player has explored the first sector and sees into it.
+    void RevealFirstSector() {
+        for (int32_t x = 0; x < 15; ++x) {
+            for (int32_t y = 0; y < 15; ++y) {
+                mapper->GetSensorGrid().SetCell(x, y, 1, 1);
+            }
+        }
+    }
+
+    // The player's planet on tile (11, 7) of a star on (8, 4).
+    classPlanet* AddOwnPlanetOfAStar() {
+        classStar* star = AddStar(0, 8, 4);
+        star->SetActive(1);
+        classPlanet* planet = AddPlanet(0, 11, 7, star);
+        planet->SetUniqueKey("Planet0");
+        planet->SetOwner(0);
+        planet->SetQuality(5);
+        planet->SetActive(1);
+        return planet;
     }
 
     // How many pixels of two pictures of the same size differ.
@@ -257,13 +273,8 @@ void ExpectColour(CShipGraphic& model, int index, uint32_t argb) {
 
 TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBonusLine) {
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
-    classStar* star = AddStar(0, 8, 4);
-    star->SetActive(1);
-    classPlanet* planet = AddPlanet(0, 11, 7, star);
-    planet->SetUniqueKey("Planet0");
-    planet->SetOwner(0);
-    planet->SetQuality(5);
-    planet->SetActive(1);
+    classPlanet* planet = AddOwnPlanetOfAStar();
+    classStar* star = planet->GetStar();
 
     // An asteroid field with a research mining base of the player's, supplying the planet.
     auto* field = new CAsteroidField;
@@ -369,13 +380,8 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
         civ.engineColor = looks[slot].engine;
         civ.raceID = 3 + slot;
     }
-    classStar* star = AddStar(0, 8, 4);
-    star->SetActive(1);
-    classPlanet* planet = AddPlanet(0, 11, 7, star);
-    planet->SetUniqueKey("Planet0");
-    planet->SetOwner(0);
-    planet->SetQuality(5);
-    planet->SetActive(1);
+    classPlanet* planet = AddOwnPlanetOfAStar();
+    classStar* star = planet->GetStar();
     CAsteroidField* field = AddField(6, 7, star);
     CAsteroidFieldMiningBase* base = AddMiningBase(field, planet);
 
@@ -394,11 +400,7 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     theirs->SetNext(starbase);
     starbase->SetNext(truck);
     // The player has explored the first sector and sees into it, the other civilization's ship too.
-    for (int32_t x = 0; x < 15; ++x) {
-        for (int32_t y = 0; y < 15; ++y) {
-            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
-        }
-    }
+    RevealFirstSector();
 
     ASSERT_NO_FATAL_FAILURE(BuildMap());
 
@@ -577,11 +579,7 @@ TEST_F(MapViewBasesPixelTest, AFleetIsDrawnAsItsShownMembersInFormationUnderItsR
     GiveDesign(unshown, members[0]->pShipType);
     galaxy->shipList = fleet;
     fleet->SetNext(unshown);
-    for (int32_t x = 0; x < 15; ++x) {
-        for (int32_t y = 0; y < 15; ++y) {
-            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
-        }
-    }
+    RevealFirstSector();
     ASSERT_NO_FATAL_FAILURE(BuildMap());
 
     auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(fleet));
@@ -680,20 +678,10 @@ TEST_F(MapViewBasesPixelTest, AShipTurnsToFaceAMiningBaseBeforeItsAttackOnTheMap
 // planet with the orbit.
 TEST_F(MapViewBasesPixelTest, AShipInAPlanetsOrbitCirclesThePlanet) {
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
-    classStar* star = AddStar(0, 8, 4);
-    star->SetActive(1);
-    classPlanet* planet = AddPlanet(0, 11, 7, star);
-    planet->SetUniqueKey("Planet0");
-    planet->SetOwner(0);
-    planet->SetQuality(5);
-    planet->SetActive(1);
+    classPlanet* planet = AddOwnPlanetOfAStar();
     classStarShip* ship = AddModelShip(0, 11, 7, "Battleship", 30);
     galaxy->shipList = ship;
-    for (int32_t x = 0; x < 15; ++x) {
-        for (int32_t y = 0; y < 15; ++y) {
-            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
-        }
-    }
+    RevealFirstSector();
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     const auto pivots = [&]() {
         std::vector<COrbitingShipGraphic*> found;
@@ -752,11 +740,7 @@ TEST_F(MapViewBasesPixelTest, TheCrystalAnAscensionStarbaseClaimedStaysDrawnUnde
     galaxy->crystalCount = 1;
     classStarShip* starbase = AddModelShip(0, 6, 5, "Starbase", 22);
     galaxy->shipList = starbase;
-    for (int32_t x = 0; x < 15; ++x) {
-        for (int32_t y = 0; y < 15; ++y) {
-            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
-        }
-    }
+    RevealFirstSector();
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     ASSERT_NE(Find(crystal), nullptr);
 

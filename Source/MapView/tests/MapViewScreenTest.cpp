@@ -147,6 +147,11 @@ protected:
         return PixelAt(pixels, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     }
 
+    // The camera straight above the map point at the distance, at once.
+    ICamera* LookFromAbove(float x, float y, float distance) {
+        return mapviewtest::LookStraightDown(*view, x, y, distance);
+    }
+
     // A red planet of the first civilization on tile (7, 7), the map built and the camera over it.
     classPlanet* BuildMapWithPlanet() {
         resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device.Get(), {1, 1, 1}, 32, 16);
@@ -189,12 +194,7 @@ TEST_F(MapViewScreenTest, TheFrameLoopDrawsTheMapBetweenTheScreenAndItsControls)
     classPlanet* planet = BuildMapWithPlanet();
     ASSERT_NE(planet, nullptr);
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 1200.0f);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
     }
@@ -263,12 +263,7 @@ TEST_F(MapViewScreenTest, ZoomedOutThePlanetsIconStandsInPlaceOfItsSphere) {
     ASSERT_NE(planet, nullptr);
     view->GetSkyBox()->SetHidden(true);
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(9000.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 9000.0f);
     ASSERT_LT(camera->GetZoomFraction(), COverlayWrapper::kNearZoom);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
@@ -303,12 +298,7 @@ TEST_F(MapViewScreenTest, ZoomedInThePlanetShowsItsLabelAndNearMarkerAroundItsSp
     EXPECT_EQ(wrapper->GetLabel(), "Terra") << "the info notice refreshes the label";
     ASSERT_EQ(wrapper->SetCornerIcon(3, "HomeworldCapital.PNG", nullptr), gfx::kOk);
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 1200.0f);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
     }
@@ -475,12 +465,7 @@ TEST_F(MapViewContentSkyTest, AnAnomalyIsDrawnAsTheModelOfItsKind) {
     ASSERT_NE(wrapper->GetWrapped(), nullptr);
     EXPECT_GT(wrapper->GetWrapped()->GetPolyCount(), 0) << "the graphic holds the kind's model";
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 1200.0f);
     auto drawn = [&](bool shown, const char* shot) {
         wrapper->SetHidden(!shown);
         for (int frame = 0; frame < 2; ++frame) {
