@@ -121,6 +121,8 @@ std::vector<std::string> CBrowseWnd::ListModFolders(const std::string& folder) {
             names.push_back(name);
         }
     }
+    // By name without regard to case: the order the file system lists folders in differs between
+    // systems, and a player looks for a mod by its name.
     std::stable_sort(names.begin(), names.end(), LessNoCase);
     return names;
 }
