@@ -285,6 +285,8 @@ int32_t CBrowseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
                 g_modOptionsRefresh();
             }
         } else if (control == GetObjId("Browse_Button_Up")) {
+            // The description and list are rebuilt for the parent; a whole refresh would put the
+            // path back to the mod in use and undo the step.
             m_path = BrowseParent(m_path);
             SetFieldTextLimited(GetObjId("Browse_Dir_Value"), m_path.c_str(), static_cast<int32_t>(kBrowsePathLimit));
             BuildDescription();
