@@ -5,6 +5,7 @@
 #include "MapViewTestSupport.h"
 
 #include "MapView/MapViewHooks.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Battles/Scenes/RotateShipProcess.h"
@@ -765,6 +766,31 @@ TEST_F(MapViewBasesPixelTest, TheCrystalAnAscensionStarbaseClaimedStaysDrawnUnde
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     expectUnderTheStarbase("a map built again");
     galaxy->shipList = nullptr;
+}
+
+// A design shown in a model view (a screen's fallback when its configuration does not load) is the
+// model of the design in the civilization's ship colours.
+TEST_F(MapViewBasesPixelTest, AModelViewShowsADesignInTheCivilizationsColours) {
+    classCivilization& civ = PlaceCivilization(*galaxy, 0);
+    civ.baseColor = 0xFFD02020u;
+    civ.trimColor = 0xFFF0F0F0u;
+    civ.engineColor = 0xFFFFE000u;
+    classShipTypes* design = MakeDesign(1);
+    design->name = "Battleship";
+    design->model = "Battleship";
+    auto* modelView = new CModelViewWindow(root, device);
+    modelView->SetPosition(0, 0);
+    modelView->SetSize(256, 256);
+    ASSERT_EQ(modelView->ShowShipDesign(design, 0), 0);
+    ISceneNode* node = modelView->GetModelNode();
+    auto* model = dynamic_cast<CShipGraphic*>(node);
+    ASSERT_NE(model, nullptr);
+    ExpectColour(*model, 0, civ.baseColor);
+    ExpectColour(*model, 1, civ.trimColor);
+    ExpectColour(*model, 2, civ.engineColor);
+    node->Release();
+    root->RemoveChild(modelView);
+    delete modelView;
 }
 
 } // namespace
