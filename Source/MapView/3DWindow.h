@@ -397,6 +397,9 @@ private:
     ISceneNode* CreateObjectGraphic(XRObject* object);
     ISceneNode* CreateDestinationCursor(XRObject* cursor);
     void ShowObjectGraphic(ISceneNode* graphic, XRObject* object);
+    // The resource or crystal a starbase stands on keeps its graphic under the starbase: found or
+    // made, and shown (by its fog state when asked).
+    void ShowStarbaseGround(classStarShip& starbase, bool byFog);
     void RefreshObjectInfo(ISceneNode* graphic, XRObject* object);
     void SetPlanetPopulation(ISceneNode* graphic, XRObject* object);
     void RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* planet);
@@ -410,6 +413,8 @@ private:
     void AddMoonOrRing(classPlanet& planet, ISceneNode* sphere, classStar* star, float speed);
     // Anomalies, resources, crystals, rally points and asteroid fields, named by key in their sector.
     ISceneNode* CreateMapBodyGraphic(XRObject* object);
+    // The text an anomaly's graphic reads its kind from: its definition's model number.
+    static std::string AnomalyKindText(const XRObject* anomaly);
     ISceneNode* HangPlacedGraphic(ISceneNode* graphic, XRObject* object);
     // Wraps a graphic hanging in its sector in an overlay with an icon (folder "./gfx/") and a
     // label; answers the wrapper, which takes the graphic's place (or the graphic when it cannot).

@@ -21,17 +21,21 @@
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OrbitingGraphic.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RallyPointGraphic.h"
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
+#include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
+#include "Ships/StarShip.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/Scene.h"
 
@@ -43,6 +47,11 @@ namespace {
 
 // The model keeps no size for a planet's sphere: every planet is drawn with this radius.
 constexpr float kMapPlanetRadius = 30.0f;
+// An orbiting ship circles 10 to 25 units outside the planet, half a radian a second; its model is
+// named after the ship's key with this suffix.
+constexpr const char* kOrbitingSuffix = "_o";
+constexpr float kOrbitGapLeast = 10.0f, kOrbitGapMost = 25.0f, kOrbitingShipSpeed = 0.5f;
+constexpr float kOrbitingShipModelSize = 100.0f;
 // A star's size is its sphere's radius in map units (35 to 50 from the galaxy's generation; a planet's
 // orbit is a multiple of it); a star without a size is drawn at this least radius.
 constexpr float kMapStarLeastRadius = 1.0f;
@@ -153,6 +162,43 @@ ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAnd
                                       planet->GetOwner() >= 0 ? planet->GetName() : std::string());
     UpdatePlanetIcons(group, planet);
     return group;
+}
+
+void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* object) {
+    if (planetGraphic == nullptr) {
+        return;
+    }
+    for (int i = planetGraphic->GetChildCount() - 1; i >= 0; --i) {
+        ISceneNode* child = planetGraphic->GetChild(i);
+        if (child != nullptr && IsOrbitingShipGraphic(child)) {
+            planetGraphic->RemoveChild(child);
+        }
+    }
+    auto* planet = dynamic_cast<classPlanet*>(object);
+    if (planet == nullptr) {
+        return;
+    }
+    // A ship in orbit has left the map (its own graphic is hidden): it circles the planet instead.
+    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
+        classStarShip* ship = planet->GetOrbitingShip(slot);
+        ISceneNode* model = ship != nullptr ? CreateShipGraphic(ship, true) : nullptr;
+        if (model == nullptr) {
+            continue;
+        }
+        model->SetName((ship->GetUniqueKey() + kOrbitingSuffix).c_str());
+        if (auto* shipModel = dynamic_cast<CShipGraphic*>(model)) {
+            // A map ship's size about its middle; the pivot draws it at a tenth of that.
+            shipModel->FitToSize(kOrbitingShipModelSize, false);
+            shipModel->SetCentered(true);
+        }
+        COrbitingShipGraphic* orbit = CreateOrbitingShipGraphic(
+            model, kMapPlanetRadius + RandomRange(kOrbitGapLeast, kOrbitGapMost), kOrbitingShipSpeed);
+        model->Release();
+        if (orbit != nullptr) {
+            planetGraphic->AddChild(orbit);
+            orbit->Release();
+        }
+    }
 }
 
 ISceneNode* C3DWindow::WrapInOverlay(ISceneNode* graphic, const char* icon, float size, const gfx::Color& colour,
@@ -363,6 +409,13 @@ ISceneNode* C3DWindow::HangPlacedGraphic(ISceneNode* graphic, XRObject* object) 
     return graphic;
 }
 
+std::string C3DWindow::AnomalyKindText(const XRObject* anomaly) {
+    // The anomaly's name ("Anomaly20 5": its graphic's name and its id) names no model file; the
+    // graphic is the model of the definition's kind, and without a definition the name stands.
+    const AnomalyType* definition = static_cast<const classAnomaly*>(anomaly)->GetDefinition();
+    return definition != nullptr ? std::string(definition->model) : anomaly->GetName();
+}
+
 ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
     if (object == nullptr || m_scene == nullptr) {
         return nullptr;
@@ -376,7 +429,7 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
     switch (object->GetKind()) {
     case kKindAnomaly:
         return WrapInOverlay(
-            HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str()), object),
+            HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, AnomalyKindText(object).c_str()), object),
             "Overlays/Anomaly_16.png", 16.0f, white, std::string());
     case kKindResource: {
         const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
@@ -432,7 +485,7 @@ ISceneNode* C3DWindow::CreateContextGraphic(XRObject* object) {
         made = CreatePlanetGraphic(static_cast<classPlanet*>(object), false, true, -1.0f);
         break;
     case kKindAnomaly:
-        made = CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str());
+        made = CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, AnomalyKindText(object).c_str());
         break;
     case kKindResource: {
         const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();

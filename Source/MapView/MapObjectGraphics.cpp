@@ -4,6 +4,7 @@
 #include "MapView/3DWindow.h"
 #include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Civs/Civilization.h"
@@ -19,6 +20,7 @@
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include "Core/GameTexts.h"
 #include "Rules/ResourceType.h"
@@ -34,22 +36,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
-// A graphic of a ship orbiting a planet carries this suffix after the ship's key.
-constexpr const char* kOrbitingSuffix = "_o";
 // The destination cursor: a 30-frame strip played at 30 frames a second.
 constexpr float kCursorFramesPerSecond = 30.0f;
 
 } // namespace
 
 bool C3DWindow::IsOrbitingShipGraphic(ISceneNode* node) {
-    const char* name = node != nullptr ? node->GetName() : nullptr;
-    const size_t length = name != nullptr ? std::strlen(name) : 0;
-    return length > 2 && std::strcmp(name + length - 2, kOrbitingSuffix) == 0;
+    void* orbit = nullptr;
+    if (node == nullptr || !node->QueryInterface(IID_IOrbitingShipGraphic, &orbit) || orbit == nullptr) {
+        return false;
+    }
+    static_cast<IOrbitingShipGraphic*>(orbit)->Release();
+    return true;
 }
 
 void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
@@ -61,6 +63,8 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
     for (classPlanet* planet : galaxy.planets) {
         if (planet != nullptr) {
             CreateGraphicIfShown(planet);
+            // The ships a loaded game has in the planet's orbit.
+            OnObjectNotice(kNoticeOrbitChanged, planet);
         }
     }
     for (classAnomaly* anomaly : galaxy.anomalies) {
@@ -88,6 +92,10 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
     }
     for (auto* ship = galaxy.GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
         CreateGraphicIfShown(ship);
+        // A loaded game's starbase shows the crystal it claimed (off the map's tables) as a new one does.
+        if (ship->GetStarbase() != nullptr && ship->IsActive() && ship->IsHidden(g_currentPlayer) == 0) {
+            ShowStarbaseGround(*ship, true);
+        }
     }
     for (QVLinkedList* node = galaxy.rallyPointList; node != nullptr; node = node->GetNext()) {
         CreateGraphicIfShown(static_cast<XRObject*>(node));
@@ -144,6 +152,9 @@ void C3DWindow::RebuildObjectGraphic(XRObject* object) {
     } else {
         made->SetHidden(!object->IsActive());
     }
+    if (kind == kKindShip) {
+        ShowStarbaseGround(*static_cast<classStarShip*>(object), true);
+    }
 }
 
 void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject* object) {
@@ -162,8 +173,40 @@ void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject* object) {
             }
         }
     }
+    if (object != nullptr && object->GetKind() == kKindShip) {
+        ShowStarbaseGround(*static_cast<classStarShip*>(object), false);
+    }
     if (graphic != nullptr) {
         graphic->SetHidden(false);
+    }
+}
+
+void C3DWindow::ShowStarbaseGround(classStarShip& starbase, bool byFog) {
+    const classStarbase* record = starbase.GetStarbase();
+    XRObject* ground = nullptr;
+    if (record != nullptr) {
+        ground = record->pResource != nullptr ? static_cast<XRObject*>(record->pResource)
+                                              : static_cast<XRObject*>(record->pCrystal);
+    }
+    if (ground == nullptr) {
+        return;
+    }
+    ISceneNode* graphic = nullptr;
+    if (!FindGraphic(ground, &graphic, nullptr)) {
+        graphic = CreateMapBodyGraphic(ground);
+    }
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->SetHidden(byFog && ground->IsHiddenByFog() != 0);
+    // A claimed crystal's own icon gives way to its starbase's.
+    if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+        wrapper != nullptr && ground->GetKind() == kKindCrystal) {
+        if (byFog) {
+            wrapper->SetIcon("", 100.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        } else {
+            wrapper->SetCornerIcon(5, "", nullptr);
+        }
     }
 }
 
@@ -198,18 +241,6 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
     // Other wrapped objects show their name as their label when they carry one.
     if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
         wrapper->SetLabel(object->GetName().c_str());
-    }
-}
-
-void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {
-    if (planetGraphic == nullptr) {
-        return;
-    }
-    for (int i = planetGraphic->GetChildCount() - 1; i >= 0; --i) {
-        ISceneNode* child = planetGraphic->GetChild(i);
-        if (child != nullptr && IsOrbitingShipGraphic(child)) {
-            planetGraphic->RemoveChild(child);
-        }
     }
 }
 
@@ -255,7 +286,7 @@ std::string C3DWindow::HoverText() {
     case kKindCrystal:
         return GameString("Common", "AscensionCrystal");
     case kKindAnomaly:
-        std::snprintf(text, sizeof(text), "AnomalyType%d", std::atoi(object->GetName().c_str()));
+        std::snprintf(text, sizeof(text), "AnomalyType%d", std::atoi(AnomalyKindText(object).c_str()));
         return GameString("Common", text);
     default:
         return object->GetName();

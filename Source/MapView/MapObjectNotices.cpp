@@ -6,11 +6,14 @@
 #include "MapView/3DWindow.h"
 
 #include "Core/ModelHooks.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/XRObject.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+
+#include "Graphics/AsteroidFieldGraphic.h"
 
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GfxMath.h"
@@ -28,6 +31,32 @@ constexpr int32_t kNoticeMakeThumbnail = 1038;
 // Notices that only mean something with a graphic present.
 bool IsNoticeCode(uint32_t kind) {
     return kind >= static_cast<uint32_t>(kNoticeDestroyed) && kind <= 1053u;
+}
+
+// How far above its asteroid field's top a ship at work there hovers (its beam reaches down).
+constexpr float kConstructionHoverHeight = 45.0f;
+
+// A ship building on an asteroid field hovers over the field's main rock: the rock's place in the
+// field graphic is added to the ship's place in its sector and its height is above the rock's top.
+void LiftOntoConstructionField(C3DWindow& view, const classStarShip& ship, gfx::Vec3& local) {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (!ship.IsConstructing() || galaxy == nullptr) {
+        return;
+    }
+    CAsteroidField* field = galaxy->GetAsteroidField(ship.GetConstructionTargetID());
+    ISceneNode* fieldGroup = nullptr;
+    if (field == nullptr || !view.FindGraphic(field, &fieldGroup, nullptr)) {
+        return;
+    }
+    auto* fieldGraphic = dynamic_cast<CAsteroidFieldGraphic*>(C3DWindow::UnwrapGraphic(fieldGroup));
+    if (fieldGraphic == nullptr) {
+        return;
+    }
+    gfx::Vec3 centre;
+    fieldGraphic->GetCenter(&centre);
+    local.x += centre.x;
+    local.z += centre.z;
+    local.y = fieldGraphic->GetHeight() + kConstructionHoverHeight;
 }
 
 } // namespace
@@ -283,6 +312,9 @@ void C3DWindow::RepositionGraphic(ISceneNode* graphic, XRObject* object) {
     }
     if (kind == kKindShip) {
         RefreshObjectInfo(graphic, object);
+        if (const auto* ship = dynamic_cast<const classStarShip*>(object)) {
+            LiftOntoConstructionField(*this, *ship, local);
+        }
     }
     const Vec3 rotation = object->GetRotation();
     gfx::Matrix rx, ry, rz, t, m;

@@ -262,7 +262,9 @@ void CMiniMap::PaintRanges() {
             }
         }
     } else {
-        distances.CollectTilesWithin(ship->GetOwner(), static_cast<float>(ship->nTotalMoves) + 10.0f, tiles, false);
+        // How far from its owner's territory the ship may go: its range and the allowance.
+        distances.CollectTilesWithin(ship->GetOwner(), static_cast<float>(ship->GetRange()) + kRangeAllowance, tiles,
+                                     false);
     }
     TriangleStripBatch* batch = nullptr;
     FillTileRuns(kMiniMapRangeLayer, tiles, kRangeColor, &batch);

@@ -1,6 +1,7 @@
 #include "MapView/ModelViewWindow.h"
 
 #include "Civs/GameView.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/LitNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
@@ -27,6 +28,7 @@
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -370,11 +372,19 @@ int32_t CModelViewWindow::ShowShipDesign(const classShipTypes* design, int32_t c
     }
     ShipGraphicFlags flags;
     flags.cache = true;
+    // A civilization without a style of its own has its ships drawn in the plain style, as the map
+    // draws them.
     const char* prefix = civ->GetShipStylePrefix();
-    CShipGraphic* ship = CreateStyledShipGraphic(m_scene, 0, 0, design->name.c_str(), prefix != nullptr ? prefix : "",
+    CShipGraphic* ship = CreateStyledShipGraphic(m_scene, 0, 0, design->name.c_str(), prefix != nullptr ? prefix : "S0",
                                                  design, static_cast<uint32_t>(design->designId), flags);
     if (ship == nullptr) {
         return 1;
+    }
+    // The design in the civilization's ship colours (the view's own colours, when it has some, go
+    // over them).
+    const std::array<gfx::Color, 3> colours = CivilizationShipColours(civilizationSlot);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        ship->SetColor(static_cast<int>(i), &colours[i]);
     }
     RemoveModel();
     const gfx::Matrix identity = gfx::Matrix::Identity();

@@ -121,6 +121,8 @@ std::vector<std::string> CBrowseWnd::ListModFolders(const std::string& folder) {
             names.push_back(name);
         }
     }
+    // By name without regard to case: the order the file system lists folders in differs between
+    // systems, and a player looks for a mod by its name.
     std::stable_sort(names.begin(), names.end(), LessNoCase);
     return names;
 }
@@ -283,6 +285,8 @@ int32_t CBrowseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
                 g_modOptionsRefresh();
             }
         } else if (control == GetObjId("Browse_Button_Up")) {
+            // The description and list are rebuilt for the parent; a whole refresh would put the
+            // path back to the mod in use and undo the step.
             m_path = BrowseParent(m_path);
             SetFieldTextLimited(GetObjId("Browse_Dir_Value"), m_path.c_str(), static_cast<int32_t>(kBrowsePathLimit));
             BuildDescription();

@@ -20,6 +20,7 @@
 #include "Rendra/Scene.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
+#include "Rules/TechTree.h"
 #include "Shell/ContextPages.h"
 #include "Shell/MessageCatalogue.h"
 
@@ -68,6 +69,24 @@ bool IsFiledOnMap(const XRObject& object, CSectorMapper::Bucket bucket) {
         }
     }
     return false;
+}
+
+// The technology that opens a planet class to settlers: the first of the player's tree that grants
+// the class's colonisation ability (classes 2 to 6 have one each); null for other classes or
+// without a tree.
+const char* ColonisationTechnologyName(const classCivilization& player, int32_t planetClass) {
+    const int32_t ability = kAbilityColonizeHeavyGravity + planetClass - kPlanetHeavyGravity;
+    const CTechTree* tree = player.GetTechTree();
+    if (tree == nullptr || ability < kAbilityColonizeHeavyGravity || ability > kAbilityColonizeRadioactive) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < tree->GetEntryCount(); ++i) {
+        const CTechTreeEntry* entry = tree->GetEntry(i, false);
+        if (entry != nullptr && entry->abilities[static_cast<size_t>(ability)] > 0) {
+            return entry->displayName.c_str();
+        }
+    }
+    return nullptr;
 }
 
 void ShowPlainContextPage(classEditFieldWin* page, XRObject* object) {
@@ -292,8 +311,11 @@ void CContextWnd::ShowPlanet(classPlanet& planet, const classCivilization& playe
         m_body += "\n";
         m_body += NumberedContextText("Habitability%lu", static_cast<uint32_t>(planetClass));
     } else {
-        // The galaxy names no colonisation technology per class, so the body ends here.
         m_body += ContextText("Uninhabitable");
+        if (const char* technology = ColonisationTechnologyName(player, planetClass)) {
+            m_body += "\n";
+            m_body += FormatText(ContextText("RequiresTech"), technology);
+        }
     }
 }
 

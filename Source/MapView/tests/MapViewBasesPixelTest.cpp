@@ -5,12 +5,14 @@
 #include "MapViewTestSupport.h"
 
 #include "MapView/MapViewHooks.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Battles/Scenes/RotateShipProcess.h"
 #include "Core/GameProcesses.h"
 #include "Foundation/Process.h"
 
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
@@ -18,6 +20,8 @@
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/ConstructionBeamGraphic.h"
 #include "Graphics/FleetGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
@@ -40,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,16 +85,32 @@ protected:
 
     // The camera straight above the map point at the distance, settled over the frames.
     void LookFromAbove(float x, float y, float distance, int frames) {
-        ICamera* camera = view->GetCamera();
-        view->SetCameraPreset(3);
-        camera->SetSmoothing(false, 0.1f);
-        camera->ClearPending();
-        camera->SetTarget({x, y});
-        camera->SetDistance(distance, true);
+        mapviewtest::LookStraightDown(*view, x, y, distance);
         view->Update(0.0f);
         for (int frame = 0; frame < frames; ++frame) {
             view->Update(0.1f);
         }
+    }
+
+    // The player has explored the first sector and sees into it.
+    void RevealFirstSector() {
+        for (int32_t x = 0; x < 15; ++x) {
+            for (int32_t y = 0; y < 15; ++y) {
+                mapper->GetSensorGrid().SetCell(x, y, 1, 1);
+            }
+        }
+    }
+
+    // The player's planet on tile (11, 7) of a star on (8, 4).
+    classPlanet* AddOwnPlanetOfAStar() {
+        classStar* star = AddStar(0, 8, 4);
+        star->SetActive(1);
+        classPlanet* planet = AddPlanet(0, 11, 7, star);
+        planet->SetUniqueKey("Planet0");
+        planet->SetOwner(0);
+        planet->SetQuality(5);
+        planet->SetActive(1);
+        return planet;
     }
 
     // How many pixels of two pictures of the same size differ.
@@ -246,13 +267,8 @@ void ExpectColour(CShipGraphic& model, int index, uint32_t argb) {
 
 TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBonusLine) {
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
-    classStar* star = AddStar(0, 8, 4);
-    star->SetActive(1);
-    classPlanet* planet = AddPlanet(0, 11, 7, star);
-    planet->SetUniqueKey("Planet0");
-    planet->SetOwner(0);
-    planet->SetQuality(5);
-    planet->SetActive(1);
+    classPlanet* planet = AddOwnPlanetOfAStar();
+    classStar* star = planet->GetStar();
 
     // An asteroid field with a research mining base of the player's, supplying the planet.
     auto* field = new CAsteroidField;
@@ -358,13 +374,8 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
         civ.engineColor = looks[slot].engine;
         civ.raceID = 3 + slot;
     }
-    classStar* star = AddStar(0, 8, 4);
-    star->SetActive(1);
-    classPlanet* planet = AddPlanet(0, 11, 7, star);
-    planet->SetUniqueKey("Planet0");
-    planet->SetOwner(0);
-    planet->SetQuality(5);
-    planet->SetActive(1);
+    classPlanet* planet = AddOwnPlanetOfAStar();
+    classStar* star = planet->GetStar();
     CAsteroidField* field = AddField(6, 7, star);
     CAsteroidFieldMiningBase* base = AddMiningBase(field, planet);
 
@@ -383,11 +394,7 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     theirs->SetNext(starbase);
     starbase->SetNext(truck);
     // The player has explored the first sector and sees into it, the other civilization's ship too.
-    for (int32_t x = 0; x < 15; ++x) {
-        for (int32_t y = 0; y < 15; ++y) {
-            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
-        }
-    }
+    RevealFirstSector();
 
     ASSERT_NO_FATAL_FAILURE(BuildMap());
 
@@ -442,6 +449,19 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     const float dx = attach(3, 0) - centre.x, dz = attach(3, 2) - centre.z;
     const float dy = attach(3, 1) - centre.y - fieldGraphic->GetHeight() - 45.0f;
     EXPECT_NEAR(beam->GetHeight(), std::sqrt(dx * dx + dy * dy + dz * dz), 1e-2f);
+    // The truck hovers over its field's main rock, from where the beam reaches down; a move keeps it
+    // there.
+    for (int32_t notice : {0, 1032}) {
+        SCOPED_TRACE(notice);
+        if (notice != 0) {
+            view->OnObjectNotice(notice, truck);
+        }
+        gfx::Matrix truckPlace;
+        Find(truck)->GetLocalTransform(&truckPlace);
+        EXPECT_NEAR(truckPlace(3, 0), 650.0f + centre.x, 1e-3f);
+        EXPECT_NEAR(truckPlace(3, 1), fieldGraphic->GetHeight() + 45.0f, 1e-3f);
+        EXPECT_NEAR(truckPlace(3, 2), 750.0f + centre.z, 1e-3f);
+    }
     const auto truckBeam = [&]() -> CConstructionBeamGraphic* {
         view->OnObjectNotice(1031, truck);
         auto* model = dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(truck)));
@@ -553,11 +573,7 @@ TEST_F(MapViewBasesPixelTest, AFleetIsDrawnAsItsShownMembersInFormationUnderItsR
     GiveDesign(unshown, members[0]->pShipType);
     galaxy->shipList = fleet;
     fleet->SetNext(unshown);
-    for (int32_t x = 0; x < 15; ++x) {
-        for (int32_t y = 0; y < 15; ++y) {
-            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
-        }
-    }
+    RevealFirstSector();
     ASSERT_NO_FATAL_FAILURE(BuildMap());
 
     auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(fleet));
@@ -649,6 +665,125 @@ TEST_F(MapViewBasesPixelTest, AShipTurnsToFaceAMiningBaseBeforeItsAttackOnTheMap
     EXPECT_EQ(g_bPreventMoveShip, 0);
     manager.DeleteAllProcesses(true);
     galaxy->shipList = nullptr;
+}
+
+// A ship put in a planet's orbit leaves the map and circles the planet on a pivot of the planet's
+// graphic, drawn close up; a map built again (a loaded game) shows it there too, and it leaves the
+// planet with the orbit.
+TEST_F(MapViewBasesPixelTest, AShipInAPlanetsOrbitCirclesThePlanet) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
+    classPlanet* planet = AddOwnPlanetOfAStar();
+    classStarShip* ship = AddModelShip(0, 11, 7, "Battleship", 30);
+    galaxy->shipList = ship;
+    RevealFirstSector();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    const auto pivots = [&]() {
+        std::vector<COrbitingShipGraphic*> found;
+        if (ISceneNode* graphic = Find(planet)) {
+            for (int i = 0; i < graphic->GetChildCount(); ++i) {
+                if (auto* pivot = dynamic_cast<COrbitingShipGraphic*>(graphic->GetChild(i))) {
+                    found.push_back(pivot);
+                }
+            }
+        }
+        return found;
+    };
+    ASSERT_NE(Find(ship), nullptr);
+    EXPECT_TRUE(pivots().empty());
+
+    ASSERT_EQ(planet->AddOrbitingShip(ship, -1), 0);
+    std::vector<COrbitingShipGraphic*> circling = pivots();
+    ASSERT_EQ(circling.size(), 1u) << "the orbit's notice puts the ship round the planet";
+    ASSERT_NE(circling[0]->GetShip(), nullptr);
+    EXPECT_EQ(std::string(circling[0]->GetShip()->GetName()), ship->GetUniqueKey() + "_o");
+    EXPECT_GE(circling[0]->GetOrbitRadius(), 40.0f);
+    EXPECT_LE(circling[0]->GetOrbitRadius(), 55.0f);
+
+    // Close up (within the distance the pivots are drawn at) the ship shows beside the planet.
+    LookFromAbove(1150.0f, 750.0f, 0.8f * LevelOfDetailDistance(), 2);
+    const std::vector<uint32_t> with = Draw();
+    WriteShot(with, "planet-orbiting-ship");
+    circling[0]->SetHidden(true);
+    const std::vector<uint32_t> without = Draw();
+    circling[0]->SetHidden(false);
+    EXPECT_GT(CountDiffering(with, without), 20) << "the orbiting ship is drawn";
+
+    view->ClearMapView();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_EQ(pivots().size(), 1u) << "a map built again shows the ship in orbit";
+
+    planet->RemoveOrbitingShip(ship);
+    EXPECT_TRUE(pivots().empty()) << "the ship has left the orbit";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+    galaxy->shipList = nullptr;
+}
+
+// An ascension starbase stands on the crystal it claimed: the crystal, off the map's tables, keeps
+// its graphic under the starbase, its own icon giving way to the starbase's; a map built again (a
+// loaded game) shows it there too.
+TEST_F(MapViewBasesPixelTest, TheCrystalAnAscensionStarbaseClaimedStaysDrawnUnderIt) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
+    auto* crystal = new CAscensionCrystal;
+    crystal->SetId(0);
+    crystal->SetSectorMapper(mapper);
+    crystal->SetPosition(TileCentre(6, 5));
+    crystal->SetActive(1);
+    crystal->UpdateSector();
+    crystal->SetUniqueKey("Crystal0");
+    galaxy->crystals[0] = crystal;
+    galaxy->crystalCount = 1;
+    classStarShip* starbase = AddModelShip(0, 6, 5, "Starbase", 22);
+    galaxy->shipList = starbase;
+    RevealFirstSector();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ASSERT_NE(Find(crystal), nullptr);
+
+    // The constructor becomes an ascension starbase on the crystal, as the model builds one.
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(0);
+    starbase->pStarbase->nType = kStarbaseAscension;
+    starbase->pStarbase->pCrystal = crystal;
+    crystal->SetClaimant(starbase);
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, starbase);
+    const auto expectUnderTheStarbase = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(crystal));
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_FALSE(wrapper->IsHidden()) << "the crystal is drawn";
+        EXPECT_EQ(wrapper->GetIconFile(), "") << "only the starbase's icon shows";
+        ASSERT_NE(Find(starbase), nullptr);
+        EXPECT_FALSE(Find(starbase)->IsHidden());
+    };
+    expectUnderTheStarbase("built");
+    view->ClearMapView();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    expectUnderTheStarbase("a map built again");
+    galaxy->shipList = nullptr;
+}
+
+// A design shown in a model view (a screen's fallback when its configuration does not load) is the
+// model of the design in the civilization's ship colours.
+TEST_F(MapViewBasesPixelTest, AModelViewShowsADesignInTheCivilizationsColours) {
+    classCivilization& civ = PlaceCivilization(*galaxy, 0);
+    civ.baseColor = 0xFFD02020u;
+    civ.trimColor = 0xFFF0F0F0u;
+    civ.engineColor = 0xFFFFE000u;
+    classShipTypes* design = MakeDesign(1);
+    design->name = "Battleship";
+    design->model = "Battleship";
+    auto* modelView = new CModelViewWindow(root, device);
+    modelView->SetPosition(0, 0);
+    modelView->SetSize(256, 256);
+    ASSERT_EQ(modelView->ShowShipDesign(design, 0), 0);
+    ISceneNode* node = modelView->GetModelNode();
+    auto* model = dynamic_cast<CShipGraphic*>(node);
+    ASSERT_NE(model, nullptr);
+    ExpectColour(*model, 0, civ.baseColor);
+    ExpectColour(*model, 1, civ.trimColor);
+    ExpectColour(*model, 2, civ.engineColor);
+    node->Release();
+    root->RemoveChild(modelView);
+    delete modelView;
 }
 
 } // namespace

@@ -6,16 +6,21 @@
 #include "MapViewMouse.h"
 #include "MapViewTestSupport.h"
 
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
+#include "Rules/AnomalyType.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +236,33 @@ TEST_F(MapViewClickTest, TheMouseRestingOnAShipNamesIt) {
     TickWindows(0.15f);
     ASSERT_TRUE(view->IsHoverShown());
     EXPECT_EQ(view->HoverText(), "Wanderer");
+}
+
+// The hover names an anomaly by its kind (its definition's model), not by its name ("Anomaly20 0").
+TEST_F(MapViewClickTest, TheMouseRestingOnAnAnomalyNamesItsKind) {
+    GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/Galaxy.str").c_str());
+    AnomalyType definition;
+    definition.Reset();
+    std::snprintf(definition.model, sizeof definition.model, "%s", "2");
+    auto* anomaly = new classAnomaly;
+    anomaly->SetId(0);
+    anomaly->SetSectorMapper(mapper);
+    anomaly->SetPosition(TileCentre(15, 16));
+    anomaly->SetActive(1);
+    anomaly->UpdateSector();
+    anomaly->AssignDefinition(&definition);
+    galaxy->anomalies[0] = anomaly;
+    galaxy->anomalyCount = 1;
+    mapper->GetSensorGrid().SetCell(15, 16, 0, 1);
+    anomaly->CheckOnScreen(0);
+    ASSERT_EQ(anomaly->IsHiddenByFog(), 0);
+    const auto [x, y] = ScreenOfTile(15, 16);
+    mouse->MoveTo(x, y);
+    TickWindows(0.15f);
+    ASSERT_TRUE(view->IsHoverShown());
+    EXPECT_EQ(view->HoverText(), "Ringed Beacon");
+    anomaly->SetDefinition(nullptr);
+    GameStrings().Clear();
 }
 
 TEST_F(MapViewClickTest, ALeftClickInRallyModePlacesANewRallyPointOrMovesTheOneChosen) {

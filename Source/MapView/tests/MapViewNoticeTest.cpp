@@ -6,6 +6,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/ZocMap.h"
 #include "Graphics/FOWGraphic.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/Starbox.h"
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
@@ -205,7 +206,10 @@ TEST_F(MapViewTest, OrbitingShipsFollowTheShowShipsInOrbitSetting) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     classPlanet* planet = AddPlanet(0, 4, 4);
     ISceneNode* graphic = Attach(planet, "Planet0");
-    ISceneNode* orbiting = NewGraphic("Ship7_o");
+    // A ship circling the planet on its pivot, and a moon.
+    ISceneNode* ship = NewGraphic("Ship7_o");
+    ISceneNode* orbiting = CreateOrbitingShipGraphic(ship, 40.0f, 0.5f);
+    ship->Release();
     ISceneNode* moon = NewGraphic("Moon");
     graphic->AddChild(orbiting);
     graphic->AddChild(moon);

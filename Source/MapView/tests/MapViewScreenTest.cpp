@@ -7,6 +7,7 @@
 #include "Graphics/Starbox.h"
 #include "MapView/OverlayWrapper.h"
 
+#include "Galaxy/Anomaly.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -16,6 +17,7 @@
 #include "Window/TextureCache.h"
 
 #include "Rendra/ResourceManager.h"
+#include "Rules/AnomalyType.h"
 #include "Rules/StarType.h"
 
 #include "Platform/Gfx/PixelFormat.h"
@@ -145,6 +147,11 @@ protected:
         return PixelAt(pixels, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     }
 
+    // The camera straight above the map point at the distance, at once.
+    ICamera* LookFromAbove(float x, float y, float distance) {
+        return mapviewtest::LookStraightDown(*view, x, y, distance);
+    }
+
     // A red planet of the first civilization on tile (7, 7), the map built and the camera over it.
     classPlanet* BuildMapWithPlanet() {
         resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device.Get(), {1, 1, 1}, 32, 16);
@@ -187,12 +194,7 @@ TEST_F(MapViewScreenTest, TheFrameLoopDrawsTheMapBetweenTheScreenAndItsControls)
     classPlanet* planet = BuildMapWithPlanet();
     ASSERT_NE(planet, nullptr);
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 1200.0f);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
     }
@@ -261,12 +263,7 @@ TEST_F(MapViewScreenTest, ZoomedOutThePlanetsIconStandsInPlaceOfItsSphere) {
     ASSERT_NE(planet, nullptr);
     view->GetSkyBox()->SetHidden(true);
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(9000.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 9000.0f);
     ASSERT_LT(camera->GetZoomFraction(), COverlayWrapper::kNearZoom);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
@@ -301,12 +298,7 @@ TEST_F(MapViewScreenTest, ZoomedInThePlanetShowsItsLabelAndNearMarkerAroundItsSp
     EXPECT_EQ(wrapper->GetLabel(), "Terra") << "the info notice refreshes the label";
     ASSERT_EQ(wrapper->SetCornerIcon(3, "HomeworldCapital.PNG", nullptr), gfx::kOk);
     screen->Show();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 1200.0f);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
     }
@@ -448,4 +440,56 @@ TEST_F(MapViewContentSkyTest, TheSkyBehindAnExploredSystemIsDarkSpaceAndItsStarA
     EXPECT_GT((sun >> 16) & 0xFF, 0xA0u) << std::hex << sun;
 }
 
+// An anomaly is drawn as the model of its definition's kind: the anomaly's own name ("Anomaly20 5",
+// its graphic and its id) names no model file.
+TEST_F(MapViewContentSkyTest, AnAnomalyIsDrawnAsTheModelOfItsKind) {
+    mapper->GetSensorGrid().SetRevealAll(1);
+    AnomalyType* definition = galaxy->FindOrCreateAnomalyType("SporeCloud");
+    ASSERT_NE(definition, nullptr);
+    std::snprintf(definition->model, sizeof definition->model, "%s", "2");
+    auto* anomaly = new classAnomaly;
+    anomaly->SetId(5);
+    anomaly->SetSectorMapper(mapper);
+    anomaly->SetPosition(TileCentre(7, 7));
+    anomaly->UpdateSector();
+    anomaly->AssignDefinition(definition);
+    anomaly->SetUniqueKey("Anomaly5");
+    anomaly->SetActive(1);
+    galaxy->anomalies[0] = anomaly;
+    galaxy->anomalyCount = 1;
+    ASSERT_EQ(anomaly->GetName(), "Anomaly20 5");
+    view->BuildMapView(galaxy.get());
+    ASSERT_TRUE(view->IsMapBuilt());
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(view->GetSectorNode(0, 0)->FindChild("Anomaly5"));
+    ASSERT_NE(wrapper, nullptr) << "the anomaly has its graphic";
+    ASSERT_NE(wrapper->GetWrapped(), nullptr);
+    EXPECT_GT(wrapper->GetWrapped()->GetPolyCount(), 0) << "the graphic holds the kind's model";
+    screen->Show();
+    ICamera* camera = LookFromAbove(750.0f, 750.0f, 1200.0f);
+    auto drawn = [&](bool shown, const char* shot) {
+        wrapper->SetHidden(!shown);
+        for (int frame = 0; frame < 2; ++frame) {
+            SetGameFrameStates();
+            RunFrame(1.0f / 60.0f);
+        }
+        return ReadBack(shot);
+    };
+    const std::vector<uint32_t> without = drawn(false, "mapview-content-anomaly-hidden");
+    const std::vector<uint32_t> with = drawn(true, "mapview-content-anomaly");
+    ASSERT_EQ(without.size(), with.size());
+    EXPECT_EQ(device->GlErrorCount(), 0u);
+    // The model covers a good part of its tile round the tile's centre: a tile is about 120 pixels
+    // across at this distance.
+    gfx::Vec3 centre{750.0f, 0.0f, 750.0f};
+    gfx::Vec2 at;
+    camera->Project(&at, &centre);
+    int32_t changed = 0;
+    for (int32_t dy = -40; dy <= 40; ++dy) {
+        for (int32_t dx = -40; dx <= 40; ++dx) {
+            const int32_t x = static_cast<int32_t>(at.x) + dx, y = static_cast<int32_t>(at.y) + dy;
+            changed += PixelAt(with, x, y) != PixelAt(without, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 800) << "pixels the anomaly's model covers round its tile's centre";
+}
 } // namespace

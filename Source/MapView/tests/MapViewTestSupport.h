@@ -81,6 +81,17 @@ inline std::vector<uint32_t> DrawViewPixels(gfx::GlDevice& device, C3DWindow& vi
     return pixels;
 }
 
+// The view's camera straight above the map point at the distance, at once (no smoothing).
+inline ICamera* LookStraightDown(C3DWindow& view, float x, float y, float distance) {
+    ICamera* camera = view.GetCamera();
+    view.SetCameraPreset(3);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({x, y});
+    camera->SetDistance(distance, true);
+    return camera;
+}
+
 // Test hooks whose mouse key state the test sets.
 class MapViewAppHooks : public TestAppHooks {
 public:

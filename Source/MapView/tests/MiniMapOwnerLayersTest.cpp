@@ -10,6 +10,7 @@
 #include "Planets/Colony.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
+#include "Rules/ShipTypes.h"
 #include "Ships/TradeRoute.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/PrimitiveBatch.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -267,6 +269,44 @@ TEST_F(MiniMapOwnerLayersTest, TheSelectedShipsRangeCoversTheTilesOfItsReachOrTh
     EXPECT_EQ(minimap.GetCanvas()->GetBatch(kMiniMapRangeLayer, 0), nullptr);
     galaxy->selectedShip = nullptr;
     galaxy->disableRangeRules = 0;
+}
+
+// The range area reaches as far as the ship may go from its owner's territory: its range and the
+// ten tiles of allowance, not its moves of a turn.
+TEST_F(MiniMapOwnerLayersTest, TheRangeAreaReachesTheShipsRangeFromTheTerritory) {
+    classStarShip* ship = AddShip(0, 20, 20, 5);
+    ship->SetActive(1);
+    ship->nTotalMoves = 1;
+    classShipTypes* design = MakeDesign(0);
+    design->currentStats.range = 6;
+    GiveDesign(ship, design);
+    ASSERT_GE(ship->GetRange(), 6) << "a reach well beyond the turn's moves";
+    galaxy->selectedShip = ship;
+    const int32_t tiles = galaxy->sectorsAcross * 15;
+    CZocMap& zones = mapper->GetZocMap();
+    zones.Resize(tiles, tiles);
+    zones.AddSource(20, 20, 0, 6.0f, 1.0f);
+    CDistanceGrid& distances = mapper->GetDistanceGrid();
+    distances.Resize(tiles, tiles);
+    distances.RebuildLayer(&zones, 0);
+    minimap.PaintRanges();
+    const PrimitiveBatch* area = minimap.GetCanvas()->GetBatch(kMiniMapRangeLayer, 0);
+    ASSERT_NE(area, nullptr);
+    ASSERT_FALSE(area->Vertices().empty());
+    // The rows the area spans on the canvas are those of the tiles within range + 10.
+    std::vector<uint32_t> reach;
+    distances.CollectTilesWithin(0, static_cast<float>(ship->GetRange()) + 10.0f, reach, false);
+    ASSERT_FALSE(reach.empty());
+    const int32_t firstRow = static_cast<int32_t>(reach.front() >> 16);
+    const int32_t lastRow = static_cast<int32_t>(reach.back() >> 16);
+    float top = area->Vertices()[0].y, bottom = top;
+    for (const auto& vertex : area->Vertices()) {
+        top = std::min(top, vertex.y);
+        bottom = std::max(bottom, vertex.y);
+    }
+    EXPECT_FLOAT_EQ(top, static_cast<float>(minimap.WorldToCanvasY((lastRow + 1) * 100)));
+    EXPECT_FLOAT_EQ(bottom, static_cast<float>(minimap.WorldToCanvasY(firstRow * 100)));
+    galaxy->selectedShip = nullptr;
 }
 
 } // namespace

@@ -207,7 +207,8 @@ def _anomaly(index):
     else:
         mesh = shapes.sphere(0.7, 8, 12, (1.0, 0.5, 1.0))
         mesh.add(shapes.ring(0.9, 1.3, 20))
-    body = Frame("Body", mesh=mesh, texture="AnomalySurface.png")
+    size = table.ANOMALY_SCALE
+    body = Frame("Body", mesh=mesh.moved(scale=(size, size, size)), texture="AnomalySurface.png")
     root = Frame(f"Anomaly{index:02d}", children=[body])
     return [root], [_spin("Body", 6.0 + index % 4)]
 

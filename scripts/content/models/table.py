@@ -57,6 +57,9 @@ RESOURCE_KINDS = ["Invalid", "Influence", "Military", "Economy", "Morale", "Tech
 RESOURCE_TINTS = {"Invalid": (230, 230, 230), "Influence": (80, 120, 255), "Military": (255, 80, 70),
                   "Economy": (90, 230, 110), "Morale": (250, 230, 90), "Technology": (230, 100, 250)}
 ANOMALY_COUNT = 13
+# Map units per unit of an anomaly's shape: the map draws the model as it is on a tile 100 units
+# wide (its bounds are a 100-unit box), so an anomaly is about half a tile across.
+ANOMALY_SCALE = 25.0
 ASTEROID_COUNT = 5
 DUST_CLOUD_COUNT = 4
 

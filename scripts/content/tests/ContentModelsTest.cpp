@@ -605,6 +605,14 @@ TEST_F(ContentEffects, MapModelsDrawLitThroughTheResourceEffect) {
         ASSERT_NE(root, nullptr) << kModels[i];
         gfx::Matrix place, m, all;
         gfx::MatrixTranslation(&place, -6.0f + 4.0f * (i % 4), i < 4 ? 3.0f : -3.5f, 0.0f);
+        if (i < 4) {
+            // The anomalies are made at map size (the model table's 25 map units a unit): shrunk
+            // back into their cell.
+            gfx::Matrix shrink, shrunk;
+            gfx::MatrixScaling(&shrink, 1.0f / 25.0f, 1.0f / 25.0f, 1.0f / 25.0f);
+            gfx::MatrixMultiply(&shrunk, &shrink, &place);
+            place = shrunk;
+        }
         root->UpdateHierarchy(&place);
         Walk(root, [&](D3DXFRAME_EX* f) {
             for (D3DXMESHCONTAINER_EX* c = f->Container(); c != nullptr; c = c->Next()) {

@@ -1,12 +1,13 @@
 // The plain side panel on its generated package: a star shows its system's counts and the rename
 // button, other objects hide it; an anomaly's texts by its type; a resource description's "\n"
-// becomes a line break; a planet the player cannot settle shows "Uninhabitable" and no technology
-// line; clearing the panel; the page registered for context mode 4; a screenshot. The panel finds
-// its object again at each refresh and button: one taken off the map, or freed with its game when
-// another replaces it, leaves the panel empty.
+// becomes a line break; a planet the player cannot settle shows "Uninhabitable" and the technology
+// of its tree that opens the class, or no technology line when the tree has none; clearing the panel; the page
+// registered for context mode 4; a screenshot. The panel finds its object again at each refresh and button: one taken
+// off the map, or freed with its game when another replaces it, leaves the panel empty.
 #include "ContentTestSupport.h"
 
 #include "Core/GameTexts.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -18,6 +19,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
+#include "Rules/TechTree.h"
 #include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
@@ -171,10 +173,20 @@ TEST_F(ContextWndTest, AResourceDescriptionBreaksItsLinesAndAnUnsettledPlanetSay
     EXPECT_EQ(panel->GetBody(), "First line\nSecond line");
     EXPECT_EQ(panel->GetTitle(), Text("ResourceHeader3"));
 
+    // The player's tree holds the technology that opens toxic worlds, none for heavy gravity.
+    CTechTreeEntry toxicHabitats;
+    toxicHabitats.id = 7;
+    toxicHabitats.displayName = "Toxic Habitats";
+    toxicHabitats.abilities[static_cast<size_t>(kAbilityColonizeHeavyGravity) + kPlanetToxic - kPlanetHeavyGravity] = 1;
+    CTechTree tree;
+    tree.entries.push_back(&toxicHabitats);
+    galaxy->GetCivilization(0)->SetTechTreeObject(&tree);
     const struct {
         int32_t planetClass;
         bool habitable;
-    } cases[] = {{kPlanetNormal, true}, {kPlanetToxic, false}, {kPlanetHeavyGravity, false}};
+        const char* technology;
+    } cases[] = {
+        {kPlanetNormal, true, nullptr}, {kPlanetToxic, false, "Toxic Habitats"}, {kPlanetHeavyGravity, false, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.planetClass);
         classPlanet* planet = AddPlanet(2 + c.planetClass, 3, 3);
@@ -188,10 +200,15 @@ TEST_F(ContextWndTest, AResourceDescriptionBreaksItsLinesAndAnUnsettledPlanetSay
         EXPECT_EQ(body.rfind(Text("PlanetClass") + " " + std::to_string(c.planetClass) + "\n", 0), 0u) << body;
         if (c.habitable) {
             EXPECT_NE(body.find(Text("Habitable") + "\n"), std::string::npos) << body;
+        } else if (c.technology != nullptr) {
+            const std::string line =
+                Text("Uninhabitable") + "\n" + FormatText(Text("RequiresTech").c_str(), c.technology);
+            EXPECT_EQ(body.substr(body.size() - std::min(body.size(), line.size())), line) << body;
         } else {
             EXPECT_EQ(body.substr(body.size() - Text("Uninhabitable").size()), Text("Uninhabitable")) << body;
         }
     }
+    galaxy->GetCivilization(0)->SetTechTreeObject(nullptr);
     screen.Shot(*GetDesktopWindow(), "context-panel-planet.png");
 }
 
