@@ -39,7 +39,7 @@ constexpr float kConstructionHoverHeight = 45.0f;
 // A ship building on an asteroid field hovers over the field's main rock: the rock's place in the
 // field graphic is added to the ship's place in its sector and its height is above the rock's top.
 void LiftOntoConstructionField(C3DWindow& view, const classStarShip& ship, gfx::Vec3& local) {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (!ship.IsConstructing() || galaxy == nullptr) {
         return;
     }
