@@ -534,7 +534,7 @@ int32_t classCivilization::GetNextAgentCost() const {
 // ------------------------------------------------------------------------------------------------
 // Payment plans and agreements
 
-void classCivilization::CalcPurchasePlan(int32_t cost, int32_t kind, classLease* plan) {
+void classCivilization::CalcPurchasePlan(int32_t cost, int32_t kind, classLease* plan) const {
     if (plan == nullptr) {
         return;
     }

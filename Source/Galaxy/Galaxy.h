@@ -242,7 +242,7 @@ public:
     uint32_t GetVictoryProgress(int32_t kind, std::string& text, int32_t civ);
     uint32_t GetCultureProgress(std::string& text, int32_t civ);
     uint32_t GetResearchProgress(std::string& text, int32_t civ);
-    uint32_t CheckStatusOfAllianceVictory(std::string& text, int32_t civ);
+    uint32_t CheckStatusOfAllianceVictory(std::string& text, int32_t civ) const;
     uint32_t GetAscensionProgress(std::string& text, int32_t civ);
     uint32_t GetPlanetShare(std::string& text, int32_t civ);
     // The living major civilization nearest an ascension victory; turnsLeft: -1 without a leader
@@ -308,7 +308,7 @@ public:
     // setup row (difficulties: the setup record's 13 difficulty indexes).
     void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
     // The info cards: text with line feeds.
-    void DesignAbilityText(std::string& text, const classShipTypes* design);
+    void DesignAbilityText(std::string& text, const classShipTypes* design) const;
     void ShipAbilityText(std::string& text, classStarShip* ship);
     void DesignInfoText(std::string& text, const classShipTypes* design);
     void FleetInfoText(std::string& text, classStarShip* fleet);

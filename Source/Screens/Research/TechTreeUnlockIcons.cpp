@@ -1,5 +1,6 @@
 // The chart's unlock icons: the per-technology tables of what each technology unlocks, and the
 // badges and icon row drawn inside each level of an entry.
+#include "Civs/GameView.h"
 #include "Screens/Research/TechTreeViewWindow.h"
 
 #include "Civs/Civilization.h"
@@ -66,7 +67,7 @@ void CTechTreeViewWindow::FreeUnlockTables() {
 }
 
 void CTechTreeViewWindow::BuildUnlockTables() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -98,7 +99,7 @@ void CTechTreeViewWindow::BuildUnlockTables() {
     }
     m_unlocks.clear();
     m_unlocksBuilt = true;
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (civ == nullptr || tree == nullptr) {
         return;
