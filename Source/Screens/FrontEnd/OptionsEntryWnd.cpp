@@ -6,7 +6,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Rules/ModDescription.h"
-#include "Screens/FrontEnd/OptionsWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
@@ -36,9 +36,7 @@ void COptionsEntryWnd::LoadEntry(const char* package, const char* windowName, co
 
 void COptionsEntryWnd::WriteAndApply(int32_t value, bool userChange) {
     GameFolders().Preferences().SetInt(m_section, m_key, value);
-    if (COptionsWnd* options = GetOptionsScreen()) {
-        options->ApplyOption(m_optionId, userChange);
-    }
+    ApplyOptionOnOptionsScreen(m_optionId, userChange);
 }
 
 // ----------------------------------------------------------------------------------------------
