@@ -214,7 +214,7 @@ int32_t CHighScoresWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
             QueueTitleScreen();
         }
         return 1;
-    case 0x8301:
+    case wevent::FieldChanged:
     case wevent::MouseMove:
     case wevent::LeftClick:
     case wevent::LeftDoubleClick:

@@ -15,10 +15,6 @@
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
 
-namespace {
-constexpr uint32_t kSliderMovedKind = 0x8301;
-} // namespace
-
 COptionsEntryWnd::COptionsEntryWnd() : CCustomListBoxEntry(nullptr) {}
 COptionsEntryWnd::~COptionsEntryWnd() = default;
 
@@ -100,7 +96,7 @@ void CSliderOptionsEntryWnd::ShowValue() {
 
 int32_t CSliderOptionsEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::ValueChanged || kind == wevent::StaticClicked || kind == kSliderMovedKind) {
+    if (kind == wevent::ValueChanged || kind == wevent::StaticClicked || kind == wevent::FieldChanged) {
         ShowValue();
         WriteAndApply(GetValue(), true);
     }

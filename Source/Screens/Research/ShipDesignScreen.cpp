@@ -706,14 +706,23 @@ void CShipDesignScreen::Ask(CMessageData* prompt, const char* key) {
 }
 
 void CShipDesignScreen::AskToLoseChanges(bool keepOpen, CComponentEntryWnd* hull) {
-    Ask(new CLoseShipDesignChangesPrompt(this, keepOpen, hull), "LoseShipDesignChanges");
+    auto dropChanges = [this, keepOpen](CComponentEntryWnd* kept) {
+        CloseScreen(keepOpen);
+        if (kept != nullptr) {
+            NewDesignFromHull(kept);
+        }
+    };
+    Ask(new CLoseShipDesignChangesPrompt(dropChanges, hull), "LoseShipDesignChanges");
 }
 
 void CShipDesignScreen::BeginSave() {
     if (m_design == nullptr) {
         return;
     }
-    auto* prompt = new CShipDescriptionPrompt(this, false);
+    auto* prompt = new CShipDescriptionPrompt([this](const std::string& text) {
+        SetDescription(text);
+        SaveDesign(false, false);
+    });
     prompt->entry = 1;
     prompt->SetEntryText(m_design->GetDescription());
     Ask(prompt, "DescribeShipDesign");
@@ -1328,7 +1337,8 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::CannotOverwrite;
         }
         if (!overwrite) {
-            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); }),
+                "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
     } else {
@@ -1338,7 +1348,8 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::NameOfComponent;
         }
         if (oldTemplate != nullptr && !overwrite) {
-            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); }),
+                "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
     }

@@ -75,7 +75,7 @@ void CTechTreeViewWindow::BuildUnlockTables() {
         LoadTextures();
     }
     for (int32_t slot = 0; slot < static_cast<int32_t>(m_logoTextures.size()); ++slot) {
-        const classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         m_logoTextures[static_cast<size_t>(slot)] = {};
         m_logoScales[static_cast<size_t>(slot)] = 0.0f;
         if (civ == nullptr) {
