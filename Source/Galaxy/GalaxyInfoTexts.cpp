@@ -80,21 +80,20 @@ void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules
     }
     // The currency unit the module keeps from start-up (read from the texts before that).
     const std::string unit = CreditsUnitText().empty() ? GameString("GalaxySetup", "bc") : CreditsUnitText();
-    AppendInfoLine(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"),
-                   improvement->GetMaintenance(), unit);
+    AppendInfoLine(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
     AppendInfoLine(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
     for (const ImprovementRow& row : kImprovementRows) {
         int32_t value = improvement->GetIntValue(row.key, 0);
         if (value != 0) {
             AppendInfoLine(text, kImprovementLine, GameString("Improvements", row.label), value,
-                           GameString("PlanetWnd", row.unit));
+                   GameString("PlanetWnd", row.unit));
         }
     }
     int32_t amount = improvement->GetAbilityAmount();
     if (amount != 0) {
         std::string abilityKey = FormatText("Ability%lu", improvement->GetIntValue("AbilityType", 0));
         AppendInfoLine(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
-                       GameString("PlanetWnd", "Percent"));
+               GameString("PlanetWnd", "Percent"));
     }
 }
 
@@ -114,4 +113,7 @@ void classGalaxy::BuildPartyAbilityText(std::string& text, const classPoliticalP
     }
 }
 
-namespace {} // namespace
+namespace {
+
+} // namespace
+
