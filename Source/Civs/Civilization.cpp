@@ -208,7 +208,7 @@ void classCivilization::ResetState() {
     EndAllTreaties();
 }
 
-uint32_t classCivilization::GetNameHash() {
+uint32_t classCivilization::GetNameHash() const {
     if (nameHashValid == 0) {
         nameHash = displayName.empty() ? 0 : HashTextNoCase(displayName.c_str(), -1);
         nameHashValid = 1;

@@ -175,10 +175,10 @@ public:
     // ------------------------------------------------------------------------------------------
     // The rules' view (ICivilizationRules)
     CivilizationRace& Race() override { return *this; }
-    const CivilizationRace& Race() const { return *this; }
+    const CivilizationRace& Race() const override { return *this; }
     int32_t GetSlot() const override { return slotIndex; }
     void SetSlot(int32_t slot) override { slotIndex = slot; }
-    uint32_t GetNameHash() override;
+    uint32_t GetNameHash() const override;
     // Clears the per-game state, for a new game or a civilization appearing during play.
     void ResetState() override;
     int32_t RecalcAbility(int32_t index) override;
@@ -187,8 +187,8 @@ public:
     }
     int32_t GetAbilityBonus(int32_t index) const;
     void ClearAbilities() override;
-    bool HasTechTree() override { return techTree != nullptr; }
-    int32_t FindTreeTechId(const char* name) override;
+    bool HasTechTree() const override { return techTree != nullptr; }
+    int32_t FindTreeTechId(const char* name) const override;
     bool TreeHasTech(int32_t techId) override;
     void AddTechToTree(int32_t techId) override;
     void ExcludeTreeTech(int32_t techId) override;
@@ -212,9 +212,9 @@ public:
     void SetTreasury(int32_t value) override { treasury = value; }
     int32_t GetDefaultPoliticalParty() override { return politicalPartyID; }
     void AddEspionageAgents(int32_t count) override { AddEspionageAgents(count, false); }
-    bool OwnsGalacticAchievement(const char* name) override;
+    bool OwnsGalacticAchievement(const char* name) const override;
     bool OwnsAgentFreeAchievement(const char* name) override;
-    bool OwnsTradeGood(const char* name) override;
+    bool OwnsTradeGood(const char* name) const override;
     void SetRelation(int32_t slot, int32_t level) override;
     void SetRelationScore(int32_t slot, float score) override { SetGrudge(slot, score); }
 
@@ -464,7 +464,7 @@ public:
     int32_t AddLease(classLease* plan);
     // The plan of the kind for refitting that many ships at the cost each: the plan for one ship
     // with its initial payment and its payment per turn taken that many times.
-    void CalcRefitPlan(int32_t costPerShip, int32_t kind, int32_t ships, classLease* plan);
+    void CalcRefitPlan(int32_t costPerShip, int32_t kind, int32_t ships, classLease* plan) const;
     // The upgrade screen's order (CivilizationShipRefits.cpp): the ship, or without one every ship
     // of the source design a refit can take, starts its refit to the target; the plan of the kind
     // is booked for the ships refitted only; for a whole design the colonies building the source
@@ -502,23 +502,26 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Research and technology (CivilizationResearch.cpp)
+    // Whether the technology is known; one paid in full is marked known for good (a later rise of
+    // its cost does not take it back). The const form answers the same without marking it.
     bool HasTech(int32_t id);
+    bool HasTech(int32_t id) const;
     bool HasTechNamed(const char* name);
-    bool HasRequiredTechs(const classTech* tech);
+    bool HasRequiredTechs(const classTech* tech) const;
     bool MeetsTechList(const classStarbaseModule* module);
     bool MeetsTechRequirements(const CPropertyBucket* bucket);
-    bool IsTechAllowed(const classTech* tech);
-    bool IsTechIDAllowed(int32_t id);
+    bool IsTechAllowed(const classTech* tech) const;
+    bool IsTechIDAllowed(int32_t id) const;
     bool IsTechNamedAllowed(const char* name);
-    bool CanBuildShipType(classShipTypes* design);
-    bool CanBuildType(classShipTypes* design);
+    bool CanBuildShipType(const classShipTypes* design) const;
+    bool CanBuildType(const classShipTypes* design) const;
     bool SetCurrentResearch(int32_t id);
     int32_t GetTechScore() const;
     int32_t GetRelativeTechScore() const;
     int32_t GetTurnsToResearch(int32_t id) const;
     int32_t GetRemainingResearchCost(const classTech* tech) const;
     bool ApplyResearchPoints(int32_t points);
-    int32_t GetResearchPercent(int32_t id);
+    int32_t GetResearchPercent(int32_t id) const;
     bool IsResearchAdvantage(int32_t id) const;
     classTech* FindTechToOffer(classCivilization* other);
     int32_t GiveTechsTo(int32_t count);
@@ -891,8 +894,8 @@ public:
     int32_t dead = 0;
     int32_t solarWingTurn = -1;
     std::array<int32_t, kMaxCivs> relations{};
-    uint32_t nameHash = 0;
-    int32_t nameHashValid = 0;
+    mutable uint32_t nameHash = 0;
+    mutable int32_t nameHashValid = 0;
 
     // --- economy, research and counters
     int32_t treasury = 0;

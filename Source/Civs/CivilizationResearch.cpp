@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <strings.h>
 #include <vector>
 
@@ -65,7 +66,7 @@ void QueueKnownEnhancements(classCivilization& civ) {
 // ------------------------------------------------------------------------------------------------
 // The rules' view
 
-int32_t classCivilization::FindTreeTechId(const char* name) {
+int32_t classCivilization::FindTreeTechId(const char* name) const {
     const CTechTreeEntry* entry = techTree && name ? techTree->FindEntryByName(name, false) : nullptr;
     return entry ? entry->id : -1;
 }
@@ -140,7 +141,7 @@ int32_t classCivilization::GetResearchCost(const classTech* tech) const {
     return tech->GetResearchCost(human->summaryRecords.techsResearched);
 }
 
-bool classCivilization::HasTech(int32_t id) {
+bool classCivilization::HasTech(int32_t id) const {
     if (id < 0 || id >= techCount || techTree == nullptr) {
         return false;
     }
@@ -151,17 +152,23 @@ bool classCivilization::HasTech(int32_t id) {
     if (entry == nullptr) {
         return false;
     }
-    int32_t& paid = techProgress[static_cast<size_t>(id)];
+    const int32_t paid = techProgress[static_cast<size_t>(id)];
     if (paid == -1) {
         return true;
     }
     // A cost that cannot be priced (-1) never completes the technology.
     const int32_t cost = GetResearchCost(entry);
-    if (cost >= 0 && static_cast<uint32_t>(paid) >= static_cast<uint32_t>(cost)) {
-        paid = -1;
-        return true;
+    return cost >= 0 && static_cast<uint32_t>(paid) >= static_cast<uint32_t>(cost);
+}
+
+bool classCivilization::HasTech(int32_t id) {
+    if (!std::as_const(*this).HasTech(id)) {
+        return false;
     }
-    return false;
+    if (id > 0) {
+        techProgress[static_cast<size_t>(id)] = -1;
+    }
+    return true;
 }
 
 bool classCivilization::HasTechNamed(const char* name) {
@@ -169,7 +176,7 @@ bool classCivilization::HasTechNamed(const char* name) {
     return entry != nullptr && HasTech(entry->id);
 }
 
-bool classCivilization::HasRequiredTechs(const classTech* tech) {
+bool classCivilization::HasRequiredTechs(const classTech* tech) const {
     if (techTree == nullptr || tech == nullptr) {
         return false;
     }
@@ -217,7 +224,7 @@ bool classCivilization::MeetsTechRequirements(const CPropertyBucket* bucket) {
     return true;
 }
 
-bool classCivilization::IsTechAllowed(const classTech* tech) {
+bool classCivilization::IsTechAllowed(const classTech* tech) const {
     if (tech == nullptr || tech->excluded != 0) {
         return false;
     }
@@ -238,7 +245,7 @@ bool classCivilization::IsTechAllowed(const classTech* tech) {
     }
 }
 
-bool classCivilization::IsTechIDAllowed(int32_t id) {
+bool classCivilization::IsTechIDAllowed(int32_t id) const {
     return techTree != nullptr && IsTechAllowed(techTree->FindEntryByID(id, false));
 }
 
@@ -246,7 +253,7 @@ bool classCivilization::IsTechNamedAllowed(const char* name) {
     return techTree != nullptr && name != nullptr && IsTechAllowed(techTree->FindEntryByName(name, false));
 }
 
-bool classCivilization::CanBuildShipType(classShipTypes* design) {
+bool classCivilization::CanBuildShipType(const classShipTypes* design) const {
     if (design == nullptr || !design->IsAvailableTo(*this)) {
         return false;
     }
@@ -256,7 +263,7 @@ bool classCivilization::CanBuildShipType(classShipTypes* design) {
     return design->currentStats.evilOnly == 0 || alignmentKind == kAlignmentEvil;
 }
 
-bool classCivilization::CanBuildType(classShipTypes* design) {
+bool classCivilization::CanBuildType(const classShipTypes* design) const {
     if (techTree == nullptr || design == nullptr) {
         return false;
     }
@@ -324,7 +331,7 @@ int32_t classCivilization::GetRemainingResearchCost(const classTech* tech) const
     return paid == -1 || paid >= cost ? 0 : cost - paid;
 }
 
-int32_t classCivilization::GetResearchPercent(int32_t id) {
+int32_t classCivilization::GetResearchPercent(int32_t id) const {
     if (id == -1 || id >= techCount || techTree == nullptr) {
         return 0;
     }

@@ -372,7 +372,7 @@ bool OwnsIndexedImprovement(const std::map<std::string, ImprovementLocation>& in
 
 } // namespace
 
-bool classCivilization::OwnsGalacticAchievement(const char* improvementName) {
+bool classCivilization::OwnsGalacticAchievement(const char* improvementName) const {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && OwnsIndexedImprovement(galaxy->wondersByName, improvementName, slotIndex);
 }
@@ -387,7 +387,7 @@ bool classCivilization::OwnsAgentFreeAchievement(const char* name) {
     return !surface->HasAgent(pos.x, pos.y);
 }
 
-bool classCivilization::OwnsTradeGood(const char* improvementName) {
+bool classCivilization::OwnsTradeGood(const char* improvementName) const {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && OwnsIndexedImprovement(galaxy->tradeGoodsByName, improvementName, slotIndex);
 }

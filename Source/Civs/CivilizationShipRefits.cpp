@@ -22,7 +22,7 @@ int32_t TimesShips(int32_t value, int32_t ships) {
 }
 } // namespace
 
-void classCivilization::CalcRefitPlan(int32_t costPerShip, int32_t kind, int32_t ships, classLease* plan) {
+void classCivilization::CalcRefitPlan(int32_t costPerShip, int32_t kind, int32_t ships, classLease* plan) const {
     if (plan == nullptr) {
         return;
     }

@@ -242,7 +242,7 @@ public:
     uint32_t GetVictoryProgress(int32_t kind, std::string& text, int32_t civ);
     uint32_t GetCultureProgress(std::string& text, int32_t civ);
     uint32_t GetResearchProgress(std::string& text, int32_t civ);
-    uint32_t CheckStatusOfAllianceVictory(std::string& text, int32_t civ);
+    uint32_t CheckStatusOfAllianceVictory(std::string& text, int32_t civ) const;
     uint32_t GetAscensionProgress(std::string& text, int32_t civ);
     uint32_t GetPlanetShare(std::string& text, int32_t civ);
     // The living major civilization nearest an ascension victory; turnsLeft: -1 without a leader

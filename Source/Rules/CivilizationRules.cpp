@@ -129,7 +129,7 @@ void SetAlignmentScore(ICivilizationRules& civ, int32_t score) {
     civ.Race().alignmentScore = score > 100 ? 100 : score;
 }
 
-const char* GetShipStylePrefix(ICivilizationRules& civ) {
+const char* GetShipStylePrefix(const ICivilizationRules& civ) {
     CShipStyle* style = civ.Race().shipStyle;
     if (style == nullptr) {
         DebugMessage("WARNING: Civilization %s has no ship style.", civ.Race().name.c_str());

@@ -121,10 +121,11 @@ public:
 
     // --- identity and race
     virtual CivilizationRace& Race() = 0;
+    virtual const CivilizationRace& Race() const = 0;
     virtual int32_t GetSlot() const = 0;
     virtual void SetSlot(int32_t slot) = 0;
     // The cached hash of the civilization's name: the owner key of ship designs.
-    virtual uint32_t GetNameHash() = 0;
+    virtual uint32_t GetNameHash() const = 0;
     // Back to a new civilization's state before a race is applied.
     virtual void ResetState() = 0;
 
@@ -136,9 +137,9 @@ public:
     virtual void ClearAbilities() = 0;
 
     // --- technologies (ids are the galaxy's technology ids)
-    virtual bool HasTechTree() = 0;
+    virtual bool HasTechTree() const = 0;
     // The id of the technology of that name in the civilization's tree, -1 when it has none.
-    virtual int32_t FindTreeTechId(const char* name) = 0;
+    virtual int32_t FindTreeTechId(const char* name) const = 0;
     virtual bool TreeHasTech(int32_t techId) = 0;
     virtual void AddTechToTree(int32_t techId) = 0;
     virtual void ExcludeTreeTech(int32_t techId) = 0;
@@ -171,8 +172,8 @@ public:
     // The alignment kind; with resolve, an undecided one is read from the alignment score.
     virtual int32_t GetAlignment(bool resolve) const = 0;
     // Whether the civilization owns the galaxy-unique improvement, or the trade good, of that name.
-    virtual bool OwnsGalacticAchievement(const char* name) = 0;
-    virtual bool OwnsTradeGood(const char* name) = 0;
+    virtual bool OwnsGalacticAchievement(const char* name) const = 0;
+    virtual bool OwnsTradeGood(const char* name) const = 0;
     // Whether it owns the galaxy-unique improvement of that name standing on a planet surface with
     // no espionage agent on its tile (an agent there keeps it from working for its owner).
     virtual bool OwnsAgentFreeAchievement(const char* name) = 0;
@@ -184,7 +185,7 @@ public:
 // Stores the alignment score, at most 100.
 void SetAlignmentScore(ICivilizationRules& civ, int32_t score);
 // The prefix of the civilization's ship style; null (and a logged warning) when it has none.
-const char* GetShipStylePrefix(ICivilizationRules& civ);
+const char* GetShipStylePrefix(const ICivilizationRules& civ);
 
 class IRulesModelLink {
 public:

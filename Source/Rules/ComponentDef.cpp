@@ -174,7 +174,7 @@ float CComponentDef::GetCostPerRange() const {
     return static_cast<float>(m_cost) / static_cast<float>(m_range);
 }
 
-int32_t CComponentDef::GetCostForCivilization(ICivilizationRules* civ) const {
+int32_t CComponentDef::GetCostForCivilization(const ICivilizationRules* civ) const {
     if (civ == nullptr || m_altCost >= m_cost || m_altCostPrereq.empty()) {
         return m_cost;
     }

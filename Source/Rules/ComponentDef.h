@@ -57,7 +57,7 @@ public:
     float GetCostPerRange() const;
     // The alternative cost when the civilization owns the galaxy-unique improvement or trade good
     // the prerequisite names ("GA:name" or "TG:name"); the plain cost otherwise.
-    int32_t GetCostForCivilization(ICivilizationRules* civ) const;
+    int32_t GetCostForCivilization(const ICivilizationRules* civ) const;
     // "FlavorText<index>", else "FlavorText0" for a non-zero index, else "Description".
     void GetFlavorText(uint32_t index, std::string& text) const;
     // Takes the other definition's non-empty DisplayName and Description; cached values stay.

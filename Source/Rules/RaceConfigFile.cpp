@@ -25,9 +25,10 @@ constexpr const char* kRaceFileExtension = ".raceconfigxml";
 class TemporaryRaceCivilization : public ICivilizationRules {
 public:
     CivilizationRace& Race() override { return m_race; }
+    const CivilizationRace& Race() const override { return m_race; }
     int32_t GetSlot() const override { return 12; }
     void SetSlot(int32_t) override {}
-    uint32_t GetNameHash() override { return HashTextNoCase(m_race.name.c_str(), -1); }
+    uint32_t GetNameHash() const override { return HashTextNoCase(m_race.name.c_str(), -1); }
     void ResetState() override {}
     int32_t RecalcAbility(int32_t index) override { return GetAbilityBonus(index); }
     int32_t GetAbilityBonus(int32_t index) override {
@@ -40,8 +41,8 @@ public:
         m_race.inherentAbilities.fill(0);
     }
     // It stands for the galaxy's tree of its name, which holds every technology.
-    bool HasTechTree() override { return true; }
-    int32_t FindTreeTechId(const char* name) override {
+    bool HasTechTree() const override { return true; }
+    int32_t FindTreeTechId(const char* name) const override {
         TechnologyInfo info;
         return RuleLookups().FindTechnology(name, false, info) ? info.id : -1;
     }
@@ -67,9 +68,9 @@ public:
     int32_t GetDefaultPoliticalParty() override { return 0; }
     void AddEspionageAgents(int32_t) override {}
     int32_t GetAlignment(bool) const override { return kAlignmentUndecided; }
-    bool OwnsGalacticAchievement(const char*) override { return false; }
+    bool OwnsGalacticAchievement(const char*) const override { return false; }
     bool OwnsAgentFreeAchievement(const char*) override { return false; }
-    bool OwnsTradeGood(const char*) override { return false; }
+    bool OwnsTradeGood(const char*) const override { return false; }
     void SetRelation(int32_t, int32_t) override {}
     void SetRelationScore(int32_t, float) override {}
 

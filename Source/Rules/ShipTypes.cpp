@@ -399,7 +399,7 @@ void classShipTypes::UpdateCost() {
     currentStats.cost = cost;
 }
 
-int32_t classShipTypes::CanUseComponent(CComponentDef* component, ICivilizationRules* civ) const {
+int32_t classShipTypes::CanUseComponent(CComponentDef* component, const ICivilizationRules* civ) const {
     if (civ == nullptr || !civ->HasTechTree()) {
         return 0;
     }
@@ -605,7 +605,7 @@ int32_t classShipTypes::GetHullSizeClass() const {
     return 7;
 }
 
-int32_t classShipTypes::IsAvailableTo(ICivilizationRules& civ) const {
+int32_t classShipTypes::IsAvailableTo(const ICivilizationRules& civ) const {
     if (static_cast<int32_t>(civ.GetNameHash()) != ownerKey) {
         return 0;
     }

@@ -42,7 +42,7 @@ public:
     void StripToHullAndStructure();
     int32_t RestrictToCivilization(ICivilizationRules* civ);
     void UpdateCost();
-    int32_t CanUseComponent(CComponentDef* component, ICivilizationRules* civ) const;
+    int32_t CanUseComponent(CComponentDef* component, const ICivilizationRules* civ) const;
     int32_t CanFitComponent(CComponentDef* component, int32_t civSlot) const;
     int32_t GetSpaceAfterComponent(CComponentDef* component) const;
     int32_t HasComponentNamed(const char* name) const;
@@ -63,7 +63,7 @@ public:
     int32_t GetMaintenance() const;
     int32_t GetUpgradeCost(const classShipTypes& target) const;
     int32_t GetHullSizeClass() const;
-    int32_t IsAvailableTo(ICivilizationRules& civ) const;
+    int32_t IsAvailableTo(const ICivilizationRules& civ) const;
     int32_t HaveSameStats(const classShipTypes& other) const;
     int32_t RequiresTech(int32_t techId) const;
     int32_t GetOwnerIndex() const;

@@ -82,7 +82,7 @@ std::string CPlanetOwnerEvent::Describe() const {
     return FormatText("If %s owns %s then %s", RaceName(race), planetName.c_str(), OutcomeName(outcome));
 }
 
-bool CPlanetOwnerEvent::Check(classGalaxy& galaxy) {
+bool CPlanetOwnerEvent::Check(const classGalaxy& galaxy) {
     const classPlanet* planet = galaxy.FindPlanetByName(planetName.c_str());
     const classCivilization* raceCiv = RaceCivilization(galaxy);
     if (planet == nullptr || raceCiv == nullptr) {
@@ -110,7 +110,7 @@ std::string CRaceElimEvent::Describe() const {
     return FormatText("If %s is eliminated then %s", RaceName(race), OutcomeName(outcome));
 }
 
-bool CRaceElimEvent::Check(classGalaxy& galaxy) {
+bool CRaceElimEvent::Check(const classGalaxy& galaxy) {
     const classCivilization* civ = RaceCivilization(galaxy);
     return civ != nullptr && civ->IsDead();
 }
@@ -130,7 +130,7 @@ std::string CDiploRelationEvent::Describe() const {
                       comparison == 1 ? "Higher" : "Lower", RelationName(relationLevel), OutcomeName(outcome));
 }
 
-bool CDiploRelationEvent::Check(classGalaxy& galaxy) {
+bool CDiploRelationEvent::Check(const classGalaxy& galaxy) {
     const classCivilization* human = galaxy.GetCivilization(g_currentPlayer);
     const classCivilization* civ = RaceCivilization(galaxy);
     if (human == nullptr || civ == nullptr) {
@@ -163,7 +163,7 @@ std::string CAgentNumEvent::Describe() const {
                       OutcomeName(outcome));
 }
 
-bool CAgentNumEvent::Check(classGalaxy& galaxy) {
+bool CAgentNumEvent::Check(const classGalaxy& galaxy) {
     const classPlanet* planet = galaxy.FindPlanetByName(planetName.c_str());
     const classCivilization* civ = RaceCivilization(galaxy);
     return planet != nullptr && civ != nullptr && planet->GetAgentCount(civ->slotIndex) >= agentCount;
@@ -189,7 +189,7 @@ std::string CShipLocationEvent::Describe() const {
     return FormatText("If %s have ship at [%d][%d] then %s", RaceName(race), column, row, OutcomeName(outcome));
 }
 
-bool CShipLocationEvent::Check(classGalaxy& galaxy) {
+bool CShipLocationEvent::Check(const classGalaxy& galaxy) {
     const classCivilization* civ = RaceCivilization(galaxy);
     if (civ == nullptr) {
         return false;
@@ -253,7 +253,7 @@ int32_t CTeamElimEvent::CountEliminated(const classGalaxy& galaxy) const {
     return eliminated;
 }
 
-bool CTeamElimEvent::Check(classGalaxy& galaxy) {
+bool CTeamElimEvent::Check(const classGalaxy& galaxy) {
     if (!listBuilt && scenario != nullptr) {
         BuildTeamList(galaxy, *scenario);
     }
@@ -276,7 +276,7 @@ std::string CStarElimEvent::Describe() const {
     return FormatText("If %s's star is destroyed then %s.", planetName.c_str(), OutcomeName(outcome));
 }
 
-bool CStarElimEvent::Check(classGalaxy& galaxy) {
+bool CStarElimEvent::Check(const classGalaxy& galaxy) {
     const classPlanet* planet = galaxy.FindPlanetByName(planetName.c_str());
     if (planet == nullptr) {
         return false;

@@ -36,7 +36,7 @@ public:
     virtual ~CXREvent() = default;
     // The event as one English sentence.
     virtual std::string Describe() const = 0;
-    virtual bool Check(classGalaxy& galaxy) = 0;
+    virtual bool Check(const classGalaxy& galaxy) = 0;
     // The objective line of the event: its own description, else the sentence Describe makes.
     std::string GetObjectiveText() const { return description.empty() ? Describe() : description; }
     int32_t GetOutcome() const { return outcome; }
@@ -63,7 +63,7 @@ class CPlanetOwnerEvent : public CXREvent {
 public:
     CPlanetOwnerEvent() : CXREvent(kEventPlanetOwner) {}
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
     std::string planetName;
@@ -73,7 +73,7 @@ class CRaceElimEvent : public CXREvent {
 public:
     CRaceElimEvent() : CXREvent(kEventRaceEliminated) {}
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
 };
@@ -82,7 +82,7 @@ class CDiploRelationEvent : public CXREvent {
 public:
     CDiploRelationEvent() : CXREvent(kEventRelation) {}
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
     int32_t relationLevel = 0;
@@ -94,7 +94,7 @@ class CAgentNumEvent : public CXREvent {
 public:
     CAgentNumEvent() : CXREvent(kEventAgents) {}
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
     int32_t agentCount = 0;
@@ -105,7 +105,7 @@ public:
 class CShipLocationEvent : public CXREvent {
 public:
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
     int32_t column = 0;
@@ -129,7 +129,7 @@ class CTeamElimEvent : public CXREvent {
 public:
     CTeamElimEvent() : CXREvent(kEventTeamEliminated) {}
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
     // Lists the civilizations of the team's members, once per team partner.
@@ -149,7 +149,7 @@ class CStarElimEvent : public CXREvent {
 public:
     CStarElimEvent() : CXREvent(kEventStarDestroyed) {}
     std::string Describe() const override;
-    bool Check(classGalaxy& galaxy) override;
+    bool Check(const classGalaxy& galaxy) override;
     void SaveFields(ImageWriter& out) const override;
     bool LoadFields(ImageReader& in) override;
     std::string planetName;

@@ -45,9 +45,10 @@ public:
     std::vector<std::string> calls;
 
     CivilizationRace& Race() override { return race; }
+    const CivilizationRace& Race() const override { return race; }
     int32_t GetSlot() const override { return slot; }
     void SetSlot(int32_t value) override { slot = value; }
-    uint32_t GetNameHash() override { return nameHash; }
+    uint32_t GetNameHash() const override { return nameHash; }
     void ResetState() override { calls.push_back("ResetState"); }
     int32_t RecalcAbility(int32_t index) override {
         calls.push_back("RecalcAbility " + std::to_string(index));
@@ -58,8 +59,8 @@ public:
         race.assignedAbilities.fill(0);
         race.inherentAbilities.fill(0);
     }
-    bool HasTechTree() override { return hasTree; }
-    int32_t FindTreeTechId(const char* name) override {
+    bool HasTechTree() const override { return hasTree; }
+    int32_t FindTreeTechId(const char* name) const override {
         auto found = treeTechs.find(name ? name : "");
         return hasTree && found != treeTechs.end() ? found->second : -1;
     }
@@ -98,11 +99,11 @@ public:
     int32_t GetDefaultPoliticalParty() override { return 7; }
     void AddEspionageAgents(int32_t count) override { agents += count; }
     int32_t GetAlignment(bool) const override { return alignment; }
-    bool OwnsGalacticAchievement(const char* name) override { return ownedWonders.count(name) != 0; }
+    bool OwnsGalacticAchievement(const char* name) const override { return ownedWonders.count(name) != 0; }
     bool OwnsAgentFreeAchievement(const char* name) override {
         return ownedWonders.count(name) != 0 && spiedWonders.count(name) == 0;
     }
-    bool OwnsTradeGood(const char* name) override { return ownedTradeGoods.count(name) != 0; }
+    bool OwnsTradeGood(const char* name) const override { return ownedTradeGoods.count(name) != 0; }
     void SetRelation(int32_t other, int32_t level) override { relations[other] = level; }
     void SetRelationScore(int32_t other, float score) override { relationScores[other] = score; }
 

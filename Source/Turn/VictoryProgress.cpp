@@ -182,7 +182,7 @@ uint32_t classGalaxy::GetResearchProgress(std::string& text, int32_t civ) {
     return ProgressOf(text, static_cast<uint32_t>(done * 100 / total));
 }
 
-uint32_t classGalaxy::CheckStatusOfAllianceVictory(std::string& text, int32_t civ) {
+uint32_t classGalaxy::CheckStatusOfAllianceVictory(std::string& text, int32_t civ) const {
     classCivilization* human = ProgressCiv(*this, -1);
     if (human == nullptr) {
         DebugMessage("Could not find player civ in CheckStatusOfAllianceVictory");

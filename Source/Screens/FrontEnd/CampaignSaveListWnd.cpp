@@ -10,7 +10,7 @@
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
-#include "Screens/FrontEnd/CampaignWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"

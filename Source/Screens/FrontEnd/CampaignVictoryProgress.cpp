@@ -42,21 +42,17 @@ std::optional<uint32_t> CountProgress(int32_t count, int32_t target) {
 }
 
 namespace {
-classCivilization* HumanCivilization(const classGalaxy& galaxy) {
-    return galaxy.GetCivilization(g_currentPlayer);
-}
-
-uint32_t EliminationValue(classGalaxy& galaxy, CXREvent& event) {
+uint32_t EliminationValue(const classGalaxy& galaxy, CXREvent& event) {
     if (event.Check(galaxy)) {
         return 100;
     }
-    classCivilization* target = galaxy.GetCivilizationByRace(event.race);
-    if (target == nullptr || HumanCivilization(galaxy) == nullptr) {
+    const classCivilization* target = galaxy.GetCivilizationByRace(event.race);
+    if (target == nullptr || galaxy.GetCivilization(g_currentPlayer) == nullptr) {
         return 100;
     }
     int32_t habitable = 0;
     int32_t held = 0;
-    for (classPlanet* planet : galaxy.planets) {
+    for (const classPlanet* planet : galaxy.planets) {
         if (planet == nullptr) {
             continue;
         }
@@ -72,14 +68,14 @@ uint32_t EliminationValue(classGalaxy& galaxy, CXREvent& event) {
     return RaceEliminationProgress(habitable, held);
 }
 
-std::optional<uint32_t> EventValue(classGalaxy& galaxy, CXREvent& event) {
+std::optional<uint32_t> EventValue(const classGalaxy& galaxy, CXREvent& event) {
     switch (event.GetKind()) {
     case kEventRaceEliminated:
         return EliminationValue(galaxy, event);
     case kEventRelation: {
         auto& goal = static_cast<CDiploRelationEvent&>(event);
-        classCivilization* human = HumanCivilization(galaxy);
-        classCivilization* other = galaxy.GetCivilizationByRace(event.race);
+        const classCivilization* human = galaxy.GetCivilization(g_currentPlayer);
+        const classCivilization* other = galaxy.GetCivilizationByRace(event.race);
         if (human == nullptr || other == nullptr) {
             return std::nullopt;
         }
@@ -87,9 +83,9 @@ std::optional<uint32_t> EventValue(classGalaxy& galaxy, CXREvent& event) {
     }
     case kEventAgents: {
         auto& goal = static_cast<CAgentNumEvent&>(event);
-        classPlanet* planet = galaxy.FindPlanetByName(goal.planetName.c_str());
-        classCivilization* agents = galaxy.GetCivilizationByRace(event.race);
-        if (HumanCivilization(galaxy) == nullptr || planet == nullptr || agents == nullptr) {
+        const classPlanet* planet = galaxy.FindPlanetByName(goal.planetName.c_str());
+        const classCivilization* agents = galaxy.GetCivilizationByRace(event.race);
+        if (galaxy.GetCivilization(g_currentPlayer) == nullptr || planet == nullptr || agents == nullptr) {
             return std::nullopt;
         }
         return CountProgress(planet->GetAgentCount(agents->GetSlot()), goal.agentCount);
@@ -109,7 +105,7 @@ std::optional<uint32_t> EventValue(classGalaxy& galaxy, CXREvent& event) {
 }
 } // namespace
 
-uint32_t CampaignVictoryProgress(classGalaxy& galaxy, const CScenario* scenario) {
+uint32_t CampaignVictoryProgress(const classGalaxy& galaxy, const CScenario* scenario) {
     if (scenario == nullptr) {
         return 0;
     }

@@ -20,4 +20,4 @@ std::optional<uint32_t> RelationProgress(int32_t relation, int32_t target, int32
 // x 100 (8 of 4 gives 200). A count of 0 skips the goal; a target of 0 gives 0.
 std::optional<uint32_t> CountProgress(int32_t count, int32_t target);
 // The mission's progress over the scenario's victory objectives and rules; 0 without a scenario.
-uint32_t CampaignVictoryProgress(classGalaxy& galaxy, const CScenario* scenario);
+uint32_t CampaignVictoryProgress(const classGalaxy& galaxy, const CScenario* scenario);

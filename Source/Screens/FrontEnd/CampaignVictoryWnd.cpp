@@ -1,6 +1,7 @@
 // The campaign victory page.
 #include "Screens/FrontEnd/CampaignVictoryWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -64,13 +65,13 @@ void CCampaignVictoryWnd::ApplyTint() {
 }
 
 uint32_t CCampaignVictoryWnd::GetVictoryProgress() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     return galaxy != nullptr ? CampaignVictoryProgress(*galaxy, galaxy->scenario) : 0;
 }
 
 void CCampaignVictoryWnd::Refresh() {
     ApplyTint();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CScenario* scenario = galaxy != nullptr ? galaxy->scenario : nullptr;
     if (scenario == nullptr) {
         return;

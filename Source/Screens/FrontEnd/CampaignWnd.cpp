@@ -4,6 +4,7 @@
 #include "Battles/GameFlowHooks.h"
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -19,6 +20,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Shell/InterfaceHelpers.h"
@@ -39,7 +41,6 @@ const char* const kOptionControls[] = {"RestartCampaign", "RestartMission", "Con
 constexpr size_t kMaxCampaignPathChars = 260;
 // The mission data set of the rule loader.
 constexpr int32_t kMissionDataSet = 4;
-CCampaignWnd* g_campaignScreen = nullptr;
 
 NewGameSetup* CampaignSetup() {
     return GameFlowHooks().SetupRecord();
@@ -47,14 +48,14 @@ NewGameSetup* CampaignSetup() {
 
 // The galaxy's campaign has run out of missions.
 bool IsGalaxyCampaignOver() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     return galaxy != nullptr && galaxy->campaign != nullptr && galaxy->campaign->IsFinished();
 }
 
 // The galaxy's game has ended without a human victory while its campaign's current mission has
 // another mission on loss.
 bool LostMissionHasAlternative() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || galaxy->campaign == nullptr || galaxy->campaign->IsFinished()) {
         return false;
     }
@@ -173,10 +174,6 @@ void SetRunningCampaign(CCampaign* campaign) {
     scenario->LoadDefinition(setup->scenarioPath);
     setup->scenario = scenario;
     setup->campaignName = file.size() < kMaxCampaignPathChars ? file : std::string();
-}
-
-CCampaignWnd* GetCampaignScreen() {
-    return g_campaignScreen;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -312,7 +309,6 @@ int32_t CCampaignListEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
 // ----------------------------------------------------------------------------------------------
 CCampaignWnd::CCampaignWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("CampaignWnd");
-    g_campaignScreen = this;
     m_campaign = new CCampaign;
     m_campaign->AddRef();
 }
@@ -325,9 +321,6 @@ CCampaignWnd::~CCampaignWnd() {
     if (m_campaign != nullptr) {
         m_campaign->Release();
         m_campaign = nullptr;
-    }
-    if (g_campaignScreen == this) {
-        g_campaignScreen = nullptr;
     }
 }
 
@@ -527,7 +520,7 @@ void CCampaignWnd::BeginMission() {
         return;
     }
     StartMission();
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->LoadGameData(kMissionDataSet);
     }
     GameProcessManager().Attach(ProcessPtr(new CCreateGalaxyProcess));
@@ -585,7 +578,7 @@ void CCampaignWnd::Play() {
             Refresh();
             return;
         }
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (galaxy != nullptr && galaxy->IsGameOver() != 0 && galaxy->IsHumanVictory() == 0 &&
             !m_campaign->IsLastMission(false)) {
             // The lost mission leads on to its alternative.

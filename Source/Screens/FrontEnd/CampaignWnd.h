@@ -105,14 +105,10 @@ private:
     ClickTable m_clicks;
 };
 
-CCampaignWnd* GetCampaignScreen();
-
 // Makes the campaign the running one of the new-game setup: a custom map game (size 7) on the
 // current mission's map and scenario, both in the campaign file's folder. The setup holds the
 // campaign and its scenario until the next running campaign replaces them or they are released.
 void SetRunningCampaign(CCampaign* campaign);
-// Gives up the setup's running campaign and its scenario (nothing without them).
-void ReleaseRunningCampaign();
 // A campaign whose progress file exists, or whose folder holds saved games (named as the
 // campaign's folder rule names them).
 bool HasCampaignProgress(const std::string& title);

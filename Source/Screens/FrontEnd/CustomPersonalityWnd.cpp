@@ -5,9 +5,10 @@
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/StringTable.h"
+#include "Online/GameReport.h"
 #include "Rules/FlavorTexts.h"
 #include "Rules/Topics.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
@@ -327,7 +328,7 @@ void CCustomPersonalityWnd::ApplyToRace() {
 }
 
 void CCustomPersonalityWnd::UpdateDescription() {
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     if (race == nullptr) {
         return;
     }

@@ -2,17 +2,19 @@
 #include "Screens/FrontEnd/CustomRaceOverviewWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
+#include "Online/GameReport.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
@@ -63,7 +65,7 @@ int32_t CCustomRaceOverviewWnd::Create() {
 }
 
 std::string CCustomRaceOverviewWnd::ColonyShipModelName() const {
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     if (race == nullptr || race->shipStyle == nullptr) {
         return {};
     }
@@ -88,7 +90,7 @@ void CCustomRaceOverviewWnd::Refresh() {
             }
         }
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (auto* techs = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomOverView_Tech_FText")))) {
         techs->Clear();
         CTechTree* tree = race->GetTechTree();
@@ -127,14 +129,12 @@ void CCustomRaceOverviewWnd::AcceptDescription(const std::string& name, const st
     if (race == nullptr) {
         return;
     }
-    if (CCustomRaceWnd* designer = GetCustomRaceDesigner(); designer != nullptr && !name.empty()) {
-        designer->RenameRace(name);
+    if (!name.empty()) {
+        RenameDesignedRace(name);
     }
     race->SetRaceDescription(description, 0);
     Refresh();
-    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-        designer->Refresh();
-    }
+    RefreshRaceDesigner();
 }
 
 int32_t CCustomRaceOverviewWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

@@ -3,10 +3,8 @@
 
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
-#include "Screens/FrontEnd/SaveRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Civs/Civilization.h"
-#include "Screens/FrontEnd/CustomRaceOverviewWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenCreation.h"
@@ -21,37 +19,24 @@ void QueueRaceQuestion(CMessageData* prompt, const std::string& text) {
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
-void ShowRaceListAgain() {
-    if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
-        list->Show();
-    }
-}
 } // namespace
 
 void COverwriteCustomRacePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
     if (answer != kAnswerCancel) {
-        ShowRaceListAgain();
+        ShowRaceList();
         return;
     }
-    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-        designer->SaveCustomRace();
-    }
-    if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
-        list->Hide(1);
-    }
+    SaveDesignedRace();
+    HideRaceList();
 }
 
 void CDeleteCustomRacePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
     if (answer != kAnswerCancel) {
-        ShowRaceListAgain();
+        ShowRaceList();
         return;
     }
-    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-        designer->DeleteCustomRace(m_name.c_str());
-    }
-    if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
-        list->Refresh();
-    }
+    DeleteDesignedRace(m_name.c_str());
+    RefreshRaceList();
 }
 
 void QueueOverwriteCustomRacePrompt(const std::string& name) {
@@ -65,26 +50,20 @@ void QueueDeleteCustomRacePrompt(const std::string& name) {
 }
 
 void CRaceDescriptionPrompt::OnResult(const std::string& entryText, int32_t answer) {
-    CCustomRaceWnd* designer = GetCustomRaceDesigner();
     auto* dialog = dynamic_cast<CSaveItemWnd*>(FindCreatedScreen("CSaveItemWnd"));
-    if (answer != kAnswerOk || designer == nullptr) {
+    if (answer != kAnswerOk) {
         return;
     }
     const char* details = dialog != nullptr ? dialog->GetDetails() : nullptr;
-    if (CCustomRaceOverviewWnd* overview = designer->Overview()) {
-        overview->AcceptDescription(entryText, details != nullptr ? details : "");
-    } else if (classCivilization* race = GetCustomRace()) {
-        designer->RenameRace(entryText);
-        race->SetDescription(details != nullptr ? details : "");
-    }
+    AcceptRaceDescription(entryText, details != nullptr ? details : "");
     if (m_saveAfter) {
-        designer->SaveCustomRace();
+        SaveDesignedRace();
     }
 }
 
 bool QueueCustomRaceDescriptionPrompt(bool saveAfter) {
     auto* dialog = dynamic_cast<CSaveItemWnd*>(FindCreatedScreen("CSaveItemWnd"));
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     if (dialog == nullptr || race == nullptr) {
         return false;
     }

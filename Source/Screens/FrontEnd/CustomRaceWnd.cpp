@@ -5,6 +5,7 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -15,6 +16,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Online/GameReport.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/CustomRaceValidation.h"
@@ -27,6 +29,7 @@
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/SetupAbilitiesWnd.h"
@@ -91,7 +94,7 @@ std::string Limited(const std::string& text) {
 void StartWorkingRace(classCivilization& race) {
     race.ResetState();
     race.ClearAbilities();
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         race.ResizeTechProgress(static_cast<int32_t>(galaxy->techs.size()));
     }
     race.ResetTechProgress();
@@ -171,16 +174,16 @@ void PublishAbilityPoints(int32_t remaining, int32_t spent) {
     g_abilitySpent = spent;
 }
 
-bool IsStartingTech(classCivilization& race, int32_t id) {
+bool IsStartingTech(const classCivilization& race, int32_t id) {
     CTechTree* tree = race.GetTechTree();
     return id > 0 && id < static_cast<int32_t>(race.techProgress.size()) &&
            race.techProgress[static_cast<size_t>(id)] == -1 && tree != nullptr &&
            tree->FindEntryByID(id, false) != nullptr;
 }
 
-std::vector<std::string> StartingTechNames(classCivilization& race) {
+std::vector<std::string> StartingTechNames(const classCivilization& race) {
     std::vector<std::string> names;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t count = galaxy != nullptr ? static_cast<int32_t>(galaxy->techs.size()) : 0;
     for (int32_t id = 1; id < count; ++id) {
         if (IsStartingTech(race, id)) {
@@ -192,7 +195,7 @@ std::vector<std::string> StartingTechNames(classCivilization& race) {
     return names;
 }
 
-std::string BuildRaceAbilitySummary(classCivilization& race, const char* lineFormat) {
+std::string BuildRaceAbilitySummary(const classCivilization& race, const char* lineFormat) {
     std::string text;
     for (int32_t a = 0; a < kRaceAbilityCount; ++a) {
         const int32_t sum =
@@ -203,6 +206,97 @@ std::string BuildRaceAbilitySummary(classCivilization& race, const char* lineFor
         }
     }
     return text;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The designer's steps other screens start.
+bool HasRaceDesigner() {
+    return g_designer != nullptr;
+}
+
+bool PrepareRaceDesigner() {
+    if (g_designer == nullptr) {
+        return false;
+    }
+    if (g_designer->IsCreated() == 0) {
+        g_designer->Create();
+    }
+    return true;
+}
+
+void OpenRaceDesigner(const char* raceName, bool playerRace) {
+    if (g_designer != nullptr) {
+        g_designer->BeginEdit(raceName, playerRace);
+        ShowRaceDesignerFirstPage();
+    }
+}
+
+void ShowRaceDesignerFirstPage() {
+    if (g_designer != nullptr) {
+        g_designer->SelectTab(kTabOverview);
+        g_designer->Show();
+    }
+}
+
+int32_t LoadDesignedRace(const char* name, bool report) {
+    return g_designer != nullptr ? g_designer->LoadCustomRace(name, report) : 0;
+}
+
+void ResetDesignedRace(bool reapply) {
+    if (g_designer != nullptr) {
+        g_designer->ResetRace(reapply);
+    }
+}
+
+void SaveDesignedRace() {
+    if (g_designer != nullptr) {
+        g_designer->SaveCustomRace();
+    }
+}
+
+void DeleteDesignedRace(const char* name) {
+    if (g_designer != nullptr) {
+        g_designer->DeleteCustomRace(name);
+    }
+}
+
+void AcceptRaceDescription(const std::string& name, const std::string& description) {
+    if (g_designer == nullptr) {
+        return;
+    }
+    if (CCustomRaceOverviewWnd* overview = g_designer->Overview()) {
+        overview->AcceptDescription(name, description);
+    } else if (classCivilization* race = GetCustomRace()) {
+        g_designer->RenameRace(name);
+        race->SetDescription(description.c_str());
+    }
+}
+
+void RenameDesignedRace(const std::string& name) {
+    if (g_designer != nullptr) {
+        g_designer->RenameRace(name);
+    }
+}
+
+void RefreshRaceDesigner() {
+    if (g_designer != nullptr) {
+        g_designer->Refresh();
+    }
+}
+
+void HideRaceDesigner() {
+    if (g_designer != nullptr) {
+        g_designer->Hide(1);
+    }
+}
+
+void ReturnToRaceDesigner() {
+    if (g_designer != nullptr) {
+        g_designer->Show();
+        if (g_designer->Appearance() != nullptr) {
+            g_designer->Appearance()->Refresh();
+        }
+    }
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -732,7 +826,7 @@ void CCustomRaceWnd::Finish() {
         // A campaign mission's race is the last choice before its game is made.
         GameFlowHooks().SetEventMusicMode(1);
         NewGameSetup* setup = GameFlowHooks().SetupRecord();
-        if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && setup != nullptr) {
+        if (classGalaxy* galaxy = GameActions::Galaxy(); galaxy != nullptr && setup != nullptr) {
             galaxy->SetSetupLevel(setup->aiLevel);
         }
         GameProcessManager().Attach(ProcessPtr(new CCreateNewGameProcess));

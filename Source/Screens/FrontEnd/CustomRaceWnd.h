@@ -4,7 +4,7 @@
 // file per race through the rules' race writer.
 #pragma once
 
-#include "Screens/FrontEnd/OpponentWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
 
@@ -117,28 +117,5 @@ private:
     ClickTable m_clicks;
 };
 
-// The working race every page edits; null while no designer exists.
-classCivilization* GetCustomRace();
+// The designer, while one exists.
 CCustomRaceWnd* GetCustomRaceDesigner();
-// True when no designer exists or it edits the player's own race.
-bool IsEditingPlayerRace();
-// Applies a race configuration to a civilization before a game (the race page's previews and the
-// designer's working race). The galaxy then has only its tree definitions (the game's trees are
-// made for a new game): the civilization takes the definition of its tree (the model's own rule
-// for a civilization without a game tree) and its starting technologies are marked known in it.
-// False without a configuration.
-bool ApplyRaceBeforeGame(classCivilization& civ, CPropertyBucket* config);
-// Recolour one tab when the designer exists and shows.
-void RefreshAbilitiesTabColour();
-void RefreshTechTabColour();
-// The technology points left and spent of the technologies page, as last computed.
-int32_t GetRemainingTechPoints();
-void PublishTechPoints(int32_t remaining, int32_t spent);
-// The ability points spent, as last computed (the remainder goes to the race validation).
-void PublishAbilityPoints(int32_t remaining, int32_t spent);
-// Whether the race starts with the technology: marked known (not merely cheap enough: before a
-// game research has no price) and in its tech tree; technology 0 never counts.
-bool IsStartingTech(classCivilization& race, int32_t id);
-std::vector<std::string> StartingTechNames(classCivilization& race);
-// The abilities summed (inherent plus assigned), one "%s: %+ld" line per ability that is not zero.
-std::string BuildRaceAbilitySummary(classCivilization& race, const char* lineFormat);

@@ -20,7 +20,7 @@ CCustomShipStyleEntryWnd::CCustomShipStyleEntryWnd(CCustomListBox* list, std::ve
 CCustomShipStyleEntryWnd::~CCustomShipStyleEntryWnd() = default;
 
 void CCustomShipStyleEntryWnd::SetContents(const char* title, const char* secondLine, classShipTypes* design,
-                                           const std::string& prefix, classCivilization* race) {
+                                           const std::string& prefix, const classCivilization* race) {
     SetFieldText(m_titleId, title != nullptr ? title : "");
     SetFieldText(m_secondLineId, secondLine != nullptr ? secondLine : "");
     m_design = design;

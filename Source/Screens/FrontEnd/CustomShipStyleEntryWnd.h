@@ -21,7 +21,7 @@ public:
     // Both texts, the design, the style prefix and the race the thumbnail is drawn for; loads the
     // thumbnail.
     void SetContents(const char* title, const char* secondLine, classShipTypes* design, const std::string& prefix,
-                     classCivilization* race);
+                     const classCivilization* race);
     // Keeps the design, shows its display name as the second line and loads its thumbnail.
     void SetShipDesign(classShipTypes* design);
     void SetTemplateSlot(int32_t groupStart, int32_t slot) {
@@ -40,7 +40,7 @@ private:
     void LoadThumbnail();
 
     classShipTypes* m_design = nullptr;
-    classCivilization* m_race = nullptr;
+    const classCivilization* m_race = nullptr;
     int32_t m_templateGroup = -1;
     int32_t m_templateSlot = -1;
     std::string m_prefix;

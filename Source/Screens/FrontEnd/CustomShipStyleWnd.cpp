@@ -2,6 +2,7 @@
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -11,18 +12,18 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/ModelViewWindow.h"
+#include "Online/GameReport.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RaceDefinition.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/CustomShipStyleEntryWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
-#include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -80,7 +81,7 @@ int32_t HullGroup(const classShipTypes* design) {
 
 // Every design of the galaxy's design list.
 template <class F> void ForEachDesign(F&& visit) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
          node = node->GetNext()) {
         visit(static_cast<classShipTypes*>(node));
@@ -132,6 +133,22 @@ CCustomShipStyleWnd* GetShipStyleDesigner() {
     return g_styleDesigner;
 }
 
+void ShowShipStyleDesigner() {
+    if (g_styleDesigner != nullptr) {
+        g_styleDesigner->Show();
+    }
+}
+
+bool SaveShipStyle(const char* name) {
+    return g_styleDesigner != nullptr && g_styleDesigner->SaveStyle(name);
+}
+
+void DeleteShipStyle(const char* name) {
+    if (g_styleDesigner != nullptr) {
+        g_styleDesigner->DeleteStyle(name);
+    }
+}
+
 CCustomShipStyleWnd::CCustomShipStyleWnd(MWin* parent) : classEditFieldWin(parent) {
     g_styleDesigner = this;
     Hide(1);
@@ -169,12 +186,7 @@ int32_t CCustomShipStyleWnd::Create() {
             UseStyle();
         }
         Hide(1);
-        if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-            designer->Show();
-            if (designer->Appearance() != nullptr) {
-                designer->Appearance()->Refresh();
-            }
-        }
+        ReturnToRaceDesigner();
     };
     m_clicks.Resolve(*this, {{"ShipList_Back_Button", [toDesigner] { toDesigner(false); }},
                              {"ShipList_Play_Button", [toDesigner] { toDesigner(true); }},
@@ -255,7 +267,7 @@ void CCustomShipStyleWnd::FillStyleList() {
     if (m_styleList == nullptr) {
         return;
     }
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     for (const StyleGroup& group : kStyleGroups) {
         for (int32_t n = 0; n < group.count; ++n) {
             const int32_t slot = group.base + n;
@@ -278,7 +290,7 @@ void CCustomShipStyleWnd::FillAvailableList() {
     if (m_available == nullptr) {
         return;
     }
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     const std::string prefix =
         race != nullptr && race->shipStyle != nullptr ? race->shipStyle->GetPrefix() : m_style.GetPrefix();
     ForEachDesign([&](classShipTypes* design) {
@@ -340,7 +352,7 @@ void CCustomShipStyleWnd::PreviewEntry(CCustomShipStyleEntryWnd* entry) {
     if (design == nullptr) {
         return;
     }
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     const std::string config = RaceShipConfigName(m_style.GetPrefix(), design->model);
     if (race != nullptr) {
         ShowRaceShip(m_preview, config, *race, design->isTemplate != 0);
@@ -390,7 +402,7 @@ void CCustomShipStyleWnd::ResetTemplateToDefault(int32_t slot) {
     if (entry == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     entry->SetShipDesign(galaxy != nullptr ? galaxy->FindShipTemplate(name.c_str(), 1, 0) : nullptr);
     if (entry->IsSelected() != 0) {
         m_styleList->SelectEntry(entry, 1);
@@ -415,7 +427,7 @@ void CCustomShipStyleWnd::ReleasePreviews() {
 }
 
 void CCustomShipStyleWnd::StoreInGalaxy(bool useForRace) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy == nullptr || m_style.GetName().empty()) {
         return;
     }
@@ -464,7 +476,7 @@ void CCustomShipStyleWnd::DeleteStyle(const char* name) {
     if (!path.empty() && os::FileExists(path)) {
         os::DeleteFile(path);
     }
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (galaxy == nullptr) {
         return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Rules/ShipStyle.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
@@ -82,7 +83,4 @@ private:
 // The default template name of a slot ("HvyFighter2_t" for the second heavy fighter slot); empty
 // outside 0-25.
 std::string DefaultTemplateName(int32_t slot);
-// "<user>\ShipStyles\<name>.xml", under "Larkmoor" in ranked online and tournament games; empty
-// for a name that is no plain file name or without a user folder.
-std::string ShipStyleFilePath(const char* name, bool forWriting);
 CCustomShipStyleWnd* GetShipStyleDesigner();

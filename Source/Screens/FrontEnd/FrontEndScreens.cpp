@@ -10,6 +10,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/HighScoresWnd.h"
 #include "Screens/FrontEnd/LarkmoorWnd.h"

@@ -19,6 +19,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Shell/InterfaceHelpers.h"
@@ -221,6 +222,18 @@ bool SetupNameLess::operator()(const std::string& a, const std::string& b) const
 
 CGalaxyWnd* GetGalaxyPage() {
     return g_galaxyPage;
+}
+
+void SelectGalaxyPageScenario(const std::string& name) {
+    if (g_galaxyPage != nullptr) {
+        g_galaxyPage->SetScenarioSelection(name);
+    }
+}
+
+void ShowGalaxyPageVictoryChecks() {
+    if (g_galaxyPage != nullptr) {
+        g_galaxyPage->ShowVictoryChecks();
+    }
 }
 SetupFileTable& CustomMapTable() {
     return g_customMaps;

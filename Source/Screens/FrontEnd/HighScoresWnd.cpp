@@ -1,6 +1,7 @@
 // The high scores screen.
 #include "Screens/FrontEnd/HighScoresWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
@@ -128,7 +129,7 @@ void CHighScoresWnd::ReloadHighScores() {
         // The first showing after install writes the shipped scores.
         WriteDefaultHighScores(folders.GetBaseGamePath());
     }
-    if (GetGalaxy() != nullptr) {
+    if (GameView::Galaxy() != nullptr) {
         ReadHighScoreFiles(defaults + "/*.xml");
         const std::string user = folders.GetUserGameFolder();
         if (!user.empty()) {
@@ -213,7 +214,7 @@ int32_t CHighScoresWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
             QueueTitleScreen();
         }
         return 1;
-    case 0x8301:
+    case wevent::FieldChanged:
     case wevent::MouseMove:
     case wevent::LeftClick:
     case wevent::LeftDoubleClick:

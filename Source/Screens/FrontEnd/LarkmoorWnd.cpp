@@ -12,6 +12,7 @@
 #include "Online/LarkmoorClient.h"
 #include "Online/LarkmoorProcesses.h"
 #include "Platform/Os/FileIo.h"
+#include "Platform/Os/Paths.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/TournamentWnd.h"
@@ -101,8 +102,7 @@ int32_t CLarkmoorLoginWnd::Create() {
     SizeToBack(*this, "Larkmoor_Login_Shade", BackFit::AtBack);
     m_clicks.Resolve(*this, {{"Larkmoor_Login_Login_Button", [this] { Login(); }},
                              {"Larkmoor_Login_Back_Button", [this] { GoBack(); }},
-                             {"Larkmoor_Login_Discription_Button",
-                              [] { OpenLarkmoorPage("LarkmoorCreateAccount"); }}});
+                             {"Larkmoor_Login_Discription_Button", [] { OpenLarkmoorPage("LarkmoorCreateAccount"); }}});
     const std::pair<const char*, const char*> texts[] = {{"Larkmoor_Login_Title", "WindowTitle"},
                                                          {"Larkmoor_Login_User_Title", "UserName"},
                                                          {"Larkmoor_Login_Password_Title", "Password"},

@@ -2,11 +2,11 @@
 #include "Screens/FrontEnd/LoadingScreen.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/NewGameSetup.h"
-#include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
@@ -31,7 +31,7 @@ LoadingScreen::~LoadingScreen() {
 }
 
 std::string LoadingHintTreeName() {
-    if (auto* civ = dynamic_cast<classCivilization*>(CurrentPlayerCivilization())) {
+    if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
         return civ->GetTechTreeName();
     }
     // Before the game exists: the tree of the race the player chose for the new game.

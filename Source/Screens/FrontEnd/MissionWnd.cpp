@@ -4,6 +4,7 @@
 #include "Battles/GameFlowHooks.h"
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -19,7 +20,7 @@
 #include "Saves/Campaign.h"
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -46,7 +47,6 @@ constexpr int32_t kConquestRule = 5;
 constexpr int32_t kBriefingDataSet = 4;
 constexpr int32_t kCampaignGameMode = 1;
 const char* const kKeshVarinConfig = "Kesh Varins";
-CMissionWnd* g_missionScreen = nullptr;
 
 NewGameSetup* MissionSetup() {
     return GameFlowHooks().SetupRecord();
@@ -61,10 +61,6 @@ int32_t AllyLevel(int32_t level) {
     return std::min(level <= 4 ? 11 - level : level, kHighestAllyLevel);
 }
 } // namespace
-
-CMissionWnd* GetMissionScreen() {
-    return g_missionScreen;
-}
 
 // ----------------------------------------------------------------------------------------------
 CMissionObjectiveEntryWnd::CMissionObjectiveEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
@@ -143,7 +139,6 @@ int32_t FillObjectiveRows(CCustomListBox& list, CScenario& scenario, std::vector
 // ----------------------------------------------------------------------------------------------
 CMissionWnd::CMissionWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("MissionWnd");
-    g_missionScreen = this;
     if (MWinEditFields* controls = GetControlSet()) {
         RegisterMovieWindowType(*controls);
     }
@@ -158,9 +153,6 @@ CMissionWnd::~CMissionWnd() {
         m_teams->RemoveAllEntries();
     }
     ReleaseHeld();
-    if (g_missionScreen == this) {
-        g_missionScreen = nullptr;
-    }
 }
 
 void CMissionWnd::ReleaseHeld() {
@@ -249,7 +241,7 @@ std::string CMissionWnd::SlotRaceName(int32_t slot) const {
 void CMissionWnd::Refresh() {
     ReleaseHeld();
     NewGameSetup* setup = MissionSetup();
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (IsGameInProgress() && galaxy != nullptr) {
         m_campaign = galaxy->campaign;
         m_scenario = galaxy->scenario;
@@ -258,7 +250,7 @@ void CMissionWnd::Refresh() {
             mode->SetModeWithoutData(kCampaignGameMode);
         }
         if (!IsGalaxyThreadRunning()) {
-            if (classGalaxy* building = GetGalaxy()) {
+            if (classGalaxy* building = GameActions::Galaxy()) {
                 building->LoadGameData(kBriefingDataSet);
             }
             GameProcessManager().Attach(ProcessPtr(new CCreateGalaxyProcess));
@@ -438,14 +430,11 @@ void CMissionWnd::ApplyMissionSetup() {
 void CMissionWnd::GoNext() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     ApplyMissionSetup();
-    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
-    if (designer == nullptr) {
+    if (!HasRaceDesigner()) {
         return;
     }
     Hide(1);
-    if (designer->IsCreated() == 0) {
-        designer->Create();
-    }
+    PrepareRaceDesigner();
     NewGameSetup* setup = MissionSetup();
     CPropertyBucket* race = setup != nullptr ? GetRaceConfig(setup->humanSlot) : nullptr;
     if (race != nullptr) {
@@ -453,9 +442,7 @@ void CMissionWnd::GoNext() {
             static_cast<uint32_t>(race->GetInt("InterfaceColor", static_cast<int32_t>(GetInterfaceColor()))));
     }
     const std::string name = race != nullptr ? race->GetString("Name", "") : std::string();
-    designer->BeginEdit(name.c_str(), true);
-    designer->SelectTab(kTabOverview);
-    designer->Show();
+    OpenRaceDesigner(name.c_str(), true);
 }
 
 std::vector<std::string> CMissionWnd::ObjectiveTexts() const {

@@ -94,5 +94,3 @@ private:
     std::vector<EditFieldDef> m_teamLayout;
     ClickTable m_clicks;
 };
-
-CMissionWnd* GetMissionScreen();

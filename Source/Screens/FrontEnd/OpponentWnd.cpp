@@ -5,6 +5,7 @@
 #include "Battles/GameFlowHooks.h"
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -22,7 +23,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/CustomPersonalityWnd.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Window/LayoutPackage.h"
@@ -638,7 +639,7 @@ void COpponentWnd::AddAvailableRaceByName(const std::string& name, const std::st
 }
 
 void COpponentWnd::AddCustomRaceFiles() {
-    if (GetGalaxy() == nullptr) {
+    if (GameView::Galaxy() == nullptr) {
         return;
     }
     IGameFolders& folders = GameFolders();
@@ -1202,25 +1203,18 @@ void COpponentWnd::TakeDesignedRace(const std::string& name) {
 }
 
 bool COpponentWnd::OpenDesignerForNewRace() {
-    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
-    if (designer == nullptr) {
+    if (!PrepareRaceDesigner()) {
         return false;
-    }
-    if (designer->IsCreated() == 0) {
-        designer->Create();
     }
     Hide(1);
     m_designerSlot = FirstFreeSlot();
     SetCurrentOpponentIntelligence(ClampedIntelligence(m_intel != nullptr ? m_intel->GetIndex() : m_availableIntel));
-    designer->BeginEdit(GameString("CustomRaceWnd", "CustomCivName"), false);
-    designer->SelectTab(kTabOverview);
-    designer->Show();
+    OpenRaceDesigner(GameString("CustomRaceWnd", "CustomCivName"), false);
     return true;
 }
 
 bool COpponentWnd::OpenDesignerForCurrentSlot() {
-    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
-    if (designer == nullptr) {
+    if (!HasRaceDesigner()) {
         return false;
     }
     if (m_current < 0) {
@@ -1229,9 +1223,7 @@ bool COpponentWnd::OpenDesignerForCurrentSlot() {
     if (m_current < 0 || m_slots[static_cast<size_t>(m_current)].name.empty()) {
         return false;
     }
-    if (designer->IsCreated() == 0) {
-        designer->Create();
-    }
+    PrepareRaceDesigner();
     Hide(1);
     m_designerSlot = m_current;
     SetCurrentOpponentIntelligence(ClampedIntelligence(m_slots[static_cast<size_t>(m_current)].intelligence));
@@ -1239,30 +1231,23 @@ bool COpponentWnd::OpenDesignerForCurrentSlot() {
     const std::string& shown = m_slots[static_cast<size_t>(m_current)].name;
     CPropertyBucket* race = FindOpponentRace(shown);
     const std::string name = race != nullptr ? race->GetString("Name", shown.c_str()) : shown;
-    designer->BeginEdit(name.c_str(), false);
-    designer->SelectTab(kTabOverview);
-    designer->Show();
+    OpenRaceDesigner(name.c_str(), false);
     return true;
 }
 
 bool COpponentWnd::OpenDesignerForPlayer() {
-    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
     NewGameSetup* setup = OpponentRecord();
-    if (designer == nullptr || setup == nullptr) {
+    if (!HasRaceDesigner() || setup == nullptr) {
         return false;
     }
-    if (designer->IsCreated() == 0) {
-        designer->Create();
-    }
+    PrepareRaceDesigner();
     Hide(1);
     m_designerSlot = -1;
     const int32_t slot = setup->humanSlot >= 0 && setup->humanSlot < kMaxMajorCivs ? setup->humanSlot : 0;
     const std::string& shown = setup->slotRaceName[static_cast<size_t>(slot)];
     CPropertyBucket* race = FindRaceConfigByDisplayName(shown.c_str());
     const std::string name = race != nullptr ? race->GetString("Name", shown.c_str()) : shown;
-    designer->BeginEdit(name.c_str(), true);
-    designer->SelectTab(kTabOverview);
-    designer->Show();
+    OpenRaceDesigner(name.c_str(), true);
     return true;
 }
 
@@ -1294,7 +1279,7 @@ void COpponentWnd::StartGame() {
     ResolveRandomOpponents(setup, true);
     CommitOpponents();
     g_committedRandomIntel = IsRandomIntel();
-    if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && setup != nullptr) {
+    if (classGalaxy* galaxy = GameActions::Galaxy(); galaxy != nullptr && setup != nullptr) {
         galaxy->SetSetupLevel(setup->aiLevel);
     }
     GameProcessManager().Attach(ProcessPtr(new CCreateNewGameProcess));

@@ -6,7 +6,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Rules/ModDescription.h"
-#include "Screens/FrontEnd/OptionsWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
@@ -14,10 +14,6 @@
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
-
-namespace {
-constexpr uint32_t kSliderMovedKind = 0x8301;
-} // namespace
 
 COptionsEntryWnd::COptionsEntryWnd() : CCustomListBoxEntry(nullptr) {}
 COptionsEntryWnd::~COptionsEntryWnd() = default;
@@ -36,9 +32,7 @@ void COptionsEntryWnd::LoadEntry(const char* package, const char* windowName, co
 
 void COptionsEntryWnd::WriteAndApply(int32_t value, bool userChange) {
     GameFolders().Preferences().SetInt(m_section, m_key, value);
-    if (COptionsWnd* options = GetOptionsScreen()) {
-        options->ApplyOption(m_optionId, userChange);
-    }
+    ApplyOptionOnOptionsScreen(m_optionId, userChange);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -102,7 +96,7 @@ void CSliderOptionsEntryWnd::ShowValue() {
 
 int32_t CSliderOptionsEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::ValueChanged || kind == wevent::StaticClicked || kind == kSliderMovedKind) {
+    if (kind == wevent::ValueChanged || kind == wevent::StaticClicked || kind == wevent::FieldChanged) {
         ShowValue();
         WriteAndApply(GetValue(), true);
     }

@@ -2,6 +2,7 @@
 #include "Screens/FrontEnd/OptionsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -19,6 +20,7 @@
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
 #include "MapView/3DWindow.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/GammaRamp.h"
@@ -147,6 +149,12 @@ int32_t ApplyDefault(int32_t id) {
 
 COptionsWnd* GetOptionsScreen() {
     return g_optionsScreen;
+}
+
+void ApplyOptionOnOptionsScreen(int16_t id, bool userChange) {
+    if (g_optionsScreen != nullptr) {
+        g_optionsScreen->ApplyOption(id, userChange);
+    }
 }
 
 void ApplyModsOption() {
@@ -363,7 +371,7 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
     if (int32_t* live = LiveSwitch(row.id)) {
         *live = IsLiveFlag(row.id) ? (value == 1 ? 1 : 0) : value;
     }
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->SetPlayerOption(row.id, value);
     }
     SoundManager* sound = shell.sound.get();
@@ -761,7 +769,7 @@ int32_t COptionsWnd::ApplyOption(int16_t id, bool userChange) {
         if (SoundManager* sound = Shell().sound.get()) {
             if (value == 0) {
                 sound->Unload(SoundManager::kMusic);
-            } else if (classGalaxy* galaxy = GetGalaxy()) {
+            } else if (classGalaxy* galaxy = GameActions::Galaxy()) {
                 galaxy->ChooseMusic(true, false);
             }
         }
@@ -866,7 +874,7 @@ void COptionsWnd::ApplyPendingChanges() {
         map.SendMapViewEvent(s.showPlanetLaunchDir != 0 ? 1053 : 1052, 0, 0);
     }
     if (m_pending[kShipsInOrbit]) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             const int32_t code = s.showShipsInOrbit != 0 ? 1049 : 1050;
             for (classPlanet* planet : galaxy->planets) {
                 if (planet != nullptr && planet->IsHidden(g_currentPlayer) == 0) {
@@ -892,7 +900,7 @@ int32_t COptionsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
         if (!m_clicks.Dispatch(control)) {
             for (int32_t t = 0; t < 4; ++t) {
                 if (control == m_tabIds[static_cast<size_t>(t)]) {
-                    if (classGalaxy* galaxy = GetGalaxy()) {
+                    if (const classGalaxy* galaxy = GameView::Galaxy()) {
                         galaxy->PlayAlignmentClick(2);
                     }
                     SelectTab(t);

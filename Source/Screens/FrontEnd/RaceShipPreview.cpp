@@ -2,6 +2,7 @@
 #include "Screens/FrontEnd/RaceShipPreview.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/LogoPath.h"
@@ -79,7 +80,7 @@ std::string RaceShipConfigName(const std::string& prefix, const std::string& mod
 }
 
 std::string RaceColonyShipConfig(const CShipStyle& style, bool playerRace) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const classShipTypes* colony = nullptr;
     if (playerRace) {
         colony = galaxy != nullptr ? galaxy->FindShipType("ColonyShip", 0, 0) : nullptr;

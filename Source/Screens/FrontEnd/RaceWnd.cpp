@@ -2,6 +2,7 @@
 #include "Screens/FrontEnd/RaceWnd.h"
 
 #include "Battles/GameFlowHooks.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -24,7 +25,7 @@
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Saves/Scenario.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -62,7 +63,7 @@ IniSettings& RacePrefs() {
 }
 
 int32_t PreviewTechCount() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     return galaxy != nullptr ? static_cast<int32_t>(galaxy->techs.size()) : 0;
 }
 
@@ -331,7 +332,7 @@ void CRaceWnd::ShowStartingTechs(classCivilization& civ) {
         return;
     }
     techs->Clear();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CTechTree* tree = civ.GetTechTree();
     if (tree == nullptr && galaxy != nullptr) {
         tree = galaxy->FindTechTreeDef(civ.techTreeName.c_str());
@@ -353,7 +354,7 @@ void CRaceWnd::ShowColonyShip(classCivilization& civ) {
     if (m_modelView == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const char* prefix = civ.shipStyle != nullptr ? civ.GetShipStylePrefix() : nullptr;
     if (prefix == nullptr || *prefix == '\0') {
         prefix = kStylelessPrefix;
@@ -378,7 +379,7 @@ void CRaceWnd::ShowColonyShip(classCivilization& civ) {
 }
 
 void CRaceWnd::ShowPoliticalParty(int32_t partyId) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classPoliticalPartyType* party = galaxy != nullptr ? galaxy->FindPoliticalParty(partyId) : nullptr;
     if (party == nullptr) {
         SetPictureFrame(GetObjId("Race_PolParty_Logo"), nullptr);
@@ -471,23 +472,19 @@ void CRaceWnd::GoNext() {
     StorePlayerRace();
     // The designer opens on the chosen race: a standard race by its name; the custom slot on the
     // race last designed, or a new one when none is remembered.
-    if (auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"))) {
-        if (designer->IsCreated() == 0) {
-            designer->Create();
-        }
+    if (PrepareRaceDesigner()) {
         Hide(1);
         if (m_selected == kCustomRaceSlotIndex) {
             const std::string last = RacePrefs().GetString("CustomRace", "LastRace", "");
-            if (last.empty() || designer->LoadCustomRace(last.c_str(), false) == 0) {
-                designer->ResetRace(true);
+            if (last.empty() || LoadDesignedRace(last.c_str(), false) == 0) {
+                ResetDesignedRace(true);
             }
+            ShowRaceDesignerFirstPage();
         } else {
             CPropertyBucket* race = GetRaceConfig(m_selected);
             const std::string name = race != nullptr ? race->GetString("Name", "") : "";
-            designer->BeginEdit(name.c_str(), true);
+            OpenRaceDesigner(name.c_str(), true);
         }
-        designer->SelectTab(kTabOverview);
-        designer->Show();
         return;
     }
     // Without the race designer, the opponents page follows the race page directly.

@@ -6,7 +6,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
-#include "Screens/FrontEnd/CustomShipStyleWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Window/LayoutPackage.h"
@@ -36,16 +36,11 @@ class COverwriteCustomShipStylePrompt : public CMessageData {
 public:
     explicit COverwriteCustomShipStylePrompt(std::string name) : m_name(std::move(name)) {}
     void OnResult(const std::string& /*entryText*/, int32_t answer) override {
-        CCustomShipStyleWnd* designer = GetShipStyleDesigner();
         if (answer != kAnswerCancel) {
-            if (designer != nullptr) {
-                designer->Show();
-            }
+            ShowShipStyleDesigner();
             return;
         }
-        if (designer != nullptr) {
-            designer->SaveStyle(m_name.c_str());
-        }
+        SaveShipStyle(m_name.c_str());
         if (CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen()) {
             list->Hide(1);
         }
@@ -66,9 +61,7 @@ public:
             }
             return;
         }
-        if (CCustomShipStyleWnd* designer = GetShipStyleDesigner()) {
-            designer->DeleteStyle(m_name.c_str());
-        }
+        DeleteShipStyle(m_name.c_str());
         if (list != nullptr) {
             list->Refresh();
         }
@@ -197,9 +190,7 @@ void CSaveCustomShipStyleWnd::SaveNamedStyle() {
                            FormatText(GameString("ErrorMsgs", "OverwriteCustomShipStyle"), name.c_str()));
         return;
     }
-    if (CCustomShipStyleWnd* designer = GetShipStyleDesigner()) {
-        designer->SaveStyle(name.c_str());
-    }
+    SaveShipStyle(name.c_str());
     AddStyleEntry(name, "", {});
     if (m_list != nullptr) {
         m_list->Layout();

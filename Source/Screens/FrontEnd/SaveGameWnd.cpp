@@ -3,6 +3,7 @@
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -29,8 +30,6 @@ const char* const kSaveTexts = "SaveGameWnd";
 const char* const kSavePortrait = "gfx\\Message_RobotNeutral.png";
 // A save's path is refused, never cut, beyond this many characters.
 constexpr size_t kMaxSavePathChars = 260;
-
-CSaveGameWnd* g_saveScreen = nullptr;
 
 void QueueSaveMessage(const char* text) {
     QueueMessageBoxAt(kSavePortrait, text, nullptr, -1, -1);
@@ -59,12 +58,8 @@ void QueueOverwriteSavePrompt(const std::string& name, const std::string& folder
 }
 } // namespace
 
-CSaveGameWnd* GetSaveGameScreen() {
-    return g_saveScreen;
-}
-
 std::string RunningCampaignSaveFolder() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || galaxy->campaign == nullptr) {
         return {};
     }
@@ -119,16 +114,11 @@ void CSaveGameWndEntry::SetSave(const std::string& name, const std::string& fold
 // ----------------------------------------------------------------------------------------------
 CSaveGameWnd::CSaveGameWnd(MWin* parent) : CFileListWnd(parent) {
     m_clickSound = false;
-    g_saveScreen = this;
     Hide(1);
     SetName("SaveGameWnd");
 }
 
-CSaveGameWnd::~CSaveGameWnd() {
-    if (g_saveScreen == this) {
-        g_saveScreen = nullptr;
-    }
-}
+CSaveGameWnd::~CSaveGameWnd() {}
 
 CSaveGameManager& CSaveGameWnd::Saves() {
     ShellState& shell = Shell();

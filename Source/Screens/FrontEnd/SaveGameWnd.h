@@ -68,8 +68,6 @@ private:
     CSaveGameManager& Saves();
 };
 
-// The save screen, once made.
-CSaveGameWnd* GetSaveGameScreen();
 // The folder a running campaign's saves go in: its name when that is a valid file name, else its
 // file's base name; empty outside a campaign.
 std::string RunningCampaignSaveFolder();

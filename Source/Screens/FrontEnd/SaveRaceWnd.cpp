@@ -10,7 +10,7 @@
 #include "Platform/Os/Paths.h"
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Window/LayoutPackage.h"
@@ -30,6 +30,24 @@ CSaveRaceWnd* g_raceList = nullptr;
 
 CSaveRaceWnd* GetSaveRaceScreen() {
     return g_raceList;
+}
+
+void ShowRaceList() {
+    if (g_raceList != nullptr) {
+        g_raceList->Show();
+    }
+}
+
+void HideRaceList() {
+    if (g_raceList != nullptr) {
+        g_raceList->Hide(1);
+    }
+}
+
+void RefreshRaceList() {
+    if (g_raceList != nullptr) {
+        g_raceList->Refresh();
+    }
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -161,9 +179,7 @@ void CSaveRaceWnd::LoadSelected() {
         return;
     }
     const std::string name = chosen->GetName();
-    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-        designer->LoadCustomRace(name.c_str(), true);
-    }
+    LoadDesignedRace(name.c_str(), true);
     Hide(1);
 }
 

@@ -7,7 +7,7 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
-#include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/LayoutPackage.h"
@@ -151,9 +151,7 @@ void CScenarioWnd::UpdateVictoryConditions() {
     std::replace(text.begin(), text.end(), '|', '\n');
     m_victoryText = text;
     SetFieldFormattedText(GetObjId("Scenaro_MoreDetails_FText"), text.c_str());
-    if (CGalaxyWnd* galaxy = GetGalaxyPage()) {
-        galaxy->ShowVictoryChecks();
-    }
+    ShowGalaxyPageVictoryChecks();
 }
 
 void CScenarioWnd::OnScenarioChosen() {
@@ -161,9 +159,7 @@ void CScenarioWnd::OnScenarioChosen() {
     if (text != nullptr && *text != '\0') {
         m_name = text;
     }
-    if (CGalaxyWnd* galaxy = GetGalaxyPage()) {
-        galaxy->SetScenarioSelection(m_name);
-    }
+    SelectGalaxyPageScenario(m_name);
     NewGameSetup* setup = GameFlowHooks().SetupRecord();
     const std::string path = FindFile(m_name);
     if (!path.empty()) {

@@ -6,10 +6,11 @@
 #include "Foundation/StringTable.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/PropertyBucket.h"
+#include "Online/GameReport.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/AbilityOptionEntry.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
@@ -130,7 +131,7 @@ int32_t CSetupAbilitiesWnd::RowCost(int32_t row) const {
 }
 
 void CSetupAbilitiesWnd::RecalcPoints() {
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     CPropertyBucket* base = race != nullptr ? GetDefaultRaceConfig(race->raceID) : nullptr;
     m_budget = base != nullptr ? base->GetInt("CustomizationPoints", 10) : 10;
     m_spent = 0;
@@ -143,7 +144,7 @@ void CSetupAbilitiesWnd::RecalcPoints() {
 }
 
 void CSetupAbilitiesWnd::FillAbilityList() {
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     if (m_abilityList == nullptr) {
         return;
     }
@@ -274,7 +275,7 @@ void CSetupAbilitiesWnd::UpdateSummary() {
 }
 
 void CSetupAbilitiesWnd::UpdateSpecialText() {
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     const int32_t special = race != nullptr ? race->superAbility : -1;
     SetFieldFormattedText(
         GetObjId("CustomAbilitie_Special_Disctiption_Title"),
@@ -283,7 +284,7 @@ void CSetupAbilitiesWnd::UpdateSpecialText() {
 }
 
 void CSetupAbilitiesWnd::Refresh() {
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     if (!m_created || race == nullptr) {
         return;
     }

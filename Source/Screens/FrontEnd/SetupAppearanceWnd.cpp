@@ -2,13 +2,14 @@
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
@@ -31,7 +32,7 @@ constexpr int32_t kAppearanceNebulae = 50;
 
 // Whether the galaxy's design list holds a design the player made into a template.
 bool HasUserDefinedTemplate() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
          node = node->GetNext()) {
         const auto* design = static_cast<classShipTypes*>(node);
@@ -161,7 +162,7 @@ void CSetupAppearanceWnd::ShowSwatch(int32_t slot) {
 
 void CSetupAppearanceWnd::Refresh() {
     classCivilization* race = GetCustomRace();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (!m_created || race == nullptr) {
         return;
     }
@@ -198,7 +199,7 @@ void CSetupAppearanceWnd::Refresh() {
 }
 
 void CSetupAppearanceWnd::SelectStyle(int32_t index) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classCivilization* race = GetCustomRace();
     CShipStyle* style =
         galaxy != nullptr && index >= 0 && index < galaxy->GetShipStyleCount() ? galaxy->GetShipStyle(index) : nullptr;
@@ -219,7 +220,7 @@ void CSetupAppearanceWnd::SelectStyle(int32_t index) {
 
 void CSetupAppearanceWnd::ApplyToRace() {
     classCivilization* race = GetCustomRace();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (!m_changed || race == nullptr) {
         return;
     }
@@ -264,9 +265,7 @@ void CSetupAppearanceWnd::TakeColour(uint32_t argb, uint32_t swatch) {
             }
             SetInterfaceColor(argb);
             ApplyToRace();
-            if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-                designer->Refresh();
-            }
+            RefreshRaceDesigner();
             return;
         }
         ApplyToRace();
@@ -287,16 +286,14 @@ int32_t CSetupAppearanceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         if (control == GetObjId("CustomApperance_Style_New_Button")) {
             // The ship style designer takes over while it exists.
             if (CCustomShipStyleWnd* styles = GetShipStyleDesigner()) {
-                if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
-                    designer->Hide(1);
-                }
+                HideRaceDesigner();
                 // Once a run the player hears that the style can take only shipped designs so far.
                 if (!m_templatesNoteShown && !HasUserDefinedTemplate()) {
                     QueueTitledMessageBox("/gfx/Message_AlienNeutral.png",
                                           GameString("CustomShipStyleWnd", "NoUserDefinedTemplates"), nullptr, nullptr);
                     m_templatesNoteShown = true;
                 }
-                classGalaxy* galaxy = GetGalaxy();
+                const classGalaxy* galaxy = GameView::Galaxy();
                 const bool chosen = m_styles != nullptr && m_styles->GetFirstSelectedItem() != nullptr;
                 styles->EditStyle(chosen && galaxy != nullptr ? galaxy->GetShipStyle(m_styles->GetFirstSelectedValue())
                                                               : nullptr);

@@ -2,10 +2,11 @@
 #include "Screens/FrontEnd/SetupPoliticalPartyWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/PoliticalParty.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
@@ -30,7 +31,7 @@ int32_t CSetupPoliticalPartyWnd::Create() {
     SetFieldText(GetObjId("CustomPolitical_Tab_Title"), GameString("SetupPoliticalPartyWnd", "ScreenTitle"));
     SetFieldText(GetObjId("CustomPolitical_Abilities_Title"), GameString("SetupPoliticalPartyWnd", "RaceAbilities"));
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomPolitical_Avalible_Listbox")));
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list != nullptr && galaxy != nullptr) {
         for (QVLinkedList* node = galaxy->politicalParties; node != nullptr; node = node->GetNext()) {
             auto* party = static_cast<classPoliticalPartyType*>(node);
@@ -39,7 +40,7 @@ int32_t CSetupPoliticalPartyWnd::Create() {
     }
     // A race that has one of the galaxy's parties keeps it; only a race without one takes the
     // first of the list, as if the player had picked it.
-    classCivilization* race = GetCustomRace();
+    const classCivilization* race = GetCustomRace();
     if (race != nullptr && m_list != nullptr && m_list->FindItemByValue(race->politicalPartyID) != nullptr) {
         m_list->SelectItemByValue(race->politicalPartyID, 0);
         ShowParty(race->politicalPartyID);
@@ -56,7 +57,7 @@ void CSetupPoliticalPartyWnd::PickParty(int32_t partyId) {
 }
 
 void CSetupPoliticalPartyWnd::ShowParty(int32_t partyId) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classPoliticalPartyType* party = galaxy != nullptr ? galaxy->FindPoliticalParty(partyId) : nullptr;
     if (party == nullptr) {
         return; // a party the galaxy does not have changes nothing

@@ -2,6 +2,7 @@
 #include "Screens/FrontEnd/SetupTechnologiesWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -10,7 +11,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/TechCategoryColours.h"
 #include "Shell/InterfaceHelpers.h"
@@ -32,7 +33,7 @@ const char* const kTechPortrait = "gfx\\Message_RobotNeutral.png";
 constexpr double kCustomTechMovieFrameRate = 30.0;
 
 int32_t GalaxyTechCount() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     return galaxy != nullptr ? static_cast<int32_t>(galaxy->techs.size()) : 0;
 }
 
@@ -113,7 +114,7 @@ int32_t CSetupTechnologiesWnd::Create() {
 }
 
 void CSetupTechnologiesWnd::FillTreeCombo() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_combo == nullptr || galaxy == nullptr) {
         return;
     }
@@ -341,7 +342,7 @@ int32_t CSetupTechnologiesWnd::SelectedTechId() const {
 }
 
 void CSetupTechnologiesWnd::ChooseTree(int32_t index) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classCivilization* race = GetCustomRace();
     if (galaxy == nullptr || race == nullptr || index < 0 || index >= static_cast<int32_t>(galaxy->techTrees.size())) {
         return;
@@ -357,7 +358,7 @@ void CSetupTechnologiesWnd::ChooseTree(int32_t index) {
 
 void CSetupTechnologiesWnd::Refresh() {
     classCivilization* race = GetCustomRace();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (!m_created || race == nullptr) {
         return;
     }

@@ -2,6 +2,7 @@
 // menu's buttons.
 #include "Screens/FrontEnd/TitleWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -12,7 +13,7 @@
 #include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
-#include "Screens/FrontEnd/TutorialWnd.h"
+#include "Screens/FrontEnd/TutorialTable.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -255,7 +256,7 @@ void CTitleWnd::OnButton(uint32_t control) {
         if (SoundManager* sound = Shell().sound.get()) {
             sound->Unload(SoundManager::kEventMusic);
         }
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (classGalaxy* galaxy = GameActions::Galaxy()) {
             galaxy->ChooseMusic(true, false);
         }
     } else if (control == m_saveId) {

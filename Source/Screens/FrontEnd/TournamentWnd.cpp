@@ -23,7 +23,7 @@
 #include "Saves/DefinitionFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
-#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -503,17 +503,14 @@ void CTournamentWnd::Play() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     ApplyTournamentSetup();
     GameProcessManager().Attach(ProcessPtr(new CCreateGalaxyProcess));
-    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
-    if (designer == nullptr) {
+    if (!HasRaceDesigner()) {
         return;
     }
     // The tournament screen opened over the title screen, which the game leaves behind it; left up,
     // it would show through wherever the game screen gives way (the game menu, a prompt).
     GameFlowHooks().CloseTitleScreen();
     Hide(1);
-    if (designer->IsCreated() == 0) {
-        designer->Create();
-    }
+    PrepareRaceDesigner();
     NewGameSetup* setup = GameFlowHooks().SetupRecord();
     CPropertyBucket* race = setup != nullptr ? GetRaceConfig(setup->humanSlot) : nullptr;
     if (race != nullptr) {
@@ -521,9 +518,7 @@ void CTournamentWnd::Play() {
             static_cast<uint32_t>(race->GetInt("InterfaceColor", static_cast<int32_t>(GetInterfaceColor()))));
     }
     const std::string name = race != nullptr ? race->GetString("Name", "") : std::string();
-    designer->BeginEdit(name.c_str(), true);
-    designer->SelectTab(kTabOverview);
-    designer->Show();
+    OpenRaceDesigner(name.c_str(), true);
 }
 
 int32_t CTournamentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam p2) {

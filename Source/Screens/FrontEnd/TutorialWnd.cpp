@@ -1,4 +1,4 @@
-// The tutorial chooser and the tutorial table.
+// The tutorial chooser.
 #include "Screens/FrontEnd/TutorialWnd.h"
 
 #include "Core/GameTexts.h"
@@ -19,10 +19,6 @@
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
-#include <pugixml.hpp>
-
-#include <cstring>
-
 namespace {
 const char* const kTutorialTexts = "TutorialWnd";
 constexpr double kTutorialFrameRate = 30.0;
@@ -40,30 +36,6 @@ bool IsTutorialMovieName(const std::string& name) {
     return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
 }
 } // namespace
-
-std::vector<TutorialRecord>& TutorialTable() {
-    static std::vector<TutorialRecord> table;
-    return table;
-}
-
-void ReadTutorialsFile(pugi::xml_node root) {
-    for (pugi::xml_node tutorial : root.child("Tutorials").children("Tutorial")) {
-        TutorialRecord record;
-        const std::pair<const char*, std::string*> fields[] = {{"Title", &record.title},
-                                                               {"Description", &record.description},
-                                                               {"Movie", &record.movie},
-                                                               {"Image", &record.image},
-                                                               {"Transcript", &record.transcript}};
-        for (pugi::xml_node child : tutorial.children()) {
-            for (const auto& [name, field] : fields) {
-                if (std::strcmp(child.name(), name) == 0) {
-                    *field = child.text().as_string();
-                }
-            }
-        }
-        TutorialTable().push_back(std::move(record));
-    }
-}
 
 // ----------------------------------------------------------------------------------------------
 CTutorialEntryWnd::CTutorialEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)

@@ -2,6 +2,7 @@
 // their transcript beside them or full screen through the popups.
 #pragma once
 
+#include "Screens/FrontEnd/TutorialTable.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
@@ -11,23 +12,6 @@
 #include <vector>
 
 class BinkMovieWin;
-
-namespace pugi {
-class xml_node;
-}
-
-struct TutorialRecord {
-    std::string title;
-    std::string description;
-    std::string movie;
-    std::string image;
-    std::string transcript;
-};
-
-// The tutorials read so far, in file order.
-std::vector<TutorialRecord>& TutorialTable();
-// Appends the "Tutorial" elements of the root's "Tutorials" element (other elements ignored).
-void ReadTutorialsFile(pugi::xml_node root);
 
 class CTutorialEntryWnd : public CCustomListBoxEntry {
 public:

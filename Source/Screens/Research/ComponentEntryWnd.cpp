@@ -2,6 +2,7 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -90,7 +91,7 @@ std::string AtlasLine(const CComponentDef& component, int32_t size) {
 
 // A sensor's cost for the current player's civilization, or its Cost without one.
 int32_t SensorCost(const CComponentDef& component) {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     return civ != nullptr ? component.GetCostForCivilization(civ) : component.GetInt("Cost", 0);
 }
 } // namespace
@@ -238,7 +239,7 @@ void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
     }
     // A ship or template entry shows its design's thumbnail in the player's style.
     if (m_design != nullptr && (GetComponentClass() == kClassShip || GetComponentClass() == kClassTemplate)) {
-        if (classCivilization* civ = ResearchPlayerCivilization()) {
+        if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
             m_design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, m_thumbnailPath);
         } else {
             m_design->GetThumbnailPath(m_styleName.c_str(), m_styleIndex, m_thumbnailPath);

@@ -2,6 +2,7 @@
 #include "Screens/Research/ImprovementSummaryEntry.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -206,8 +207,7 @@ void FillImprovementSummaryEntry(CSummaryEntryWnd* entry, IPlanetSurface* surfac
 
     // Maintenance, which an agent does not stop; a good empire's first colony on one of its five
     // largest worlds costs nothing.
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+    const classCivilization* owner = GameView::Civ(planet->GetOwner());
     if (owner != nullptr) {
         const bool free =
             owner->GetAlignment(false) == 0 && IsFirstColonyRecord(record) && IsAmongFiveLargestColonies(planet);
@@ -286,7 +286,7 @@ bool IsFirstColonyRecord(CPlanetImpDBRecord* record) {
 }
 
 bool IsAmongFiveLargestColonies(const classPlanet* planet) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classColony* own = planet != nullptr ? planet->GetColony() : nullptr;
     if (galaxy == nullptr || own == nullptr) {
         return false;

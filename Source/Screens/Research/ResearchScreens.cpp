@@ -1,6 +1,7 @@
 // The research family's registration with the shell.
 #include "Screens/Research/ResearchScreens.h"
 
+#include "Civs/GameView.h"
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/ShipDesignFocusWnd.h"
@@ -56,7 +57,7 @@ void ForgetComponentEntries() {
 // A game begun or loaded: the entries of everything the player may use are made at once, so the
 // design screen and the shipyard open without building them.
 void PreloadPlayerComponentEntries() {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (civ == nullptr) {
         return;
     }
@@ -176,7 +177,7 @@ void ForgetRetiredDesignInShipYard(const classShipTypes* design) {
 void DeleteDesignThroughShipYard(classShipTypes* design) {
     if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
         yard->DeleteDesign(design);
-    } else if (classGalaxy* galaxy = GetGalaxy()) {
+    } else if (classGalaxy* galaxy = GameActions::Galaxy()) {
         galaxy->DeleteUserDesign(design);
     }
 }

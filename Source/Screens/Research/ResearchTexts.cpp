@@ -2,6 +2,7 @@
 #include "Screens/Research/ResearchTexts.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -57,7 +58,7 @@ const char* SourceTechName(const CTechTreeEntry* tech) {
 }
 } // namespace
 
-void FormatResearchTime(classCivilization* civ, int32_t techId, std::string& out) {
+void FormatResearchTime(const classCivilization* civ, int32_t techId, std::string& out) {
     out.clear();
     if (civ == nullptr) {
         return;
@@ -72,7 +73,7 @@ void FormatResearchTime(classCivilization* civ, int32_t techId, std::string& out
 }
 
 bool IsShipDesignSuperseded(const classShipTypes* design) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || design == nullptr) {
         return false;
     }
@@ -88,7 +89,7 @@ bool IsShipDesignSuperseded(const classShipTypes* design) {
 
 void ComposeTechEffectLines(const CTechTreeEntry* tech, std::vector<std::string>& lines) {
     lines.clear();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (tech == nullptr || galaxy == nullptr) {
         return;
     }
@@ -114,7 +115,7 @@ void ComposeTechEffectLines(const CTechTreeEntry* tech, std::vector<std::string>
             modules.AddItem(module->szName);
         }
     }
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (tree == nullptr) {
         return;

@@ -11,7 +11,7 @@ class classCivilization;
 
 // "Never" for a technology that cannot be finished, else the turns with the singular week text
 // for 0 or 1 turn and the plural one otherwise.
-void FormatResearchTime(classCivilization* civ, int32_t techId, std::string& out);
+void FormatResearchTime(const classCivilization* civ, int32_t techId, std::string& out);
 
 // The effect list of a technology of the current player's tree, one text per line: blank
 // separators ("\n"), section titles and items, abilities first.

@@ -3,6 +3,7 @@
 #include "Screens/Research/ResearchWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
@@ -47,7 +48,7 @@ CResearchWnd* g_researchScreen = nullptr;
 
 // The plain sound of the screen's buttons, by its alignment.
 void PlayResearchClick(int32_t click) {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(click);
     }
 }
@@ -86,7 +87,7 @@ WindowRect RectOfControl(classEditFieldWin& screen, const char* name) {
 
 // The sort keys of the technology list; equal technologies keep no defined order.
 int32_t CompareTechs(int32_t kind, int32_t a, int32_t b) {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (tree == nullptr) {
         return 0;
@@ -151,10 +152,6 @@ CResearchWnd::~CResearchWnd() {
     if (g_researchScreen == this) {
         g_researchScreen = nullptr;
     }
-}
-
-classCivilization* CResearchWnd::Civ() const {
-    return ResearchPlayerCivilization();
 }
 
 void CResearchWnd::LoadScreenLayout() {
@@ -251,7 +248,7 @@ void CResearchWnd::LoadScreenLayout() {
                 CreateBackground(scene, gfx::Rect{r.left, r.top, r.right, r.bottom}, "./gfx/", "TechGrid.png");
             if (m_background != nullptr) {
                 m_background->SetName("TechTreeBackground");
-                classCivilization* civ = Civ();
+                const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
                 SetNodeColour(m_background, civ != nullptr ? civ->raceColor | 0xFF000000u : kNoCivilizationColour);
                 m_tree->SetBackgroundNode(m_background);
                 SetBackgroundTransform();
@@ -305,7 +302,7 @@ void CResearchWnd::Update() {
 }
 
 bool CResearchWnd::ShowTechnology(int32_t techId) {
-    classCivilization* civ = Civ();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (civ == nullptr) {
         return false;
     }
@@ -393,7 +390,7 @@ void CResearchWnd::ShowMovie(const CTechTreeEntry* tech, bool known) {
 }
 
 void CResearchWnd::UpdateResearchStatus() {
-    classCivilization* civ = Civ();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     const CTechTreeEntry* target =
         tree != nullptr && civ->currentResearch != -1 ? tree->FindEntryByID(civ->currentResearch, true) : nullptr;
@@ -429,8 +426,8 @@ void CResearchWnd::FillTechnologyList() {
         return;
     }
     m_techList->RemoveAllEntries();
-    classCivilization* civ = Civ();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr) {
         _AssertMsg("Source\\Screens\\ResearchWnd", 1111);
         return;
@@ -526,7 +523,7 @@ void CResearchWnd::SelectListEntry(int32_t techId) {
 }
 
 void CResearchWnd::RetitleEntries() {
-    classCivilization* civ = Civ();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     for (int32_t i = 0; m_techList != nullptr && i < m_techList->GetEntryCount(); ++i) {
         CResearchTechItemEntry* entry = GetListEntry(i);
@@ -548,7 +545,7 @@ void CResearchWnd::Refresh() {
             node->ResetSubtree();
         }
     }
-    classCivilization* civ = Civ();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (m_listRebuild != 0) {
         FillTechnologyList();
         SortTechnologyList(m_sortKind);
@@ -559,7 +556,7 @@ void CResearchWnd::Refresh() {
             }
         }
         if (ShowTechnology(target) && civ != nullptr) {
-            civ->SetCurrentResearch(target);
+            GameActions::Civ(civ->GetSlot())->SetCurrentResearch(target);
             SelectListEntry(target);
         }
         m_listRebuild = 0;
@@ -586,7 +583,7 @@ void CResearchWnd::Refresh() {
 void CResearchWnd::ShowNoMoneyHint() {
     // Without any research money every technology says "Never": the screen says why and where the
     // budget is changed.
-    classCivilization* civ = Civ();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     const bool noMoney =
         civ != nullptr &&
         civ->colonyResearchSum + civ->researchPoints + civ->GetShareTreatyBonus(kTreatyShareResearch) <= 0;
@@ -656,10 +653,11 @@ void CResearchWnd::GiveBackMainScreen() {
     }
     // The first closing after a game starts or loads opens the capital's planet window; every
     // other closing gives the main screen its map back.
-    classCivilization* civ = Civ();
     classPlanet* capital = nullptr;
     if (m_firstShowing != 0) {
         m_firstShowing = 0;
+        // Finding the capital moves it to another planet when the old one was lost.
+        classCivilization* civ = GameActions::Civ(GameView::PlayerSlot());
         capital = civ != nullptr ? civ->GetCapitalPlanet(0) : nullptr;
     }
     if (capital == nullptr) {
@@ -681,7 +679,7 @@ void CResearchWnd::RebuildTechnologyTree() {
     if (m_tree != nullptr) {
         m_tree->ResetTree();
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->techCount; ++id) {
         m_builder.AddTechnology(id);
     }
@@ -728,7 +726,7 @@ void CResearchWnd::FitToPanel(bool panel) {
 }
 
 void CResearchWnd::OpenDetails(int32_t techId) {
-    classCivilization* civ = Civ();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (CTechTreeEntry* tech = tree != nullptr ? tree->FindEntryByID(techId, true) : nullptr) {
         ShowTechDetailsPopup(tech);
@@ -743,8 +741,8 @@ void CResearchWnd::LeaveScreen() {
 void CResearchWnd::ChooseFromTree(int32_t techId, bool thenClose) {
     PlayResearchClick(1);
     if (ShowTechnology(techId)) {
-        if (classCivilization* civ = Civ()) {
-            civ->SetCurrentResearch(techId);
+        if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
+            GameActions::Civ(civ->GetSlot())->SetCurrentResearch(techId);
         }
         UpdateResearchStatus();
         SelectListEntry(techId);
@@ -784,8 +782,8 @@ int32_t CResearchWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
                 if (m_tree != nullptr) {
                     m_tree->SelectTech(entry->GetTechId());
                 }
-                if (classCivilization* civ = Civ()) {
-                    civ->SetCurrentResearch(entry->GetTechId());
+                if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
+                    GameActions::Civ(civ->GetSlot())->SetCurrentResearch(entry->GetTechId());
                 }
                 UpdateResearchStatus();
             }
@@ -793,11 +791,11 @@ int32_t CResearchWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         return 1;
     case wevent::EntryDoubleClicked:
         if (CResearchTechItemEntry* entry = techEntryOf(p2)) {
-            classCivilization* civ = Civ();
+            const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
             CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
             const CTechTreeEntry* tech = tree != nullptr ? tree->FindEntryByID(entry->GetTechId(), true) : nullptr;
             if (tech != nullptr && !civ->HasTech(tech->id) && civ->HasRequiredTechs(tech)) {
-                civ->SetCurrentResearch(tech->id);
+                GameActions::Civ(civ->GetSlot())->SetCurrentResearch(tech->id);
                 UpdateResearchStatus();
                 LeaveScreen();
             }
@@ -815,7 +813,7 @@ int32_t CResearchWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         ChooseFromTree(static_cast<int32_t>(p1), true);
         return 1;
     case techtreeevent::SelectionHidden:
-        if (classCivilization* civ = Civ()) {
+        if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
             ShowTechnology(civ->currentResearch);
         }
         if (m_tree != nullptr) {

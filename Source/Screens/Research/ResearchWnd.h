@@ -84,7 +84,6 @@ private:
     void LeaveScreen();
     // After the screen closes: the capital's planet window once after a game starts, else the map.
     void GiveBackMainScreen();
-    classCivilization* Civ() const;
 
     int32_t m_listRebuild = 1;
     BinkMovieWin* m_movie = nullptr;

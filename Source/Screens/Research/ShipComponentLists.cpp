@@ -2,6 +2,7 @@
 #include "Screens/Research/ShipComponentLists.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -96,9 +97,8 @@ bool ListedForDesign(const CComponentDef& component, int32_t componentClass, con
     return true;
 }
 
-classCivilization* ListOwner(int32_t owner) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(owner < 0 ? g_currentPlayer : owner) : nullptr;
+const classCivilization* ListOwner(int32_t owner) {
+    return GameView::Civ(owner < 0 ? GameView::PlayerSlot() : owner);
 }
 
 // The category label of a listed component and its filter group (a new label takes the next group;
@@ -107,7 +107,7 @@ int32_t CategoryGroup(const CComponentDef& component, int32_t componentClass, in
                       ComponentListCategories& categories) {
     std::string label;
     if (componentClass == kListStructure) {
-        classCivilization* civ = ListOwner(-1);
+        const classCivilization* civ = ListOwner(-1);
         const int32_t playerStyle = civ != nullptr && civ->shipStyle != nullptr ? civ->shipStyle->GetIndex() : 0;
         label = styleIndex == playerStyle                 ? "StructureStyleYou"
                 : (styleIndex == 99 || styleIndex == 100) ? "StructureStyleGeneric"
@@ -290,7 +290,7 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
     std::vector<CComponentDef*> definitions;
     GetComponentsOfClass(fill.componentClass, definitions);
     std::sort(definitions.begin(), definitions.end(), CompareComponentNames);
-    classCivilization* owner = ListOwner(fill.owner);
+    const classCivilization* owner = ListOwner(fill.owner);
     CComponentEntryCache& cache = ShipDesignEntryCache();
     const classShipTypes probe;
     const classShipTypes& user = fill.design != nullptr ? *fill.design : probe;
@@ -366,8 +366,8 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
     return added;
 }
 
-int32_t PreloadComponentEntries(classCivilization& civ, CComponentFavorites* favorites) {
-    classGalaxy* galaxy = GetGalaxy();
+int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorites* favorites) {
+    const classGalaxy* galaxy = GameView::Galaxy();
     CComponentEntryCache& cache = ShipDesignEntryCache();
     const int32_t n = civ.GetShipStyle() != nullptr ? civ.GetShipStyle()->GetIndex() : 0;
     const std::string prefix = civ.GetShipStylePrefix() != nullptr ? civ.GetShipStylePrefix() : "S0";

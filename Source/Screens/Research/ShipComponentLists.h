@@ -76,7 +76,7 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
 // Makes the cached entries for everything the civilization may use (at the start of a game): every
 // component class but structures in the style the class is shown in, then the structures of the
 // styles 0-5, 99 and 100, each (class, style index) once. Answers the entries made.
-int32_t PreloadComponentEntries(classCivilization& civ, CComponentFavorites* favorites);
+int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorites* favorites);
 // Gives back the references of an entry set and empties it.
 void ReleaseEntrySet(std::vector<CComponentEntryWnd*>& entrySet);
 // -1, 0 or 1: the lists' order of two entries.

@@ -1,6 +1,7 @@
 // The ship design screen's details area, its special-abilities text, the structures' favourite
 // filter, the scrolling of the slots row, and how the screen lets go of a design that is made
 // obsolete or deleted.
+#include "Civs/GameView.h"
 #include "Screens/Research/ShipDesignScreen.h"
 
 #include "Civs/Civilization.h"
@@ -67,7 +68,7 @@ void CShipDesignScreen::ShowFloatingSelection(CComponentEntryWnd* entry) {
 
 void CShipDesignScreen::ShowSpecialAbilities() {
     std::string text;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && m_design != nullptr) {
         galaxy->DesignAbilityText(text, m_design.get());
     }
@@ -109,12 +110,12 @@ void CShipDesignScreen::ForgetDesign(const classShipTypes* design) {
         return;
     }
     CComponentEntryCache& cache = ShipDesignEntryCache();
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     const char* prefix = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
     if (CComponentEntryWnd* entry =
             cache.Find(design->designComponent, prefix != nullptr ? prefix : "S0", StyleIndex())) {
         // The picture stays while ships of the design still show it.
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         const bool unused = galaxy == nullptr || galaxy->CountLivingShipsOfDesign(design->designId) == 0;
         entry->DeleteThumbnail(unused ? 1 : 0);
     }

@@ -3,6 +3,7 @@
 #include "Screens/Research/ShipDesignFocusWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/ShipDesignFocus.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -103,7 +104,7 @@ void CShipDesignFocusWnd::Show() {
 }
 
 void CShipDesignFocusWnd::ApplyTint() {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (IsTintPending() == 0 || civ == nullptr) {
         return;
     }
@@ -114,7 +115,9 @@ void CShipDesignFocusWnd::ApplyTint() {
     // The civilization's values, read safely: a group adding up to 0 gets its first class at 100,
     // and that is written back.
     const ShipDesignFocus focus = GetShipDesignFocus(*civ);
-    SetShipDesignFocus(*civ, focus);
+    if (classCivilization* player = GameActions::Civ(GameView::PlayerSlot())) {
+        SetShipDesignFocus(*player, focus);
+    }
     for (size_t i = 0; i < kFocusValues; ++i) {
         m_values[i] = i < 3 ? focus.weapons[i] : focus.defences[i - 3];
         if (m_sliders[i] != nullptr) {
@@ -143,13 +146,13 @@ void CShipDesignFocusWnd::Refresh() {
 }
 
 void CShipDesignFocusWnd::Store() {
-    if (classCivilization* civ = ResearchPlayerCivilization()) {
+    if (classCivilization* civ = GameActions::Civ(GameView::PlayerSlot())) {
         SetShipDesignFocus(*civ, FocusOfValues(m_values));
     }
 }
 
 void CShipDesignFocusWnd::Reload() {
-    if (classCivilization* civ = ResearchPlayerCivilization()) {
+    if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
         const ShipDesignFocus focus = GetShipDesignFocus(*civ);
         for (size_t i = 0; i < kFocusValues; ++i) {
             m_values[i] = i < 3 ? focus.weapons[i] : focus.defences[i - 3];

@@ -2,11 +2,12 @@
 #include "Screens/Research/ShipDesignPrompts.h"
 
 #include "Screens/Research/ComponentEntryWnd.h"
-#include "Screens/Research/ShipDesignScreen.h"
 
-CLoseShipDesignChangesPrompt::CLoseShipDesignChangesPrompt(CShipDesignScreen* screen, bool keepOpen,
+#include <utility>
+
+CLoseShipDesignChangesPrompt::CLoseShipDesignChangesPrompt(std::function<void(CComponentEntryWnd*)> dropChanges,
                                                            CComponentEntryWnd* hull)
-    : m_screen(screen), m_keepOpen(keepOpen), m_hull(hull) {
+    : m_dropChanges(std::move(dropChanges)), m_hull(hull) {
     if (m_hull != nullptr) {
         m_hull->AddRef();
     }
@@ -19,25 +20,19 @@ CLoseShipDesignChangesPrompt::~CLoseShipDesignChangesPrompt() {
 }
 
 void CLoseShipDesignChangesPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
-    if (answer != kAnswerCancel || m_screen == nullptr) {
-        return;
-    }
-    m_screen->CloseScreen(m_keepOpen);
-    if (m_hull != nullptr) {
-        m_screen->NewDesignFromHull(m_hull);
+    if (answer == kAnswerCancel && m_dropChanges) {
+        m_dropChanges(m_hull);
     }
 }
 
 void COverwriteShipDesignPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
-    if (answer == kAnswerCancel && m_screen != nullptr) {
-        m_screen->SaveDesign(true, m_alsoTemplate);
+    if (answer == kAnswerCancel && m_overwrite) {
+        m_overwrite();
     }
 }
 
 void CShipDescriptionPrompt::OnResult(const std::string& entryText, int32_t answer) {
-    if (answer != kAnswerOk || m_screen == nullptr) {
-        return;
+    if (answer == kAnswerOk && m_saveDescribed) {
+        m_saveDescribed(entryText);
     }
-    m_screen->SetDescription(entryText);
-    m_screen->SaveDesign(false, m_alsoTemplate);
 }

@@ -1,49 +1,46 @@
 // The ship design screen's questions: leaving a design with unsaved changes, replacing the player's
 // own design of the same name, and the description asked for before a design is saved. Each keeps
-// the screen (created once, alive until the popups are gone at shutdown) and acts on the answer.
+// the screen's step for its answer (the screen is created once and lives until the popups are gone
+// at shutdown) and runs it on that answer.
 #pragma once
 
 #include "Shell/MessageData.h"
 
+#include <functional>
 #include <string>
 
 class CComponentEntryWnd;
-class CShipDesignScreen;
 
-// Yes drops the changes (the screen closes unless kept open) and, with a hull, starts a new design
-// on it.
+// Yes drops the changes: the screen's step runs with the hull the prompt keeps (null without one),
+// which closes the screen unless kept open and starts a new design on the hull.
 class CLoseShipDesignChangesPrompt : public CMessageData {
 public:
-    CLoseShipDesignChangesPrompt(CShipDesignScreen* screen, bool keepOpen, CComponentEntryWnd* hull);
+    CLoseShipDesignChangesPrompt(std::function<void(CComponentEntryWnd*)> dropChanges, CComponentEntryWnd* hull);
     ~CLoseShipDesignChangesPrompt() override;
     void OnResult(const std::string& entryText, int32_t answer) override;
 
 private:
-    CShipDesignScreen* m_screen;
-    bool m_keepOpen;
+    std::function<void(CComponentEntryWnd*)> m_dropChanges;
     CComponentEntryWnd* m_hull;
 };
 
 // Yes saves the design over the player's own design (and template) of that name.
 class COverwriteShipDesignPrompt : public CMessageData {
 public:
-    COverwriteShipDesignPrompt(CShipDesignScreen* screen, bool alsoTemplate)
-        : m_screen(screen), m_alsoTemplate(alsoTemplate) {}
+    explicit COverwriteShipDesignPrompt(std::function<void()> overwrite) : m_overwrite(std::move(overwrite)) {}
     void OnResult(const std::string& entryText, int32_t answer) override;
 
 private:
-    CShipDesignScreen* m_screen;
-    bool m_alsoTemplate;
+    std::function<void()> m_overwrite;
 };
 
 // Done saves the design with the typed description.
 class CShipDescriptionPrompt : public CMessageData {
 public:
-    CShipDescriptionPrompt(CShipDesignScreen* screen, bool alsoTemplate)
-        : m_screen(screen), m_alsoTemplate(alsoTemplate) {}
+    explicit CShipDescriptionPrompt(std::function<void(const std::string&)> saveDescribed)
+        : m_saveDescribed(std::move(saveDescribed)) {}
     void OnResult(const std::string& entryText, int32_t answer) override;
 
 private:
-    CShipDesignScreen* m_screen;
-    bool m_alsoTemplate;
+    std::function<void(const std::string&)> m_saveDescribed;
 };

@@ -3,6 +3,7 @@
 #include "Screens/Research/ShipDesignScreen.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -68,7 +69,7 @@ classShipTypes* DesignOfComponent(const CComponentDef& component) {
     if (component.linkedDesign != nullptr) {
         return component.linkedDesign;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return nullptr;
     }
@@ -157,7 +158,7 @@ CShipDesignScreen::~CShipDesignScreen() {
 
 std::string CShipDesignScreen::StyleName() const {
     // The player's style names its models by its prefix ("DE_Hull_Small.x").
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (civ != nullptr && civ->GetShipStylePrefix() != nullptr) {
         return civ->GetShipStylePrefix();
     }
@@ -165,7 +166,7 @@ std::string CShipDesignScreen::StyleName() const {
 }
 
 int32_t CShipDesignScreen::StyleIndex() const {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     return civ != nullptr && civ->GetShipStyle() != nullptr ? civ->GetShipStyle()->GetIndex() : 0;
 }
 
@@ -549,7 +550,7 @@ void CShipDesignScreen::NewDesignFromHull(CComponentEntryWnd* hull) {
         return;
     }
     ResetToNewDesign();
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     m_design =
         NewShipDesignOnHull(hull->GetComponent(), civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
     if (m_view != nullptr && m_view->LoadHullModel(hull->GetModelFileName()) != gfx::kOk) {
@@ -598,7 +599,7 @@ void CShipDesignScreen::LoadDesignForEditing(CComponentEntryWnd* entry) {
     m_replaced = replaced;
     m_opened = opened;
     m_current = entry;
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     const bool stripped = (m_replaced != nullptr && m_replaced->isTemplate != 0) || source->isTemplate != 0 ||
                           GameFolders().Preferences().GetInt("Interface", "StripComponentsWhenUpgrading", 0) == 1;
     m_design =
@@ -705,14 +706,23 @@ void CShipDesignScreen::Ask(CMessageData* prompt, const char* key) {
 }
 
 void CShipDesignScreen::AskToLoseChanges(bool keepOpen, CComponentEntryWnd* hull) {
-    Ask(new CLoseShipDesignChangesPrompt(this, keepOpen, hull), "LoseShipDesignChanges");
+    auto dropChanges = [this, keepOpen](CComponentEntryWnd* kept) {
+        CloseScreen(keepOpen);
+        if (kept != nullptr) {
+            NewDesignFromHull(kept);
+        }
+    };
+    Ask(new CLoseShipDesignChangesPrompt(dropChanges, hull), "LoseShipDesignChanges");
 }
 
 void CShipDesignScreen::BeginSave() {
     if (m_design == nullptr) {
         return;
     }
-    auto* prompt = new CShipDescriptionPrompt(this, false);
+    auto* prompt = new CShipDescriptionPrompt([this](const std::string& text) {
+        SetDescription(text);
+        SaveDesign(false, false);
+    });
     prompt->entry = 1;
     prompt->SetEntryText(m_design->GetDescription());
     Ask(prompt, "DescribeShipDesign");
@@ -1281,7 +1291,8 @@ void CShipDesignScreen::UpdateButtons() {
 namespace {
 // After a design or template was saved: the component list shows its entry anew, and the view
 // writes the parts' configuration under its model name.
-void ShowSavedDesign(CShipDesignWindow* view, classCivilization& civ, const classShipTypes& design, bool asTemplate) {
+void ShowSavedDesign(CShipDesignWindow* view, const classCivilization& civ, const classShipTypes& design,
+                     bool asTemplate) {
     if (design.designComponent != nullptr) {
         ShipDesignEntryCache().Remove(design.designComponent);
     }
@@ -1299,8 +1310,8 @@ void ShowSavedDesign(CShipDesignWindow* view, classCivilization& civ, const clas
 } // namespace
 
 CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool alsoTemplate) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    classCivilization* civ = GameActions::Civ(GameView::PlayerSlot());
     if (m_design == nullptr || galaxy == nullptr || civ == nullptr) {
         return SaveResult::NoDesign;
     }
@@ -1326,7 +1337,8 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::CannotOverwrite;
         }
         if (!overwrite) {
-            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); }),
+                "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
     } else {
@@ -1336,7 +1348,8 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::NameOfComponent;
         }
         if (oldTemplate != nullptr && !overwrite) {
-            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); }),
+                "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
     }
@@ -1365,7 +1378,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
 
 classShipTypes* CShipDesignScreen::SaveTemplate(const std::string& name, const std::string& displayName,
                                                 int32_t replacedTemplateId) {
-    classCivilization* civ = ResearchPlayerCivilization();
+    classCivilization* civ = GameActions::Civ(GameView::PlayerSlot());
     if (m_design == nullptr || civ == nullptr) {
         return nullptr;
     }

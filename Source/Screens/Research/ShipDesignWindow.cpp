@@ -2,6 +2,7 @@
 #include "Screens/Research/ShipDesignWindow.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Rules/ComponentDef.h"
@@ -75,7 +76,7 @@ bool StarsHiddenByOption() {
 }
 
 void CShipDesignWindow::GivePlayerLogo(CShipGraphic* graphic) {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (graphic == nullptr || civ == nullptr || civ->logo.empty()) {
         return;
     }

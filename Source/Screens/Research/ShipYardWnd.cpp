@@ -1,6 +1,7 @@
 // The shipyard panel: its layout, the design list, the shown design, and its buttons.
 #include "Screens/Research/ShipYardWnd.h"
 
+#include "Civs/GameView.h"
 #include "Screens/Research/ShipDesignStatRows.h"
 
 #include "Civs/Civilization.h"
@@ -157,8 +158,7 @@ void CShipYardWnd::ApplyTint() {
 }
 
 void CShipYardWnd::SetCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy != nullptr && galaxy->GetCivilization(slot) != nullptr) {
+    if (GameView::Civ(slot) != nullptr) {
         m_civilization = slot;
     }
 }
@@ -181,8 +181,7 @@ void CShipYardWnd::Show() {
 int32_t CShipYardWnd::Hide(int32_t alsoParent) {
     const int32_t result = classEditFieldWin::Hide(alsoParent);
     ReleaseLists();
-    classGalaxy* galaxy = GetGalaxy();
-    if (m_savedShipTab != -1 && galaxy != nullptr) {
+    if (classGalaxy* galaxy = GameActions::Galaxy(); m_savedShipTab != -1 && galaxy != nullptr) {
         galaxy->SetBuildListTab(m_savedShipTab);
     }
     if (m_savedTemplateTab != -1) {
@@ -204,7 +203,7 @@ void CShipYardWnd::ReleaseLists() {
 void CShipYardWnd::Refresh() {
     LoadShipYardLayout();
     if (m_modelView != nullptr) {
-        if (classCivilization* civ = ResearchPlayerCivilization()) {
+        if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
             const uint32_t colours[] = {civ->Race().baseColor, civ->Race().trimColor, civ->Race().engineColor};
             for (int32_t i = 0; i < 3; ++i) {
                 const uint32_t packed = colours[i];
@@ -216,7 +215,7 @@ void CShipYardWnd::Refresh() {
     }
     SetFieldDisabled(GetObjId("ShipYard_Focus_Button"), ShipYardGameOption("DesignShipsForPlayer", 0) != 0 ? 0 : 1, 1);
     ListDesigns();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     SelectFilter(m_templates != 0 ? m_templateFilter : (galaxy != nullptr ? galaxy->buildListTab : 0), true);
     SetKind(m_templates);
     classEditFieldWin::Refresh();
@@ -243,11 +242,11 @@ void CShipYardWnd::SelectFilter(int32_t index, bool remember) {
             button->SetLatched(i == index ? 1 : 0);
         }
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_templates != 0) {
         m_templateFilter = index;
-    } else if (galaxy != nullptr) {
-        galaxy->SetBuildListTab(index);
+    } else if (classGalaxy* tabs = GameActions::Galaxy()) {
+        tabs->SetBuildListTab(index);
     }
     if (remember) {
         m_savedShipTab = galaxy != nullptr ? galaxy->buildListTab : -1;
@@ -267,7 +266,7 @@ void CShipYardWnd::ListDesigns() {
     if (m_partsList == nullptr) {
         return;
     }
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     ComponentListFill fill;
     fill.list = m_partsList;
     fill.componentClass = m_templates != 0 ? 8 : 7;
@@ -276,8 +275,8 @@ void CShipYardWnd::ListDesigns() {
     fill.owner = g_currentPlayer;
     FillComponentList(fill, m_entrySet, m_categories);
     for (CComponentEntryWnd* entry : m_entrySet) {
-        if (classShipTypes* design = entry->GetDesign(); design != nullptr && GetGalaxy() != nullptr) {
-            entry->SetCountSuffix(GetGalaxy()->CountLivingShipsOfDesign(design->designId, g_currentPlayer));
+        if (classShipTypes* design = entry->GetDesign(); design != nullptr && GameView::Galaxy() != nullptr) {
+            entry->SetCountSuffix(GameView::Galaxy()->CountLivingShipsOfDesign(design->designId, g_currentPlayer));
             entry->SetNameMode(1);
         }
     }
@@ -307,7 +306,7 @@ void CShipYardWnd::ShowDesignStats(classShipTypes* design) {
     SetFieldText(GetObjId("ShipYard_Point_Value"),
                  FormatText("%d", static_cast<int32_t>(design->GetDefense(2))).c_str());
     std::string abilities;
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->DesignAbilityText(abilities, design);
     }
     SetFieldFormattedText(GetObjId("ShipYard_Special_Text_Top"), abilities.c_str());
@@ -340,7 +339,7 @@ void CShipYardWnd::OpenForDesign(classShipTypes* design) {
     }
     SetKind(design->isTemplate != 0 ? 1 : 0);
     ListDesigns();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_savedShipTab = galaxy != nullptr ? galaxy->buildListTab : -1;
     m_savedTemplateTab = m_templateFilter;
     SelectFilter(design->userDefined != 0 ? 2 : 1, false);
@@ -359,7 +358,7 @@ void CShipYardWnd::MarkObsolete(classShipTypes* design) {
     design->MarkObsolete();
     ForgetDesignInDesignScreen(design);
     ListDesigns();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr) {
         for (classColony* colony : galaxy->colonies) {
             if (colony != nullptr && colony->planet != nullptr && colony->planet->GetOwner() == g_currentPlayer) {
@@ -381,7 +380,7 @@ void CShipYardWnd::MarkObsolete(classShipTypes* design) {
 }
 
 void CShipYardWnd::DeleteDesign(classShipTypes* design) {
-    classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (design == nullptr || galaxy == nullptr) {
         return;
     }

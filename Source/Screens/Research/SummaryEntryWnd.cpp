@@ -1,6 +1,7 @@
 // The summary rows: their groups, value slots, ship values and the totals row.
 #include "Screens/Research/SummaryEntryWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -11,8 +12,7 @@ namespace {
 constexpr uint32_t kHighlightedValueColour = 0xFFFF0000u;
 
 bool PlayerCivilizationExists() {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && galaxy->GetCivilization(g_currentPlayer) != nullptr;
+    return GameView::Civ(GameView::PlayerSlot()) != nullptr;
 }
 
 std::string SlotName(const char* prefix, int32_t slot) {

@@ -2,6 +2,7 @@
 #include "Screens/Research/TechDetailsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -80,7 +81,7 @@ void CTechDetailsWnd::LoadDetailsLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\TechDetailsWnd.dxpack", nullptr);
     m_clicks.Resolve(*this, {{"Tech_Details_Done_Button", [this] {
-                                  if (classGalaxy* galaxy = GetGalaxy()) {
+                                  if (const classGalaxy* galaxy = GameView::Galaxy()) {
                                       galaxy->PlayAlignmentClick(2);
                                   }
                                   Hide(1);
@@ -122,7 +123,7 @@ void CTechDetailsWnd::Refresh() {
     LoadDetailsLayout();
     SetTint(GetTechCategoryColour(m_tech->GetCategory()));
     SetFieldText(GetObjId("Tech_Details_Name_Title"), m_tech->displayName.c_str());
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (civ == nullptr) {
         return;
     }
@@ -131,9 +132,7 @@ void CTechDetailsWnd::Refresh() {
     SetFieldText(GetObjId("Tech_Details_Cost_Title"), text.c_str());
 
     const uint32_t raceIcon = GetObjId("Tech_Details_Race_Icon");
-    classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* owner =
-        galaxy != nullptr && m_tech->uniqueOwnerSlot != -1 ? galaxy->GetCivilization(m_tech->uniqueOwnerSlot) : nullptr;
+    const classCivilization* owner = m_tech->uniqueOwnerSlot != -1 ? GameView::Civ(m_tech->uniqueOwnerSlot) : nullptr;
     if (owner == nullptr || !IsSafeDataPath(owner->logo)) {
         SetPictureFrame(raceIcon, nullptr);
         SetFieldToolTip(raceIcon, "");
@@ -206,7 +205,7 @@ void CTechDetailsWnd::FillUnlockList() {
         return;
     }
     m_unlockList->RemoveAllEntries();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -231,7 +230,7 @@ void CTechDetailsWnd::FillUnlockList() {
         row->ShowDescription(module->szName.c_str(), found != nullptr ? found : icon);
         row->ShowItem(module->szDescription.c_str());
     }
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (tree == nullptr) {
         m_unlockList->UpdateScrollRange();
@@ -255,7 +254,8 @@ void CTechDetailsWnd::FillUnlockList() {
                            static_cast<int32_t>(design->GetDefense(2)), static_cast<int32_t>(design->GetDefense(0)),
                            design->currentStats.hitPoints);
     }
-    classPlanet* capital = civ != nullptr ? civ->GetCapitalPlanet(0) : nullptr;
+    // Finding the capital moves it to another planet when the old one was lost.
+    classPlanet* capital = civ != nullptr ? GameActions::Civ(civ->GetSlot())->GetCapitalPlanet(0) : nullptr;
     CPlanetImpDBIterator* iterator = nullptr;
     if (CPlanetImpDatabase* database = galaxy->GetImprovementDatabase();
         database != nullptr && database->CreateIterator(&iterator) && iterator != nullptr) {
@@ -389,7 +389,7 @@ std::string CTechDetailsWnd::GetComponentText(const CComponentDef* component) {
                      component->GetInt("Speed", 0));
         break;
     case 4: {
-        classCivilization* civ = ResearchPlayerCivilization();
+        const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
         FormatString(text, "%s: %d %c %s: %d", label("Cost"),
                      civ != nullptr ? component->GetCostForCivilization(civ) : cost, kComponentSeparator,
                      label("Sensors"), component->GetSensorRange());
@@ -454,7 +454,7 @@ void CTechDetailsWnd::ApplyTint() {
         return;
     }
     LoadDetailsLayout();
-    if (classCivilization* civ = ResearchPlayerCivilization()) {
+    if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_unlockList != nullptr) {

@@ -2,6 +2,7 @@
 #include "Screens/Research/TechTreeBuilder.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/TechTree.h"
@@ -79,8 +80,8 @@ CTechTreeNode* CTechTreeBuilder::FindParentFor(int32_t prerequisite, CTechTreeNo
     }
     // Walk up the chain of first prerequisites to the nearest placed ancestor; the chain is bounded
     // by the number of technologies, so a loop in the data ends.
-    classCivilization* civ = ResearchPlayerCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
+    const classGalaxy* galaxy = GameView::Galaxy();
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     int32_t ancestor = prerequisite;
     const int32_t limit = galaxy != nullptr ? galaxy->techCount + 1 : 1;
@@ -108,7 +109,7 @@ CTechTreeNode* CTechTreeBuilder::AddTechnology(int32_t id) {
 }
 
 CTechTreeNode* CTechTreeBuilder::PlaceTechnology(int32_t id) {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (tree == nullptr) {
         return nullptr;

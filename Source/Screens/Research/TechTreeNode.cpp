@@ -2,13 +2,9 @@
 #include "Screens/Research/TechTreeNode.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/TechTree.h"
-
-classCivilization* ResearchPlayerCivilization() {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
-}
 
 gfx::Result CTechTreeNode::AddChild(CTechTreeNode* child) {
     m_width = 0;
@@ -108,7 +104,7 @@ int32_t CTechTreeNode::GetTechRace(int32_t index) const {
     return tech != nullptr ? tech->uniqueOwnerSlot : 0;
 }
 
-void CTechTreeNode::RebuildKnownFlags(classCivilization* civ) {
+void CTechTreeNode::RebuildKnownFlags(const classCivilization* civ) {
     m_knownFlags.assign(m_techs.size(), 0);
     for (size_t i = 0; i < m_techs.size(); ++i) {
         m_knownFlags[i] = m_techs[i] != nullptr && civ->HasTech(m_techs[i]->id) ? 1 : 0;
@@ -117,7 +113,7 @@ void CTechTreeNode::RebuildKnownFlags(classCivilization* civ) {
 }
 
 bool CTechTreeNode::IsTechKnownAt(int32_t index) {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (index < 0 || index >= GetTechCount() || civ == nullptr) {
         return false;
     }
@@ -128,7 +124,7 @@ bool CTechTreeNode::IsTechKnownAt(int32_t index) {
 }
 
 CTechTreeEntry* CTechTreeNode::GetFirstUnknownTech() {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTreeEntry* last = nullptr;
     for (CTechTreeEntry* tech : m_techs) {
         last = tech;
@@ -144,7 +140,7 @@ CTechTreeEntry* CTechTreeNode::GetFirstUnknownTech() {
 
 bool CTechTreeNode::IsAllKnown() {
     if (m_dirty[kDirtyAllKnown] != 0) {
-        classCivilization* civ = ResearchPlayerCivilization();
+        const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
         int32_t known = 0;
         for (CTechTreeEntry* tech : m_techs) {
             if (tech != nullptr && civ != nullptr && civ->HasTech(tech->id)) {
@@ -167,7 +163,7 @@ int32_t CTechTreeNode::GetKnownCount() {
         if (m_allKnown != 0 && m_dirty[kDirtyAllKnown] == 0) {
             m_knownCount = GetTechCount();
         } else {
-            classCivilization* civ = ResearchPlayerCivilization();
+            const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
             int32_t known = 0;
             for (CTechTreeEntry* tech : m_techs) {
                 if (tech != nullptr && civ != nullptr && civ->HasTech(tech->id)) {
@@ -185,7 +181,7 @@ int32_t CTechTreeNode::GetKnownCount() {
 bool CTechTreeNode::HasResearchableTech() {
     if (m_dirty[kDirtyResearchable] != 0) {
         m_researchable = 0;
-        classCivilization* civ = ResearchPlayerCivilization();
+        const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
         if (!m_techs.empty() && m_techs.front() != nullptr && civ != nullptr && !IsAllKnown()) {
             for (CTechTreeEntry* tech : m_techs) {
                 if (tech != nullptr && !civ->HasTech(tech->id) && civ->HasRequiredTechs(tech)) {
@@ -202,7 +198,7 @@ bool CTechTreeNode::HasResearchableTech() {
 bool CTechTreeNode::IsUnavailable() {
     if (m_dirty[kDirtyUnavailable] != 0) {
         const CTechTreeEntry* first = m_techs.empty() ? nullptr : m_techs.front();
-        classCivilization* civ = ResearchPlayerCivilization();
+        const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
         if (first == nullptr || first->excluded != 0 || first->researchable == 0) {
             m_unavailable = 1;
         } else if (civ == nullptr) {

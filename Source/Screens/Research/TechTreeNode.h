@@ -74,7 +74,7 @@ public:
 private:
     enum Dirty : int32_t { kDirtyKnownFlags, kDirtyAllKnown, kDirtyUnavailable, kDirtyResearchable, kDirtyKnownCount };
 
-    void RebuildKnownFlags(classCivilization* civ);
+    void RebuildKnownFlags(const classCivilization* civ);
 
     int32_t m_width = 0;
     uint32_t m_colour = 0;
@@ -88,6 +88,3 @@ private:
     std::vector<uint8_t> m_knownFlags;
     int32_t m_dirty[5] = {1, 1, 1, 1, 1};
 };
-
-// The current player's civilization, or null.
-classCivilization* ResearchPlayerCivilization();

@@ -1,5 +1,6 @@
 // The chart's unlock icons: the per-technology tables of what each technology unlocks, and the
 // badges and icon row drawn inside each level of an entry.
+#include "Civs/GameView.h"
 #include "Screens/Research/TechTreeViewWindow.h"
 
 #include "Civs/Civilization.h"
@@ -66,7 +67,7 @@ void CTechTreeViewWindow::FreeUnlockTables() {
 }
 
 void CTechTreeViewWindow::BuildUnlockTables() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -74,7 +75,7 @@ void CTechTreeViewWindow::BuildUnlockTables() {
         LoadTextures();
     }
     for (int32_t slot = 0; slot < static_cast<int32_t>(m_logoTextures.size()); ++slot) {
-        const classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         m_logoTextures[static_cast<size_t>(slot)] = {};
         m_logoScales[static_cast<size_t>(slot)] = 0.0f;
         if (civ == nullptr) {
@@ -98,7 +99,7 @@ void CTechTreeViewWindow::BuildUnlockTables() {
     }
     m_unlocks.clear();
     m_unlocksBuilt = true;
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     if (civ == nullptr || tree == nullptr) {
         return;

@@ -3,6 +3,7 @@
 #include "Screens/Research/TechTreeViewWindow.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -517,8 +518,8 @@ CTechTreeNode* CTechTreeViewWindow::FindPrerequisiteNode(CTechTreeNode* node) {
     if (auto it = cache.find(node); it != cache.end()) {
         return it->second;
     }
-    classCivilization* civ = ResearchPlayerCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
+    const classGalaxy* galaxy = GameView::Galaxy();
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     CTechTreeNode* found = nullptr;
     int32_t ancestor = q;

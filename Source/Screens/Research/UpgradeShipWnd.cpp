@@ -2,6 +2,7 @@
 #include "Screens/Research/UpgradeShipWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -72,9 +73,7 @@ void CUpgradeShipEntryWnd::Refresh() {
     }
     SetFieldText(GetObjId("Upgrade_Entry_Ship_Name_Title"), m_candidate->GetDisplayName());
     SetFieldText(GetObjId("Upgrade_Entry_Ship_Value"), GetValueText().c_str());
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
-    if (civ != nullptr) {
+    if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
         // Drawn into the texture cache the first time the candidate is listed.
         const std::string thumbnail =
             EnsureObjectThumbnail(m_candidate, civ->GetShipStylePrefix(), civ->Race().raceID, g_currentPlayer);
@@ -89,7 +88,7 @@ int32_t CUpgradeShipEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
         return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
     }
     if (kind == wevent::LeftClick || kind == wevent::ButtonClicked || kind == wevent::StaticClicked) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(3);
         }
         if (IsSelected() == 0 && GetList() != nullptr) {
@@ -178,7 +177,7 @@ void CUpgradeShipWnd::ApplyTint() {
 }
 
 void CUpgradeShipWnd::CountSourceShips() {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     m_count = civ != nullptr && m_source != nullptr ? civ->CountShipsOfDesign(m_source->designId, 0) : 0;
 }
 
@@ -215,8 +214,8 @@ void CUpgradeShipWnd::Show() {
         ApplyTint();
         Create();
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (m_list != nullptr) {
         m_list->RemoveAllEntries();
         for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
@@ -254,7 +253,7 @@ void CUpgradeShipWnd::Show() {
 }
 
 void CUpgradeShipWnd::SelectTarget(int32_t designId) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     classShipTypes* design = galaxy != nullptr && designId >= 0 ? galaxy->FindShipTypeById(designId, false) : nullptr;
     if (design == nullptr) {
         return;
@@ -321,7 +320,7 @@ void CUpgradeShipWnd::UpdateTimeText() {
     }
     const char* singular = GameString("ResearchWnd", "WeekSingular");
     const char* plural = GameString("ResearchWnd", "WeekPlural");
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_upgradeAll && m_count > 1 && galaxy != nullptr) {
         int32_t fastest = 0;
         int32_t slowest = 0;
@@ -341,7 +340,7 @@ void CUpgradeShipWnd::UpdateTimeText() {
 }
 
 void CUpgradeShipWnd::UpdatePlans() {
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     const bool priced = m_source != nullptr && m_target != nullptr && civ != nullptr;
     m_costPerShip = priced ? m_source->GetUpgradeCost(*m_target) : 0;
     for (int32_t i = 0; i < kPlans; ++i) {
@@ -377,7 +376,7 @@ void CUpgradeShipWnd::SelectPlan(uint32_t checkBoxId) {
             matched = i;
         }
     }
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     if (matched >= 0) {
         m_planIndex = matched;
     }
@@ -405,7 +404,7 @@ void CUpgradeShipWnd::UpdateUpgradeAllControls() {
 
 void CUpgradeShipWnd::Refresh() {
     LoadUpgradeLayout();
-    classCivilization* civ = ResearchPlayerCivilization();
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     SetFieldDisabled(GetObjId("Upgrade_Accept_Button"), civ == nullptr || civ->treasury <= 0 ? 1 : 0, 1);
     if (m_source != nullptr) {
         if (m_ship != nullptr) {
@@ -450,7 +449,7 @@ void CUpgradeShipWnd::Refresh() {
                 m_modelView->SetupCamera();
                 m_modelView->SetRotationSpeed(0.0f);
                 // The design's configuration in the player's style; the assembled design without one.
-                classCivilization* player = ResearchPlayerCivilization();
+                const classCivilization* player = GameView::Civ(GameView::PlayerSlot());
                 const char* prefix = player != nullptr ? player->GetShipStylePrefix() : nullptr;
                 const std::string config =
                     FormatText("%s_%s.shipcfg", prefix != nullptr ? prefix : "S0", m_source->model);
@@ -476,7 +475,7 @@ void CUpgradeShipWnd::Refresh() {
 }
 
 void CUpgradeShipWnd::Accept() {
-    classCivilization* civ = ResearchPlayerCivilization();
+    classCivilization* civ = GameActions::Civ(GameView::PlayerSlot());
     if (m_source == nullptr || m_target == nullptr || m_source == m_target || civ == nullptr) {
         Close();
         return;
@@ -488,7 +487,7 @@ void CUpgradeShipWnd::Accept() {
 }
 
 void CUpgradeShipWnd::NextShip() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_ship == nullptr || galaxy == nullptr) {
         return;
     }
@@ -499,7 +498,7 @@ void CUpgradeShipWnd::NextShip() {
 }
 
 void CUpgradeShipWnd::PreviousShip() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_ship == nullptr || galaxy == nullptr) {
         return;
     }

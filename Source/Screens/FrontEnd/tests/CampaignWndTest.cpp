@@ -16,6 +16,7 @@
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/MissionWnd.h"

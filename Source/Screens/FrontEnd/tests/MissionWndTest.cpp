@@ -10,6 +10,7 @@
 #include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/MissionWnd.h"
 #include "Window/SpinnerWin.h"
 

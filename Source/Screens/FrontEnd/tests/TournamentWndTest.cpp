@@ -14,6 +14,7 @@
 #include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
+#include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/TournamentWnd.h"
 #include "TestRankingService.h"
 #include "Window/SpinnerWin.h"

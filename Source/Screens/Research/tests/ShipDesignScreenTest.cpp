@@ -5,6 +5,7 @@
 #include "ResearchTestSupport.h"
 #include "ScreenKeysAtStartUp.h"
 
+#include "Civs/GameView.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
@@ -24,7 +25,6 @@
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/Research/ResearchScreens.h"
-#include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/ShipDesignPrompts.h"
 #include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
@@ -331,7 +331,7 @@ TEST_F(ShipDesignScreenTest, ASavedDesignOutlivesASavedGameAndOpensAgainForEditi
     EXPECT_EQ(loaded->model, "UD_TestLancer0");
     ASSERT_EQ(loaded->GetComponents().size(), 2u);
     EXPECT_TRUE(loaded->HasComponentNamed(weaponName.c_str()));
-    classCivilization* player = ResearchPlayerCivilization();
+    const classCivilization* player = GameView::Civ(GameView::PlayerSlot());
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->CanBuildShipType(loaded)) << "its configuration is found after the load";
 
