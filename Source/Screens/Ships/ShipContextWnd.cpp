@@ -13,6 +13,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Ships/ClickableText.h"
 #include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipModelPreview.h"
@@ -74,13 +75,15 @@ void CShipContextWnd::LoadPanelLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ShipContextWnd.dxpack", "ShipContext_Window", {.fit = BackFit::AtOrigin});
-    // A click on the name of an own ship renames it.
+    // A click on the shown ship's name renames it, another's ship too (the name is the player's
+    // label for it).
     m_textClicks.Resolve(*this, {{"ShipContext_Name_Title", [this] {
-                                      if (m_ship != nullptr && IsOwnShip(*m_ship)) {
+                                      if (m_ship != nullptr) {
                                           AskNameShip(m_ship);
                                       }
                                   }}});
-    // The buttons act on a ship still listed; only the details are open for another's ship.
+    // The buttons act on a ship still listed; only the details and the rename are open for
+    // another's ship.
     const auto order = [this](std::function<void(classStarShip&)> give) {
         return [this, give = std::move(give)] {
             if (IsOwnShip(*m_ship)) {
@@ -109,7 +112,8 @@ void CShipContextWnd::LoadPanelLayout() {
                       {"ShipContext_Destroy", order([](classStarShip& ship) { AskDecommissionShip(&ship); })},
                       {"ShipContext_Assign_Button", order([](classStarShip& ship) { QueueRallyPointWindow(&ship); })},
                       {"ShipContext_Upgrade", order([](classStarShip& ship) { OpenShipUpgradeFor(&ship); })},
-                      {"ShipContext_Rename_Button", order([](classStarShip& ship) { AskNameShip(&ship); })}});
+                      {"ShipContext_Rename_Button", [this] { AskNameShip(m_ship); }}});
+    MakeTextClickable(*this, "ShipContext_Name_Title");
     m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipContext_Ship_Model")));
     if (MWin* model = GetField(GetObjId("ShipContext_Ship_Model"))) {
         model->Show();
@@ -156,14 +160,15 @@ void CShipContextWnd::SetShip(classStarShip* ship, bool /*force*/) {
     if (IsCreated() == 0) {
         Create();
     }
-    // The ship's model in its owner's style (a fleet shows its first member's); made once per
-    // ship shown, not at every refresh.
-    const classShipTypes* design = ship->GetDesign();
-    if (ship->IsFleet()) {
-        classStarShip* first = static_cast<CFleet*>(ship)->GetFirstMember();
-        design = first != nullptr ? first->GetDesign() : nullptr;
-    }
-    if (!sameShip) {
+    // The ship as the galaxy map draws it (a starbase with the resource it stands on); without the
+    // map view, its design's model in its owner's style (a fleet shows its first member's), made
+    // once per ship shown, not at every refresh.
+    if (!ShowShipMapGraphic(m_modelView, *ship) && !sameShip) {
+        const classShipTypes* design = ship->GetDesign();
+        if (ship->IsFleet()) {
+            classStarShip* first = static_cast<CFleet*>(ship)->GetFirstMember();
+            design = first != nullptr ? first->GetDesign() : nullptr;
+        }
         ShowDesignModel(m_modelView, design, ship->GetOwner());
     }
     if (IsHiddenInTree() == 0) {
@@ -314,7 +319,7 @@ void CShipContextWnd::RefreshTextBlock(classStarShip& ship) {
     std::string text;
     if (ship.nUpgradeTurns <= 0) {
         const auto range = static_cast<float>(static_cast<uint32_t>(ship.GetRange()));
-        text = FormatText("%s\n%s %s\n\n%s %ld / %ld\n%s %ld %s\n%s %2.1f %s", ownerName.c_str(),
+        text = FormatText("%s\n%s %s\n\n%s %ld / %ld\n%s %ld%s\n%s %2.1f%s", ownerName.c_str(),
                           GameString(kShipPanelTexts, "Class"), designName.c_str(),
                           GameString(kShipPanelTexts, "MovesLeft"), ship.nMovesLeft, ship.nTotalMoves,
                           GameString(kShipPanelTexts, "SensorRange"), ship.GetSensorRange(),

@@ -6,6 +6,9 @@
 
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AscensionCrystal.h"
+#include "Graphics/ResourceGraphic.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
@@ -209,6 +212,53 @@ TEST_F(StarbaseWndTest, GeneralModulesSkipATerrorStarAndRepairWaitsForDamage) {
     EXPECT_EQ(RowNames(), std::vector<std::string>({"Gun Battery", "Docking Ring", "Repair Bay"}));
     EXPECT_EQ(screen->GetModuleCount(), 4);
     EXPECT_EQ(Text(*screen, "StarBase_List_Title"), GameString("StarbaseWnd", "AvailableModules"));
+}
+
+TEST_F(StarbaseWndTest, ThePreviewShowsTheStarbaseOnItsResourceOrTheSiteAgainstTheSky) {
+    ScreenMapView map(galaxy.get());
+    classStarShip* base = Starbase(5, 5, kStarbaseMining);
+    classResource* resource = PlaceResourceUnder(*base);
+    screen->SetConstructorAndStarbase(nullptr, base);
+    screen->Show();
+    CModelViewWindow* view = screen->GetModelView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetBackgroundNode(), nullptr) << "the star box";
+    ISceneNode* model = view->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
+    EXPECT_TRUE(HoldsResourceGraphic(model));
+    model->Release();
+    WriteShot(*screen, "StarbaseWnd_Preview.png");
+    screen->Hide(1);
+    RemoveResource(*base, resource);
+
+    // Before founding: the resource under a constructor is shown alone; an empty site shows nothing.
+    classStarShip* constructor = Constructor(7, 7, "Prospector");
+    auto* ground = new classResource;
+    ground->SetSectorMapper(mapper);
+    ground->SetPosition(constructor->GetPosition());
+    galaxy->resources[0] = ground;
+    galaxy->resourceCount = std::max(galaxy->resourceCount, 1);
+    constructor->pTargetResource = ground;
+    screen->SetConstructorAndStarbase(constructor, nullptr);
+    screen->Show();
+    model = view->GetModelNode();
+    EXPECT_NE(dynamic_cast<CResourceGraphic*>(model), nullptr);
+    if (model != nullptr) {
+        model->Release();
+    }
+    screen->Hide(1);
+    constructor->pTargetResource = nullptr;
+    galaxy->resources[0] = nullptr;
+    galaxy->resourceCount = resourcesBefore;
+    delete ground;
+    screen->SetConstructorAndStarbase(constructor, nullptr);
+    screen->Show();
+    model = view->GetModelNode();
+    EXPECT_EQ(model, nullptr);
+    if (model != nullptr) {
+        model->Release();
+    }
+    view->RemoveModel();
 }
 
 TEST_F(StarbaseWndTest, AConstructorNextToItsTargetCrystalOffersOnlyTheAscensionBase) {
