@@ -19,6 +19,7 @@
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Shell/ContextPages.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 
@@ -52,6 +53,12 @@ classEditFieldWin* MakeInvasionScreen(MWin* parent) {
 }
 classEditFieldWin* MakeStarport(MWin* parent) {
     return new CStarportWnd(parent);
+}
+// A new game is about to begin: the starport lets go of the old game's planet, designs and model.
+void ForgetGameInStarport() {
+    if (auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"))) {
+        starport->ForgetGame();
+    }
 }
 classEditFieldWin* MakePlanetShipList(MWin* parent) {
     return new CPlanetShipListWnd(parent);
@@ -266,5 +273,6 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
     RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
     RegisterScreenFactory("CStarportWnd", &MakeStarport);
+    SubscribeGameReset(&ForgetGameInStarport);
     RegisterPlanetScreenKeys();
 }

@@ -72,6 +72,14 @@ void KeepComponentFavorites() {
     }
     ForgetComponentEntries();
 }
+// A new game is about to begin: the shipyard and the design screen let go of the old game's designs,
+// entries and models.
+void ForgetGameInDesignScreens() {
+    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
+        yard->ForgetGame();
+    }
+    ForgetComponentEntries();
+}
 void OpenUpgradeScreenForShip(classStarShip* ship) {
     OpenShipUpgradeScreen(ship);
 }
@@ -116,6 +124,7 @@ void RegisterResearchScreens() {
     for (InvalidateKind kind : kResearchNoticeKinds) {
         SubscribeInvalidate(kind, &ResearchScreensInvalidate);
     }
+    SubscribeGameReset(&ForgetGameInDesignScreens);
     SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
