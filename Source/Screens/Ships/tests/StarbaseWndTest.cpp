@@ -14,6 +14,7 @@
 #include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Shell/MessageBoxWnd.h"
+#include "Shell/ShellState.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -259,6 +260,33 @@ TEST_F(StarbaseWndTest, ThePreviewShowsTheStarbaseOnItsResourceOrTheSiteAgainstT
         model->Release();
     }
     view->RemoveModel();
+}
+
+// With no human playing, the terror star is offered by what the observed civilization knows.
+TEST_F(StarbaseWndTest, TheTerrorStarIsOfferedByTheViewedCivilizationsKnowledge) {
+    classTech* terror = galaxy->FindOrAddTech("TerrorStar0");
+    classCivilization* observed = &PlaceCivilization(*galaxy, 2);
+    observed->SetTechTreeObject(galaxy->FindOrAddGameTechTree("ShipScreensTree"));
+    observed->AddTechToTree(terror->id);
+    observed->MarkTechKnown(terror->id);
+    ASSERT_TRUE(observed->HasTechNamed("TerrorStar0"));
+    classStarShip* constructor = Constructor(8, 8, "Dreadwright");
+    const std::string terrorName = GameString("StarbaseWnd", "TerrorStar");
+    struct Case {
+        int32_t aiTest;
+        bool offered;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        Shell().switches.aiTest = c.aiTest;
+        g_observedPlayer = 2;
+        screen->SetConstructorAndStarbase(constructor, nullptr);
+        screen->Show();
+        const std::vector<std::string> names = RowNames();
+        EXPECT_EQ(std::find(names.begin(), names.end(), terrorName) != names.end(), c.offered) << c.aiTest;
+        screen->Hide(1);
+    }
+    Shell().switches.aiTest = 0;
+    g_observedPlayer = 0;
 }
 
 TEST_F(StarbaseWndTest, AConstructorNextToItsTargetCrystalOffersOnlyTheAscensionBase) {
