@@ -101,6 +101,8 @@ void CShipContextWnd::LoadPanelLayout() {
                            }
                        }},
                       {"ShipContext_Construct", order([this](classStarShip& ship) { OnConstruct(ship); })},
+                      // Sentry and guard relabel at once: nothing else refreshes the panel after
+                      // the order, and the button would go on offering what was just done.
                       {"ShipContext_Sentry", order([this](classStarShip& ship) {
                            ship.SetSentry(ship.bSentry == 0);
                            Refresh();
@@ -408,7 +410,23 @@ void CShipContextWnd::RefreshMovement() {
 }
 
 void CShipContextWnd::OnConstruct(classStarShip& ship) {
-    // The construct table's clicks are the ones the ship details screen's Build button runs.
+    if (!ship.IsSpaceTruck()) {
+        CSectorMapper* mapper = ship.GetSectorMapper();
+        const bool fieldOrBase =
+            mapper != nullptr && (mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()) != nullptr ||
+                                  mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()) != nullptr);
+        // Only a truck works a field or a base; a survey ship switches its automatic survey.
+        if (fieldOrBase) {
+            return;
+        }
+        if (!ship.CanConstructStarbase()) {
+            if (ship.HasAbility(kShipAbilitySurvey) != 0) {
+                ToggleAutoSurvey(ship);
+            }
+            return;
+        }
+    }
+    // A truck's and a constructor's clicks are the ones the ship details screen's Build button runs.
     switch (RunShipBuildCommand(ship, true)) {
     case ShipBuildOutcome::ConstructionCancelled:
         Refresh();
@@ -421,6 +439,19 @@ void CShipContextWnd::OnConstruct(classStarShip& ship) {
     default:
         break;
     }
+}
+
+void CShipContextWnd::ToggleAutoSurvey(classStarShip& ship) {
+    if (ship.bAutoSurvey == 0 && ship.bSurveyExhausted == 0) {
+        ship.SetAutoSurvey(true);
+    } else {
+        ship.SetAutoSurvey(false);
+        ship.ClearOrders(0);
+    }
+    MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, &ship);
+    SetFieldText(GetObjId("ShipContext_Construct"),
+                 GameString(kShipPanelTexts,
+                            ship.bAutoSurvey != 0 || ship.bSurveyExhausted != 0 ? "StopAutoImprove" : "AutoImprove"));
 }
 
 int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
