@@ -439,6 +439,6 @@ int32_t CStarbaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    m_clicks.Dispatch(code);
-    return 0;
+    // Accept and Cancel are the screen's; any other click is not.
+    return m_clicks.Dispatch(code) ? 1 : 0;
 }
