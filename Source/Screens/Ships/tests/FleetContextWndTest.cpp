@@ -123,13 +123,8 @@ TEST_F(FleetContextWndTest, AClickOnTheNameOrRenameNamesAnyShownFleet) {
         CFleet* fleet = FleetOf(owner, 2);
         panel->SetFleet(fleet);
         panel->Refresh();
-        for (const char* control : {"Fleet_Context_Title", "Fleet_Context_Rename_Button"}) {
-            ClearShellMessages();
-            Shell().popups = std::make_unique<PopupManager>();
-            ASSERT_TRUE(ClickControl(*panel, control))
-                << control << ": " << WhyNotClickable(*panel->GetField(panel->GetObjId(control)));
-            EXPECT_TRUE(Queued("Dialog", "NameShip")) << control << " of owner " << owner;
-        }
+        SCOPED_TRACE(owner);
+        ExpectNamingPromptFrom(*panel, {"Fleet_Context_Title", "Fleet_Context_Rename_Button"});
     }
 }
 

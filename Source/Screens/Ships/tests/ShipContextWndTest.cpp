@@ -207,13 +207,8 @@ TEST_F(ShipContextWndTest, AClickOnTheNameOrRenameNamesAnyShownShip) {
     for (int32_t owner : {0, 1}) {
         classStarShip* ship = AddShip(owner, 3 + owner, 3, warshipDesign, owner == 0 ? "Vigilant" : "Raider");
         panel->SetShip(ship);
-        for (const char* control : {"ShipContext_Name_Title", "ShipContext_Rename_Button"}) {
-            ClearShellMessages();
-            Shell().popups = std::make_unique<PopupManager>();
-            ASSERT_TRUE(ClickControl(*panel, control))
-                << control << ": " << WhyNotClickable(*panel->GetField(panel->GetObjId(control)));
-            EXPECT_TRUE(Queued("Dialog", "NameShip")) << control << " of owner " << owner;
-        }
+        SCOPED_TRACE(owner);
+        ExpectNamingPromptFrom(*panel, {"ShipContext_Name_Title", "ShipContext_Rename_Button"});
     }
 }
 
