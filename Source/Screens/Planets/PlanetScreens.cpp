@@ -54,12 +54,6 @@ classEditFieldWin* MakeInvasionScreen(MWin* parent) {
 classEditFieldWin* MakeStarport(MWin* parent) {
     return new CStarportWnd(parent);
 }
-// A new game is about to begin: the starport lets go of the old game's planet, designs and model.
-void ForgetGameInStarport() {
-    if (auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"))) {
-        starport->ForgetGame();
-    }
-}
 classEditFieldWin* MakePlanetShipList(MWin* parent) {
     return new CPlanetShipListWnd(parent);
 }
@@ -258,6 +252,12 @@ void ReturnToColonyScreen(classPlanet* planet, classEditFieldWin* leaving) {
     colonyScreen->Show();
 }
 
+void PlanetScreensForgetGame() {
+    if (auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"))) {
+        starport->ForgetGame();
+    }
+}
+
 void RegisterPlanetScreens() {
     static PlanetScreensLink link;
     InstallPlanetScreens(&link);
@@ -273,6 +273,6 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
     RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
     RegisterScreenFactory("CStarportWnd", &MakeStarport);
-    SubscribeGameReset(&ForgetGameInStarport);
+    SubscribeGameReset(&PlanetScreensForgetGame);
     RegisterPlanetScreenKeys();
 }

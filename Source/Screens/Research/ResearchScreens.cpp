@@ -72,14 +72,6 @@ void KeepComponentFavorites() {
     }
     ForgetComponentEntries();
 }
-// A new game is about to begin: the shipyard and the design screen let go of the old game's designs,
-// entries and models.
-void ForgetGameInDesignScreens() {
-    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
-        yard->ForgetGame();
-    }
-    ForgetComponentEntries();
-}
 void OpenUpgradeScreenForShip(classStarShip* ship) {
     OpenShipUpgradeScreen(ship);
 }
@@ -89,6 +81,13 @@ constexpr InvalidateKind kResearchNoticeKinds[] = {
     InvalidateKind::RetiredDesign,  InvalidateKind::DesignComponent,     InvalidateKind::TechnologyObtainable,
 };
 } // namespace
+
+void ResearchScreensForgetGame() {
+    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
+        yard->ForgetGame();
+    }
+    ForgetComponentEntries();
+}
 
 void ResearchScreensInvalidate(const Invalidation& notice) {
     switch (notice.what) {
@@ -124,7 +123,7 @@ void RegisterResearchScreens() {
     for (InvalidateKind kind : kResearchNoticeKinds) {
         SubscribeInvalidate(kind, &ResearchScreensInvalidate);
     }
-    SubscribeGameReset(&ForgetGameInDesignScreens);
+    SubscribeGameReset(&ResearchScreensForgetGame);
     SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);

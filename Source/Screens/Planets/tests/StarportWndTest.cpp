@@ -23,6 +23,7 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Shell/CivManagerLink.h"
 #include "Shell/GameFlowCommands.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -390,9 +391,11 @@ TEST_F(StarportWndTest, ANewGameAfterAnotherLetsGoOfTheOldGamesPlanetDesignsAndM
     ASSERT_EQ(starport->GetSelectedDesign(), settler);
     ASSERT_GT(starport->GetDesignList()->GetEntryCount(), 0);
 
-    RegisterPlanetScreens();
+    // As the program's registration subscribes it.
+    SubscribeGameReset(&PlanetScreensForgetGame);
     Shell().skipFirstGameReset = 0;
     UIResetForNewGame();
+    UnsubscribeGameReset(&PlanetScreensForgetGame);
     EXPECT_EQ(starport->GetPlanet(), nullptr);
     EXPECT_EQ(starport->GetSelectedDesign(), nullptr);
     EXPECT_EQ(starport->GetDesignList()->GetEntryCount(), 0);

@@ -213,7 +213,8 @@ TEST_F(ShipYardWndTest, ANewGameAfterAnotherLetsGoOfTheOldGamesDesignModelAndLis
     SetGameModeInfo(&mode);
     UIBeginGame();
     SetCreatedScreen("CShipYardWnd", yard.get());
-    RegisterResearchScreens();
+    // As the program's registration subscribes it.
+    SubscribeGameReset(&ResearchScreensForgetGame);
     yard->SetCivilization(0);
     yard->Show();
     ASSERT_TRUE(Click("ShipYard_Tab_Ships"));
@@ -226,6 +227,7 @@ TEST_F(ShipYardWndTest, ANewGameAfterAnotherLetsGoOfTheOldGamesDesignModelAndLis
 
     Shell().skipFirstGameReset = 0;
     UIResetForNewGame();
+    UnsubscribeGameReset(&ResearchScreensForgetGame);
     EXPECT_EQ(yard->GetShownDesign(), nullptr);
     EXPECT_EQ(yard->GetPartsList()->GetEntryCount(), 0);
     model = yard->GetModelView()->GetModelNode();
