@@ -43,6 +43,41 @@ bool ThumbnailFrame(ISceneNode* node, gfx::Vec3& centre, float& diagonal) {
     return diagonal > 0;
 }
 
+// A lit node is lit for its picture from the side and above, with a strong ambient, so that no
+// face turned from the light comes out black; the node's own light is given back afterwards.
+class ThumbnailLight {
+public:
+    explicit ThumbnailLight(ISceneNode* node) {
+        if (!node->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&m_lit)) || m_lit == nullptr) {
+            m_lit = nullptr;
+            return;
+        }
+        m_lit->GetAmbientColor(&m_savedAmbient);
+        m_lit->GetLightDirection(&m_savedDirection);
+        m_lit->GetLightColor(&m_savedColour);
+        const gfx::Vec3 direction(1, -1, 0);
+        const gfx::Color colour(1, 1, 1, 0.8f), ambient(1, 1, 1, 0.6f);
+        m_lit->SetLightDirection(&direction);
+        m_lit->SetLightColor(&colour);
+        m_lit->SetAmbientColor(&ambient);
+    }
+    ~ThumbnailLight() {
+        if (m_lit != nullptr) {
+            m_lit->SetLightDirection(&m_savedDirection);
+            m_lit->SetLightColor(&m_savedColour);
+            m_lit->SetAmbientColor(&m_savedAmbient);
+            m_lit->Release();
+        }
+    }
+    ThumbnailLight(const ThumbnailLight&) = delete;
+    ThumbnailLight& operator=(const ThumbnailLight&) = delete;
+
+private:
+    ILitNode* m_lit = nullptr;
+    gfx::Vec3 m_savedDirection;
+    gfx::Color m_savedColour, m_savedAmbient;
+};
+
 } // namespace
 
 gfx::Result COffscreenScene::Init(gfx::Device* device, uint32_t clearColor) {
@@ -212,6 +247,8 @@ bool RenderNodeThumbnail(COffscreenScene& offscreen, ISceneNode* node, gfx::Text
     if (node == nullptr || !ThumbnailFrame(node, centre, diagonal)) {
         return false;
     }
+    // Ships and the other lit nodes carry no light of their own into the picture's scene.
+    const ThumbnailLight light(node);
     return gfx::Succeeded(
         offscreen.RenderNode(node, kThumbnailSize, texture, gfx::Pool::Managed, diagonal, {-1, 1, 1}, centre));
 }
@@ -234,28 +271,9 @@ bool RenderMapObjectThumbnail(gfx::Device* device, ISceneNode* node, gfx::Textur
     if (gfx::Failed(offscreen.Init(device, 0))) {
         return false;
     }
-    ILitNode* lit = nullptr;
-    gfx::Vec3 savedDirection;
-    gfx::Color savedColour, savedAmbient;
-    if (node->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
-        lit->GetAmbientColor(&savedAmbient);
-        lit->GetLightDirection(&savedDirection);
-        lit->GetLightColor(&savedColour);
-        const gfx::Vec3 direction(1, -1, 0);
-        const gfx::Color colour(1, 1, 1, 0.8f), ambient(1, 1, 1, 0.6f);
-        lit->SetLightDirection(&direction);
-        lit->SetLightColor(&colour);
-        lit->SetAmbientColor(&ambient);
-    }
-    gfx::Result r = offscreen.RenderNode(node, kThumbnailSize, texture, gfx::Pool::Managed, 1.25f * diagonal,
-                                         {100, 100, 100}, centre);
-    if (lit != nullptr) {
-        lit->SetLightDirection(&savedDirection);
-        lit->SetLightColor(&savedColour);
-        lit->SetAmbientColor(&savedAmbient);
-        lit->Release();
-    }
-    return gfx::Succeeded(r);
+    const ThumbnailLight light(node);
+    return gfx::Succeeded(offscreen.RenderNode(node, kThumbnailSize, texture, gfx::Pool::Managed, 1.25f * diagonal,
+                                               {100, 100, 100}, centre));
 }
 
 namespace {

@@ -32,6 +32,7 @@
 #include "Ships/StarShip.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -167,10 +168,12 @@ std::string OpeningMovie(const classGalaxy& galaxy) {
     IScenarioRules* scenario = galaxy.scenario != nullptr ? RulesModelLink().ScenarioRules(galaxy.scenario) : nullptr;
     return scenario != nullptr ? scenario->GetOpeningMovie() : std::string();
 }
-// What the screens show of the game in play is let go: the main screen's side panel and context,
-// the news, the minimap window, the map view's scene and the cached thumbnails and planet textures,
-// and the information icons.
+// What the screens show of the game in play is let go: the shipyard's, the starport's and the
+// design screen's lists and models, the main screen's side panel and context, the news, the
+// minimap window, the map view's scene and the cached thumbnails and planet textures, and the
+// information icons.
 void ClearGameScreens() {
+    DispatchGameReset();
     if (CGameScreen* screen = GetGameScreen()) {
         if (screen->GetPanelMode() != panelmode::None) {
             screen->SetPanelMode(panelmode::None, false);

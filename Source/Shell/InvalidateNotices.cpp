@@ -6,6 +6,7 @@
 
 namespace {
 std::array<std::vector<InvalidateHandler>, static_cast<size_t>(InvalidateKind::Count)> g_invalidateHandlers;
+std::vector<GameResetHandler> g_gameResetHandlers;
 
 std::vector<InvalidateHandler>* HandlersOf(InvalidateKind what) {
     const auto index = static_cast<size_t>(what);
@@ -42,5 +43,28 @@ void DispatchInvalidate(const Invalidation& notice) {
     const std::vector<InvalidateHandler> current = *handlers;
     for (InvalidateHandler handler : current) {
         handler(notice);
+    }
+}
+
+void SubscribeGameReset(GameResetHandler handler) {
+    if (handler != nullptr &&
+        std::find(g_gameResetHandlers.begin(), g_gameResetHandlers.end(), handler) == g_gameResetHandlers.end()) {
+        g_gameResetHandlers.push_back(handler);
+    }
+}
+
+void UnsubscribeGameReset(GameResetHandler handler) {
+    if (handler == nullptr) {
+        g_gameResetHandlers.clear();
+        return;
+    }
+    g_gameResetHandlers.erase(std::remove(g_gameResetHandlers.begin(), g_gameResetHandlers.end(), handler),
+                              g_gameResetHandlers.end());
+}
+
+void DispatchGameReset() {
+    const std::vector<GameResetHandler> current = g_gameResetHandlers;
+    for (GameResetHandler handler : current) {
+        handler();
     }
 }

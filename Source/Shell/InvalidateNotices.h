@@ -14,3 +14,14 @@ void SubscribeInvalidate(InvalidateKind what, InvalidateHandler handler);
 void UnsubscribeInvalidate(InvalidateKind what, InvalidateHandler handler);
 // Hands the notice to the handlers subscribed to its kind.
 void DispatchInvalidate(const Invalidation& notice);
+
+// What the screens hold of the game in play (the shipyard's, the starport's and the design
+// screen's lists and models) is let go when a new game is about to begin: each screen library
+// subscribes one handler, and the shell's reset for a new game runs them in the order they
+// subscribed.
+using GameResetHandler = void (*)();
+// A handler already subscribed stays once.
+void SubscribeGameReset(GameResetHandler handler);
+// Ends the handler's subscription (null: every handler's).
+void UnsubscribeGameReset(GameResetHandler handler);
+void DispatchGameReset();

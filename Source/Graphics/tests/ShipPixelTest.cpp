@@ -610,6 +610,15 @@ TEST_F(ShipPixelTest, ShipThumbnailsShowTheShipOnATransparentSquare) {
         EXPECT_LT(drawn, static_cast<int>(pixels.size()));
         EXPECT_EQ(pixels.front() >> 24, 0u);
         EXPECT_GT(Lit(pixels), 0);
+        // Lit for the picture: the ship's faces show in its colours, not near black.
+        int64_t level = 0;
+        for (uint32_t p : pixels) {
+            if ((p >> 24) != 0) {
+                level += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            }
+        }
+        const int64_t meanLevel = drawn > 0 ? level / (3 * drawn) : 0;
+        EXPECT_GT(meanLevel, 40) << "the drawn pixels' mean level";
     }
 
     gfx::Texture* none = nullptr;

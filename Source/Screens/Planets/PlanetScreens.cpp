@@ -19,6 +19,7 @@
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Shell/ContextPages.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 
@@ -268,6 +269,12 @@ void RefreshShownBuyers(bool afterShip) {
     }
 }
 
+void PlanetScreensForgetGame() {
+    if (auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"))) {
+        starport->ForgetGame();
+    }
+}
+
 void RegisterPlanetScreens() {
     static PlanetScreensLink link;
     InstallPlanetScreens(&link);
@@ -283,5 +290,6 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
     RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
     RegisterScreenFactory("CStarportWnd", &MakeStarport);
+    SubscribeGameReset(&PlanetScreensForgetGame);
     RegisterPlanetScreenKeys();
 }

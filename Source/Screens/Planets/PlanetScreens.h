@@ -25,6 +25,9 @@ public:
 // Installs the planet screens in the shell and registers their factories; the program calls it
 // once before it starts.
 void RegisterPlanetScreens();
+// A new game is about to begin: the starport lets go of the old game's planet, designs and model.
+// Registration subscribes it to the shell's game reset.
+void PlanetScreensForgetGame();
 
 // Gives the ship view screens (ship design screen, shipyard, starport) and the planet screens
 // (planet window, planet details) their key callbacks; part of RegisterPlanetScreens.

@@ -251,6 +251,19 @@ int32_t CStarportWnd::Hide(int32_t alsoParent) {
     return result;
 }
 
+void CStarportWnd::ForgetGame() {
+    ReleaseDesignRows();
+    if (m_statsList != nullptr && HoldsWindow(*this, m_statsList)) {
+        m_statsList->RemoveAllEntries();
+    }
+    m_planet = nullptr;
+    m_selectedDesign = nullptr;
+    m_picture.Release();
+    if (m_modelView != nullptr) {
+        m_modelView->RemoveModel();
+    }
+}
+
 void CStarportWnd::ReleaseDesignRows() {
     // Torn down with its parent, the screen has lost its list before its destructor runs.
     if (m_designList != nullptr && HoldsWindow(*this, m_designList)) {

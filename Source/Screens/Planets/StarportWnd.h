@@ -55,6 +55,8 @@ public:
     // The colony builds the design (nothing without one); the map is told.
     void SetBuildOrder(classShipTypes* design);
     void StepPlanet(int32_t direction);
+    // A new game is about to begin: the planet, its picture, the lists, the design and its model go.
+    void ForgetGame();
 
     classPlanet* GetPlanet() const { return m_planet; }
     classShipTypes* GetSelectedDesign() const { return m_selectedDesign; }

@@ -81,6 +81,13 @@ constexpr InvalidateKind kResearchNoticeKinds[] = {
 };
 } // namespace
 
+void ResearchScreensForgetGame() {
+    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
+        yard->ForgetGame();
+    }
+    ForgetComponentEntries();
+}
+
 void ResearchScreensInvalidate(const Invalidation& notice) {
     switch (notice.what) {
     case InvalidateKind::ResearchStatus:
@@ -124,6 +131,7 @@ void RegisterResearchScreens() {
     for (InvalidateKind kind : kResearchNoticeKinds) {
         SubscribeInvalidate(kind, &ResearchScreensInvalidate);
     }
+    SubscribeGameReset(&ResearchScreensForgetGame);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
 }
 

@@ -19,6 +19,9 @@ void RegisterResearchScreens();
 // design screens' component entries dropped, a retired design or its component let go, a technology
 // made obtainable added to the chart. Registration subscribes it to those kinds.
 void ResearchScreensInvalidate(const Invalidation& notice);
+// A new game is about to begin: the shipyard and the design screen let go of the old game's designs,
+// entries and models. Registration subscribes it to the shell's game reset.
+void ResearchScreensForgetGame();
 // Hands the technology to the details popup made for the shell and shows it as a popup; nothing
 // when the popup does not exist.
 void ShowTechDetailsPopup(CTechTreeEntry* tech);

@@ -200,6 +200,15 @@ void CShipYardWnd::ReleaseLists() {
     ReleaseEntrySet(m_entrySet);
 }
 
+void CShipYardWnd::ForgetGame() {
+    ReleaseLists();
+    m_design = nullptr;
+    m_definition = nullptr;
+    if (m_modelView != nullptr) {
+        m_modelView->RemoveModel();
+    }
+}
+
 void CShipYardWnd::Refresh() {
     LoadShipYardLayout();
     if (m_modelView != nullptr) {

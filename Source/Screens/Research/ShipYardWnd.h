@@ -39,6 +39,8 @@ public:
     // shown list is filled again without it.
     void ForgetDesign(const classShipTypes* design);
     void ReleaseLists();
+    // A new game is about to begin: the lists, the shown design and its model go.
+    void ForgetGame();
     // Lets go of the lists' entries and the cached entry of a design, and of the design if shown.
     void DropDesignEntries(const classShipTypes* design);
     void SetKind(int32_t templates);

@@ -4,6 +4,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/LayoutPackage.h"
@@ -23,7 +24,10 @@ void CFleetContextEntryWnd::SetShip(classStarShip* ship, CFleet* fleet) {
     m_ship = ship;
     m_shipId = ship != nullptr ? ship->GetId() : -1;
     m_fleet = fleet;
-    SetPictureFrame(GetObjId("Fleet_Context_Entry_Overlay"), ship->strOverlayImage.c_str());
+    // The ship's thumbnail, drawn and cached under its name when none is cached yet.
+    const std::string thumbnail = EnsureShipThumbnail(ship);
+    SetPictureFrameTexture(GetObjId("Fleet_Context_Entry_Overlay"), thumbnail.empty() ? nullptr : thumbnail.c_str(),
+                           nullptr, 1, 0);
     SetFieldText(GetObjId("Fleet_Context_Name_Title"), ship->GetName().c_str());
     SetFieldText(GetObjId("Fleet_Context_HP_Value"), FormatText("%s %ld / %ld", GameString("FleetContextWnd", "HP"),
                                                                 ship->UpdateHitPoints(), ship->CalcMaxHitPoints())

@@ -7,6 +7,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Screens/Ships/ClickableText.h"
 #include "Screens/Ships/FleetContextEntryWnd.h"
 #include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipScreenRequests.h"
@@ -25,8 +26,9 @@ const char* const kFleetPanelTexts = "FleetContextWnd";
 // The owner's logistics limit among the civilization's ability bonuses.
 constexpr int32_t kFleetPanelLogisticsAbility = 28;
 
-bool IsFleetInBattle(const CFleet& fleet) {
-    return fleet.pBattle != 0;
+// Members leave and the fleet disbands only while no shown battle holds the ships where they are.
+bool IsFleetHeldByBattle(const CFleet& fleet) {
+    return g_bPreventMoveShip != 0 && fleet.pBattle != 0;
 }
 } // namespace
 
@@ -55,6 +57,8 @@ int32_t CFleetContextWnd::Create() {
     SetFieldText(GetObjId("Fleet_Context_Assign_Button"), GameString(kFleetPanelTexts, "Assign"));
     SetFieldText(GetObjId("Fleet_Context_Rename_Button"), GameString(kFleetPanelTexts, "Rename"));
     SetFieldText(GetObjId("Fleet_Context_Lagistics_Title"), GameString(kFleetPanelTexts, "LogisticsTitle"));
+    // A click on the fleet's name renames it.
+    MakeTextClickable(*this, "Fleet_Context_Title");
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Fleet_Context_List_Back")));
     if (m_list != nullptr) {
         m_list->SetOwnsEntries(0);
@@ -76,6 +80,14 @@ void CFleetContextWnd::SetFleet(CFleet* fleet) {
     m_fleet = fleet;
     m_fleetId = fleet != nullptr ? fleet->GetId() : -1;
     m_rebuild = true;
+    // The panel takes the colour of the fleet's owner.
+    const classCivilization* owner = fleet != nullptr ? GameView::Civ(fleet->GetOwner()) : nullptr;
+    if (owner != nullptr && IsCreated() != 0) {
+        const uint32_t colour = owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor : GetInterfaceColor();
+        if (GetTintColor() != colour) {
+            SetTint(colour);
+        }
+    }
 }
 
 int32_t CFleetContextWnd::ForgetFleet(const XRObject* object) {
@@ -114,6 +126,7 @@ void CFleetContextWnd::RebuildShipList() {
     }
     m_list->SetGroupFilter(1);
     m_list->Layout();
+    m_list->SetTint(GetTintColor());
 }
 
 void CFleetContextWnd::RefreshStatus() {
@@ -194,7 +207,7 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         if (ship == nullptr) {
             return 1;
         }
-        if (IsFleetInBattle(*m_fleet)) {
+        if (IsFleetHeldByBattle(*m_fleet)) {
             return 0;
         }
         m_fleet->RemoveShip(ship, 1, 1);
@@ -208,8 +221,13 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::StaticClicked) {
+    if (kind == wevent::StaticClicked) {
+        if (is("Fleet_Context_Title") && m_fleet != nullptr && IsListedShip(m_fleet, m_fleetId)) {
+            AskNameShip(m_fleet);
+        }
+        return 1;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
         return 1;
     }
     if (kind == 0x8405) {
@@ -232,7 +250,7 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         if (!own) {
             return 1;
         }
-        if (IsFleetInBattle(*fleet)) {
+        if (IsFleetHeldByBattle(*fleet)) {
             return 0;
         }
         fleet->Disband();
@@ -242,9 +260,7 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
             QueueRallyPointWindow(fleet);
         }
     } else if (is("Fleet_Context_Rename_Button")) {
-        if (own) {
-            AskNameShip(fleet);
-        }
+        AskNameShip(fleet);
     } else if (is("Fleet_Context_Details_Button") && m_list != nullptr) {
         auto* entry = dynamic_cast<CFleetContextEntryWnd*>(m_list->GetSelectedEntry());
         classStarShip* selected =

@@ -121,8 +121,8 @@ void CFleetReportWnd::Show() {
     if (!m_created) {
         Create();
     }
+    // A hidden report is refreshed as it shows.
     classEditFieldWin::Show();
-    Refresh();
     PauseFleetBattle();
 }
 
@@ -259,6 +259,12 @@ void CFleetReportWnd::Refresh() {
         }
     }
     SetFieldText(GetObjId("FleetReport_Title"), GetTitle().c_str());
+    // A battle that has cost no ship yet is counted again from its log for the next showing (the
+    // log may have grown while the report waited); the rows just built stay.
+    if (m_grids[0] != nullptr && m_grids[1] != nullptr && m_grids[0]->GetEntryCount() == 0 &&
+        m_grids[1]->GetEntryCount() == 0) {
+        SetFleets(GetFleet(1), GetFleet(2));
+    }
 }
 
 int32_t CFleetReportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
@@ -299,6 +305,7 @@ void ShowFleetReport(classStarShip* first, classStarShip* second, bool prepareOn
         report->SetFleets(first, second);
     }
     report->Show();
+    report->Refresh();
 }
 
 void CloseFleetReport() {

@@ -14,6 +14,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/Tech.h"
 #include "Rules/MiningBaseModule.h"
+#include "Screens/Ships/ClickableText.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapSelection.h"
@@ -71,11 +72,8 @@ void CMiningBaseContextWnd::LoadPanelLayout() {
         m_modelView->SetupCamera();
         m_modelView->SetRotationSpeed(0.0f);
     }
-    if (MWin* title = GetField(GetObjId("Miningbase_Name_Title"))) {
-        // A click on the name renames the base; the layout left the title transparent to the mouse.
-        title->SetFlags(title->GetFlags() & ~static_cast<uint32_t>(wflag::MouseTransparent));
-        UpdateMouseTransparency();
-    }
+    // A click on the name renames the base.
+    MakeTextClickable(*this, "Miningbase_Name_Title");
 }
 
 int32_t CMiningBaseContextWnd::Create() {

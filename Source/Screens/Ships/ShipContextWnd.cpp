@@ -14,6 +14,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Ships/ClickableText.h"
 #include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipModelPreview.h"
@@ -71,13 +72,15 @@ void CShipContextWnd::LoadPanelLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ShipContextWnd.dxpack", "ShipContext_Window", {.fit = BackFit::AtOrigin});
-    // A click on the name of an own ship renames it.
+    // A click on the shown ship's name renames it, another's ship too (the name is the player's
+    // label for it).
     m_textClicks.Resolve(*this, {{"ShipContext_Name_Title", [this] {
-                                      if (m_ship != nullptr && IsOwnShip(*m_ship)) {
+                                      if (m_ship != nullptr) {
                                           AskNameShip(m_ship);
                                       }
                                   }}});
-    // The buttons act on a ship still listed; only the details are open for another's ship.
+    // The buttons act on a ship still listed; only the details and the rename are open for
+    // another's ship.
     const auto order = [this](std::function<void(classStarShip&)> give) {
         return [this, give = std::move(give)] {
             if (IsOwnShip(*m_ship)) {
@@ -95,6 +98,8 @@ void CShipContextWnd::LoadPanelLayout() {
                            }
                        }},
                       {"ShipContext_Construct", order([this](classStarShip& ship) { OnConstruct(ship); })},
+                      // Sentry and guard relabel at once: nothing else refreshes the panel after
+                      // the order, and the button would go on offering what was just done.
                       {"ShipContext_Sentry", order([this](classStarShip& ship) {
                            ship.SetSentry(ship.bSentry == 0);
                            Refresh();
@@ -106,7 +111,8 @@ void CShipContextWnd::LoadPanelLayout() {
                       {"ShipContext_Destroy", order([](classStarShip& ship) { AskDecommissionShip(&ship); })},
                       {"ShipContext_Assign_Button", order([](classStarShip& ship) { QueueRallyPointWindow(&ship); })},
                       {"ShipContext_Upgrade", order([](classStarShip& ship) { OpenShipUpgradeFor(&ship); })},
-                      {"ShipContext_Rename_Button", order([](classStarShip& ship) { AskNameShip(&ship); })}});
+                      {"ShipContext_Rename_Button", [this] { AskNameShip(m_ship); }}});
+    MakeTextClickable(*this, "ShipContext_Name_Title");
     m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipContext_Ship_Model")));
     if (MWin* model = GetField(GetObjId("ShipContext_Ship_Model"))) {
         model->Show();
@@ -153,14 +159,15 @@ void CShipContextWnd::SetShip(classStarShip* ship, bool /*force*/) {
     if (IsCreated() == 0) {
         Create();
     }
-    // The ship's model in its owner's style (a fleet shows its first member's); made once per
-    // ship shown, not at every refresh.
-    const classShipTypes* design = ship->GetDesign();
-    if (ship->IsFleet()) {
-        classStarShip* first = static_cast<CFleet*>(ship)->GetFirstMember();
-        design = first != nullptr ? first->GetDesign() : nullptr;
-    }
-    if (!sameShip) {
+    // The ship as the galaxy map draws it (a starbase with the resource it stands on); without the
+    // map view, its design's model in its owner's style (a fleet shows its first member's), made
+    // once per ship shown, not at every refresh.
+    if (!ShowShipMapGraphic(m_modelView, *ship) && !sameShip) {
+        const classShipTypes* design = ship->GetDesign();
+        if (ship->IsFleet()) {
+            classStarShip* first = static_cast<CFleet*>(ship)->GetFirstMember();
+            design = first != nullptr ? first->GetDesign() : nullptr;
+        }
         ShowDesignModel(m_modelView, design, ship->GetOwner());
     }
     if (IsHiddenInTree() == 0) {
@@ -311,7 +318,7 @@ void CShipContextWnd::RefreshTextBlock(classStarShip& ship) {
     std::string text;
     if (ship.nUpgradeTurns <= 0) {
         const auto range = static_cast<float>(static_cast<uint32_t>(ship.GetRange()));
-        text = FormatText("%s\n%s %s\n\n%s %ld / %ld\n%s %ld %s\n%s %2.1f %s", ownerName.c_str(),
+        text = FormatText("%s\n%s %s\n\n%s %ld / %ld\n%s %ld%s\n%s %2.1f%s", ownerName.c_str(),
                           GameString(kShipPanelTexts, "Class"), designName.c_str(),
                           GameString(kShipPanelTexts, "MovesLeft"), ship.nMovesLeft, ship.nTotalMoves,
                           GameString(kShipPanelTexts, "SensorRange"), ship.GetSensorRange(),
@@ -400,7 +407,23 @@ void CShipContextWnd::RefreshMovement() {
 }
 
 void CShipContextWnd::OnConstruct(classStarShip& ship) {
-    // The construct table's clicks are the ones the ship details screen's Build button runs.
+    if (!ship.IsSpaceTruck()) {
+        CSectorMapper* mapper = ship.GetSectorMapper();
+        const bool fieldOrBase =
+            mapper != nullptr && (mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()) != nullptr ||
+                                  mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()) != nullptr);
+        // Only a truck works a field or a base; a survey ship switches its automatic survey.
+        if (fieldOrBase) {
+            return;
+        }
+        if (!ship.CanConstructStarbase()) {
+            if (ship.HasAbility(kShipAbilitySurvey) != 0) {
+                ToggleAutoSurvey(ship);
+            }
+            return;
+        }
+    }
+    // A truck's and a constructor's clicks are the ones the ship details screen's Build button runs.
     switch (RunShipBuildCommand(ship, true)) {
     case ShipBuildOutcome::ConstructionCancelled:
         Refresh();
@@ -413,6 +436,19 @@ void CShipContextWnd::OnConstruct(classStarShip& ship) {
     default:
         break;
     }
+}
+
+void CShipContextWnd::ToggleAutoSurvey(classStarShip& ship) {
+    if (ship.bAutoSurvey == 0 && ship.bSurveyExhausted == 0) {
+        ship.SetAutoSurvey(true);
+    } else {
+        ship.SetAutoSurvey(false);
+        ship.ClearOrders(0);
+    }
+    MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, &ship);
+    SetFieldText(GetObjId("ShipContext_Construct"),
+                 GameString(kShipPanelTexts,
+                            ship.bAutoSurvey != 0 || ship.bSurveyExhausted != 0 ? "StopAutoImprove" : "AutoImprove"));
 }
 
 int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {

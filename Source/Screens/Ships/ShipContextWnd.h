@@ -53,6 +53,8 @@ private:
     void RefreshTextBlock(classStarShip& ship);
     void RefreshDestination(classStarShip& ship);
     void OnConstruct(classStarShip& ship);
+    // Automatic survey on, or off with the ship's orders dropped; the map and the label follow.
+    void ToggleAutoSurvey(classStarShip& ship);
 
     classStarShip* m_ship = nullptr;
     ClickTable m_clicks;

@@ -444,11 +444,13 @@ void CStackedShipsWnd::FormFleetFromSelection() {
         return;
     }
     fleet->AddShips(ships, 1, 0);
-    if (fleet->CanMove() && galaxy->IsCivsTurnPhase(fleet->GetOwner())) {
-        galaxy->QueueShipMove(fleet);
-    }
+    // Its move is queued and the fleet's forming told in the story, as for any fleet formed on a
+    // tile (a new fleet that took no ship is let go).
+    fleet = galaxy->FinishFormedFleet(fleet, fleet->GetTileX(), fleet->GetTileY());
     ClearSelectionMarks();
-    MapViewHooks().SelectShip(fleet);
+    if (fleet != nullptr) {
+        MapViewHooks().SelectShip(fleet);
+    }
 }
 
 void CStackedShipsWnd::FormFleet() {

@@ -13,7 +13,11 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/Starbox.h"
+#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipOverlayPicture.h"
@@ -29,6 +33,7 @@
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -84,6 +89,11 @@ void CStarbaseWnd::CreateLayout() {
         m_modelView->SetupCamera();
         m_modelView->SetRotationSpeed(0.0f);
         m_modelView->SetLight({0.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        // The starbase turns against the sky.
+        if (CStarbox* sky = CreateStarbox(m_modelView->GetScene(), 2000, 50, false)) {
+            m_modelView->SetBackgroundNode(sky);
+            sky->Release();
+        }
     }
 }
 
@@ -209,7 +219,8 @@ void CStarbaseWnd::RebuildChoiceList() {
             kinds = {kStarbaseAscension};
         } else {
             kinds = {kStarbaseMilitary, kStarbaseEconomic, kStarbaseCulture};
-            classCivilization* acting = GameActions::Civ(g_currentPlayer);
+            // The player whose view is shown: the observed civilization while computer players play alone.
+            classCivilization* acting = GameActions::Civ(GetViewingPlayer());
             if (acting != nullptr && acting->HasTechNamed("TerrorStar0") &&
                 GetLawValue(galaxy, kLawNoTerrorStars) == 0) {
                 kinds.push_back(kStarbaseTerrorStar);
@@ -241,6 +252,7 @@ void CStarbaseWnd::Refresh() {
         SetFieldFormattedText(GetObjId("Starbase_Details_Text"), DescribeStarbaseAbilities(m_starbase).c_str());
         SetFieldNumber(GetObjId("StarBase_Stat_Value_1"), m_moduleCount, 0, nullptr);
         SetFieldNumber(GetObjId("StarBase_Stat_Value_2"), m_starbase->GetStarbase()->nModuleCount, 0, nullptr);
+        ShowStarbasePreview(civ);
         const std::string picture = ShipOverlay48Picture(GetShipRoleOverlayImage(m_starbase, 0, nullptr));
         SetPictureFrame(GetObjId("Starbase_Type_Picture"), picture.c_str());
     } else if (!m_constructors.empty()) {
@@ -253,6 +265,49 @@ void CStarbaseWnd::Refresh() {
         SetFieldText(GetObjId("StarBase_Stat_Value_1"), GameString("Common", "NotApplicable"));
         SetFieldText(GetObjId("StarBase_Stat_Value_2"), GameString("Common", "NotApplicable"));
         SetPictureFrame(GetObjId("Starbase_Type_Picture"), "");
+        ShowSitePreview();
+    }
+}
+
+void CStarbaseWnd::ShowStarbasePreview(const classCivilization* civ) {
+    C3DWindow* map = GetGalaxyMapView();
+    if (m_modelView == nullptr) {
+        return;
+    }
+    // The starbase as the map draws it, standing on its resource, in the acting civilization's colours.
+    ISceneNode* model = map != nullptr ? map->CreateStarbaseGraphic(m_starbase, true) : nullptr;
+    if (model != nullptr) {
+        const gfx::Matrix identity = gfx::Matrix::Identity();
+        model->SetLocalTransform(&identity);
+        if (ISceneNode* ground = m_resource != nullptr ? map->CreateContextGraphic(m_resource) : nullptr) {
+            model->AddChild(ground);
+            ground->Release();
+        }
+    }
+    m_modelView->SetModel(model);
+    const std::array<gfx::Color, 3> colours = CivilizationShipColours(civ != nullptr ? civ->GetSlot() : -1);
+    for (int32_t index = 0; index < 3; ++index) {
+        m_modelView->SetModelColor(index, colours[static_cast<size_t>(index)]);
+    }
+    if (model != nullptr) {
+        model->Release();
+    }
+}
+
+void CStarbaseWnd::ShowSitePreview() {
+    if (m_modelView == nullptr) {
+        return;
+    }
+    // The resource to be mined; an empty site shows nothing; a crystal's site keeps the view's model.
+    if (m_resource != nullptr) {
+        C3DWindow* map = GetGalaxyMapView();
+        ISceneNode* ground = map != nullptr ? map->CreateContextGraphic(m_resource) : nullptr;
+        m_modelView->SetModel(ground);
+        if (ground != nullptr) {
+            ground->Release();
+        }
+    } else if (m_crystal == nullptr) {
+        m_modelView->RemoveModel();
     }
 }
 
@@ -384,6 +439,6 @@ int32_t CStarbaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    m_clicks.Dispatch(code);
-    return 0;
+    // Accept and Cancel are the screen's; any other click is not.
+    return m_clicks.Dispatch(code) ? 1 : 0;
 }

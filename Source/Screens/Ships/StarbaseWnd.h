@@ -45,6 +45,8 @@ public:
     CCustomListBox* GetChoiceList() const { return m_list; }
     const std::vector<classStarShip*>& GetConstructors() const { return m_constructors; }
 
+    CModelViewWindow* GetModelView() const { return m_modelView; }
+
 private:
     void CreateLayout();
     void RebuildChoiceList();
@@ -54,6 +56,10 @@ private:
     void BuildSelectedStarbase();
     void Accept();
     const classCivilization* ActingCivilization() const;
+    // The model view: the starbase in the civilization's colours on its resource; before founding,
+    // the site's resource (nothing on an empty site).
+    void ShowStarbasePreview(const classCivilization* civ);
+    void ShowSitePreview();
 
     CCustomListBox* m_list = nullptr;
     CModelViewWindow* m_modelView = nullptr;

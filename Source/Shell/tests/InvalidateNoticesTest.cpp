@@ -6,6 +6,7 @@
 #include "Galaxy/WorkerHookQueue.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ void RecordFirstSubscriberNotice(const Invalidation& notice) {
 }
 void RecordSecondSubscriberNotice(const Invalidation& notice) {
     g_secondSubscriberNotices.push_back(notice);
+}
+std::vector<int> g_gameResets;
+void RecordFirstGameReset() {
+    g_gameResets.push_back(1);
+}
+void RecordSecondGameReset() {
+    g_gameResets.push_back(2);
 }
 
 class InvalidateNoticesTest : public ::testing::Test {
@@ -77,6 +85,27 @@ TEST_F(InvalidateNoticesTest, TheSubscribersOfAKindGetItsNoticesInTheOrderTheySu
     UnsubscribeInvalidate(InvalidateKind::TechnologyObtainable, nullptr);
     InterfaceHooks().AddTechnologyToResearchScreen(8);
     EXPECT_EQ(g_secondSubscriberNotices.size(), 3u);
+}
+
+// The model asks for the interface's reset as a new game is made: the screens' game-reset handlers
+// run once each, in the order they subscribed, except at the first game after start-up.
+TEST_F(InvalidateNoticesTest, ANewGameAfterAnotherRunsTheScreensGameResetHandlers) {
+    g_gameResets.clear();
+    ResetShellState();
+    SubscribeGameReset(&RecordFirstGameReset);
+    SubscribeGameReset(&RecordSecondGameReset);
+    SubscribeGameReset(&RecordFirstGameReset);
+    InterfaceHooks().ResetGameInterface();
+    EXPECT_TRUE(g_gameResets.empty()) << "the first game after start-up begins without a reset";
+    InterfaceHooks().ResetGameInterface();
+    EXPECT_EQ(g_gameResets, (std::vector<int>{1, 2}));
+    UnsubscribeGameReset(&RecordFirstGameReset);
+    InterfaceHooks().ResetGameInterface();
+    EXPECT_EQ(g_gameResets, (std::vector<int>{1, 2, 2}));
+    UnsubscribeGameReset(nullptr);
+    InterfaceHooks().ResetGameInterface();
+    EXPECT_EQ(g_gameResets.size(), 3u);
+    ResetShellState();
 }
 
 TEST_F(InvalidateNoticesTest, ADesignNoticeWithoutADesignGoesNoFurther) {

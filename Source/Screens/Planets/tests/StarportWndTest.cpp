@@ -9,6 +9,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/Camera.h"
+#include "Rendra/SceneNode.h"
 #include "MapView/3DWindow.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
@@ -21,6 +22,8 @@
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Shell/CivManagerLink.h"
+#include "Shell/GameFlowCommands.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -347,6 +350,40 @@ TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->IsSmoothing());
     EXPECT_FLOAT_EQ(camera->GetSmoothingTime(), 0.3f);
+    starport->Hide(1);
+}
+
+// A game left with the starport open and another begun: the shell's reset for the new game lets
+// go of the old game's planet, picture, design rows, chosen design and model.
+TEST_F(StarportWndTest, ANewGameAfterAnotherLetsGoOfTheOldGamesPlanetDesignsAndModel) {
+    classPlanet* planet = Port(3);
+    GiveShipStyle();
+    classShipTypes* settler = AddDesign("Settler", 1, 0, 100);
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(nullptr);
+    starport->Show();
+    starport->Refresh();
+    MWin* row = starport->GetDesignList()->FindEntryByData(settler->designId);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickWindow(*row));
+    ASSERT_EQ(starport->GetSelectedDesign(), settler);
+    ASSERT_GT(starport->GetDesignList()->GetEntryCount(), 0);
+
+    // As the program's registration subscribes it.
+    SubscribeGameReset(&PlanetScreensForgetGame);
+    Shell().skipFirstGameReset = 0;
+    UIResetForNewGame();
+    UnsubscribeGameReset(&PlanetScreensForgetGame);
+    EXPECT_EQ(starport->GetPlanet(), nullptr);
+    EXPECT_EQ(starport->GetSelectedDesign(), nullptr);
+    EXPECT_EQ(starport->GetDesignList()->GetEntryCount(), 0);
+    EXPECT_EQ(starport->GetPicturePlanet(), nullptr);
+    ISceneNode* model = starport->GetModelView()->GetModelNode();
+    EXPECT_EQ(model, nullptr);
+    if (model != nullptr) {
+        model->Release();
+    }
     starport->Hide(1);
 }
 

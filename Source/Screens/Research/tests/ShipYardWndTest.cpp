@@ -205,6 +205,38 @@ TEST_F(ShipYardWndTest, ANewGameListsTheStandardDesignsAndTemplatesUnderTheirTab
     WriteShot(*yard, "ShipYardWndTemplates.png");
 }
 
+// A game left with the shipyard open and another begun: the shell's reset for the new game lets go
+// of the old game's shown design, its model and the list of its designs.
+TEST_F(ShipYardWndTest, ANewGameAfterAnotherLetsGoOfTheOldGamesDesignModelAndList) {
+    Shell().popups = std::make_unique<PopupManager>();
+    mode.SetModeWithoutData(kGameModeNormal);
+    SetGameModeInfo(&mode);
+    UIBeginGame();
+    SetCreatedScreen("CShipYardWnd", yard.get());
+    // As the program's registration subscribes it.
+    SubscribeGameReset(&ResearchScreensForgetGame);
+    yard->SetCivilization(0);
+    yard->Show();
+    ASSERT_TRUE(Click("ShipYard_Tab_Ships"));
+    ASSERT_TRUE(Click("SDesign_Button_Filter_1"));
+    ASSERT_NE(yard->GetShownDesign(), nullptr);
+    ASSERT_GT(yard->GetPartsList()->GetEntryCount(), 0);
+    ISceneNode* model = yard->GetModelView()->GetModelNode();
+    ASSERT_NE(model, nullptr);
+    model->Release();
+
+    Shell().skipFirstGameReset = 0;
+    UIResetForNewGame();
+    UnsubscribeGameReset(&ResearchScreensForgetGame);
+    EXPECT_EQ(yard->GetShownDesign(), nullptr);
+    EXPECT_EQ(yard->GetPartsList()->GetEntryCount(), 0);
+    model = yard->GetModelView()->GetModelNode();
+    EXPECT_EQ(model, nullptr);
+    if (model != nullptr) {
+        model->Release();
+    }
+}
+
 TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDeleted) {
     classShipTypes* lancer = MakeUserDesign("YardLancer");
     ASSERT_NE(lancer, nullptr);

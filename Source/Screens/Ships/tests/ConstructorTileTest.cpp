@@ -89,6 +89,33 @@ TEST_F(ConstructorTileTest, TheShipPanelsBuildButtonActsOnWhatTheShipStandsOn) {
     GetDesktopWindow()->RemoveChild(panel.get());
 }
 
+// A survey ship's Construct button switches its automatic survey; a ship that neither builds nor
+// surveys does nothing with it.
+TEST_F(ConstructorTileTest, TheShipPanelsBuildButtonSwitchesASurveyShipsAutomaticSurvey) {
+    auto panel = std::make_unique<CShipContextWnd>(GetDesktopWindow());
+    ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+    panel->Show();
+    classStarShip* surveyor = AddShip(0, 9, 9, builder, "Pathfinder");
+    surveyor->nAbilities |= kShipAbilitySurvey;
+    panel->SetShip(surveyor);
+    const auto label = [&] { return Text(*panel, "ShipContext_Construct"); };
+    EXPECT_EQ(label(), GameString("ShipContextWnd", "AutoImprove"));
+    ASSERT_TRUE(ClickControl(*panel, "ShipContext_Construct"));
+    EXPECT_NE(surveyor->bAutoSurvey, 0);
+    EXPECT_EQ(label(), GameString("ShipContextWnd", "StopAutoImprove"));
+    ASSERT_TRUE(ClickControl(*panel, "ShipContext_Construct"));
+    EXPECT_EQ(surveyor->bAutoSurvey, 0);
+    EXPECT_FALSE(surveyor->HasOrders());
+    EXPECT_EQ(label(), GameString("ShipContextWnd", "AutoImprove"));
+    // Nothing of a constructor's: no starbase screen (popup kinds 8 and 9) and no question.
+    for (size_t i = 0; i < Shell().popups->Count(); ++i) {
+        const CMessageData* m = Shell().popups->RequestAt(i).Message;
+        EXPECT_TRUE(Shell().popups->KindAt(i) != 8 && Shell().popups->KindAt(i) != 9 && (m == nullptr || m->yesNo == 0))
+            << "popup " << Shell().popups->KindAt(i) << ": " << (m != nullptr ? m->text : "");
+    }
+    GetDesktopWindow()->RemoveChild(panel.get());
+}
+
 TEST_F(ConstructorTileTest, TheMiningBasePageOfABuildingTruckShowsItsField) {
     ResetContextPages();
     RegisterShipScreens();

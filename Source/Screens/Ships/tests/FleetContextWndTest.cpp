@@ -7,7 +7,9 @@
 #include "Screens/Ships/FleetContextEntryWnd.h"
 #include "Screens/Ships/FleetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Window/CustomListBox.h"
+#include "Window/PictureFrameWin.h"
 
 namespace {
 
@@ -114,6 +116,46 @@ TEST_F(FleetContextWndTest, AnAlienFleetHasNoOrdersAndItsCheckboxesDoNothing) {
     EXPECT_EQ(panel->ForgetFleet(fleet), 1);
     EXPECT_EQ(panel->GetFleet(), nullptr);
     EXPECT_EQ(panel->ForgetFleet(fleet), 0);
+}
+
+TEST_F(FleetContextWndTest, AClickOnTheNameOrRenameNamesAnyShownFleet) {
+    for (int32_t owner : {0, 1}) {
+        CFleet* fleet = FleetOf(owner, 2);
+        panel->SetFleet(fleet);
+        panel->Refresh();
+        SCOPED_TRACE(owner);
+        ExpectNamingPromptFrom(*panel, {"Fleet_Context_Title", "Fleet_Context_Rename_Button"});
+    }
+}
+
+TEST_F(FleetContextWndTest, AFleetMarkedInABattleLetsMembersGoUnlessTheBattleIsShown) {
+    CFleet* fleet = FleetOf(0, 3);
+    fleet->pBattle = 1;
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    // A battle shown on the map holds the fleet as it is.
+    g_bPreventMoveShip = 1;
+    ASSERT_NE(Row(0), nullptr);
+    EXPECT_TRUE(ClickControl(*Row(0), "Fleet_Context_Checkbox"));
+    EXPECT_EQ(fleet->GetMembers().size(), 3u);
+    // Without one the checkbox takes the ship out.
+    g_bPreventMoveShip = 0;
+    EXPECT_TRUE(ClickControl(*Row(0), "Fleet_Context_Checkbox"));
+    EXPECT_EQ(fleet->GetMembers().size(), 2u);
+    fleet->pBattle = 0;
+}
+
+TEST_F(FleetContextWndTest, AMemberRowShowsTheShipsThumbnailAndThePanelTakesTheOwnersColour) {
+    CFleet* fleet = FleetOf(1, 2);
+    galaxy->GetCivilization(1)->Race().interfaceColor = 0xFF8040C0u;
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    EXPECT_EQ(panel->GetTintColor(), 0xFF8040C0u);
+    ASSERT_NE(Row(0), nullptr);
+    auto* picture = dynamic_cast<PictureFrameWin*>(Row(0)->GetField(Row(0)->GetObjId("Fleet_Context_Entry_Overlay")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImageName(), EnsureShipThumbnail(fleet->GetMembers()[0]));
+    EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
 }
 
 } // namespace

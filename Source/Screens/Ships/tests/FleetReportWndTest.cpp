@@ -139,6 +139,35 @@ TEST_F(FleetReportTest, TheVerdictIsSeenFromTheHumanPlayer) {
     EXPECT_EQ(wnd.GetStats(1).attack, 0) << "a missing fleet clears the figures";
 }
 
+TEST_F(FleetReportTest, WhileNoShipIsLostEveryShowingCountsTheLogAgainForTheNext) {
+    classStarShip* a0 = first->GetMembers()[0];
+    classStarShip* b0 = second->GetMembers()[0];
+    Log(a0, b0, 5, false);
+    CFleetReportWnd& wnd = Report();
+    wnd.SetFleets(first, second);
+    EXPECT_EQ(wnd.GetStats(1).shotsFired, 1);
+    // The replay goes on: two more shots, then the report is shown (End) and shown again (Report).
+    Log(a0, b0, 6, false);
+    Log(a0, b0, 7, false);
+    wnd.SetPopup(1);
+    wnd.Show();
+    EXPECT_EQ(Row(wnd, 4)[1], "1 " + std::string(GameString("FleetReportWnd", "Shots"))) << "the rows just built stay";
+    CloseFleetReport();
+    wnd.Show();
+    EXPECT_EQ(Row(wnd, 4)[1], "3 " + std::string(GameString("FleetReportWnd", "Shots")));
+    EXPECT_EQ(Row(wnd, 0)[1], "18 " + std::string(GameString("Units", "HPUnit")));
+    // Once a ship is lost the figures stay those of the last count.
+    Log(b0, a0, 9, true);
+    CloseFleetReport();
+    wnd.Show();
+    ASSERT_EQ(wnd.GetGrid(1)->GetEntryCount(), 1);
+    Log(a0, b0, 4, false);
+    CloseFleetReport();
+    wnd.Show();
+    EXPECT_EQ(wnd.GetStats(1).shotsFired, 3);
+    CloseFleetReport();
+}
+
 TEST_F(FleetReportTest, AFleetTheBattlesEndDisbandsIsNoLongerRead) {
     classStarShip* a0 = first->GetMembers()[0];
     Log(a0, second->GetMembers()[0], 30, true);

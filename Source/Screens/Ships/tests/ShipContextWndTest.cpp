@@ -6,6 +6,8 @@
 #include "Foundation/FormatString.h"
 #include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
 
 namespace {
 
@@ -185,6 +187,48 @@ TEST_F(ShipContextWndTest, TheLevelBarMeasuresAgainstTheLevelAfterNextAtTheThres
     EXPECT_EQ(CShipContextWnd::LevelProgress(*ship), next * 100u / after);
     ship->nExperience = 0;
     EXPECT_EQ(CShipContextWnd::LevelProgress(*ship), 0u);
+}
+
+TEST_F(ShipContextWndTest, TheTextBlockPutsTheUnitsRightAfterTheFigures) {
+    classStarShip* ship = AddShip(0, 3, 3, warshipDesign, "Vigilant");
+    panel->SetShip(ship);
+    const std::string block = Text(*panel, "ShipContext_FText");
+    const std::string sensors =
+        FormatText("%s %ld%s", Key("SensorRange").c_str(), ship->GetSensorRange(), GameString("ShipStr", "SensorUnit"));
+    const std::string range =
+        FormatText("%s %2.1f%s", Key("Range").c_str(),
+                   static_cast<double>(static_cast<float>(static_cast<uint32_t>(ship->GetRange()))) / 15.0,
+                   GameString("ShipStr", "RangeUnit"));
+    EXPECT_NE(block.find(sensors), std::string::npos) << block;
+    EXPECT_NE(block.find(range), std::string::npos) << block;
+}
+
+TEST_F(ShipContextWndTest, AClickOnTheNameOrRenameNamesAnyShownShip) {
+    for (int32_t owner : {0, 1}) {
+        classStarShip* ship = AddShip(owner, 3 + owner, 3, warshipDesign, owner == 0 ? "Vigilant" : "Raider");
+        panel->SetShip(ship);
+        SCOPED_TRACE(owner);
+        ExpectNamingPromptFrom(*panel, {"ShipContext_Name_Title", "ShipContext_Rename_Button"});
+    }
+}
+
+TEST_F(ShipContextWndTest, WithTheMapViewAStarbaseShowsAsTheMapDrawsItOnItsResource) {
+    ScreenMapView map(galaxy.get());
+    classStarShip* base = AddShip(0, 6, 6, Design("Outpost", {hull}), "Outpost One");
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(0);
+    base->pStarbase->nType = kStarbaseMining;
+    classResource* resource = PlaceResourceUnder(*base);
+    panel->SetShip(base);
+    ASSERT_NE(panel->GetModelView(), nullptr);
+    ISceneNode* model = panel->GetModelView()->GetModelNode();
+    EXPECT_NE(model, nullptr);
+    EXPECT_TRUE(HoldsResourceGraphic(model)) << "the resource it stands on";
+    if (model != nullptr) {
+        model->Release();
+    }
+    panel->GetModelView()->RemoveModel();
+    RemoveResource(*base, resource);
 }
 
 TEST(StrengthBreakdown, AssistanceIsTruncatedTowardZero) {

@@ -275,6 +275,16 @@ protected:
         }
         return false;
     }
+    // A player's click on each control (a name or a Rename button) queues the naming prompt.
+    static void ExpectNamingPromptFrom(classEditFieldWin& screen, std::initializer_list<const char*> controls) {
+        for (const char* control : controls) {
+            ClearShellMessages();
+            Shell().popups = std::make_unique<PopupManager>();
+            ASSERT_TRUE(ClickControl(screen, control))
+                << control << ": " << WhyNotClickable(*screen.GetField(screen.GetObjId(control)));
+            EXPECT_TRUE(Queued("Dialog", "NameShip")) << control;
+        }
+    }
     void ExpectCleanLog() {
         EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
         EXPECT_FALSE(capture.Contains("String Not Found"));

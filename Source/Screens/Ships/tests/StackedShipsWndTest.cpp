@@ -10,6 +10,7 @@
 #include "Screens/Ships/StackedShipsWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/ContextPages.h"
+#include "Turn/StoryGenerator.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
 
@@ -236,6 +237,24 @@ TEST_F(StackedShipsWndTest, FormingFromTwoShipsMakesAFleetAndAChosenFleetTakesAS
     EXPECT_EQ(ships.size(), shipsBefore);
     EXPECT_TRUE(third->IsInFleet());
     EXPECT_EQ(third->GetFleetID(), first->GetFleetID());
+}
+
+TEST_F(StackedShipsWndTest, AFleetFormedWithTheButtonIsToldInTheStory) {
+    CStoryGenerator story;
+    galaxy->storyGenerator = &story;
+    classStarShip* first = Here(0, "Vanguard");
+    classStarShip* second = Here(0, "Outrider");
+    ShowTile();
+    ClickRow(first);
+    ClickRow(second);
+    EXPECT_TRUE(ClickControl(*panel, "stacked_Fleet_Button"));
+    AdoptNewShips();
+    galaxy->storyGenerator = nullptr;
+    ASSERT_TRUE(first->IsInFleet());
+    const CStoryEvent* told = story.FindEventBackward(114, 0);
+    ASSERT_NE(told, nullptr) << "the fleet's forming";
+    EXPECT_EQ(told->GetX(), kStackedTestColumn);
+    EXPECT_EQ(told->GetY(), kStackedTestRow);
 }
 
 TEST_F(StackedShipsWndTest, AFleetTooLargeForTheLimitIsRefused) {

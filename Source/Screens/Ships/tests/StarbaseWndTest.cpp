@@ -6,11 +6,15 @@
 
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AscensionCrystal.h"
+#include "Graphics/ResourceGraphic.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Shell/MessageBoxWnd.h"
+#include "Shell/ShellState.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -209,6 +213,80 @@ TEST_F(StarbaseWndTest, GeneralModulesSkipATerrorStarAndRepairWaitsForDamage) {
     EXPECT_EQ(RowNames(), std::vector<std::string>({"Gun Battery", "Docking Ring", "Repair Bay"}));
     EXPECT_EQ(screen->GetModuleCount(), 4);
     EXPECT_EQ(Text(*screen, "StarBase_List_Title"), GameString("StarbaseWnd", "AvailableModules"));
+}
+
+TEST_F(StarbaseWndTest, ThePreviewShowsTheStarbaseOnItsResourceOrTheSiteAgainstTheSky) {
+    ScreenMapView map(galaxy.get());
+    classStarShip* base = Starbase(5, 5, kStarbaseMining);
+    classResource* resource = PlaceResourceUnder(*base);
+    screen->SetConstructorAndStarbase(nullptr, base);
+    screen->Show();
+    CModelViewWindow* view = screen->GetModelView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetBackgroundNode(), nullptr) << "the star box";
+    ISceneNode* model = view->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the starbase as the map draws it";
+    EXPECT_TRUE(HoldsResourceGraphic(model));
+    model->Release();
+    WriteShot(*screen, "StarbaseWnd_Preview.png");
+    screen->Hide(1);
+    RemoveResource(*base, resource);
+
+    // Before founding: the resource under a constructor is shown alone; an empty site shows nothing.
+    classStarShip* constructor = Constructor(7, 7, "Prospector");
+    auto* ground = new classResource;
+    ground->SetSectorMapper(mapper);
+    ground->SetPosition(constructor->GetPosition());
+    galaxy->resources[0] = ground;
+    galaxy->resourceCount = std::max(galaxy->resourceCount, 1);
+    constructor->pTargetResource = ground;
+    screen->SetConstructorAndStarbase(constructor, nullptr);
+    screen->Show();
+    model = view->GetModelNode();
+    EXPECT_NE(dynamic_cast<CResourceGraphic*>(model), nullptr);
+    if (model != nullptr) {
+        model->Release();
+    }
+    screen->Hide(1);
+    constructor->pTargetResource = nullptr;
+    galaxy->resources[0] = nullptr;
+    galaxy->resourceCount = resourcesBefore;
+    delete ground;
+    screen->SetConstructorAndStarbase(constructor, nullptr);
+    screen->Show();
+    model = view->GetModelNode();
+    EXPECT_EQ(model, nullptr);
+    if (model != nullptr) {
+        model->Release();
+    }
+    view->RemoveModel();
+}
+
+// With no human playing, the terror star is offered by what the observed civilization knows.
+TEST_F(StarbaseWndTest, TheTerrorStarIsOfferedByTheViewedCivilizationsKnowledge) {
+    classTech* terror = galaxy->FindOrAddTech("TerrorStar0");
+    classCivilization* observed = &PlaceCivilization(*galaxy, 2);
+    observed->SetTechTreeObject(galaxy->FindOrAddGameTechTree("ShipScreensTree"));
+    observed->AddTechToTree(terror->id);
+    observed->MarkTechKnown(terror->id);
+    ASSERT_TRUE(observed->HasTechNamed("TerrorStar0"));
+    classStarShip* constructor = Constructor(8, 8, "Dreadwright");
+    const std::string terrorName = GameString("StarbaseWnd", "TerrorStar");
+    struct Case {
+        int32_t aiTest;
+        bool offered;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        Shell().switches.aiTest = c.aiTest;
+        g_observedPlayer = 2;
+        screen->SetConstructorAndStarbase(constructor, nullptr);
+        screen->Show();
+        const std::vector<std::string> names = RowNames();
+        EXPECT_EQ(std::find(names.begin(), names.end(), terrorName) != names.end(), c.offered) << c.aiTest;
+        screen->Hide(1);
+    }
+    Shell().switches.aiTest = 0;
+    g_observedPlayer = 0;
 }
 
 TEST_F(StarbaseWndTest, AConstructorNextToItsTargetCrystalOffersOnlyTheAscensionBase) {

@@ -19,12 +19,14 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/ShipTypes.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
@@ -43,6 +45,7 @@
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/ShipYardWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
@@ -1379,7 +1382,13 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     player.Shot("map-after-refused-load");
 
     // A second game begun from the title after the first, its planets and ships panel open: the new
-    // game's screen shows nothing the first one left open.
+    // game's screen shows nothing the first one left open, and the shipyard, looked at in the first,
+    // holds none of its designs.
+    ASSERT_TRUE(player.ClickControl("ShipYardBtn"));
+    auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"));
+    ASSERT_NE(yard, nullptr);
+    ASSERT_NE(yard->GetShownDesign(), nullptr) << "the shipyard shows no design";
+    ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
     ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
     ASSERT_NE(GetGameScreen()->GetPanelMode(), panelmode::None);
     ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
@@ -1392,6 +1401,12 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_TRUE(player.ClickControl("Next"));
     ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
     EXPECT_EQ(GetGameScreen()->GetPanelMode(), panelmode::None) << "the first game's panel is still open";
+    EXPECT_EQ(yard->GetShownDesign(), nullptr) << "the shipyard still shows the first game's design";
+    ISceneNode* leftModel = yard->GetModelView() != nullptr ? yard->GetModelView()->GetModelNode() : nullptr;
+    EXPECT_EQ(leftModel, nullptr) << "the shipyard still holds the first game's model";
+    if (leftModel != nullptr) {
+        leftModel->Release();
+    }
     player.Shot("map-second-game");
     ReportTurns();
 }
