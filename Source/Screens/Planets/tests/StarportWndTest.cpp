@@ -357,7 +357,7 @@ TEST_F(StarportWndTest, AClickedDesignShowsItsAbilitiesAndItsBuildLine) {
 // go of the old game's planet, picture, design rows, chosen design and model.
 TEST_F(StarportWndTest, ANewGameAfterAnotherLetsGoOfTheOldGamesPlanetDesignsAndModel) {
     classPlanet* planet = Port(3);
-    GiveShipStyle();
+    GiveShipStyle("Port Style", "SP");
     classShipTypes* settler = AddDesign("Settler", 1, 0, 100);
     starport->SetCivilizationLook(0);
     starport->SetPlanet(planet);
