@@ -126,15 +126,6 @@ uint32_t CCivManagerGraphsWnd::CurrentValue(classCivilization& civ, int32_t grap
     }
 }
 
-uint32_t CCivManagerGraphsWnd::HistoryValue(classCivilization& civ, int32_t graph, int32_t turn) {
-    const int32_t* table = civ.GetHistoryTable(graph);
-    // The tables hold kHistoryTurns turns; a missing table or a turn past them reads as 0.
-    if (table == nullptr || turn < 0 || turn >= kHistoryTurns) {
-        return 0;
-    }
-    return NotBelowZero(table[turn]);
-}
-
 void CCivManagerGraphsWnd::ExtendTimeline() {
     const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t n = galaxy != nullptr ? galaxy->turn : 0;
@@ -232,7 +223,7 @@ void CCivManagerGraphsWnd::Refresh() {
             }
             std::vector<GraphPoint> points;
             for (int32_t t = first; t < n; ++t) {
-                const uint32_t value = HistoryValue(*GameActions::Civ(civ->slotIndex), m_currentGraph, t);
+                const uint32_t value = HistoryValue(*civ, m_currentGraph, t);
                 points.push_back({static_cast<uint32_t>(t), value});
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);

@@ -8,6 +8,7 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
+#include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
 #include "Shell/ContextPages.h"
 
@@ -135,12 +136,10 @@ void CGraphContextWnd::Refresh() {
             if (civ == nullptr || civ->IsDead() || player->GetRelation(slot) == 0) {
                 continue;
             }
-            const int32_t* table = GameActions::Civ(slot)->GetHistoryTable(kPanelStatistics[m_selection].history);
             points.clear();
             for (uint32_t t = 0; t < turns; ++t) {
-                // A missing table or a turn past it reads as 0.
-                const int32_t raw = table != nullptr && t < static_cast<uint32_t>(kHistoryTurns) ? table[t] : 0;
-                const uint32_t value = raw < 0 ? 0u : static_cast<uint32_t>(raw);
+                const uint32_t value =
+                    HistoryValue(*civ, kPanelStatistics[m_selection].history, static_cast<int32_t>(t));
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
                 points.push_back({t, value});

@@ -167,15 +167,6 @@ void CMainGraphWnd::ApplyTint() {
     SetTintPending(0);
 }
 
-uint32_t CMainGraphWnd::HistoryValue(classCivilization& civ, int32_t series, int32_t turn) {
-    // A missing table or a turn past the table's length reads as 0.
-    const int32_t* table = civ.GetHistoryTable(series);
-    if (table == nullptr || turn < 0 || turn >= kHistoryTurns) {
-        return 0;
-    }
-    return table[turn] < 0 ? 0u : static_cast<uint32_t>(table[turn]);
-}
-
 void CMainGraphWnd::Refresh() {
     Create();
     const classCivilization* civ = GameView::Player();
@@ -231,7 +222,7 @@ void CMainGraphWnd::Refresh() {
                 // Only the turns since the last read; the last turn read is read again, as its
                 // figures may have changed since.
                 for (uint32_t t = readTo; t <= turns; ++t) {
-                    const GraphPoint point{t, HistoryValue(*GameActions::Player(), n, static_cast<int32_t>(t))};
+                    const GraphPoint point{t, HistoryValue(*civ, n, static_cast<int32_t>(t))};
                     ++m_historyReads;
                     if (t < points.size()) {
                         points[t] = point;
