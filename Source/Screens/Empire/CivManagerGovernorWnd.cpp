@@ -12,6 +12,7 @@
 #include "Rules/ShipTypes.h"
 #include "MapView/GameScreenShell.h"
 #include "Screens/Empire/GovernorMiniMap.h"
+#include "Screens/Empire/PageMiniMap.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
@@ -169,7 +170,7 @@ std::string CCivManagerGovernorEntryWnd::SortName() const {
 
 CCivManagerGovernorWnd::CCivManagerGovernorWnd(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
-        CGovernorMiniMap::RegisterLayoutType(*controls);
+        RegisterPageMiniMap<CGovernorMiniMap>(*controls);
     }
     SetName("CivManagerGovernorWnd");
     Hide(0);

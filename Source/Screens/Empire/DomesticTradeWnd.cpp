@@ -12,6 +12,7 @@
 #include "Galaxy/Planet.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "MapView/ModelViewWindow.h"
+#include "Screens/Empire/PageMiniMap.h"
 #include "Screens/Empire/TradeMiniMap.h"
 #include "Screens/Empire/TradeRouteListEntry.h"
 #include "Ships/TradeRoute.h"
@@ -35,7 +36,7 @@ constexpr float kTradePlanetSpin = 0.00005f;
 
 CDomesticTradeWnd::CDomesticTradeWnd(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
-        CTradeMiniMap::RegisterLayoutType(*controls);
+        RegisterPageMiniMap<CTradeMiniMap>(*controls);
         controls->RegisterCustomType(kTradeModelViewType, &CreateModelViewControl, nullptr, nullptr, "ModelViewWindow");
     }
     SetName("DomesticTradeWnd");
