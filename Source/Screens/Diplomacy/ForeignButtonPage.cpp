@@ -11,10 +11,5 @@ void CForeignButtonPage::ApplyTint() {
 }
 
 int32_t CForeignButtonPage::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    return StopsAtScreen(kind) ? 1 : 0;
+    return m_clicks.AnswerScreen(code);
 }

@@ -257,22 +257,16 @@ void CCivManagerGraphsWnd::ApplyTint() {
     SetTintPending(0);
 }
 
-int32_t CCivManagerGraphsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
+int32_t CCivManagerGraphsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
+    if (m_clicks.AnswerScreen(code) != 0) {
         return 1;
     }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    if (kind == wevent::SpinnerStepped) {
+    if (EventKind(code) == wevent::SpinnerStepped) {
         m_weeksShown = static_cast<int32_t>(p1);
         if (p2 == 0) {
             Refresh();
         }
         return 0;
     }
-    (void)sender;
     return 0;
 }

@@ -220,17 +220,6 @@ void CCivManagerWnd::ApplyTint() {
     SetTintPending(0);
 }
 
-int32_t CCivManagerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 0;
+int32_t CCivManagerWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerScreen(code);
 }

@@ -265,15 +265,10 @@ void CMainGraphWnd::Refresh() {
 }
 
 int32_t CMainGraphWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
+    if (m_clicks.AnswerScreen(code) != 0) {
         return 1;
     }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    if (kind == wevent::SpinnerStepped) {
+    if (EventKind(code) == wevent::SpinnerStepped) {
         m_span = static_cast<uint32_t>(p1);
         if (p2 == 0) {
             Refresh();

@@ -219,10 +219,5 @@ void CQuarterlyWnd::ApplyTint() {
 }
 
 int32_t CQuarterlyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    return StopsAtScreen(kind) ? 1 : 0;
+    return m_clicks.AnswerScreen(code);
 }
