@@ -1,7 +1,7 @@
 // The foreign affairs pages' shared button dispatch and tint.
 #include "Screens/Diplomacy/ForeignButtonPage.h"
 
-#include "Screens/Diplomacy/PlayerTint.h"
+#include "Shell/PlayerTint.h"
 #include "Window/WindowEvents.h"
 
 void CForeignButtonPage::ApplyTint() {

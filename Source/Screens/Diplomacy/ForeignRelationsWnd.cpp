@@ -13,6 +13,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignRelationsEntry.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -20,7 +21,6 @@
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 namespace {
 constexpr const char* kRelationsTexts = "ForeignRelationsWnd";

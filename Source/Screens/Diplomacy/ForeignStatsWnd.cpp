@@ -17,6 +17,7 @@
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/FormattedTextWin.h"
@@ -25,7 +26,6 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 #include <cstdlib>

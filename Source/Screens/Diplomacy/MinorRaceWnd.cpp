@@ -22,6 +22,7 @@
 #include "Rendra/Scene.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -29,7 +30,6 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 #include <numbers>

@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenRequests.h"
 
 #include "Window/LayoutPackage.h"
@@ -244,12 +245,8 @@ void CCivManagerGraphsWnd::Refresh() {
 }
 
 void CCivManagerGraphsWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this, PlayerColour::Race)) {
         return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_timeline != nullptr) {
         m_timeline->Clear();

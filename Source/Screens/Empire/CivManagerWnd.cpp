@@ -16,6 +16,7 @@
 #include "Screens/Empire/CivManagerStatsWnd.h"
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
 
@@ -203,12 +204,8 @@ void CCivManagerWnd::Refresh() {
 }
 
 void CCivManagerWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this, PlayerColour::Race)) {
         return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->raceColor | 0xFF000000u);
     }
     for (int32_t tab : {kDetails, kGovernment, kGovernors, kStats, kVictory, kGraphs}) {
         if (classEditFieldWin* page = GetPage(tab)) {

@@ -11,6 +11,7 @@
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
 #include "Shell/ContextPages.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -100,12 +101,8 @@ int32_t CGraphContextWnd::ButtonIndex(uint32_t id) const {
 }
 
 void CGraphContextWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
+    // Without a player the tint stays pending for the next showing.
+    if (TintInPlayerColour(*this) && GameView::Player() != nullptr) {
         SetTintPending(0);
     }
 }

@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/EmpireFigures.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -157,14 +158,9 @@ void CMainGraphWnd::SetTint(uint32_t color) {
 }
 
 void CMainGraphWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
+    if (TintInPlayerColour(*this)) {
+        SetTintPending(0);
     }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
-    }
-    SetTintPending(0);
 }
 
 void CMainGraphWnd::Refresh() {

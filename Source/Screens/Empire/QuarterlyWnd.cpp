@@ -13,6 +13,7 @@
 #include "Civs/Treaty.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 
@@ -206,12 +207,10 @@ void CQuarterlyWnd::Refresh() {
 }
 
 void CQuarterlyWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
     }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
+    if (GameView::Player() != nullptr) {
         SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
                         GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
     }
