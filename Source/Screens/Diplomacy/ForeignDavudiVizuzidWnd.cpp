@@ -13,6 +13,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
@@ -153,13 +154,13 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                 }
             });
         }
-        const char* const texts[][2] = {
-            {"Foreign_UP_Page_Title", "ScreenTitle"},       {"Foreign_UP_Speek_Button", "SpeakTo"},
-            {"Foreign_UP_Leave_Title", "LeaveTitle"},       {"Foreign_UP_Leave_Button", "Leave"},
-            {"Foreign_UP_Votes_Title", "VoteDistribution"}, {"Foreign_UP_Weeks_Title", "WeeksLeft"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kCouncilPageTexts, row[1]));
-        }
+        SetLayoutTexts(*this, kCouncilPageTexts,
+                       {{"Foreign_UP_Page_Title", "ScreenTitle"},
+                        {"Foreign_UP_Speek_Button", "SpeakTo"},
+                        {"Foreign_UP_Leave_Title", "LeaveTitle"},
+                        {"Foreign_UP_Leave_Button", "Leave"},
+                        {"Foreign_UP_Votes_Title", "VoteDistribution"},
+                        {"Foreign_UP_Weeks_Title", "WeeksLeft"}});
         for (int32_t i = 1; i <= kRaceButtons; ++i) {
             if (auto* button = dynamic_cast<PushButtonWin*>(
                     GetField(GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", i).c_str())))) {

@@ -13,6 +13,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignRelationsEntry.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/PlayerTint.h"
 
 #include "Window/CustomListBox.h"
@@ -76,14 +77,12 @@ int32_t CForeignRelationsWnd::Create() {
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);
         }
-        const char* const texts[][2] = {{"Foreign_Relations_Page_Title", "ScreenTitle"},
-                                        {"Foreign_Relations_Speek_Button", "SpeakTo"},
-                                        {"Foreign_Relations_Destabilize_Title", "Destabilization"},
-                                        {"Foreign_Relations_Embargo_Title", "TradeEmbargo"},
-                                        {"Foreign_Relations_Trade_Title", "Trade"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kRelationsTexts, row[1]));
-        }
+        SetLayoutTexts(*this, kRelationsTexts,
+                       {{"Foreign_Relations_Page_Title", "ScreenTitle"},
+                        {"Foreign_Relations_Speek_Button", "SpeakTo"},
+                        {"Foreign_Relations_Destabilize_Title", "Destabilization"},
+                        {"Foreign_Relations_Embargo_Title", "TradeEmbargo"},
+                        {"Foreign_Relations_Trade_Title", "Trade"}});
         if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Relations_Embargo_Checkbox")))) {
             box->SetPushMode(0);
         }

@@ -11,6 +11,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/ForeignReport.h"
+#include "Shell/LayoutTexts.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
@@ -73,13 +74,11 @@ int32_t CForeignReportWnd::Create() {
                 }
             });
         }
-        const char* const texts[][2] = {{"Foreign_Report_Page_Title", "ScreenTitle"},
-                                        {"Foreign_Report_FText_Title", "DescriptionTitle"},
-                                        {"Foreign_Report_Current_Title", "EventTitle"},
-                                        {"Foreign_Report_Speek_Button", "SpeakTo"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kReportTexts, row[1]));
-        }
+        SetLayoutTexts(*this, kReportTexts,
+                       {{"Foreign_Report_Page_Title", "ScreenTitle"},
+                        {"Foreign_Report_FText_Title", "DescriptionTitle"},
+                        {"Foreign_Report_Current_Title", "EventTitle"},
+                        {"Foreign_Report_Speek_Button", "SpeakTo"}});
         for (int32_t i = 1; i <= kRaceButtons; ++i) {
             if (auto* button = dynamic_cast<PushButtonWin*>(
                     GetField(GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", i).c_str())))) {

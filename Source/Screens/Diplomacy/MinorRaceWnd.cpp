@@ -22,6 +22,7 @@
 #include "Rendra/Scene.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
@@ -153,14 +154,12 @@ int32_t CMinorRaceWnd::Create() {
                 }
             });
         }
-        const char* const texts[][2] = {{"Foreign_Minor_Speek_Button", "SpeakToBtn"},
-                                        {"Foreign_Minor_Report_Title", "ReportTitle"},
-                                        {"Foreign_Minor_Trade_Title", "TradeTitle"},
-                                        {"Foreign_Minor_Page_Title", "PageTitle"},
-                                        {"Foreign_Minor_Embargo_Title", "EmbargoTitle"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kMinorTexts, row[1]));
-        }
+        SetLayoutTexts(*this, kMinorTexts,
+                       {{"Foreign_Minor_Speek_Button", "SpeakToBtn"},
+                        {"Foreign_Minor_Report_Title", "ReportTitle"},
+                        {"Foreign_Minor_Trade_Title", "TradeTitle"},
+                        {"Foreign_Minor_Page_Title", "PageTitle"},
+                        {"Foreign_Minor_Embargo_Title", "EmbargoTitle"}});
         if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Minor_Embargo_Checkbox")))) {
             box->SetPushMode(0);
             box->SetLatched(0);

@@ -16,6 +16,7 @@
 #include "Screens/Empire/CivManagerStatsWnd.h"
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/PlayerTint.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
@@ -97,21 +98,17 @@ void CCivManagerWnd::LoadScreenLayout() {
             }
         });
     }
-    const char* const texts[][2] = {
-        {"CivManager_Button_Place", "Done"},
-        {"CivManager_Header_Back_Title", "Title"},
-        {"CivManager_Screen_Discription_Title", "Description"},
-        {"CivManager_Government_Title", "GovEthics"},
-        {"CivManager_Graphs_Title", "GraphsTimeline"},
-        {"CivManager_Details_Title", "PlanetDetails"},
-        {"CivManager_Events_Tab_Title", "EventTab"},
-        {"CivManager_Victory_Title", "VictoryStatus"},
-        {"CivManager_Govenors_Title", "Governors"},
-        {"CivManager_Stats_Title", "StatsAndGraphs"},
-    };
-    for (const auto& row : texts) {
-        SetFieldText(GetObjId(row[0]), GameString(kCivManagerTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kCivManagerTexts,
+                   {{"CivManager_Button_Place", "Done"},
+                    {"CivManager_Header_Back_Title", "Title"},
+                    {"CivManager_Screen_Discription_Title", "Description"},
+                    {"CivManager_Government_Title", "GovEthics"},
+                    {"CivManager_Graphs_Title", "GraphsTimeline"},
+                    {"CivManager_Details_Title", "PlanetDetails"},
+                    {"CivManager_Events_Tab_Title", "EventTab"},
+                    {"CivManager_Victory_Title", "VictoryStatus"},
+                    {"CivManager_Govenors_Title", "Governors"},
+                    {"CivManager_Stats_Title", "StatsAndGraphs"}});
     m_pages = dynamic_cast<CPropertyPageWnd*>(FindByName("CivManager_Propertie_Sheet"));
     if (m_pages == nullptr) {
         return;

@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/EmpireFigures.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
@@ -96,18 +97,14 @@ void CMainGraphWnd::LoadScreenLayout() {
             Refresh();
         });
     }
-    const char* const texts[][2] = {
-        {"Graphs_Header_Back_Title", "ScreenTitle"},
-        {"Graphs_Timeline_Title", "Timeline"},
-        {"Graphs_Desplay_Button_Title", "AvailableGraphs"},
-        {"Graphs_Screen_Discription_Title", "ScreenPurposeTitle"},
-        {"Graphs_Button_Close", "DoneBtn"},
-        {"Graphs_Button_View_1", "MaxBtn"},
-        {"Graphs_Button_View_2", "MinBtn"},
-    };
-    for (const auto& row : texts) {
-        SetFieldText(GetObjId(row[0]), GameString(kMainGraphTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kMainGraphTexts,
+                   {{"Graphs_Header_Back_Title", "ScreenTitle"},
+                    {"Graphs_Timeline_Title", "Timeline"},
+                    {"Graphs_Desplay_Button_Title", "AvailableGraphs"},
+                    {"Graphs_Screen_Discription_Title", "ScreenPurposeTitle"},
+                    {"Graphs_Button_Close", "DoneBtn"},
+                    {"Graphs_Button_View_1", "MaxBtn"},
+                    {"Graphs_Button_View_2", "MinBtn"}});
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graphs_Graph_Window")));
     if (m_graph != nullptr) {
         m_graph->Show();
