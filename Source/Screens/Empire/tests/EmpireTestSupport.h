@@ -1,7 +1,7 @@
 // What the empire screens' tests share: a seeded computer game on the default content with slot 0
 // as the player, the content fixture's off-screen device and working folder, the shell's services
 // over a temporary user folder, the game's texts and a captured log; and the civilization manager
-// made, tinted and shown over it.
+// or the domestic screen made, tinted and shown over it.
 #pragma once
 
 #include "ContentTestSupport.h"
@@ -12,6 +12,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Empire/CivManagerWnd.h"
+#include "Screens/Empire/DomesticWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
@@ -52,6 +53,7 @@ protected:
         ASSERT_NE(civ, nullptr);
     }
     void TearDown() override {
+        CloseDomestic();
         if (manager) {
             GetDesktopWindow()->RemoveChild(manager.get());
             manager.reset();
@@ -86,6 +88,21 @@ protected:
         manager->ApplyTint();
         manager->Show();
     }
+    // The domestic screen made as the shell makes it, tinted and shown.
+    void OpenDomestic() {
+        domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
+        SetCreatedScreen("CDomesticWnd", domestic.get());
+        ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
+        domestic->SetTintPending(1);
+        domestic->ApplyTint();
+        domestic->Show();
+    }
+    void CloseDomestic() {
+        if (domestic) {
+            GetDesktopWindow()->RemoveChild(domestic.get());
+            domestic.reset();
+        }
+    }
     // A player's click on a control of a window (a double or right click for those button kinds)
     // through the input path: 1 when a player could click it there, else 0 and the test fails.
     static int32_t Click(classEditFieldWin& window, const char* control, uint32_t kind = wevent::ButtonClicked) {
@@ -105,6 +122,7 @@ protected:
     std::optional<LogCapture> capture;
     classCivilization* civ = nullptr;
     std::unique_ptr<CCivManagerWnd> manager;
+    std::unique_ptr<CDomesticWnd> domestic;
 
 private:
     std::string m_previousUserDir;
