@@ -29,12 +29,6 @@ constexpr const char* kCouncilPageTexts = "ForeignDV";
 constexpr int32_t kWeeksInYear = 48;
 constexpr int32_t kLawAttributes = 109;
 
-std::string CouncilPageName(const char* pattern, int32_t number) {
-    std::string name;
-    FormatString(name, pattern, static_cast<unsigned long>(number));
-    return name;
-}
-
 bool IsCouncilMet(int32_t slot) {
     const classCivilization* human = GameView::Player();
     const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
@@ -93,7 +87,6 @@ void CForeignDVEntryWnd::Fill(int32_t slot) {
 }
 
 CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : CForeignButtonPage(parent) {
-    m_buttonCivilizations.fill(-1);
     SetName("ForeignDavudiVizuzidWnd");
     Hide(0);
 }
@@ -146,14 +139,10 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                                   }},
                                  {"Foreign_UP_Race_Prev", [step] { step(-1); }},
                                  {"Foreign_UP_Race_Next", [step] { step(1); }}});
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            m_clicks.Add(*this, CouncilPageName("Foreign_UP_Race_Button_%lu", i + 1).c_str(), [this, i] {
-                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                    SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-                    Refresh();
-                }
-            });
-        }
+        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) {
+            SetChosenCivilization(slot);
+            Refresh();
+        });
         SetLayoutTexts(*this, kCouncilPageTexts,
                        {{"Foreign_UP_Page_Title", "ScreenTitle"},
                         {"Foreign_UP_Speek_Button", "SpeakTo"},
@@ -161,12 +150,6 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                         {"Foreign_UP_Leave_Button", "Leave"},
                         {"Foreign_UP_Votes_Title", "VoteDistribution"},
                         {"Foreign_UP_Weeks_Title", "WeeksLeft"}});
-        for (int32_t i = 1; i <= kRaceButtons; ++i) {
-            if (auto* button = dynamic_cast<PushButtonWin*>(
-                    GetField(GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", i).c_str())))) {
-                button->SetPushMode(0);
-            }
-        }
         m_chart = dynamic_cast<PieGraphWin*>(GetField(GetObjId("Foreign_UP_Votes_Chart")));
         if (m_chart != nullptr) {
             m_chart->SetShaded(1);
@@ -255,33 +238,16 @@ void CForeignDavudiVizuzidWnd::RemoveRows() {
 }
 
 void CForeignDavudiVizuzidWnd::FillRaces() {
-    int32_t used = 0;
+    std::vector<int32_t> met;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (!IsCouncilMet(slot)) {
-            continue;
-        }
-        if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
-            m_chosen = slot;
-        }
-        const int32_t number = used + 1;
-        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
-        SetPictureFrame(GetObjId(CouncilPageName("Foreign_UP_Race_Image_%lu", number).c_str()),
-                        logo.empty() ? nullptr : logo.c_str());
-        const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", number).c_str());
-        SetFieldHidden(button, 0, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(slot == m_chosen ? 1 : 0);
+        if (IsCouncilMet(slot)) {
+            met.push_back(slot);
         }
     }
-    for (int32_t index = used; index < kRaceButtons; ++index) {
-        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
-        const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", index + 1).c_str());
-        SetFieldHidden(button, 1, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(0);
-        }
+    if ((m_chosen < 0 || m_chosen >= kMaxMajorCivs) && !met.empty()) {
+        m_chosen = met.front();
     }
+    m_raceButtons.Fill(*this, met, m_chosen);
     const classCivilization* chosen = IsCouncilMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_UP_Speek_Button");
     if (chosen != nullptr) {

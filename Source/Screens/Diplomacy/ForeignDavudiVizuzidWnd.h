@@ -5,9 +5,9 @@
 
 #include "Window/CustomListBox.h"
 #include "Screens/Diplomacy/ForeignButtonPage.h"
+#include "Screens/Diplomacy/RaceButtonRow.h"
 #include "Window/EditFieldDef.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +52,7 @@ private:
     CCustomListBox* m_list = nullptr;
     PieGraphWin* m_chart = nullptr;
     std::vector<CForeignDVEntryWnd*> m_rows;
-    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    RaceButtonRow m_raceButtons{"Foreign_UP", kRaceButtons};
     int32_t m_chosen = -1;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Screens/Diplomacy/ForeignButtonPage.h"
+#include "Screens/Diplomacy/RaceButtonRow.h"
 #include "Window/EditFieldDef.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +30,7 @@ private:
     int32_t StepCivilization(int32_t step) const;
 
     int32_t m_chosen = -1;
-    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    RaceButtonRow m_raceButtons{"Foreign_Report", kRaceButtons};
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
 };

@@ -58,16 +58,10 @@ bool IsStatsMet(int32_t slot) {
     return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 
-std::string StatsControlName(const char* pattern, int32_t number) {
-    std::string name;
-    FormatString(name, pattern, static_cast<unsigned long>(number));
-    return name;
-}
 } // namespace
 
 CForeignStatsWnd::CForeignStatsWnd(MWin* parent) : classEditFieldWin(parent) {
     m_dirty.fill(true);
-    m_buttonCivilizations.fill(-1);
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kForeignStatsModelViewType, &CreateModelViewControl, nullptr, nullptr,
                                      "ModelViewWindow");
@@ -105,12 +99,10 @@ int32_t CForeignStatsWnd::Create() {
         for (int32_t c = 0; c < kCategories; ++c) {
             SetFieldText(GetObjId(kForeignStatsButtons[c]), StatsTextOf(kForeignStatsButtonKeys[c]));
         }
-        for (int32_t i = 1; i <= kRaceButtons; ++i) {
-            if (auto* button = dynamic_cast<PushButtonWin*>(
-                    GetField(GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", i).c_str())))) {
-                button->SetPushMode(0);
-            }
-        }
+        m_raceButtons.Build(*this, m_raceClicks, [this](int32_t slot) {
+            SetChosenCivilization(slot);
+            Refresh();
+        });
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_Stats_ListBox_Field")));
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);
@@ -440,33 +432,16 @@ void CForeignStatsWnd::FillColumns(classCivilization& civ) {
 void CForeignStatsWnd::Refresh() {
     classEditFieldWin::Refresh();
     m_dirty.fill(true);
-    int32_t used = 0;
+    std::vector<int32_t> met;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (!IsStatsMet(slot)) {
-            continue;
-        }
-        if (!IsStatsMet(m_chosen)) {
-            m_chosen = slot;
-        }
-        const int32_t number = used + 1;
-        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
-        SetPictureFrame(GetObjId(StatsControlName("Foreign_Stats_Race_Image_%lu", number).c_str()),
-                        logo.empty() ? nullptr : logo.c_str());
-        const uint32_t button = GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", number).c_str());
-        SetFieldHidden(button, 0, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(slot == m_chosen ? 1 : 0);
+        if (IsStatsMet(slot)) {
+            met.push_back(slot);
         }
     }
-    for (int32_t index = used; index < kRaceButtons; ++index) {
-        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
-        const uint32_t button = GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", index + 1).c_str());
-        SetFieldHidden(button, 1, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(0);
-        }
+    if (!IsStatsMet(m_chosen) && !met.empty()) {
+        m_chosen = met.front();
     }
+    m_raceButtons.Fill(*this, met, m_chosen);
     const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ == nullptr) {
         SetFieldText(GetObjId("Foreign_Stats_Empirename_Title"), "");
@@ -529,13 +504,7 @@ int32_t CForeignStatsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
             return 1;
         }
     }
-    for (int32_t i = 0; i < kRaceButtons; ++i) {
-        if (id == (GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
-            m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-            SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-            Refresh();
-        }
-    }
+    m_raceClicks.Dispatch(code);
     (void)sender;
     (void)p1;
     (void)p2;
