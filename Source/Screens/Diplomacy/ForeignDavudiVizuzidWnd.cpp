@@ -13,6 +13,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
 #include "Shell/LayoutTexts.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
@@ -28,12 +29,6 @@ namespace {
 constexpr const char* kCouncilPageTexts = "ForeignDV";
 constexpr int32_t kWeeksInYear = 48;
 constexpr int32_t kLawAttributes = 109;
-
-bool IsCouncilMet(int32_t slot) {
-    const classCivilization* human = GameView::Player();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
-    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
-}
 
 void AddVotesSlice(PieGraphWin* chart, int32_t votes, uint32_t colour, bool rebuild) {
     if (chart == nullptr) {
@@ -109,16 +104,10 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         // Prev and Next step to the next council member the player has met.
         const auto step = [this](int32_t by) {
-            if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
-                return;
-            }
-            for (int32_t slot = (m_chosen + by + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
-                 slot = (slot + by + kMaxMajorCivs) % kMaxMajorCivs) {
-                if (IsCouncilMet(slot)) {
-                    SetChosenCivilization(slot);
-                    Refresh();
-                    break;
-                }
+            const int32_t slot = StepMetMajorCivilization(m_chosen, by);
+            if (slot != m_chosen) {
+                SetChosenCivilization(slot);
+                Refresh();
             }
         };
         m_clicks.Resolve(*this, {{"Foreign_UP_Leave_Button",
@@ -133,7 +122,7 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                                  {"Foreign_UP_Speek_Button",
                                   [this] {
                                       classCivilization* human = GameActions::Player();
-                                      if (human != nullptr && IsCouncilMet(m_chosen)) {
+                                      if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
                                           human->RequestTalks(m_chosen);
                                       }
                                   }},
@@ -240,7 +229,7 @@ void CForeignDavudiVizuzidWnd::RemoveRows() {
 void CForeignDavudiVizuzidWnd::FillRaces() {
     std::vector<int32_t> met;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (IsCouncilMet(slot)) {
+        if (IsMetMajorCivilization(slot)) {
             met.push_back(slot);
         }
     }
@@ -248,7 +237,7 @@ void CForeignDavudiVizuzidWnd::FillRaces() {
         m_chosen = met.front();
     }
     m_raceButtons.Fill(*this, met, m_chosen);
-    const classCivilization* chosen = IsCouncilMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    const classCivilization* chosen = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_UP_Speek_Button");
     if (chosen != nullptr) {
         const std::string logo = CivilizationLogoPicture(chosen);
@@ -273,7 +262,7 @@ void CForeignDavudiVizuzidWnd::FillVotes() {
         m_chart->Clear();
     }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (!IsCouncilMet(slot)) {
+        if (!IsMetMajorCivilization(slot)) {
             continue;
         }
         const classCivilization* civ = GameView::Civ(slot);

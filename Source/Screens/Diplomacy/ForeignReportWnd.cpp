@@ -10,6 +10,7 @@
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/LayoutTexts.h"
 
@@ -22,12 +23,6 @@
 namespace {
 constexpr const char* kReportTexts = "ForeignReportWnd";
 
-// A living major civilization of slots 0-12 that the player has met, not the player's own.
-bool IsReportable(int32_t slot) {
-    const classCivilization* human = GameView::Player();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
-    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
-}
 } // namespace
 
 CForeignReportWnd::CForeignReportWnd(MWin* parent) : CForeignButtonPage(parent) {
@@ -44,7 +39,7 @@ int32_t CForeignReportWnd::Create() {
         LoadPackage(*this, "screens\\ForeignReportWnd.dxpack", "Foreign_Report_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         const auto step = [this](int32_t by) {
-            const int32_t slot = StepCivilization(by);
+            const int32_t slot = StepMetMajorCivilization(m_chosen, by);
             if (slot != m_chosen) {
                 SetChosenCivilization(slot);
                 Refresh();
@@ -53,7 +48,7 @@ int32_t CForeignReportWnd::Create() {
         m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button",
                                   [this] {
                                       classCivilization* human = GameActions::Player();
-                                      if (human != nullptr && IsReportable(m_chosen)) {
+                                      if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
                                           human->RequestTalks(m_chosen);
                                       }
                                   }},
@@ -85,7 +80,7 @@ void CForeignReportWnd::Refresh() {
     classEditFieldWin::Refresh();
     std::vector<int32_t> reportable;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (IsReportable(slot) && GameView::Civ(slot)->civType == 4) {
+        if (IsMetMajorCivilization(slot) && GameView::Civ(slot)->civType == 4) {
             reportable.push_back(slot);
         }
     }
@@ -94,7 +89,7 @@ void CForeignReportWnd::Refresh() {
     }
     m_raceButtons.Fill(*this, reportable, m_chosen);
     const classCivilization* human = GameView::Player();
-    const classCivilization* civ = IsReportable(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    const classCivilization* civ = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_Report_Speek_Button");
     SetFormattedTextByName("Foreign_Description_Current", "");
     if (civ == nullptr || human == nullptr) {
@@ -122,17 +117,4 @@ void CForeignReportWnd::Refresh() {
     BuildForeignReport(GameActions::Civ(civ->slotIndex), GameActions::Civ(human->slotIndex), report);
     SetFieldFormattedText(GetObjId("Foreign_Report_FText_Back"), report.c_str());
     SetFieldDisabled(speak, 0, 1);
-}
-
-int32_t CForeignReportWnd::StepCivilization(int32_t step) const {
-    if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
-        return m_chosen;
-    }
-    for (int32_t slot = (m_chosen + step + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
-         slot = (slot + step + kMaxMajorCivs) % kMaxMajorCivs) {
-        if (IsReportable(slot)) {
-            return slot;
-        }
-    }
-    return m_chosen;
 }

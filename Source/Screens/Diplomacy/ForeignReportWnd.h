@@ -27,8 +27,6 @@ public:
     int32_t GetButtonCivilization(int32_t index) const;
 
 private:
-    int32_t StepCivilization(int32_t step) const;
-
     int32_t m_chosen = -1;
     RaceButtonRow m_raceButtons{"Foreign_Report", kRaceButtons};
     bool m_layoutLoaded = false;

@@ -14,6 +14,7 @@
 #include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Shell/InterfaceHelpers.h"
@@ -50,12 +51,6 @@ constexpr float kForeignStatsSpinRate = 0.00005f;
 
 const char* StatsTextOf(const char* key) {
     return GameString(kForeignStatsTexts, key);
-}
-
-bool IsStatsMet(int32_t slot) {
-    const classCivilization* human = GameView::Player();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
-    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 
 } // namespace
@@ -322,7 +317,7 @@ void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
 
 void CForeignStatsWnd::ShowCategory(int32_t category) {
     m_category = category;
-    const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    const classCivilization* civ = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ != nullptr && m_list != nullptr && category >= 0 && category < kCategories) {
         if (m_dirty[static_cast<size_t>(category)]) {
             ClearRows();
@@ -434,15 +429,15 @@ void CForeignStatsWnd::Refresh() {
     m_dirty.fill(true);
     std::vector<int32_t> met;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (IsStatsMet(slot)) {
+        if (IsMetMajorCivilization(slot)) {
             met.push_back(slot);
         }
     }
-    if (!IsStatsMet(m_chosen) && !met.empty()) {
+    if (!IsMetMajorCivilization(m_chosen) && !met.empty()) {
         m_chosen = met.front();
     }
     m_raceButtons.Fill(*this, met, m_chosen);
-    const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    const classCivilization* civ = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ == nullptr) {
         SetFieldText(GetObjId("Foreign_Stats_Empirename_Title"), "");
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), "");
