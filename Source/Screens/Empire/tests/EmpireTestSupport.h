@@ -35,11 +35,8 @@ protected:
         ASSERT_NE(civ, nullptr);
     }
     void TearDown() override {
-        CloseDomestic();
-        if (manager) {
-            GetDesktopWindow()->RemoveChild(manager.get());
-            manager.reset();
-        }
+        CloseScreen(domestic);
+        CloseScreen(manager);
         ShellGameFixture::TearDown();
     }
     // Whether the galaxy generation places the majors itself (with their starting ships and
@@ -49,30 +46,24 @@ protected:
     virtual void PlayBeforeTheShell() {}
     // How many civilizations the seeded game has.
     virtual int32_t Civilizations() const { return 3; }
-    // The manager made as the shell makes it, tinted for a new game and shown.
-    void OpenManager() {
-        manager = std::make_unique<CCivManagerWnd>(GetDesktopWindow());
-        SetCreatedScreen("CCivManagerWnd", manager.get());
-        ASSERT_EQ(manager->CreateSprite(device.Get()), gfx::kOk);
-        manager->SetTintPending(1);
-        manager->ApplyTint();
-        manager->Show();
+    // A screen made as the shell makes it (under its class name), tinted for a new game and shown.
+    template <class Screen> void OpenScreen(std::unique_ptr<Screen>& screen, const char* className) {
+        screen = std::make_unique<Screen>(GetDesktopWindow());
+        SetCreatedScreen(className, screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->SetTintPending(1);
+        screen->ApplyTint();
+        screen->Show();
     }
-    // The domestic screen made as the shell makes it, tinted and shown.
-    void OpenDomestic() {
-        domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
-        SetCreatedScreen("CDomesticWnd", domestic.get());
-        ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
-        domestic->SetTintPending(1);
-        domestic->ApplyTint();
-        domestic->Show();
-    }
-    void CloseDomestic() {
-        if (domestic) {
-            GetDesktopWindow()->RemoveChild(domestic.get());
-            domestic.reset();
+    template <class Screen> void CloseScreen(std::unique_ptr<Screen>& screen) {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
         }
     }
+    void OpenManager() { OpenScreen(manager, "CCivManagerWnd"); }
+    void OpenDomestic() { OpenScreen(domestic, "CDomesticWnd"); }
+    void CloseDomestic() { CloseScreen(domestic); }
     // A player's click on a control of a window (a double or right click for those button kinds)
     // through the input path: 1 when a player could click it there, else 0 and the test fails.
     static int32_t Click(classEditFieldWin& window, const char* control, uint32_t kind = wevent::ButtonClicked) {
