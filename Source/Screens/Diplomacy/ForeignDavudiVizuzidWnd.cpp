@@ -102,14 +102,6 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
         m_layoutLoaded = true;
         LoadPackage(*this, "screens\\ForeignUPwnd.dxpack", "Foreign_Report_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
-        // Prev and Next step to the next council member the player has met.
-        const auto step = [this](int32_t by) {
-            const int32_t slot = StepMetMajorCivilization(m_chosen, by);
-            if (slot != m_chosen) {
-                SetChosenCivilization(slot);
-                Refresh();
-            }
-        };
         m_clicks.Resolve(*this, {{"Foreign_UP_Leave_Button",
                                   [] {
                                       // Leaving happens only when the player confirms.
@@ -119,19 +111,10 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                                       prompt->yesNo = 1;
                                       DeliverMessage(prompt, MessageDelivery::Queue);
                                   }},
-                                 {"Foreign_UP_Speek_Button",
-                                  [this] {
-                                      classCivilization* human = GameActions::Player();
-                                      if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
-                                          human->RequestTalks(m_chosen);
-                                      }
-                                  }},
-                                 {"Foreign_UP_Race_Prev", [step] { step(-1); }},
-                                 {"Foreign_UP_Race_Next", [step] { step(1); }}});
-        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) {
-            SetChosenCivilization(slot);
-            Refresh();
-        });
+                                 {"Foreign_UP_Speek_Button", [this] { SpeakToChosenCivilization(); }},
+                                 {"Foreign_UP_Race_Prev", [this] { StepChosenCivilization(-1); }},
+                                 {"Foreign_UP_Race_Next", [this] { StepChosenCivilization(1); }}});
+        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) { ChooseCivilization(slot); });
         SetLayoutTexts(*this, kCouncilPageTexts,
                        {{"Foreign_UP_Page_Title", "ScreenTitle"},
                         {"Foreign_UP_Speek_Button", "SpeakTo"},
@@ -149,11 +132,6 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
         }
     }
     return classEditFieldWin::Create();
-}
-
-void CForeignDavudiVizuzidWnd::SetChosenCivilization(int32_t slot) {
-    m_chosen = slot;
-    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
 }
 
 int32_t CForeignDavudiVizuzidWnd::WeeksLeft(int32_t month, int32_t week) {

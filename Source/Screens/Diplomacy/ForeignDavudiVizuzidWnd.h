@@ -33,8 +33,6 @@ public:
     int32_t Create() override;
     void Refresh() override;
 
-    void SetChosenCivilization(int32_t slot);
-    int32_t GetChosenCivilization() const { return m_chosen; }
     CCustomListBox* GetVotesList() const { return m_list; }
     PieGraphWin* GetChart() const { return m_chart; }
 
@@ -53,7 +51,6 @@ private:
     PieGraphWin* m_chart = nullptr;
     std::vector<CForeignDVEntryWnd*> m_rows;
     RaceButtonRow m_raceButtons{"Foreign_UP", kRaceButtons};
-    int32_t m_chosen = -1;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_rowLayoutCache;

@@ -38,26 +38,10 @@ int32_t CForeignReportWnd::Create() {
         m_layoutLoaded = true;
         LoadPackage(*this, "screens\\ForeignReportWnd.dxpack", "Foreign_Report_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
-        const auto step = [this](int32_t by) {
-            const int32_t slot = StepMetMajorCivilization(m_chosen, by);
-            if (slot != m_chosen) {
-                SetChosenCivilization(slot);
-                Refresh();
-            }
-        };
-        m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button",
-                                  [this] {
-                                      classCivilization* human = GameActions::Player();
-                                      if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
-                                          human->RequestTalks(m_chosen);
-                                      }
-                                  }},
-                                 {"Foreign_Report_Race_Prev", [step] { step(-1); }},
-                                 {"Foreign_Report_Race_Next", [step] { step(1); }}});
-        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) {
-            SetChosenCivilization(slot);
-            Refresh();
-        });
+        m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button", [this] { SpeakToChosenCivilization(); }},
+                                 {"Foreign_Report_Race_Prev", [this] { StepChosenCivilization(-1); }},
+                                 {"Foreign_Report_Race_Next", [this] { StepChosenCivilization(1); }}});
+        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) { ChooseCivilization(slot); });
         SetLayoutTexts(*this, kReportTexts,
                        {{"Foreign_Report_Page_Title", "ScreenTitle"},
                         {"Foreign_Report_FText_Title", "DescriptionTitle"},
@@ -69,11 +53,6 @@ int32_t CForeignReportWnd::Create() {
 
 int32_t CForeignReportWnd::GetButtonCivilization(int32_t index) const {
     return m_raceButtons.CivilizationOf(index);
-}
-
-void CForeignReportWnd::SetChosenCivilization(int32_t slot) {
-    m_chosen = slot;
-    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
 }
 
 void CForeignReportWnd::Refresh() {

@@ -20,14 +20,10 @@ public:
     int32_t Create() override;
     void Refresh() override;
 
-    // Stores the chosen civilization and reports it to the owner.
-    void SetChosenCivilization(int32_t slot);
-    int32_t GetChosenCivilization() const { return m_chosen; }
     // The civilization of race button 1-13's place (0-12), -1 for an unused one.
     int32_t GetButtonCivilization(int32_t index) const;
 
 private:
-    int32_t m_chosen = -1;
     RaceButtonRow m_raceButtons{"Foreign_Report", kRaceButtons};
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
