@@ -341,6 +341,7 @@ public:
     // kept out of the game, in tree order; null when there is none (CivilizationTechDemand.cpp).
     const classTech* PickTechToDemand(classCivilization* other);
     int32_t* GetHistoryTable(int32_t type);
+    const int32_t* GetHistoryTable(int32_t type) const;
     void UpdateSummaryPlanets(int32_t planetId, int32_t skip);
     // Offers a ship to the most powerful ship record.
     void OfferPowerfulShip(const classStarShip& ship);

@@ -603,6 +603,11 @@ int32_t* classCivilization::GetHistoryTable(int32_t type) {
     return index < 0 ? nullptr : history[static_cast<size_t>(index)].data();
 }
 
+const int32_t* classCivilization::GetHistoryTable(int32_t type) const {
+    const int32_t index = HistoryTableIndex(type);
+    return index < 0 ? nullptr : history[static_cast<size_t>(index)].data();
+}
+
 void classCivilization::UpdateSummaryPlanets(int32_t planetId, int32_t skip) {
     classGalaxy* galaxy = GetGalaxy();
     if (skip != 0 || galaxy == nullptr) {

@@ -83,6 +83,15 @@ bool ClickTable::Has(uint32_t control) const {
     return Find(control) != nullptr;
 }
 
+int32_t ClickTable::AnswerScreen(uint32_t code) const {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::ButtonClicked) {
+        Dispatch(code);
+        return 1;
+    }
+    return StopsAtScreen(kind) ? 1 : 0;
+}
+
 int32_t ClickTable::AnswerDialog(uint32_t code) const {
     const uint32_t kind = EventKind(code);
     if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {

@@ -51,6 +51,9 @@ public:
     // A dialog's whole answer to an event: a button's click runs its row; every mouse event from a
     // move to a button's click stops at the dialog (1); other events are not the dialog's (0).
     int32_t AnswerDialog(uint32_t code) const;
+    // A screen's answer to its buttons and the mouse: a button's click runs its row and mouse moves
+    // and plain clicks stop at the screen (1); other events are left to the caller (0).
+    int32_t AnswerScreen(uint32_t code) const;
 
 private:
     const std::function<void()>* Find(uint32_t control) const;

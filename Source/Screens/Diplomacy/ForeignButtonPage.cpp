@@ -1,7 +1,11 @@
 // The foreign affairs pages' shared button dispatch and tint.
 #include "Screens/Diplomacy/ForeignButtonPage.h"
 
-#include "Screens/Diplomacy/PlayerTint.h"
+#include "Civs/Civilization.h"
+#include "Civs/GameView.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
+#include "Shell/PlayerTint.h"
 #include "Window/WindowEvents.h"
 
 void CForeignButtonPage::ApplyTint() {
@@ -11,10 +15,29 @@ void CForeignButtonPage::ApplyTint() {
 }
 
 int32_t CForeignButtonPage::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
+    return m_clicks.AnswerScreen(code);
+}
+
+void CForeignButtonPage::SetChosenCivilization(int32_t slot) {
+    m_chosen = slot;
+    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
+}
+
+void CForeignButtonPage::ChooseCivilization(int32_t slot) {
+    SetChosenCivilization(slot);
+    Refresh();
+}
+
+void CForeignButtonPage::StepChosenCivilization(int32_t step) {
+    const int32_t slot = StepMetMajorCivilization(m_chosen, step);
+    if (slot != m_chosen) {
+        ChooseCivilization(slot);
     }
-    return StopsAtScreen(kind) ? 1 : 0;
+}
+
+void CForeignButtonPage::SpeakToChosenCivilization() {
+    classCivilization* human = GameActions::Player();
+    if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
+        human->RequestTalks(m_chosen);
+    }
 }

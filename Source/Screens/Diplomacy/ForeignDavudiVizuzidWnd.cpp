@@ -13,6 +13,8 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
@@ -27,18 +29,6 @@ namespace {
 constexpr const char* kCouncilPageTexts = "ForeignDV";
 constexpr int32_t kWeeksInYear = 48;
 constexpr int32_t kLawAttributes = 109;
-
-std::string CouncilPageName(const char* pattern, int32_t number) {
-    std::string name;
-    FormatString(name, pattern, static_cast<unsigned long>(number));
-    return name;
-}
-
-bool IsCouncilMet(int32_t slot) {
-    const classCivilization* human = GameView::Player();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
-    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
-}
 
 void AddVotesSlice(PieGraphWin* chart, int32_t votes, uint32_t colour, bool rebuild) {
     if (chart == nullptr) {
@@ -92,7 +82,6 @@ void CForeignDVEntryWnd::Fill(int32_t slot) {
 }
 
 CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : CForeignButtonPage(parent) {
-    m_buttonCivilizations.fill(-1);
     SetName("ForeignDavudiVizuzidWnd");
     Hide(0);
 }
@@ -113,20 +102,6 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
         m_layoutLoaded = true;
         LoadPackage(*this, "screens\\ForeignUPwnd.dxpack", "Foreign_Report_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
-        // Prev and Next step to the next council member the player has met.
-        const auto step = [this](int32_t by) {
-            if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
-                return;
-            }
-            for (int32_t slot = (m_chosen + by + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
-                 slot = (slot + by + kMaxMajorCivs) % kMaxMajorCivs) {
-                if (IsCouncilMet(slot)) {
-                    SetChosenCivilization(slot);
-                    Refresh();
-                    break;
-                }
-            }
-        };
         m_clicks.Resolve(*this, {{"Foreign_UP_Leave_Button",
                                   [] {
                                       // Leaving happens only when the player confirms.
@@ -136,36 +111,17 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                                       prompt->yesNo = 1;
                                       DeliverMessage(prompt, MessageDelivery::Queue);
                                   }},
-                                 {"Foreign_UP_Speek_Button",
-                                  [this] {
-                                      classCivilization* human = GameActions::Player();
-                                      if (human != nullptr && IsCouncilMet(m_chosen)) {
-                                          human->RequestTalks(m_chosen);
-                                      }
-                                  }},
-                                 {"Foreign_UP_Race_Prev", [step] { step(-1); }},
-                                 {"Foreign_UP_Race_Next", [step] { step(1); }}});
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            m_clicks.Add(*this, CouncilPageName("Foreign_UP_Race_Button_%lu", i + 1).c_str(), [this, i] {
-                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                    SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-                    Refresh();
-                }
-            });
-        }
-        const char* const texts[][2] = {
-            {"Foreign_UP_Page_Title", "ScreenTitle"},       {"Foreign_UP_Speek_Button", "SpeakTo"},
-            {"Foreign_UP_Leave_Title", "LeaveTitle"},       {"Foreign_UP_Leave_Button", "Leave"},
-            {"Foreign_UP_Votes_Title", "VoteDistribution"}, {"Foreign_UP_Weeks_Title", "WeeksLeft"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kCouncilPageTexts, row[1]));
-        }
-        for (int32_t i = 1; i <= kRaceButtons; ++i) {
-            if (auto* button = dynamic_cast<PushButtonWin*>(
-                    GetField(GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", i).c_str())))) {
-                button->SetPushMode(0);
-            }
-        }
+                                 {"Foreign_UP_Speek_Button", [this] { SpeakToChosenCivilization(); }},
+                                 {"Foreign_UP_Race_Prev", [this] { StepChosenCivilization(-1); }},
+                                 {"Foreign_UP_Race_Next", [this] { StepChosenCivilization(1); }}});
+        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) { ChooseCivilization(slot); });
+        SetLayoutTexts(*this, kCouncilPageTexts,
+                       {{"Foreign_UP_Page_Title", "ScreenTitle"},
+                        {"Foreign_UP_Speek_Button", "SpeakTo"},
+                        {"Foreign_UP_Leave_Title", "LeaveTitle"},
+                        {"Foreign_UP_Leave_Button", "Leave"},
+                        {"Foreign_UP_Votes_Title", "VoteDistribution"},
+                        {"Foreign_UP_Weeks_Title", "WeeksLeft"}});
         m_chart = dynamic_cast<PieGraphWin*>(GetField(GetObjId("Foreign_UP_Votes_Chart")));
         if (m_chart != nullptr) {
             m_chart->SetShaded(1);
@@ -176,11 +132,6 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
         }
     }
     return classEditFieldWin::Create();
-}
-
-void CForeignDavudiVizuzidWnd::SetChosenCivilization(int32_t slot) {
-    m_chosen = slot;
-    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
 }
 
 int32_t CForeignDavudiVizuzidWnd::WeeksLeft(int32_t month, int32_t week) {
@@ -254,34 +205,17 @@ void CForeignDavudiVizuzidWnd::RemoveRows() {
 }
 
 void CForeignDavudiVizuzidWnd::FillRaces() {
-    int32_t used = 0;
+    std::vector<int32_t> met;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (!IsCouncilMet(slot)) {
-            continue;
-        }
-        if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
-            m_chosen = slot;
-        }
-        const int32_t number = used + 1;
-        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
-        SetPictureFrame(GetObjId(CouncilPageName("Foreign_UP_Race_Image_%lu", number).c_str()),
-                        logo.empty() ? nullptr : logo.c_str());
-        const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", number).c_str());
-        SetFieldHidden(button, 0, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(slot == m_chosen ? 1 : 0);
+        if (IsMetMajorCivilization(slot)) {
+            met.push_back(slot);
         }
     }
-    for (int32_t index = used; index < kRaceButtons; ++index) {
-        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
-        const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", index + 1).c_str());
-        SetFieldHidden(button, 1, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(0);
-        }
+    if ((m_chosen < 0 || m_chosen >= kMaxMajorCivs) && !met.empty()) {
+        m_chosen = met.front();
     }
-    const classCivilization* chosen = IsCouncilMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    m_raceButtons.Fill(*this, met, m_chosen);
+    const classCivilization* chosen = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_UP_Speek_Button");
     if (chosen != nullptr) {
         const std::string logo = CivilizationLogoPicture(chosen);
@@ -306,7 +240,7 @@ void CForeignDavudiVizuzidWnd::FillVotes() {
         m_chart->Clear();
     }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (!IsCouncilMet(slot)) {
+        if (!IsMetMajorCivilization(slot)) {
             continue;
         }
         const classCivilization* civ = GameView::Civ(slot);

@@ -5,9 +5,9 @@
 
 #include "Window/CustomListBox.h"
 #include "Screens/Diplomacy/ForeignButtonPage.h"
+#include "Screens/Diplomacy/RaceButtonRow.h"
 #include "Window/EditFieldDef.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +33,6 @@ public:
     int32_t Create() override;
     void Refresh() override;
 
-    void SetChosenCivilization(int32_t slot);
-    int32_t GetChosenCivilization() const { return m_chosen; }
     CCustomListBox* GetVotesList() const { return m_list; }
     PieGraphWin* GetChart() const { return m_chart; }
 
@@ -52,8 +50,7 @@ private:
     CCustomListBox* m_list = nullptr;
     PieGraphWin* m_chart = nullptr;
     std::vector<CForeignDVEntryWnd*> m_rows;
-    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
-    int32_t m_chosen = -1;
+    RaceButtonRow m_raceButtons{"Foreign_UP", kRaceButtons};
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_rowLayoutCache;

@@ -13,6 +13,9 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignRelationsEntry.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
+#include "Shell/LayoutTexts.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -20,17 +23,9 @@
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 namespace {
 constexpr const char* kRelationsTexts = "ForeignRelationsWnd";
-
-// A living civilization of a major slot that the player has met, not the player's own.
-bool IsMetMajorForRelations(int32_t slot) {
-    const classCivilization* human = GameActions::Player();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
-    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
-}
 
 std::string RelationsPortraitPicture(const classCivilization& civ) {
     return !civ.portrait.empty() && IsSafeDataPath(civ.portrait) ? civ.portrait : std::string();
@@ -62,28 +57,28 @@ int32_t CForeignRelationsWnd::Create() {
         m_layoutLoaded = true;
         LoadPackage(*this, "screens\\ForeignRelationsWnd.dxpack", "Foreign_Relations_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
-        m_clicks.Resolve(*this, {{"Foreign_Relations_Speek_Button",
-                                  [this] {
-                                      classCivilization* human = GameActions::Player();
-                                      if (human != nullptr && m_chosen >= 0) {
-                                          human->RequestTalks(m_chosen);
-                                      }
-                                  }},
-                                 {"Foreign_Relations_Race_Prev", [this] { ChooseCivilization(StepCivilization(-1)); }},
-                                 {"Foreign_Relations_Race_Next", [this] { ChooseCivilization(StepCivilization(1)); }},
-                                 {"Foreign_Relations_Embargo_Checkbox", [this] { ToggleEmbargo(); }}});
+        m_clicks.Resolve(
+            *this,
+            {{"Foreign_Relations_Speek_Button",
+              [this] {
+                  classCivilization* human = GameActions::Player();
+                  if (human != nullptr && m_chosen >= 0) {
+                      human->RequestTalks(m_chosen);
+                  }
+              }},
+             {"Foreign_Relations_Race_Prev", [this] { ChooseCivilization(StepMetMajorCivilization(m_chosen, -1)); }},
+             {"Foreign_Relations_Race_Next", [this] { ChooseCivilization(StepMetMajorCivilization(m_chosen, 1)); }},
+             {"Foreign_Relations_Embargo_Checkbox", [this] { ToggleEmbargo(); }}});
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_Relations_List_Back")));
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);
         }
-        const char* const texts[][2] = {{"Foreign_Relations_Page_Title", "ScreenTitle"},
-                                        {"Foreign_Relations_Speek_Button", "SpeakTo"},
-                                        {"Foreign_Relations_Destabilize_Title", "Destabilization"},
-                                        {"Foreign_Relations_Embargo_Title", "TradeEmbargo"},
-                                        {"Foreign_Relations_Trade_Title", "Trade"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kRelationsTexts, row[1]));
-        }
+        SetLayoutTexts(*this, kRelationsTexts,
+                       {{"Foreign_Relations_Page_Title", "ScreenTitle"},
+                        {"Foreign_Relations_Speek_Button", "SpeakTo"},
+                        {"Foreign_Relations_Destabilize_Title", "Destabilization"},
+                        {"Foreign_Relations_Embargo_Title", "TradeEmbargo"},
+                        {"Foreign_Relations_Trade_Title", "Trade"}});
         if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Relations_Embargo_Checkbox")))) {
             box->SetPushMode(0);
         }
@@ -122,11 +117,11 @@ void CForeignRelationsWnd::Refresh() {
     }
     m_list->Layout();
     int32_t chosen = m_chosen;
-    if (!IsMetMajorForRelations(chosen)) {
+    if (!IsMetMajorCivilization(chosen)) {
         chosen = -1;
         for (int32_t slot = 0; slot < kMaxMajorCivs && chosen == -1; ++slot) {
             const classCivilization* civ = GameView::Civ(slot);
-            chosen = IsMetMajorForRelations(slot) && civ->civType == 4 ? slot : -1;
+            chosen = IsMetMajorCivilization(slot) && civ->civType == 4 ? slot : -1;
         }
     }
     ChooseCivilization(chosen);
@@ -193,19 +188,6 @@ void CForeignRelationsWnd::ShowDestabilizationCost() {
         FormatText("%lu %s", static_cast<unsigned long>(std::max(cost, 0)), GameString("Common", "bc")).c_str());
 }
 
-int32_t CForeignRelationsWnd::StepCivilization(int32_t step) const {
-    if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
-        return m_chosen;
-    }
-    for (int32_t slot = (m_chosen + step + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
-         slot = (slot + step + kMaxMajorCivs) % kMaxMajorCivs) {
-        if (IsMetMajorForRelations(slot)) {
-            return slot;
-        }
-    }
-    return m_chosen;
-}
-
 void CForeignRelationsWnd::ApplyTint() {
     if (!TintInPlayerColour(*this)) {
         return;
@@ -245,7 +227,7 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
     if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && m_destabilization != nullptr &&
         is("Foreign_Relations_Destabilize_Scale")) {
         classCivilization* human = GameActions::Player();
-        if (human != nullptr && IsMetMajorForRelations(m_chosen)) {
+        if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
             human->SetDestabilization(std::min(m_destabilization->GetValue(), kMaxDestabilization), m_chosen);
             ShowDestabilizationCost();
         }

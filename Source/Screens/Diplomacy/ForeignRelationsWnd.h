@@ -36,9 +36,6 @@ public:
 
 private:
     void ToggleEmbargo();
-    // The next met living major civilization from the chosen one, walking down or up with wrap;
-    // the chosen one when there is no other.
-    int32_t StepCivilization(int32_t step) const;
     // What the player's destabilization against the chosen civilization costs a turn.
     void ShowDestabilizationCost();
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Screens/Diplomacy/ForeignButtonPage.h"
+#include "Screens/Diplomacy/RaceButtonRow.h"
 #include "Window/EditFieldDef.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,17 +20,11 @@ public:
     int32_t Create() override;
     void Refresh() override;
 
-    // Stores the chosen civilization and reports it to the owner.
-    void SetChosenCivilization(int32_t slot);
-    int32_t GetChosenCivilization() const { return m_chosen; }
     // The civilization of race button 1-13's place (0-12), -1 for an unused one.
     int32_t GetButtonCivilization(int32_t index) const;
 
 private:
-    int32_t StepCivilization(int32_t step) const;
-
-    int32_t m_chosen = -1;
-    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    RaceButtonRow m_raceButtons{"Foreign_Report", kRaceButtons};
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
 };

@@ -14,9 +14,11 @@
 #include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Screens/Diplomacy/MetCivilizations.h"
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/FormattedTextWin.h"
@@ -25,7 +27,6 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,22 +53,10 @@ const char* StatsTextOf(const char* key) {
     return GameString(kForeignStatsTexts, key);
 }
 
-bool IsStatsMet(int32_t slot) {
-    const classCivilization* human = GameView::Player();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
-    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
-}
-
-std::string StatsControlName(const char* pattern, int32_t number) {
-    std::string name;
-    FormatString(name, pattern, static_cast<unsigned long>(number));
-    return name;
-}
 } // namespace
 
 CForeignStatsWnd::CForeignStatsWnd(MWin* parent) : classEditFieldWin(parent) {
     m_dirty.fill(true);
-    m_buttonCivilizations.fill(-1);
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kForeignStatsModelViewType, &CreateModelViewControl, nullptr, nullptr,
                                      "ModelViewWindow");
@@ -105,12 +94,10 @@ int32_t CForeignStatsWnd::Create() {
         for (int32_t c = 0; c < kCategories; ++c) {
             SetFieldText(GetObjId(kForeignStatsButtons[c]), StatsTextOf(kForeignStatsButtonKeys[c]));
         }
-        for (int32_t i = 1; i <= kRaceButtons; ++i) {
-            if (auto* button = dynamic_cast<PushButtonWin*>(
-                    GetField(GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", i).c_str())))) {
-                button->SetPushMode(0);
-            }
-        }
+        m_raceButtons.Build(*this, m_raceClicks, [this](int32_t slot) {
+            SetChosenCivilization(slot);
+            Refresh();
+        });
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_Stats_ListBox_Field")));
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);
@@ -330,7 +317,7 @@ void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
 
 void CForeignStatsWnd::ShowCategory(int32_t category) {
     m_category = category;
-    const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    const classCivilization* civ = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ != nullptr && m_list != nullptr && category >= 0 && category < kCategories) {
         if (m_dirty[static_cast<size_t>(category)]) {
             ClearRows();
@@ -440,34 +427,17 @@ void CForeignStatsWnd::FillColumns(classCivilization& civ) {
 void CForeignStatsWnd::Refresh() {
     classEditFieldWin::Refresh();
     m_dirty.fill(true);
-    int32_t used = 0;
+    std::vector<int32_t> met;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (!IsStatsMet(slot)) {
-            continue;
-        }
-        if (!IsStatsMet(m_chosen)) {
-            m_chosen = slot;
-        }
-        const int32_t number = used + 1;
-        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
-        SetPictureFrame(GetObjId(StatsControlName("Foreign_Stats_Race_Image_%lu", number).c_str()),
-                        logo.empty() ? nullptr : logo.c_str());
-        const uint32_t button = GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", number).c_str());
-        SetFieldHidden(button, 0, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(slot == m_chosen ? 1 : 0);
+        if (IsMetMajorCivilization(slot)) {
+            met.push_back(slot);
         }
     }
-    for (int32_t index = used; index < kRaceButtons; ++index) {
-        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
-        const uint32_t button = GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", index + 1).c_str());
-        SetFieldHidden(button, 1, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(0);
-        }
+    if (!IsMetMajorCivilization(m_chosen) && !met.empty()) {
+        m_chosen = met.front();
     }
-    const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
+    m_raceButtons.Fill(*this, met, m_chosen);
+    const classCivilization* civ = IsMetMajorCivilization(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ == nullptr) {
         SetFieldText(GetObjId("Foreign_Stats_Empirename_Title"), "");
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), "");
@@ -529,13 +499,7 @@ int32_t CForeignStatsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
             return 1;
         }
     }
-    for (int32_t i = 0; i < kRaceButtons; ++i) {
-        if (id == (GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
-            m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-            SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
-            Refresh();
-        }
-    }
+    m_raceClicks.Dispatch(code);
     (void)sender;
     (void)p1;
     (void)p2;

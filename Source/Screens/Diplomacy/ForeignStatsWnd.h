@@ -4,8 +4,10 @@
 // of the abilities shows depends on the player's intelligence level on it.
 #pragma once
 
+#include "Screens/Diplomacy/RaceButtonRow.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +58,8 @@ private:
     std::map<std::string, CDomesticStatsEntryWnd*> m_rows;
     std::vector<CDomesticStatsEntryWnd*> m_owned;
     std::array<bool, kCategories> m_dirty{};
-    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    RaceButtonRow m_raceButtons{"Foreign_Stats", kRaceButtons};
+    ClickTable m_raceClicks;
     int32_t m_chosen = -1;
     int32_t m_category = 0;
     bool m_layoutLoaded = false;

@@ -11,11 +11,11 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/Preferences.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <cmath>
 

@@ -22,6 +22,8 @@
 #include "Rendra/Scene.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/LayoutTexts.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -29,7 +31,6 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 #include <algorithm>
 #include <numbers>
@@ -49,12 +50,6 @@ constexpr float kMinorSceneExtent = 10000.0f;
 // planet, which the view's orbiting camera reaches at this distance from the planet.
 constexpr float kMinorHomePlanetSize = 10.0f;
 constexpr float kMinorCameraDistance = 56.69f;
-
-std::string MinorControlName(const char* pattern, int32_t number) {
-    std::string name;
-    FormatString(name, pattern, static_cast<unsigned long>(number));
-    return name;
-}
 
 const classCivilization* MinorCivilization(int32_t slot) {
     return slot >= 0 && slot < kMaxCivs ? GameView::Civ(slot) : nullptr;
@@ -93,7 +88,6 @@ void CMinorRaceEntryWnd::SetTexts(const std::string& title, const std::string& v
 }
 
 CMinorRaceWnd::CMinorRaceWnd(MWin* parent) : classEditFieldWin(parent) {
-    m_buttonCivilizations.fill(-1);
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kMinorSceneViewType, &CreateSceneViewControl, nullptr, nullptr, "SceneViewWindow");
     }
@@ -145,22 +139,16 @@ int32_t CMinorRaceWnd::Create() {
                                           box->SetLatched(box->IsChecked() != 0 ? 0 : 1);
                                       }
                                   }}});
-        for (int32_t i = 0; i < kRaceButtons; ++i) {
-            m_clicks.Add(*this, MinorControlName("Foreign_Minor_Race_Button_%lu", i + 1).c_str(), [this, i] {
-                if (m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
-                    m_selection = m_buttonCivilizations[static_cast<size_t>(i)];
-                    Refresh();
-                }
-            });
-        }
-        const char* const texts[][2] = {{"Foreign_Minor_Speek_Button", "SpeakToBtn"},
-                                        {"Foreign_Minor_Report_Title", "ReportTitle"},
-                                        {"Foreign_Minor_Trade_Title", "TradeTitle"},
-                                        {"Foreign_Minor_Page_Title", "PageTitle"},
-                                        {"Foreign_Minor_Embargo_Title", "EmbargoTitle"}};
-        for (const auto& row : texts) {
-            SetFieldText(GetObjId(row[0]), GameString(kMinorTexts, row[1]));
-        }
+        m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) {
+            m_selection = slot;
+            Refresh();
+        });
+        SetLayoutTexts(*this, kMinorTexts,
+                       {{"Foreign_Minor_Speek_Button", "SpeakToBtn"},
+                        {"Foreign_Minor_Report_Title", "ReportTitle"},
+                        {"Foreign_Minor_Trade_Title", "TradeTitle"},
+                        {"Foreign_Minor_Page_Title", "PageTitle"},
+                        {"Foreign_Minor_Embargo_Title", "EmbargoTitle"}});
         if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Minor_Embargo_Checkbox")))) {
             box->SetPushMode(0);
             box->SetLatched(0);
@@ -184,19 +172,12 @@ int32_t CMinorRaceWnd::Create() {
                 m_pool.push_back(new CMinorRaceEntryWnd(m_list, &m_entryLayoutCache));
             }
         }
-        for (int32_t i = 1; i <= kRaceButtons; ++i) {
-            if (auto* button = dynamic_cast<PushButtonWin*>(
-                    GetField(GetObjId(MinorControlName("Foreign_Minor_Race_Button_%lu", i).c_str())))) {
-                button->SetPushMode(0);
-                button->SetChecked(0);
-            }
-        }
     }
     return classEditFieldWin::Create();
 }
 
 int32_t CMinorRaceWnd::GetButtonCivilization(int32_t index) const {
-    return index >= 0 && index < kRaceButtons ? m_buttonCivilizations[static_cast<size_t>(index)] : -1;
+    return m_raceButtons.CivilizationOf(index);
 }
 
 const std::string* CMinorRaceWnd::FindValue(const std::string& title) const {
@@ -236,33 +217,17 @@ void CMinorRaceWnd::Refresh() {
         (human == nullptr || !IsLiving(MinorCivilization(m_selection)) || human->GetRelation(m_selection) == 0)) {
         m_selection = -1;
     }
-    int32_t used = 0;
-    for (int32_t slot = 0; slot < kMaxCivs && used < kRaceButtons; ++slot) {
+    std::vector<int32_t> listed;
+    for (int32_t slot = 0; slot < kMaxCivs && static_cast<int32_t>(listed.size()) < kRaceButtons; ++slot) {
         if (!HasMinorButton(slot)) {
             continue;
         }
+        listed.push_back(slot);
         if (m_selection == -1 && human != nullptr && human->GetRelation(slot) != 0) {
             m_selection = slot;
         }
-        const int32_t number = used + 1;
-        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
-        SetPictureFrame(GetObjId(MinorControlName("Foreign_Minor_Race_Image_%lu", number).c_str()),
-                        logo.empty() ? nullptr : logo.c_str());
-        const uint32_t button = GetObjId(MinorControlName("Foreign_Minor_Race_Button_%lu", number).c_str());
-        SetFieldHidden(button, 0, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(slot == m_selection ? 1 : 0);
-        }
     }
-    for (int32_t index = used; index < kRaceButtons; ++index) {
-        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
-        const uint32_t button = GetObjId(MinorControlName("Foreign_Minor_Race_Button_%lu", index + 1).c_str());
-        SetFieldHidden(button, 1, 0);
-        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
-            push->SetChecked(0);
-        }
-    }
+    m_raceButtons.Fill(*this, listed, m_selection);
 
     const classCivilization* civ = MinorCivilization(m_selection);
     if (m_planetView != nullptr) {

@@ -3,12 +3,12 @@
 // abilities as a list, the trade between it and the player and the player's embargo on it.
 #pragma once
 
+#include "Screens/Diplomacy/RaceButtonRow.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
 
-#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -70,7 +70,7 @@ private:
     // The star's place and the planet's turn: the presentation's own draws, never the game's.
     std::minstd_rand m_sceneRandom{20261215u};
     std::vector<CMinorRaceEntryWnd*> m_pool;
-    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    RaceButtonRow m_raceButtons{"Foreign_Minor", kRaceButtons};
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_entryLayoutCache;

@@ -7,11 +7,11 @@
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Galaxy/Galaxy.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-#include "Screens/Diplomacy/PlayerTint.h"
 
 namespace {
 constexpr const char* kLegendTexts = "RaceLegendWnd";

@@ -132,12 +132,11 @@ void CTradeAmountPopup::Cancel() {
 }
 
 int32_t CTradeAmountPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    const uint32_t control = code & 0xFFFF;
-    switch (kind) {
-    case wevent::ButtonClicked:
-        m_clicks.Dispatch(control);
+    if (m_clicks.AnswerScreen(code) != 0) {
         return 1;
+    }
+    const uint32_t control = code & 0xFFFF;
+    switch (EventKind(code)) {
     case wevent::FocusLost:
         if (control == GetObjId("Trade_Numbers_Amount")) {
             const std::string typed = GetFieldText(control);
@@ -153,10 +152,6 @@ int32_t CTradeAmountPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         if (auto* slider = dynamic_cast<SliderWin*>(GetField(GetObjId("Trade_Numbers_Slider_Slider")))) {
             m_amount = static_cast<uint32_t>(std::max(slider->GetValue(), 0));
         }
-        return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
         return 1;
     default:
         return classEditFieldWin::OnEvent(sender, code, p1, p2);

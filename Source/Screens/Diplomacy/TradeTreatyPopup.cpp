@@ -76,22 +76,14 @@ void CTradeTreatyPopup::Done() {
 }
 
 int32_t CTradeTreatyPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    const uint32_t control = code & 0xFFFF;
-    switch (kind) {
-    case wevent::ItemPicked:
+    if (m_clicks.AnswerScreen(code) != 0) {
+        return 1;
+    }
+    if (EventKind(code) == wevent::ItemPicked) {
         if (m_list != nullptr && m_list->GetFirstSelectedItem() != nullptr) {
             m_target = m_list->GetFirstSelectedValue();
         }
         return 1;
-    case wevent::ButtonClicked:
-        m_clicks.Dispatch(control);
-        return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
-    default:
-        return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
+    return classEditFieldWin::OnEvent(sender, code, p1, p2);
 }

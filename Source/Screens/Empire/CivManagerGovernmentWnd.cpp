@@ -247,14 +247,6 @@ void CCivManagerGovernmentWnd::OpenGovernmentScreen() {
     screen->Show();
 }
 
-int32_t CCivManagerGovernmentWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    return StopsAtScreen(kind) ? 1 : 0;
+int32_t CCivManagerGovernmentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerScreen(code);
 }

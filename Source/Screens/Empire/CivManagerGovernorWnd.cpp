@@ -12,6 +12,7 @@
 #include "Rules/ShipTypes.h"
 #include "MapView/GameScreenShell.h"
 #include "Screens/Empire/GovernorMiniMap.h"
+#include "Screens/Empire/PageMiniMap.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
@@ -22,7 +23,10 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <functional>
 #include <strings.h>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr const char* kGovernorTexts = "CivManagerGovernorWnd";
@@ -78,6 +82,31 @@ template <class Each> void ForEachPlayerColony(Each&& each) {
         }
     }
 }
+
+// Offers targets in turn to a list: the first missing one (null) gets the idle row, each other
+// target one row the first time it comes.
+template <class Target> class DistinctTargetRows {
+public:
+    DistinctTargetRows(std::function<void()> idleRow, std::function<void(Target*)> row)
+        : m_idleRow(std::move(idleRow)), m_row(std::move(row)) {}
+    void Offer(Target* target) {
+        if (target == nullptr) {
+            if (!m_idle) {
+                m_idle = true;
+                m_idleRow();
+            }
+        } else if (std::find(m_listed.begin(), m_listed.end(), target) == m_listed.end()) {
+            m_listed.push_back(target);
+            m_row(target);
+        }
+    }
+
+private:
+    std::function<void()> m_idleRow;
+    std::function<void(Target*)> m_row;
+    std::vector<Target*> m_listed;
+    bool m_idle = false;
+};
 } // namespace
 
 CCivManagerGovernorEntryWnd::CCivManagerGovernorEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
@@ -169,7 +198,7 @@ std::string CCivManagerGovernorEntryWnd::SortName() const {
 
 CCivManagerGovernorWnd::CCivManagerGovernorWnd(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
-        CGovernorMiniMap::RegisterLayoutType(*controls);
+        RegisterPageMiniMap<CGovernorMiniMap>(*controls);
     }
     SetName("CivManagerGovernorWnd");
     Hide(0);
@@ -286,22 +315,11 @@ CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::AddRow(CCustomListBox* list
 
 void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
     const classGalaxy* galaxy = GameView::Galaxy();
-    std::vector<classShipTypes*> listed;
-    bool idle = false;
+    DistinctTargetRows<classShipTypes> rows(
+        [this] { AddRow(m_left, true)->ShowEmpty("Nothing"); },
+        [this](classShipTypes* design) { AddRow(m_left, false)->ShowDesign(design); });
     ForEachPlayerColony([&](const classColony& colony) {
-        classShipTypes* design =
-            colony.shipDesignName[0] != 0 ? galaxy->FindShipType(colony.shipDesignName, 1, -1) : nullptr;
-        if (design == nullptr) {
-            if (!idle) {
-                idle = true;
-                AddRow(m_left, true)->ShowEmpty("Nothing");
-            }
-            return;
-        }
-        if (std::find(listed.begin(), listed.end(), design) == listed.end()) {
-            listed.push_back(design);
-            AddRow(m_left, false)->ShowDesign(design);
-        }
+        rows.Offer(colony.shipDesignName[0] != 0 ? galaxy->FindShipType(colony.shipDesignName, 1, -1) : nullptr);
     });
 }
 
@@ -320,42 +338,21 @@ void CCivManagerGovernorWnd::FillBuildableDesigns() {
 
 void CCivManagerGovernorWnd::FillShipRallyPoints() {
     const classGalaxy* galaxy = GameView::Galaxy();
-    std::vector<XRObject*> listed;
-    bool idle = false;
+    DistinctTargetRows<XRObject> rows([this] { AddRow(m_left, true)->ShowEmpty("None"); },
+                                      [this](XRObject* point) { AddRow(m_left, false)->ShowRallyPoint(point); });
     for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
          ship = static_cast<const classStarShip*>(ship->GetNext())) {
-        if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0) {
-            continue;
-        }
-        XRObject* point = ship->pTargetRallyPoint;
-        if (point == nullptr) {
-            if (!idle) {
-                idle = true;
-                AddRow(m_left, true)->ShowEmpty("None");
-            }
-        } else if (std::find(listed.begin(), listed.end(), point) == listed.end()) {
-            listed.push_back(point);
-            AddRow(m_left, false)->ShowRallyPoint(point);
+        if (ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0) {
+            rows.Offer(ship->pTargetRallyPoint);
         }
     }
 }
 
 void CCivManagerGovernorWnd::FillColonyRallyTargets() {
     const classGalaxy* galaxy = GameView::Galaxy();
-    std::vector<XRObject*> listed;
-    bool idle = false;
-    ForEachPlayerColony([&](const classColony& colony) {
-        XRObject* point = ColonyRallyPoint(colony, *galaxy);
-        if (point == nullptr) {
-            if (!idle) {
-                idle = true;
-                AddRow(m_left, true)->ShowEmpty("None");
-            }
-        } else if (std::find(listed.begin(), listed.end(), point) == listed.end()) {
-            listed.push_back(point);
-            AddRow(m_left, false)->ShowRallyPoint(point);
-        }
-    });
+    DistinctTargetRows<XRObject> rows([this] { AddRow(m_left, true)->ShowEmpty("None"); },
+                                      [this](XRObject* point) { AddRow(m_left, false)->ShowRallyPoint(point); });
+    ForEachPlayerColony([&](const classColony& colony) { rows.Offer(ColonyRallyPoint(colony, *galaxy)); });
 }
 
 void CCivManagerGovernorWnd::FillOwnRallyPoints() {

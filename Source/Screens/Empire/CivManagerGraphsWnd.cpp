@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenRequests.h"
 
 #include "Window/LayoutPackage.h"
@@ -126,15 +127,6 @@ uint32_t CCivManagerGraphsWnd::CurrentValue(classCivilization& civ, int32_t grap
     }
 }
 
-uint32_t CCivManagerGraphsWnd::HistoryValue(classCivilization& civ, int32_t graph, int32_t turn) {
-    const int32_t* table = civ.GetHistoryTable(graph);
-    // The tables hold kHistoryTurns turns; a missing table or a turn past them reads as 0.
-    if (table == nullptr || turn < 0 || turn >= kHistoryTurns) {
-        return 0;
-    }
-    return NotBelowZero(table[turn]);
-}
-
 void CCivManagerGraphsWnd::ExtendTimeline() {
     const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t n = galaxy != nullptr ? galaxy->turn : 0;
@@ -232,7 +224,7 @@ void CCivManagerGraphsWnd::Refresh() {
             }
             std::vector<GraphPoint> points;
             for (int32_t t = first; t < n; ++t) {
-                const uint32_t value = HistoryValue(*GameActions::Civ(civ->slotIndex), m_currentGraph, t);
+                const uint32_t value = HistoryValue(*civ, m_currentGraph, t);
                 points.push_back({static_cast<uint32_t>(t), value});
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
@@ -253,12 +245,8 @@ void CCivManagerGraphsWnd::Refresh() {
 }
 
 void CCivManagerGraphsWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this, PlayerColour::Race)) {
         return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_timeline != nullptr) {
         m_timeline->Clear();
@@ -266,22 +254,16 @@ void CCivManagerGraphsWnd::ApplyTint() {
     SetTintPending(0);
 }
 
-int32_t CCivManagerGraphsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
+int32_t CCivManagerGraphsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
+    if (m_clicks.AnswerScreen(code) != 0) {
         return 1;
     }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    if (kind == wevent::SpinnerStepped) {
+    if (EventKind(code) == wevent::SpinnerStepped) {
         m_weeksShown = static_cast<int32_t>(p1);
         if (p2 == 0) {
             Refresh();
         }
         return 0;
     }
-    (void)sender;
     return 0;
 }

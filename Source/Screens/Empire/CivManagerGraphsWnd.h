@@ -39,9 +39,6 @@ public:
     uint32_t Id(const char* name) const { return GetObjId(name); }
     // The current value of a graph's statistic for a civilization (never below 0).
     static uint32_t CurrentValue(classCivilization& civ, int32_t graph);
-    // A turn's value of a graph's history (never below 0); 0 past the history's length or
-    // without a table.
-    static uint32_t HistoryValue(classCivilization& civ, int32_t graph, int32_t turn);
 
 private:
     void LoadPageLayout();

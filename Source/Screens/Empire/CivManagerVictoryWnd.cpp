@@ -299,17 +299,6 @@ void CCivManagerVictoryWnd::ApplyTint() {
     m_chartSlot = -1;
 }
 
-int32_t CCivManagerVictoryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 0;
+int32_t CCivManagerVictoryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerScreen(code);
 }

@@ -16,6 +16,8 @@
 #include "Screens/Empire/CivManagerStatsWnd.h"
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/LayoutTexts.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
 
@@ -96,21 +98,17 @@ void CCivManagerWnd::LoadScreenLayout() {
             }
         });
     }
-    const char* const texts[][2] = {
-        {"CivManager_Button_Place", "Done"},
-        {"CivManager_Header_Back_Title", "Title"},
-        {"CivManager_Screen_Discription_Title", "Description"},
-        {"CivManager_Government_Title", "GovEthics"},
-        {"CivManager_Graphs_Title", "GraphsTimeline"},
-        {"CivManager_Details_Title", "PlanetDetails"},
-        {"CivManager_Events_Tab_Title", "EventTab"},
-        {"CivManager_Victory_Title", "VictoryStatus"},
-        {"CivManager_Govenors_Title", "Governors"},
-        {"CivManager_Stats_Title", "StatsAndGraphs"},
-    };
-    for (const auto& row : texts) {
-        SetFieldText(GetObjId(row[0]), GameString(kCivManagerTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kCivManagerTexts,
+                   {{"CivManager_Button_Place", "Done"},
+                    {"CivManager_Header_Back_Title", "Title"},
+                    {"CivManager_Screen_Discription_Title", "Description"},
+                    {"CivManager_Government_Title", "GovEthics"},
+                    {"CivManager_Graphs_Title", "GraphsTimeline"},
+                    {"CivManager_Details_Title", "PlanetDetails"},
+                    {"CivManager_Events_Tab_Title", "EventTab"},
+                    {"CivManager_Victory_Title", "VictoryStatus"},
+                    {"CivManager_Govenors_Title", "Governors"},
+                    {"CivManager_Stats_Title", "StatsAndGraphs"}});
     m_pages = dynamic_cast<CPropertyPageWnd*>(FindByName("CivManager_Propertie_Sheet"));
     if (m_pages == nullptr) {
         return;
@@ -203,12 +201,8 @@ void CCivManagerWnd::Refresh() {
 }
 
 void CCivManagerWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this, PlayerColour::Race)) {
         return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->raceColor | 0xFF000000u);
     }
     for (int32_t tab : {kDetails, kGovernment, kGovernors, kStats, kVictory, kGraphs}) {
         if (classEditFieldWin* page = GetPage(tab)) {
@@ -220,17 +214,6 @@ void CCivManagerWnd::ApplyTint() {
     SetTintPending(0);
 }
 
-int32_t CCivManagerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 0;
+int32_t CCivManagerWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerScreen(code);
 }

@@ -13,6 +13,7 @@
 #include "Planets/Agent.h"
 #include "Planets/PlanetSurface.h"
 #include "Screens/Empire/EspionageAgentListEntry.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/MapSelection.h"
 #include "Shell/ShellState.h"
 
@@ -64,19 +65,15 @@ void CDomesticEspionageWnd::LoadPageLayout() {
                               }},
                              {"Espionage_Recover_Button", [this] { RecoverSelectedAgent(); }},
                              {"Espionage_Eliminate_Button", [this] { EliminateSelectedAgent(); }}});
-    static constexpr const char* kTitles[][2] = {
-        {"Espionage_Agents_Title", "AgentsTitle"},
-        {"Espionage_Foreign_Agents_Title", "ForeignAgentsTitle"},
-        {"Espionage_Our_Agents_Title", "PlacedAgentsTitle"},
-        {"Espionage_Spending_Title", "SpendingTitle"},
-        {"Espionage_Spending_Time_Title", "SpendingTimeTitle"},
-        {"Espionage_Slider_Title", "SliderTitle"},
-        {"Espionage_Recover_Button", "RemoveBtn"},
-        {"Espionage_Eliminate_Button", "NullifyBtn"},
-    };
-    for (const auto& row : kTitles) {
-        SetFieldText(GetObjId(row[0]), GameString(kEspionageTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kEspionageTexts,
+                   {{"Espionage_Agents_Title", "AgentsTitle"},
+                    {"Espionage_Foreign_Agents_Title", "ForeignAgentsTitle"},
+                    {"Espionage_Our_Agents_Title", "PlacedAgentsTitle"},
+                    {"Espionage_Spending_Title", "SpendingTitle"},
+                    {"Espionage_Spending_Time_Title", "SpendingTimeTitle"},
+                    {"Espionage_Slider_Title", "SliderTitle"},
+                    {"Espionage_Recover_Button", "RemoveBtn"},
+                    {"Espionage_Eliminate_Button", "NullifyBtn"}});
     m_foreignList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Espionage_Foreign_Agents_List")));
     m_ownList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Espionage_Our_Agents_List")));
     if (auto* graph = dynamic_cast<PictoGraph*>(GetField(GetObjId("Espionage_Agents_Pictorgraph")))) {

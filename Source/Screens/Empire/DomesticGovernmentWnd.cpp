@@ -12,6 +12,7 @@
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/SenateControlWnd.h"
 #include "Screens/Empire/SenateListEntry.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
 
@@ -116,16 +117,12 @@ void CDomesticGovernmentWnd::LoadScreenLayout() {
             SelectGovernment(government);
         });
     }
-    static constexpr const char* kTitles[][2] = {
-        {"DGovernment_Available_Govs_Title", "ScreenTitle"},
-        {"DGovernment_Senate_Title", "SenateTitle"},
-        {"DGovernment_Accept_Btn", "AcceptBtn"},
-        {"DGovernment_Cancel_Btn", "CancelBtn"},
-        {"DGovernment_ShowBonuses_Btn", "DetailsBtn"},
-    };
-    for (const auto& row : kTitles) {
-        SetFieldText(GetObjId(row[0]), GameString(kGovernmentTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kGovernmentTexts,
+                   {{"DGovernment_Available_Govs_Title", "ScreenTitle"},
+                    {"DGovernment_Senate_Title", "SenateTitle"},
+                    {"DGovernment_Accept_Btn", "AcceptBtn"},
+                    {"DGovernment_Cancel_Btn", "CancelBtn"},
+                    {"DGovernment_ShowBonuses_Btn", "DetailsBtn"}});
     for (int32_t government = 0; government < kGovernments; ++government) {
         const GovernmentRow& row = kGovernmentRows[government];
         SetPictureFrame(

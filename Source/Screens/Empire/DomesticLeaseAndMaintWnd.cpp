@@ -14,6 +14,7 @@
 #include "Screens/Empire/DecommissionImprovementPrompt.h"
 #include "Screens/Empire/DomesticMaintenanceEntry.h"
 #include "Screens/Empire/DomesticScreenRequests.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -61,14 +62,13 @@ void CDomesticLeaseAndMaintWnd::LoadPageLayout() {
                              {"Lease_Maintence_Ships_Button", [this] { SetMode(kShips); }},
                              {"Lease_Improvement_Ships_Button", [this] { SetMode(kImprovements); }},
                              {"Lease_Maintence_Decomission_Button", [this] { DecommissionMarked(); }}});
-    static constexpr const char* kTitles[][2] = {
-        {"Lease_Lease_Title", "LeaseTitle"},           {"Lease_Lease_Pay_Button", "LeaseBtn"},
-        {"Lease_Maintence_Title", "MaintenanceTitle"}, {"Lease_Maintence_Decomission_Button", "MaintenanceBtn"},
-        {"Lease_Maintence_Ships_Button", "ShipsBtn"},  {"Lease_Improvement_Ships_Button", "ImprovementsBtn"},
-    };
-    for (const auto& row : kTitles) {
-        SetFieldText(GetObjId(row[0]), GameString(kLeaseTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kLeaseTexts,
+                   {{"Lease_Lease_Title", "LeaseTitle"},
+                    {"Lease_Lease_Pay_Button", "LeaseBtn"},
+                    {"Lease_Maintence_Title", "MaintenanceTitle"},
+                    {"Lease_Maintence_Decomission_Button", "MaintenanceBtn"},
+                    {"Lease_Maintence_Ships_Button", "ShipsBtn"},
+                    {"Lease_Improvement_Ships_Button", "ImprovementsBtn"}});
     m_leaseList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Lease_Lease_List_Back")));
     m_maintenanceList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Lease_Maintence_List_Back")));
     SetFieldChecked(GetObjId("Lease_Maintence_Ships_Button"), 1);

@@ -12,8 +12,10 @@
 #include "Galaxy/Planet.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "MapView/ModelViewWindow.h"
+#include "Screens/Empire/PageMiniMap.h"
 #include "Screens/Empire/TradeMiniMap.h"
 #include "Screens/Empire/TradeRouteListEntry.h"
+#include "Shell/LayoutTexts.h"
 #include "Ships/TradeRoute.h"
 
 #include "Rendra/SceneNode.h"
@@ -35,7 +37,7 @@ constexpr float kTradePlanetSpin = 0.00005f;
 
 CDomesticTradeWnd::CDomesticTradeWnd(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
-        CTradeMiniMap::RegisterLayoutType(*controls);
+        RegisterPageMiniMap<CTradeMiniMap>(*controls);
         controls->RegisterCustomType(kTradeModelViewType, &CreateModelViewControl, nullptr, nullptr, "ModelViewWindow");
     }
     SetName("DomesticTradeWnd");
@@ -59,18 +61,14 @@ void CDomesticTradeWnd::LoadPageLayout() {
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"DTrade_Kill_Route_Button", [this] { KillSelectedRoute(); }},
                              {"DTrade_Show_All_Routes_Button", [this] { ToggleShowAll(); }}});
-    static constexpr const char* kTitles[][2] = {
-        {"DTrade_Routes_Title", "RoutesTitle"},
-        {"DTrade_Routes_None_Title", "NoRoutes"},
-        {"DTrade_Stats_Title", "StatsTitle"},
-        {"DTrade_Overall_Title", "OverallTitle"},
-        {"DTrade_TradeMiniMap_Title", "MinimapTitle"},
-        {"DTrade_Kill_Route_Button", "KillRoutesBtn"},
-        {"DTrade_Show_All_Routes_Button", "ShowAllRoutesBtn"},
-    };
-    for (const auto& row : kTitles) {
-        SetFieldText(GetObjId(row[0]), GameString(kTradeTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kTradeTexts,
+                   {{"DTrade_Routes_Title", "RoutesTitle"},
+                    {"DTrade_Routes_None_Title", "NoRoutes"},
+                    {"DTrade_Stats_Title", "StatsTitle"},
+                    {"DTrade_Overall_Title", "OverallTitle"},
+                    {"DTrade_TradeMiniMap_Title", "MinimapTitle"},
+                    {"DTrade_Kill_Route_Button", "KillRoutesBtn"},
+                    {"DTrade_Show_All_Routes_Button", "ShowAllRoutesBtn"}});
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("DTrade_Route_ListBox")));
     m_titleText = dynamic_cast<FormattedTextWin*>(GetField(GetObjId("DTrade_Stats_Category_Titles")));
     m_valueText = dynamic_cast<FormattedTextWin*>(GetField(GetObjId("DTrade_Stats_Category_Values")));

@@ -13,6 +13,7 @@
 #include "Galaxy/GalaxyModule.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/EconomicEntryWnd.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/MessageCatalogue.h"
 #include "Turn/StoryGenerator.h"
 
@@ -88,26 +89,22 @@ void CEconomicWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EconomicWnd.dxpack", "Economic_Window_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
-    static constexpr const char* kTitles[][2] = {
-        {"Economic_Approval_Title", "Approval"},
-        {"Economic_GovIn_Title", "TaxRateTitle"},
-        {"Economic_GovOut_Title", "SpendingRateTitle"},
-        {"Economic_Spend_Title", "SpendingTitle"},
-        {"Economic_Tax_Title", "TaxTitle"},
-        {"Economic_Income_Title", "IncomeTitle"},
-        {"Economic_Military_Title", "MilitaryTitle"},
-        {"Economic_Social_Title", "SocialTitle"},
-        {"Economic_Research_Title", "ResearchTitle"},
-        {"Economic_Revenue_Title", "RevenueTitle"},
-        {"Economic_Title_Font", "ExpensesTitle"},
-        {"Economic_Spending_Title", "SpendingMoneyTitle"},
-        {"Economic_Net_Title", "NetTitle"},
-        {"Economic_Distro_Tile", "DistributionTitle"},
-        {"Economic_Espionage_Title", "EspionageTitle"},
-    };
-    for (const auto& row : kTitles) {
-        SetFieldText(GetObjId(row[0]), GameString(kEconomicTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kEconomicTexts,
+                   {{"Economic_Approval_Title", "Approval"},
+                    {"Economic_GovIn_Title", "TaxRateTitle"},
+                    {"Economic_GovOut_Title", "SpendingRateTitle"},
+                    {"Economic_Spend_Title", "SpendingTitle"},
+                    {"Economic_Tax_Title", "TaxTitle"},
+                    {"Economic_Income_Title", "IncomeTitle"},
+                    {"Economic_Military_Title", "MilitaryTitle"},
+                    {"Economic_Social_Title", "SocialTitle"},
+                    {"Economic_Research_Title", "ResearchTitle"},
+                    {"Economic_Revenue_Title", "RevenueTitle"},
+                    {"Economic_Title_Font", "ExpensesTitle"},
+                    {"Economic_Spending_Title", "SpendingMoneyTitle"},
+                    {"Economic_Net_Title", "NetTitle"},
+                    {"Economic_Distro_Tile", "DistributionTitle"},
+                    {"Economic_Espionage_Title", "EspionageTitle"}});
     SetFieldText(GetObjId("Economic_Research_Hint"), GameString(kEconomicTexts, "NoResearchHint"));
     for (size_t i = 0; i < kEconomicSliders.size(); ++i) {
         m_sliders[i] = dynamic_cast<SliderWin*>(GetField(GetObjId(kEconomicSliders[i])));

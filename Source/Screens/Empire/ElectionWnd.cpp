@@ -20,6 +20,7 @@
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/SenateControlWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/LayoutTexts.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
@@ -99,18 +100,14 @@ void CElectionWnd::LoadScreenLayout() {
                                   // The music returns to the event tunes after the senate's session.
                                   GameFlowHooks().SetEventMusicMode(1);
                               }}});
-    static constexpr const char* kTitles[][2] = {
-        {"ElectionWnd_Screen_Title", "ScreenTitle"},
-        {"ElectionWnd_Preamble_Title", "PreambleTitle"},
-        {"ElectionWnd_Senate_Title", "SenateTitle"},
-        {"ElectionWnd_YourParty_Title", "YourPartyTitle"},
-        {"ElectionWnd_LeadParty_Title", "LeadPartyTitle"},
-        {"ElectionWnd_Done_Btn", "DoneBtn"},
-        {"ElectionWnd_Vote_Btn", "VoteBtn"},
-    };
-    for (const auto& row : kTitles) {
-        SetFieldText(GetObjId(row[0]), GameString(kElectionTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kElectionTexts,
+                   {{"ElectionWnd_Screen_Title", "ScreenTitle"},
+                    {"ElectionWnd_Preamble_Title", "PreambleTitle"},
+                    {"ElectionWnd_Senate_Title", "SenateTitle"},
+                    {"ElectionWnd_YourParty_Title", "YourPartyTitle"},
+                    {"ElectionWnd_LeadParty_Title", "LeadPartyTitle"},
+                    {"ElectionWnd_Done_Btn", "DoneBtn"},
+                    {"ElectionWnd_Vote_Btn", "VoteBtn"}});
     m_senate = dynamic_cast<CSenateControlWnd*>(GetField(GetObjId("ElectionWnd_SenateDisplay")));
     if (m_senate != nullptr) {
         m_senate->Create();

@@ -1,7 +1,9 @@
 // The figures the empire screens share.
 #include "Screens/Empire/EmpireFigures.h"
 
+#include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 
 std::string FormatColonyPopulation(uint32_t millions) {
@@ -29,4 +31,12 @@ std::string FormatTurnDate(int32_t turn) {
     const uint32_t week = t % 48;
     const std::string month = FormatText("Month%lu", week / 4);
     return FormatText("%s %lu, %lu", GameString("Months", month.c_str()), (week % 4) * 7 + 1, t / 48 + 2227);
+}
+
+uint32_t HistoryValue(const classCivilization& civ, int32_t type, int32_t turn) {
+    const int32_t* table = civ.GetHistoryTable(type);
+    if (table == nullptr || turn < 0 || turn >= kHistoryTurns) {
+        return 0;
+    }
+    return table[turn] < 0 ? 0u : static_cast<uint32_t>(table[turn]);
 }

@@ -7,16 +7,16 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
 #include "Planets/Colony.h"
+#include "Screens/Empire/PageMiniMap.h"
 #include "Ships/StarShip.h"
 
 #include "Window/LayeredCanvas.h"
-#include "Window/MWinEditFields.h"
 #include "Window/PrimitiveBatch.h"
 #include "Window/WindowEvents.h"
 
 #include <cmath>
-#include <new>
 
 namespace {
 constexpr int32_t kGovernorTileSize = 100;
@@ -25,8 +25,6 @@ constexpr int32_t kGovernorPlanetLayer = 5;
 constexpr int32_t kGovernorShipLayer = 7;
 constexpr int32_t kGovernorLineLayer = 8;
 constexpr uint32_t kGovernorWhite = 0xFFFFFFFFu;
-// The map view's notice that the zone-of-control map was rebuilt.
-constexpr uint32_t kGovernorZocRebuilt = 1054;
 
 // Half the zoom's pixels per tile, and that rounded half up.
 float GovernorHalf(const CMiniMapCore& map) {
@@ -40,41 +38,15 @@ int32_t GovernorRadius(float half) {
 CGovernorMiniMap::CGovernorMiniMap(MWin* parent) : CMiniMap(parent) {
     SetName("GovernorMiniMap");
     MiniMapSwitches& layers = Switches();
-    layers = MiniMapSwitches{};
-    layers.grid = 1;
-    layers.stars = 1;
-    layers.planets = 1;
-    layers.ships = 1;
+    layers = PageMiniMapSwitches();
+    layers.viewFrame = 1;
     layers.resources = 1;
     layers.trackedObject = 1;
-    layers.ownership = 0;
-    layers.manufacturing = 0;
-    layers.population = 0;
-    layers.autoPilot = 0;
-    layers.ranges = 0;
-    layers.rallyPoints = 0;
-    layers.tradeRoutes = 0;
-    layers.anomalies = 0;
-    layers.asteroidFields = 0;
-}
-
-MWin* CGovernorMiniMap::CreateFromLayout(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*,
-                                         gfx::Device*) {
-    auto* map = new (std::nothrow) CGovernorMiniMap(parent);
-    if (map != nullptr) {
-        map->SetId(id);
-    }
-    return map;
-}
-
-int32_t CGovernorMiniMap::RegisterLayoutType(MWinEditFields& controls) {
-    return controls.RegisterCustomType(kMiniMapControlType, &CGovernorMiniMap::CreateFromLayout, nullptr, nullptr,
-                                       "MiniMap");
 }
 
 int32_t CGovernorMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     switch (EventKind(code)) {
-    case kGovernorZocRebuilt:
+    case mapevent::ZocRebuilt:
         SetDirty(1, 0);
         Repaint();
         return 1;

@@ -16,11 +16,6 @@ public:
     explicit CGovernorMiniMap(MWin* parent = nullptr);
     ~CGovernorMiniMap() override = default;
 
-    // The layout factory of the governors page's "MiniMap" control.
-    static MWin* CreateFromLayout(MWin* parent, MemManager* pool, uint32_t id, EditFieldDesc* desc, uint32_t* extra,
-                                  gfx::Device* device);
-    static int32_t RegisterLayoutType(MWinEditFields& controls);
-
     // A rally point (null for none); mode 0 picks out its ships, any other its colonies. Clears
     // the build item.
     void HighlightObject(const XRObject* object, int32_t mode);

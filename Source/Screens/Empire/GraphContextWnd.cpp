@@ -8,8 +8,10 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
+#include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
 #include "Shell/ContextPages.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -99,12 +101,8 @@ int32_t CGraphContextWnd::ButtonIndex(uint32_t id) const {
 }
 
 void CGraphContextWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
+    // Without a player the tint stays pending for the next showing.
+    if (TintInPlayerColour(*this) && GameView::Player() != nullptr) {
         SetTintPending(0);
     }
 }
@@ -135,12 +133,10 @@ void CGraphContextWnd::Refresh() {
             if (civ == nullptr || civ->IsDead() || player->GetRelation(slot) == 0) {
                 continue;
             }
-            const int32_t* table = GameActions::Civ(slot)->GetHistoryTable(kPanelStatistics[m_selection].history);
             points.clear();
             for (uint32_t t = 0; t < turns; ++t) {
-                // A missing table or a turn past it reads as 0.
-                const int32_t raw = table != nullptr && t < static_cast<uint32_t>(kHistoryTurns) ? table[t] : 0;
-                const uint32_t value = raw < 0 ? 0u : static_cast<uint32_t>(raw);
+                const uint32_t value =
+                    HistoryValue(*civ, kPanelStatistics[m_selection].history, static_cast<int32_t>(t));
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
                 points.push_back({t, value});

@@ -9,6 +9,8 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/EmpireFigures.h"
+#include "Shell/LayoutTexts.h"
+#include "Shell/PlayerTint.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -95,18 +97,14 @@ void CMainGraphWnd::LoadScreenLayout() {
             Refresh();
         });
     }
-    const char* const texts[][2] = {
-        {"Graphs_Header_Back_Title", "ScreenTitle"},
-        {"Graphs_Timeline_Title", "Timeline"},
-        {"Graphs_Desplay_Button_Title", "AvailableGraphs"},
-        {"Graphs_Screen_Discription_Title", "ScreenPurposeTitle"},
-        {"Graphs_Button_Close", "DoneBtn"},
-        {"Graphs_Button_View_1", "MaxBtn"},
-        {"Graphs_Button_View_2", "MinBtn"},
-    };
-    for (const auto& row : texts) {
-        SetFieldText(GetObjId(row[0]), GameString(kMainGraphTexts, row[1]));
-    }
+    SetLayoutTexts(*this, kMainGraphTexts,
+                   {{"Graphs_Header_Back_Title", "ScreenTitle"},
+                    {"Graphs_Timeline_Title", "Timeline"},
+                    {"Graphs_Desplay_Button_Title", "AvailableGraphs"},
+                    {"Graphs_Screen_Discription_Title", "ScreenPurposeTitle"},
+                    {"Graphs_Button_Close", "DoneBtn"},
+                    {"Graphs_Button_View_1", "MaxBtn"},
+                    {"Graphs_Button_View_2", "MinBtn"}});
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graphs_Graph_Window")));
     if (m_graph != nullptr) {
         m_graph->Show();
@@ -157,23 +155,9 @@ void CMainGraphWnd::SetTint(uint32_t color) {
 }
 
 void CMainGraphWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
+    if (TintInPlayerColour(*this)) {
+        SetTintPending(0);
     }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
-    }
-    SetTintPending(0);
-}
-
-uint32_t CMainGraphWnd::HistoryValue(classCivilization& civ, int32_t series, int32_t turn) {
-    // A missing table or a turn past the table's length reads as 0.
-    const int32_t* table = civ.GetHistoryTable(series);
-    if (table == nullptr || turn < 0 || turn >= kHistoryTurns) {
-        return 0;
-    }
-    return table[turn] < 0 ? 0u : static_cast<uint32_t>(table[turn]);
 }
 
 void CMainGraphWnd::Refresh() {
@@ -231,7 +215,7 @@ void CMainGraphWnd::Refresh() {
                 // Only the turns since the last read; the last turn read is read again, as its
                 // figures may have changed since.
                 for (uint32_t t = readTo; t <= turns; ++t) {
-                    const GraphPoint point{t, HistoryValue(*GameActions::Player(), n, static_cast<int32_t>(t))};
+                    const GraphPoint point{t, HistoryValue(*civ, n, static_cast<int32_t>(t))};
                     ++m_historyReads;
                     if (t < points.size()) {
                         points[t] = point;
@@ -274,15 +258,10 @@ void CMainGraphWnd::Refresh() {
 }
 
 int32_t CMainGraphWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
+    if (m_clicks.AnswerScreen(code) != 0) {
         return 1;
     }
-    if (StopsAtScreen(kind)) {
-        return 1;
-    }
-    if (kind == wevent::SpinnerStepped) {
+    if (EventKind(code) == wevent::SpinnerStepped) {
         m_span = static_cast<uint32_t>(p1);
         if (p2 == 0) {
             Refresh();

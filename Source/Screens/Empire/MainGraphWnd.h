@@ -12,7 +12,6 @@
 #include <vector>
 
 class SpinnerWin;
-class classCivilization;
 
 class CMainGraphWnd : public classEditFieldWin {
 public:
@@ -43,7 +42,6 @@ public:
 private:
     void LoadScreenLayout();
     void TintSwatches();
-    static uint32_t HistoryValue(classCivilization& civ, int32_t series, int32_t turn);
 
     std::array<int32_t, kSeries> m_shown{};
     std::array<std::vector<GraphPoint>, kSeries> m_points;

@@ -13,6 +13,7 @@
 #include "Civs/Treaty.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 
@@ -206,12 +207,10 @@ void CQuarterlyWnd::Refresh() {
 }
 
 void CQuarterlyWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
     }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
+    if (GameView::Player() != nullptr) {
         SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
                         GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
     }
@@ -219,10 +218,5 @@ void CQuarterlyWnd::ApplyTint() {
 }
 
 int32_t CQuarterlyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::ButtonClicked) {
-        m_clicks.Dispatch(code);
-        return 1;
-    }
-    return StopsAtScreen(kind) ? 1 : 0;
+    return m_clicks.AnswerScreen(code);
 }

@@ -83,14 +83,6 @@ void CSummaryGraphWnd::LoadPageLayout() {
     }
 }
 
-uint32_t CSummaryGraphWnd::HistoryValue(classCivilization& civ, int32_t statistic, int32_t turn) {
-    const int32_t* table = statistic >= 0 && statistic < kHistoryTypes ? civ.GetHistoryTable(statistic) : nullptr;
-    if (table == nullptr || turn < 0 || turn >= kHistoryTurns) {
-        return 0;
-    }
-    return table[turn] < 0 ? 0u : static_cast<uint32_t>(table[turn]);
-}
-
 void CSummaryGraphWnd::SelectStatistic(int32_t chosen) {
     m_statistic = kStatisticButtons[chosen].statistic;
     for (int32_t i = 0; i < kButtons; ++i) {
@@ -145,7 +137,7 @@ void CSummaryGraphWnd::Refresh() {
             const int32_t last = std::min(turns, kHistoryTurns - 1);
             points.reserve(static_cast<size_t>(last + 1));
             for (int32_t t = 0; t <= last; ++t) {
-                const uint32_t value = HistoryValue(*GameActions::Civ(slot), m_statistic, t);
+                const uint32_t value = HistoryValue(*civ, m_statistic, t);
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
                 points.push_back({static_cast<uint32_t>(t), value});

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class CGraphWnd;
-class classCivilization;
 
 class CSummaryGraphWnd : public classEditFieldWin {
 public:
@@ -24,8 +23,6 @@ public:
     CGraphWnd* GetGraph() const { return m_graph; }
     uint32_t GetLowest() const { return m_lowest; }
     uint32_t GetHighest() const { return m_highest; }
-    // A history value of a turn: 0 when negative, past the table or without the table.
-    static uint32_t HistoryValue(classCivilization& civ, int32_t statistic, int32_t turn);
 
 private:
     void LoadPageLayout();

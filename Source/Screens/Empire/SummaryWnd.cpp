@@ -10,6 +10,7 @@
 #include "Screens/Empire/SummaryGraphWnd.h"
 #include "Screens/Empire/SummaryOverviewWnd.h"
 #include "Screens/Empire/SummaryTableWnd.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "Window/LayoutPackage.h"
@@ -158,14 +159,9 @@ int32_t CSummaryWnd::Hide(int32_t alsoParent) {
 }
 
 void CSummaryWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
+    if (TintInPlayerColour(*this)) {
+        SetTintPending(0);
     }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
-    }
-    SetTintPending(0);
 }
 
 int32_t CSummaryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

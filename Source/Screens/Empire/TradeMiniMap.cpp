@@ -8,17 +8,17 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
+#include "Screens/Empire/PageMiniMap.h"
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
 
 #include "Window/LayeredCanvas.h"
-#include "Window/MWinEditFields.h"
 #include "Window/PrimitiveBatch.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 constexpr int32_t kTradeTileSize = 100;
@@ -28,36 +28,8 @@ constexpr int32_t kTradeShipLayer = 7;
 CTradeMiniMap::CTradeMiniMap(MWin* parent) : CMiniMap(parent) {
     SetName("TradeMiniMap");
     MiniMapSwitches& layers = Switches();
-    layers = MiniMapSwitches{};
-    layers.grid = 1;
-    layers.stars = 1;
-    layers.planets = 1;
-    layers.ships = 1;
+    layers = PageMiniMapSwitches();
     layers.tradeRoutes = 1;
-    layers.ownership = 0;
-    layers.manufacturing = 0;
-    layers.population = 0;
-    layers.autoPilot = 0;
-    layers.ranges = 0;
-    layers.viewFrame = 0;
-    layers.resources = 0;
-    layers.rallyPoints = 0;
-    layers.trackedObject = 0;
-    layers.anomalies = 0;
-    layers.asteroidFields = 0;
-}
-
-MWin* CTradeMiniMap::CreateFromLayout(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
-    auto* map = new (std::nothrow) CTradeMiniMap(parent);
-    if (map != nullptr) {
-        map->SetId(id);
-    }
-    return map;
-}
-
-int32_t CTradeMiniMap::RegisterLayoutType(MWinEditFields& controls) {
-    return controls.RegisterCustomType(kMiniMapControlType, &CTradeMiniMap::CreateFromLayout, nullptr, nullptr,
-                                       "MiniMap");
 }
 
 void CTradeMiniMap::SetShowAll(bool on) {
@@ -69,7 +41,7 @@ int32_t CTradeMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*
     switch (EventKind(code)) {
     // Both repaint at the next draw (inside the frame's scene): painting the canvas outside a
     // scene is refused by the device.
-    case kTradeMiniMapZoneEvent:
+    case mapevent::ZocRebuilt:
         SetDirty(1, 0);
         return 1;
     case wevent::TimerTick:

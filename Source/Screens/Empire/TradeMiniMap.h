@@ -9,18 +9,10 @@
 class LineListBatch;
 class classCivilization;
 
-// The zone-of-control change the map repaints on.
-constexpr uint32_t kTradeMiniMapZoneEvent = 1054;
-
 class CTradeMiniMap : public CMiniMap {
 public:
     explicit CTradeMiniMap(MWin* parent = nullptr);
     ~CTradeMiniMap() override = default;
-
-    // The layout factory of the trade page's "MiniMap" control.
-    static MWin* CreateFromLayout(MWin* parent, MemManager* pool, uint32_t id, EditFieldDesc* desc, uint32_t* extra,
-                                  gfx::Device* device);
-    static int32_t RegisterLayoutType(MWinEditFields& controls);
 
     void SetShowAll(bool on);
     bool IsShowAll() const { return m_showAll; }

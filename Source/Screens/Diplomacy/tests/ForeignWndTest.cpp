@@ -3,8 +3,7 @@
 // chosen civilization as the tabs, the steps and a death move it, the embargo box and the alliance,
 // a council meeting from the popup's opening to the law in force, and the minor race page; a screenshot of
 // each.
-#include "ContentTestSupport.h"
-#include "LogCapture.h"
+#include "DiplomacyTestSupport.h"
 
 #include "Civs/Civilization.h"
 #include "Civs/CouncilMeeting.h"
@@ -67,30 +66,10 @@
 
 namespace {
 
-class ForeignScreenTest : public ContentScreenFixture {
+class ForeignScreenTest : public DiplomacyGameFixture {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("HALVANE_USER_DIR");
-        m_previousUserDir = previous != nullptr ? previous : "";
-        m_hadUserDir = previous != nullptr;
-        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
-        ResetShellState();
-        DestroyGlobalResourceManager();
-        ComputerTestGameSetup setup;
-        setup.civilizations = 4;
-        setup.seed = 17;
-        game = std::make_unique<ComputerTestGame>(setup);
-        g_computerTestGame = false;
-        g_currentPlayer = 0;
-        InstallShellServices();
-        capture.emplace();
-        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
-        pugi::xml_document conversations;
-        ASSERT_TRUE(conversations.load_file((ContentDir() + "/Data/English/XR2_Conversations.xml").c_str()));
-        LoadTopics(GameTopics(), conversations);
-        human = game->Galaxy().GetCivilization(0);
-        ASSERT_NE(human, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartGame(4, 17));
         // The player has met slots 1 and 3, not 2.
         for (int32_t slot = 1; slot <= 3; ++slot) {
             classCivilization* civ = game->Galaxy().GetCivilization(slot);
@@ -110,20 +89,7 @@ protected:
         }
         frame.reset();
         vote.reset();
-        ResetScreenCreation();
-        GameStrings().Clear();
-        ClearGameTopics();
-        ContentScreenFixture::TearDown();
-        capture.reset();
-        RemoveShellServices();
-        game.reset();
-        DestroyGlobalResourceManager();
-        ResetShellState();
-        if (m_hadUserDir) {
-            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
-        } else {
-            unsetenv("HALVANE_USER_DIR");
-        }
+        DiplomacyGameFixture::TearDown();
     }
     void OpenFrame() {
         frame = std::make_unique<CForeignWnd>(GetDesktopWindow());
@@ -166,25 +132,13 @@ protected:
     static int32_t Click(classEditFieldWin& window, const char* control) {
         return ClickControl(window, control) ? 1 : 0;
     }
-    void ExpectCleanLog() const {
-        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
-        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
-    }
     bool IsDisabled(classEditFieldWin& window, const char* control) {
         MWin* field = window.GetField(window.GetObjId(control));
         return field != nullptr && field->IsDisabled() != 0;
     }
 
-    TempFolder m_user;
-    std::unique_ptr<ComputerTestGame> game;
-    std::optional<LogCapture> capture;
     std::unique_ptr<CForeignWnd> frame;
     std::unique_ptr<CDavudiVizuzidWnd> vote;
-    classCivilization* human = nullptr;
-
-private:
-    std::string m_previousUserDir;
-    bool m_hadUserDir = false;
 };
 
 } // namespace

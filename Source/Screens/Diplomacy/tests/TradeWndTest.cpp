@@ -2,8 +2,7 @@
 // by window events on their generated packages: the trade window from opening to an executed
 // trade, a declaration of war that closes it, a tribute demand that Close refuses, the amount
 // popup's steps and digits, and the message window with and without a sender; a screenshot of each.
-#include "ContentTestSupport.h"
-#include "LogCapture.h"
+#include "DiplomacyTestSupport.h"
 
 #include "Civs/Civilization.h"
 #include "Civs/TradeNegotiation.h"
@@ -48,32 +47,11 @@
 
 namespace {
 
-class DiplomacyScreenTest : public ContentScreenFixture {
+class DiplomacyScreenTest : public DiplomacyGameFixture {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("HALVANE_USER_DIR");
-        m_previousUserDir = previous != nullptr ? previous : "";
-        m_hadUserDir = previous != nullptr;
-        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
-        ResetShellState();
-        DestroyGlobalResourceManager();
-        ComputerTestGameSetup setup;
-        setup.civilizations = 3;
-        setup.seed = 11;
-        game = std::make_unique<ComputerTestGame>(setup);
-        // The player talks: this is no longer a game of computer players only.
-        g_computerTestGame = false;
-        g_currentPlayer = 0;
-        InstallShellServices();
-        capture.emplace();
-        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
-        pugi::xml_document conversations;
-        ASSERT_TRUE(conversations.load_file((ContentDir() + "/Data/English/XR2_Conversations.xml").c_str()));
-        LoadTopics(GameTopics(), conversations);
-        human = game->Galaxy().GetCivilization(0);
+        ASSERT_NO_FATAL_FAILURE(StartGame(3, 11));
         other = game->Galaxy().GetCivilization(1);
-        ASSERT_NE(human, nullptr);
         ASSERT_NE(other, nullptr);
         human->relations[1] = 5;
         other->relations[0] = 5;
@@ -91,20 +69,7 @@ protected:
             GetDesktopWindow()->RemoveChild(messages.get());
             messages.reset();
         }
-        ResetScreenCreation();
-        GameStrings().Clear();
-        ClearGameTopics();
-        ContentScreenFixture::TearDown();
-        capture.reset();
-        RemoveShellServices();
-        game.reset();
-        DestroyGlobalResourceManager();
-        ResetShellState();
-        if (m_hadUserDir) {
-            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
-        } else {
-            unsetenv("HALVANE_USER_DIR");
-        }
+        DiplomacyGameFixture::TearDown();
     }
     // A player's click on the control, through the input path at its place on the screen.
     void Click(classEditFieldWin& window, const char* control) { ClickControl(window, control); }
@@ -146,22 +111,9 @@ protected:
         }
         return nullptr;
     }
-    void ExpectCleanLog() const {
-        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
-        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
-    }
-
-    TempFolder m_user;
-    std::unique_ptr<ComputerTestGame> game;
-    std::optional<LogCapture> capture;
     std::unique_ptr<CTradeWnd> trade;
     std::unique_ptr<CAlienMsgWnd> messages;
-    classCivilization* human = nullptr;
     classCivilization* other = nullptr;
-
-private:
-    std::string m_previousUserDir;
-    bool m_hadUserDir = false;
 };
 
 } // namespace

@@ -35,10 +35,7 @@ protected:
         ASSERT_NE(page, nullptr);
     }
     void TearDown() override {
-        if (governmentScreen) {
-            GetDesktopWindow()->RemoveChild(governmentScreen.get());
-            governmentScreen.reset();
-        }
+        CloseScreen(governmentScreen);
         EmpireScreenTest::TearDown();
     }
     // Only the given party holds seats.

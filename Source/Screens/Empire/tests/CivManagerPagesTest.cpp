@@ -222,8 +222,8 @@ TEST_F(CivManagerPagesTest, TheGraphsPageShowsCurrentValuesOnTurnZeroAndHistoryL
     EXPECT_GE(own.yMax, 1000u);
     EXPECT_EQ(page.GetFieldText(page.Id("Graphs_Right_Date_Value")), FormatTurnDate(10));
     // History reads stop at the tables' length.
-    EXPECT_EQ(CCivManagerGraphsWnd::HistoryValue(*civ, 0, 10000), 0u);
-    EXPECT_EQ(CCivManagerGraphsWnd::HistoryValue(*civ, 12, 3), 0u);
+    EXPECT_EQ(HistoryValue(*civ, 0, 10000), 0u);
+    EXPECT_EQ(HistoryValue(*civ, 12, 3), 0u);
     // "Now" shows flat current values.
     EXPECT_EQ(Click(page, "Graphs_Button_View_2"), 1);
     EXPECT_EQ(page.GetWeeksShown(), 1);

@@ -31,12 +31,7 @@ protected:
         if (Shell().popups == nullptr) {
             Shell().popups = std::make_unique<PopupManager>();
         }
-        domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
-        SetCreatedScreen("CDomesticWnd", domestic.get());
-        ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
-        domestic->SetTintPending(1);
-        domestic->ApplyTint();
-        domestic->Show();
+        ASSERT_NO_FATAL_FAILURE(OpenDomestic());
         ASSERT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
         page = dynamic_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases));
         ASSERT_NE(page, nullptr);
@@ -52,13 +47,6 @@ protected:
             }
         }
         page->RefreshMaintenance();
-    }
-    void TearDown() override {
-        if (domestic) {
-            GetDesktopWindow()->RemoveChild(domestic.get());
-            domestic.reset();
-        }
-        EmpireScreenTest::TearDown();
     }
     // Marks only the rows the predicate picks.
     template <class Pick> void Mark(Pick pick) {
@@ -103,7 +91,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CDomesticWnd> domestic;
     CDomesticLeaseAndMaintWnd* page = nullptr;
     CCustomListBox* list = nullptr;
 

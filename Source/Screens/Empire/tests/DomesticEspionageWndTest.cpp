@@ -28,21 +28,9 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EmpireScreenTest::SetUp());
         game->Galaxy().disableEspionage = 0;
-        domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
-        SetCreatedScreen("CDomesticWnd", domestic.get());
-        ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
-        domestic->SetTintPending(1);
-        domestic->ApplyTint();
-        domestic->Show();
+        ASSERT_NO_FATAL_FAILURE(OpenDomestic());
         page = dynamic_cast<CDomesticEspionageWnd*>(domestic->GetPage(CDomesticWnd::kEspionage));
         ASSERT_NE(page, nullptr);
-    }
-    void TearDown() override {
-        if (domestic) {
-            GetDesktopWindow()->RemoveChild(domestic.get());
-            domestic.reset();
-        }
-        EmpireScreenTest::TearDown();
     }
     void ShowPage() {
         domestic->SelectTab(CDomesticWnd::kEspionage);
@@ -81,7 +69,6 @@ protected:
     // A player's click on the control, through the input path at its place on the screen.
     void Click(const char* control) { ClickControl(*page, control); }
 
-    std::unique_ptr<CDomesticWnd> domestic;
     CDomesticEspionageWnd* page = nullptr;
 };
 

@@ -44,10 +44,7 @@ protected:
         screen->ApplyTint();
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        CloseScreen(screen);
         EmpireScreenTest::TearDown();
     }
     // Only these parties hold seats, with the shares given.

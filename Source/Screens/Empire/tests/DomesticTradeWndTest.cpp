@@ -41,21 +41,9 @@ protected:
         limit = civ->GetMaxTradeRoutes();
         ASSERT_GE(limit, 3);
         ASSERT_LT(limit, CDomesticTradeWnd::kRouteRows);
-        domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
-        SetCreatedScreen("CDomesticWnd", domestic.get());
-        ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
-        domestic->SetTintPending(1);
-        domestic->ApplyTint();
-        domestic->Show();
+        ASSERT_NO_FATAL_FAILURE(OpenDomestic());
         page = dynamic_cast<CDomesticTradeWnd*>(domestic->GetPage(CDomesticWnd::kTrade));
         ASSERT_NE(page, nullptr);
-    }
-    void TearDown() override {
-        if (domestic) {
-            GetDesktopWindow()->RemoveChild(domestic.get());
-            domestic.reset();
-        }
-        EmpireScreenTest::TearDown();
     }
     // A planet of the slot's civilization other than the ones given.
     classPlanet* PlanetOf(int32_t slot, const classPlanet* besides = nullptr) {
@@ -134,7 +122,6 @@ protected:
         return kill == nullptr || kill->IsDisabled() != 0;
     }
 
-    std::unique_ptr<CDomesticWnd> domestic;
     CDomesticTradeWnd* page = nullptr;
     int32_t limit = 0;
 };

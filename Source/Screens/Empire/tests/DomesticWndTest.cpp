@@ -34,21 +34,13 @@ class DomesticWndTest : public EmpireScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EmpireScreenTest::SetUp());
-        domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
-        SetCreatedScreen("CDomesticWnd", domestic.get());
-        ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
-        domestic->SetTintPending(1);
-        domestic->ApplyTint();
-        domestic->Show();
+        ASSERT_NO_FATAL_FAILURE(OpenDomestic());
         domestic->Refresh();
         economic = domestic->GetEconomicPage();
         ASSERT_NE(economic, nullptr);
     }
     void TearDown() override {
-        if (domestic) {
-            GetDesktopWindow()->RemoveChild(domestic.get());
-            domestic.reset();
-        }
+        CloseDomestic();
         if (ownStory) {
             delete game->Galaxy().storyGenerator;
             game->Galaxy().storyGenerator = nullptr;
@@ -78,7 +70,6 @@ protected:
         return *galaxy.storyGenerator;
     }
 
-    std::unique_ptr<CDomesticWnd> domestic;
     CEconomicWnd* economic = nullptr;
     bool ownStory = false;
 };

@@ -53,10 +53,7 @@ protected:
         election->ApplyTint();
     }
     void TearDown() override {
-        if (election) {
-            GetDesktopWindow()->RemoveChild(election.get());
-            election.reset();
-        }
+        CloseScreen(election);
         EmpireScreenTest::TearDown();
     }
     void Open(int32_t step, int32_t targetCiv = -1, int32_t government = 0) {

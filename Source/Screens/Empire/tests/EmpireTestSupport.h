@@ -1,40 +1,26 @@
 // What the empire screens' tests share: a seeded computer game on the default content with slot 0
-// as the player, the content fixture's off-screen device and working folder, the shell's services
-// over a temporary user folder, the game's texts and a captured log; and the civilization manager
-// made, tinted and shown over it.
+// as the player, over the shell fixture (user folder, services, device, texts, captured log); and
+// the civilization manager or the domestic screen made, tinted and shown over it.
 #pragma once
 
-#include "ContentTestSupport.h"
-#include "LogCapture.h"
+#include "ShellGameFixture.h"
 
 #include "Civs/Civilization.h"
-#include "Core/GameTexts.h"
-#include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Empire/CivManagerWnd.h"
+#include "Screens/Empire/DomesticWnd.h"
 #include "Shell/ScreenCreation.h"
-#include "Shell/ShellModelHooks.h"
-#include "Shell/ShellState.h"
 #include "TestSupport/ComputerTestGame.h"
 
-#include "Rendra/ResourceManager.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
-#include <string>
 
-class EmpireScreenTest : public ContentScreenFixture {
+class EmpireScreenTest : public ShellGameFixture {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("HALVANE_USER_DIR");
-        m_previousUserDir = previous != nullptr ? previous : "";
-        m_hadUserDir = previous != nullptr;
-        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
-        ResetShellState();
-        DestroyGlobalResourceManager();
+        EnterUserFolder();
         ComputerTestGameSetup setup;
         setup.civilizations = Civilizations();
         setup.seed = 11;
@@ -44,31 +30,14 @@ protected:
         setup.textFiles = ContentDir() + "/Data/English/*.str";
         game = std::make_unique<ComputerTestGame>(setup);
         ASSERT_NO_FATAL_FAILURE(PlayBeforeTheShell());
-        g_currentPlayer = 0;
-        InstallShellServices();
-        capture.emplace();
-        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        ASSERT_NO_FATAL_FAILURE(OpenShell());
         civ = game->Galaxy().GetCivilization(0);
         ASSERT_NE(civ, nullptr);
     }
     void TearDown() override {
-        if (manager) {
-            GetDesktopWindow()->RemoveChild(manager.get());
-            manager.reset();
-        }
-        ResetScreenCreation();
-        GameStrings().Clear();
-        ContentScreenFixture::TearDown();
-        capture.reset();
-        RemoveShellServices();
-        game.reset();
-        DestroyGlobalResourceManager();
-        ResetShellState();
-        if (m_hadUserDir) {
-            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
-        } else {
-            unsetenv("HALVANE_USER_DIR");
-        }
+        CloseScreen(domestic);
+        CloseScreen(manager);
+        ShellGameFixture::TearDown();
     }
     // Whether the galaxy generation places the majors itself (with their starting ships and
     // designs) instead of the fixture.
@@ -77,15 +46,24 @@ protected:
     virtual void PlayBeforeTheShell() {}
     // How many civilizations the seeded game has.
     virtual int32_t Civilizations() const { return 3; }
-    // The manager made as the shell makes it, tinted for a new game and shown.
-    void OpenManager() {
-        manager = std::make_unique<CCivManagerWnd>(GetDesktopWindow());
-        SetCreatedScreen("CCivManagerWnd", manager.get());
-        ASSERT_EQ(manager->CreateSprite(device.Get()), gfx::kOk);
-        manager->SetTintPending(1);
-        manager->ApplyTint();
-        manager->Show();
+    // A screen made as the shell makes it (under its class name), tinted for a new game and shown.
+    template <class Screen> void OpenScreen(std::unique_ptr<Screen>& screen, const char* className) {
+        screen = std::make_unique<Screen>(GetDesktopWindow());
+        SetCreatedScreen(className, screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->SetTintPending(1);
+        screen->ApplyTint();
+        screen->Show();
     }
+    template <class Screen> void CloseScreen(std::unique_ptr<Screen>& screen) {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+    }
+    void OpenManager() { OpenScreen(manager, "CCivManagerWnd"); }
+    void OpenDomestic() { OpenScreen(domestic, "CDomesticWnd"); }
+    void CloseDomestic() { CloseScreen(domestic); }
     // A player's click on a control of a window (a double or right click for those button kinds)
     // through the input path: 1 when a player could click it there, else 0 and the test fails.
     static int32_t Click(classEditFieldWin& window, const char* control, uint32_t kind = wevent::ButtonClicked) {
@@ -94,19 +72,7 @@ protected:
                                                                : ClickControl(window, control);
         return sent ? 1 : 0;
     }
-    // No line of the log names a missing control or a missing text.
-    void ExpectCleanLog() const {
-        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
-        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
-    }
-
-    TempFolder m_user;
-    std::unique_ptr<ComputerTestGame> game;
-    std::optional<LogCapture> capture;
     classCivilization* civ = nullptr;
     std::unique_ptr<CCivManagerWnd> manager;
-
-private:
-    std::string m_previousUserDir;
-    bool m_hadUserDir = false;
+    std::unique_ptr<CDomesticWnd> domestic;
 };

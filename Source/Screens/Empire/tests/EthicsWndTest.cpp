@@ -21,10 +21,7 @@ protected:
         ethics->ApplyTint();
     }
     void TearDown() override {
-        if (ethics) {
-            GetDesktopWindow()->RemoveChild(ethics.get());
-            ethics.reset();
-        }
+        CloseScreen(ethics);
         EmpireScreenTest::TearDown();
     }
     std::string Text(const char* control) const { return ethics->GetFieldText(ethics->GetObjId(control)); }

@@ -35,10 +35,7 @@ protected:
         map = std::make_unique<CGovernorMiniMap>(GetDesktopWindow());
     }
     void TearDown() override {
-        if (map) {
-            GetDesktopWindow()->RemoveChild(map.get());
-            map.reset();
-        }
+        CloseScreen(map);
         EmpireScreenTest::TearDown();
     }
 

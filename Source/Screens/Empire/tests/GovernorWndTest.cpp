@@ -24,10 +24,7 @@ protected:
         governor->Create();
     }
     void TearDown() override {
-        if (governor) {
-            GetDesktopWindow()->RemoveChild(governor.get());
-            governor.reset();
-        }
+        CloseScreen(governor);
         EmpireScreenTest::TearDown();
     }
     int32_t Checked(const char* box) const { return governor->IsFieldChecked(governor->GetObjId(box)); }

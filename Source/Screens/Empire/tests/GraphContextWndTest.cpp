@@ -27,10 +27,7 @@ protected:
         panel->Show();
     }
     void TearDown() override {
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        CloseScreen(panel);
         EmpireScreenTest::TearDown();
     }
     const std::vector<GraphLine>& Lines(int32_t set) const { return *panel->GetGraph()->GetDataSet(set); }

@@ -65,14 +65,8 @@ protected:
     void TearDown() override {
         SetCreatedScreen("CMainGraphWnd", nullptr);
         SetCreatedScreen("CGameScreen", nullptr);
-        if (graphs) {
-            GetDesktopWindow()->RemoveChild(graphs.get());
-            graphs.reset();
-        }
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        CloseScreen(graphs);
+        CloseScreen(screen);
         ResetContextPages();
         InstallGameScreenShell(nullptr);
         UnsubscribeInvalidate(InvalidateKind::GameMapBuilt, nullptr);

@@ -28,10 +28,7 @@ protected:
         screen->Show();
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        CloseScreen(screen);
         EmpireScreenTest::TearDown();
     }
     const std::vector<GraphLine>& Lines() const { return *screen->GetGraph()->GetDataSet(0); }

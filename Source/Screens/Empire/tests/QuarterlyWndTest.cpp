@@ -30,10 +30,7 @@ protected:
         report->ApplyTint();
     }
     void TearDown() override {
-        if (report) {
-            GetDesktopWindow()->RemoveChild(report.get());
-            report.reset();
-        }
+        CloseScreen(report);
         EmpireScreenTest::TearDown();
     }
     void SetAlignments(std::initializer_list<int32_t> scores) {

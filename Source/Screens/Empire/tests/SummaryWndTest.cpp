@@ -29,10 +29,7 @@ protected:
         ASSERT_EQ(summary->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (summary) {
-            GetDesktopWindow()->RemoveChild(summary.get());
-            summary.reset();
-        }
+        CloseScreen(summary);
         Shell().popups.reset();
         EmpireScreenTest::TearDown();
     }
