@@ -334,14 +334,7 @@ void CFleetManagerWnd::UpdateFleetButtons() {
 void CFleetManagerWnd::UpdateBuildButton() {
     CFleet& fleet = *m_fleet;
     const uint32_t build = GetObjId("FleetMan_All_Build_Button");
-    CSectorMapper* mapper = fleet.GetSectorMapper();
-    auto* field = mapper != nullptr
-                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(fleet.GetTileX(), fleet.GetTileY()))
-                      : nullptr;
-    auto* base =
-        mapper != nullptr
-            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(fleet.GetTileX(), fleet.GetTileY()))
-            : nullptr;
+    const auto [field, base] = FindTileMining(fleet);
     const classGalaxy* galaxy = GameView::Galaxy();
     if (fleet.IsSpaceTruck()) {
         if (field != nullptr) {

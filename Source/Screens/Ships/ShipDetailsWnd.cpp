@@ -11,7 +11,6 @@
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
@@ -422,14 +421,7 @@ void CShipDetailsWnd::UpdateShipButtons() {
 void CShipDetailsWnd::UpdateBuildButton() {
     classStarShip& ship = *m_ship;
     const uint32_t build = GetObjId("Ship_Details_Build_Button");
-    CSectorMapper* mapper = ship.GetSectorMapper();
-    auto* field = mapper != nullptr
-                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()))
-                      : nullptr;
-    auto* base =
-        mapper != nullptr
-            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
-            : nullptr;
+    const auto [field, base] = FindTileMining(ship);
     const classGalaxy* galaxy = GameView::Galaxy();
     if (ship.IsSpaceTruck()) {
         if (ship.IsConstructing()) {
