@@ -12,10 +12,10 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "Screens/Ships/FleetManagerEntryWnd.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/ScreenRequests.h"
@@ -440,9 +440,7 @@ void CFleetManagerWnd::PreviewLogistics(classStarShip* ship) {
         if (sum > limit) {
             bar->SetTint(kOverLimitColor);
         } else {
-            const classCivilization* owner = GameView::Civ(m_fleet->GetOwner());
-            bar->SetTint(owner != nullptr && owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor
-                                                                               : GetInterfaceColor());
+            bar->SetTint(ShipScreenColour(GameView::Civ(m_fleet->GetOwner())));
         }
     }
     SetFieldValue(needed, sum > limit ? limit : sum, limit);
@@ -492,10 +490,7 @@ void CFleetManagerWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    const classCivilization* civ = GameView::Civ(g_currentPlayer);
-    if (civ != nullptr) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     // The pending flag stays: the tint is applied again at every show.
 }
 

@@ -15,11 +15,11 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ClickableText.h"
 #include "Screens/Ships/ListedShip.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipModelPreview.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
@@ -142,9 +142,7 @@ void CShipContextWnd::ApplyTint() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 

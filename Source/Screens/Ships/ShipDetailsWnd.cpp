@@ -15,6 +15,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ListedShip.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipModelPreview.h"
@@ -22,7 +23,6 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/ShipOverlayPicture.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
@@ -452,9 +452,7 @@ void CShipDetailsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 
