@@ -310,12 +310,7 @@ void CFleetManagerWnd::UpdateFleetButtons() {
         return;
     }
     CFleet& fleet = *m_fleet;
-    SetFieldChecked(GetObjId("FleetMan_All_Sweep_Button"), fleet.bSectorSweep != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Retreat_Button"), fleet.bAutoRetreat != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Attack_Button"), fleet.bAutoAttack != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Guard_Button"), fleet.bGuard != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Sentry_Button"), fleet.bSentry != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Survey_Button"), fleet.bAutoSurvey != 0 ? 1 : 0);
+    ShowOrderChecks(fleet);
     SetFieldChecked(GetObjId("FleetMan_All_Rally_Button"), fleet.pTargetRallyPoint != nullptr ? 1 : 0);
     for (const char* name : {"FleetMan_All_Sweep_Button", "FleetMan_All_Retreat_Button", "FleetMan_All_Guard_Button",
                              "FleetMan_All_Sentry_Button", "FleetMan_All_Rally_Button", "FleetMan_All_Disband_Button",
@@ -469,6 +464,10 @@ void CFleetManagerWnd::ToggleFleetOrder(uint32_t control) {
         MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, &fleet);
         InterfaceHooks().RefreshMainScreenContext();
     }
+    ShowOrderChecks(fleet);
+}
+
+void CFleetManagerWnd::ShowOrderChecks(const CFleet& fleet) {
     SetFieldChecked(GetObjId("FleetMan_All_Sweep_Button"), fleet.bSectorSweep != 0 ? 1 : 0);
     SetFieldChecked(GetObjId("FleetMan_All_Retreat_Button"), fleet.bAutoRetreat != 0 ? 1 : 0);
     SetFieldChecked(GetObjId("FleetMan_All_Attack_Button"), fleet.bAutoAttack != 0 ? 1 : 0);
