@@ -23,6 +23,8 @@
 #include "Window/WindowEvents.h"
 
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace {
 const char* const kEntryLabels = "SDesignEntryWnd";
@@ -43,6 +45,20 @@ constexpr int32_t kClassFortitude = 12;
 
 const char* EntryLabel(const char* key) {
     return GameString(kEntryLabels, key);
+}
+
+// What stands between an entry's labelled figures: the separator on the entry's line, a line break
+// in its details.
+constexpr char kFiguresOnLine[] = {' ', kEntrySeparator, ' ', '\0'};
+constexpr char kFiguresInDetails[] = "\n";
+
+// Three labelled figures ("Size: 4", "Cost: 20", "Speed: 3") with the text between them.
+std::string ThreeEntryFigures(const char* between, const char* first, int32_t a, const char* second, int32_t b,
+                              const char* third, int32_t c) {
+    std::string text;
+    FormatString(text, "%s: %d%s%s: %d%s%s: %d", EntryLabel(first), a, between, EntryLabel(second), b, between,
+                 EntryLabel(third), c);
+    return text;
 }
 
 const char* WeaponOrDefenseClass(int32_t componentClass, int32_t value) {
@@ -93,6 +109,49 @@ std::string AtlasLine(const CComponentDef& component, int32_t size) {
 int32_t SensorCost(const CComponentDef& component) {
     const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     return civ != nullptr ? component.GetCostForCivilization(civ) : component.GetInt("Cost", 0);
+}
+
+// What an entry's line (or, with line breaks between, its details) shows of a component of the
+// class at the size shown: its labelled figures, a ship's description or an atlas line; nothing
+// for the classes whose line and details differ.
+std::optional<std::string> ComponentFigures(const CComponentDef& c, int32_t componentClass, int32_t size,
+                                            const char* between) {
+    std::string text;
+    const int32_t cost = c.GetInt("Cost", 0);
+    switch (componentClass) {
+    case kClassWeapon:
+    case kClassDefense: {
+        const bool weapon = componentClass == kClassWeapon;
+        FormatString(text, "%s: %s%s%s: %d%s%s: %d%s%s: %d", EntryLabel("Class"),
+                     WeaponOrDefenseClass(componentClass, c.GetInt("Class", -1)), between, EntryLabel("Size"), size,
+                     between, EntryLabel("Cost"), cost, between, EntryLabel(weapon ? "Damage" : "Defense"),
+                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
+        return text;
+    }
+    case kClassDrive:
+        return ThreeEntryFigures(between, "Size", size, "Cost", cost, "Speed", c.GetInt("Speed", 0));
+    case kClassSensor:
+        return ThreeEntryFigures(between, "Size", size, "Cost", SensorCost(c), "Sensors", c.GetSensorRange());
+    case kClassLifeSupport:
+        FormatString(text, "%s: %d%s%s: %d%s%s: %2.1f%s", EntryLabel("Size"), size, between, EntryLabel("Cost"), cost,
+                     between, EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
+                     GameString("ShipStr", "ParsecAbbreviation"));
+        return text;
+    case kClassHull:
+        return ThreeEntryFigures(between, "Capacity", size, "Cost", cost, "HitPoints", c.GetInt("HP", 0));
+    case kClassShip:
+        return c.GetString("Description", "");
+    case kClassAtlas:
+        return AtlasLine(c, size);
+    case kClassDriver:
+        return ThreeEntryFigures(between, "Size", size, "Cost", cost, "FleetSpeed", c.GetInt("DriverStrength", 0));
+    case kClassFortitude:
+        // A fortitude's details keep the line's separators.
+        return ThreeEntryFigures(kFiguresOnLine, "Size", size, "Cost", cost, "HitPoints",
+                                 c.GetInt("FortitudeStrength", 0));
+    default:
+        return std::nullopt;
+    }
 }
 } // namespace
 
@@ -308,58 +367,20 @@ std::string CComponentEntryWnd::GetDescriptionText() const {
         return text;
     }
     const CComponentDef& c = *m_component;
-    const int32_t size = m_shownSize;
-    const int32_t cost = c.GetInt("Cost", 0);
-    const char sep = kEntrySeparator;
     switch (GetComponentClass()) {
     case kClassModule:
-        FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost);
-        break;
-    case kClassWeapon:
-    case kClassDefense: {
-        const bool weapon = GetComponentClass() == kClassWeapon;
-        FormatString(text, "%s: %s %c %s: %d %c %s: %d %c %s: %d", EntryLabel("Class"),
-                     WeaponOrDefenseClass(GetComponentClass(), c.GetInt("Class", -1)), sep, EntryLabel("Size"), size,
-                     sep, EntryLabel("Cost"), cost, sep, EntryLabel(weapon ? "Damage" : "Defense"),
-                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
-        break;
-    }
-    case kClassDrive:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
-                     EntryLabel("Speed"), c.GetInt("Speed", 0));
-        break;
-    case kClassSensor:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"),
-                     SensorCost(c), sep, EntryLabel("Sensors"), c.GetSensorRange());
-        break;
-    case kClassLifeSupport:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %2.1f%s", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost,
-                     sep, EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
-                     GameString("ShipStr", "ParsecAbbreviation"));
-        break;
-    case kClassHull:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Capacity"), size, sep, EntryLabel("Cost"), cost,
-                     sep, EntryLabel("HitPoints"), c.GetInt("HP", 0));
-        break;
-    case kClassShip:
+        FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), m_shownSize, kEntrySeparator, EntryLabel("Cost"),
+                     c.GetInt("Cost", 0));
+        return text;
     case kClassTemplate:
-        text = c.GetString("Description", "");
-        break;
-    case kClassAtlas:
-        text = AtlasLine(c, size);
-        break;
-    case kClassDriver:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
-                     EntryLabel("FleetSpeed"), c.GetInt("DriverStrength", 0));
-        break;
-    case kClassFortitude:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
-                     EntryLabel("HitPoints"), c.GetInt("FortitudeStrength", 0));
-        break;
+        return c.GetString("Description", "");
     default:
-        FormatString(text, "%s", c.GetString("Description", ""));
         break;
     }
+    if (std::optional<std::string> figures = ComponentFigures(c, GetComponentClass(), m_shownSize, kFiguresOnLine)) {
+        return *figures;
+    }
+    FormatString(text, "%s", c.GetString("Description", ""));
     return text;
 }
 
@@ -369,54 +390,10 @@ std::string CComponentEntryWnd::GetDetailsText() const {
         return text;
     }
     const CComponentDef& c = *m_component;
-    const int32_t size = m_shownSize;
-    const int32_t cost = c.GetInt("Cost", 0);
-    switch (GetComponentClass()) {
-    case kClassWeapon:
-    case kClassDefense: {
-        const bool weapon = GetComponentClass() == kClassWeapon;
-        FormatString(text, "%s: %s\n%s: %d\n%s: %d\n%s: %d", EntryLabel("Class"),
-                     WeaponOrDefenseClass(GetComponentClass(), c.GetInt("Class", -1)), EntryLabel("Size"), size,
-                     EntryLabel("Cost"), cost, EntryLabel(weapon ? "Damage" : "Defense"),
-                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
-        break;
+    if (std::optional<std::string> figures = ComponentFigures(c, GetComponentClass(), m_shownSize, kFiguresInDetails)) {
+        return *figures;
     }
-    case kClassDrive:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("Speed"), c.GetInt("Speed", 0));
-        break;
-    case kClassSensor:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), SensorCost(c),
-                     EntryLabel("Sensors"), c.GetSensorRange());
-        break;
-    case kClassLifeSupport:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %2.1f%s", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
-                     GameString("ShipStr", "ParsecAbbreviation"));
-        break;
-    case kClassHull:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Capacity"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("HitPoints"), c.GetInt("HP", 0));
-        break;
-    case kClassShip:
-        text = c.GetString("Description", "");
-        break;
-    case kClassAtlas:
-        text = AtlasLine(c, size);
-        break;
-    case kClassDriver:
-        // A driver's details show what its line shows: size, cost and the fleet speed it gives.
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("FleetSpeed"), c.GetInt("DriverStrength", 0));
-        break;
-    case kClassFortitude:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, kEntrySeparator, EntryLabel("Cost"),
-                     cost, kEntrySeparator, EntryLabel("HitPoints"), c.GetInt("FortitudeStrength", 0));
-        break;
-    default:
-        FormatString(text, "%s: %d\n%s", EntryLabel("Size"), size, c.GetString("Description", ""));
-        break;
-    }
+    FormatString(text, "%s: %d\n%s", EntryLabel("Size"), m_shownSize, c.GetString("Description", ""));
     return text;
 }
 
