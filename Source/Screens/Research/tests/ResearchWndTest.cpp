@@ -37,9 +37,8 @@ class ResearchWndTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        screen = std::make_unique<CResearchWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CResearchWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
         screen->SetTintPending(1);
         screen->ApplyTint();
         screen->Show();
@@ -47,10 +46,7 @@ protected:
         ASSERT_NE(screen->GetTreeView(), nullptr);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ResearchScreenTest::TearDown();
     }
     CTechTreeViewWindow& View() { return *screen->GetTreeView(); }

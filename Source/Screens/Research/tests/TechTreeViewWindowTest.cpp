@@ -15,18 +15,14 @@ class TechTreeViewWindowTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        screen = std::make_unique<CResearchWnd>(GetDesktopWindow());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         screen->SetTintPending(1);
         screen->ApplyTint();
         screen->Show();
         ASSERT_NE(screen->GetTreeView(), nullptr);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ResearchScreenTest::TearDown();
     }
     CTechTreeViewWindow& View() { return *screen->GetTreeView(); }
