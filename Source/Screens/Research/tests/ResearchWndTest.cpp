@@ -57,20 +57,11 @@ protected:
     // A shown chart node with a technology researchable now (its first level), or null.
     CTechTreeNode* ResearchableNode(int32_t skipTech) {
         View().LayOut(&fonts);
-        CTechTreeNode* found = nullptr;
-        std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* node) {
-            for (int32_t i = 0; node != nullptr && i < node->GetChildCount() && found == nullptr; ++i) {
-                CTechTreeNode* child = node->GetChild(i);
-                CTechTreeEntry* first = child->GetFirstUnknownTech();
-                if (child->GetTechCount() == 1 && first != nullptr && first->id != skipTech &&
-                    civ->HasRequiredTechs(first) && !civ->HasTech(first->id) && View().HasEntryRect(child)) {
-                    found = child;
-                }
-                walk(child);
-            }
-        };
-        walk(View().GetRoot());
-        return found;
+        return FirstChartNode(View().GetRoot(), [&](CTechTreeNode* child) {
+            CTechTreeEntry* first = child->GetFirstUnknownTech();
+            return child->GetTechCount() == 1 && first != nullptr && first->id != skipTech &&
+                   civ->HasRequiredTechs(first) && !civ->HasTech(first->id) && View().HasEntryRect(child);
+        });
     }
 
     std::unique_ptr<CResearchWnd> screen;
