@@ -29,19 +29,6 @@
 namespace {
 const char* const kEntryLabels = "SDesignEntryWnd";
 constexpr char kEntrySeparator = static_cast<char>(149);
-constexpr int32_t kClassModule = 0;
-constexpr int32_t kClassWeapon = 1;
-constexpr int32_t kClassDefense = 2;
-constexpr int32_t kClassDrive = 3;
-constexpr int32_t kClassSensor = 4;
-constexpr int32_t kClassLifeSupport = 5;
-constexpr int32_t kClassHull = 6;
-constexpr int32_t kClassShip = 7;
-constexpr int32_t kClassTemplate = 8;
-constexpr int32_t kClassStructure = 9;
-constexpr int32_t kClassAtlas = 10;
-constexpr int32_t kClassDriver = 11;
-constexpr int32_t kClassFortitude = 12;
 
 const char* EntryLabel(const char* key) {
     return GameString(kEntryLabels, key);
@@ -67,7 +54,7 @@ const char* WeaponOrDefenseClass(int32_t componentClass, int32_t value) {
     if (value < 0 || value > 2) {
         return GameString("ShipStr", "Unknown");
     }
-    return GameString("ShipStr", componentClass == kClassWeapon ? weapons[value] : defenses[value]);
+    return GameString("ShipStr", componentClass == kComponentWeapon ? weapons[value] : defenses[value]);
 }
 
 const char* const kAtlasKeys[] = {
@@ -119,33 +106,33 @@ std::optional<std::string> ComponentFigures(const CComponentDef& c, int32_t comp
     std::string text;
     const int32_t cost = c.GetInt("Cost", 0);
     switch (componentClass) {
-    case kClassWeapon:
-    case kClassDefense: {
-        const bool weapon = componentClass == kClassWeapon;
+    case kComponentWeapon:
+    case kComponentDefense: {
+        const bool weapon = componentClass == kComponentWeapon;
         FormatString(text, "%s: %s%s%s: %d%s%s: %d%s%s: %d", EntryLabel("Class"),
                      WeaponOrDefenseClass(componentClass, c.GetInt("Class", -1)), between, EntryLabel("Size"), size,
                      between, EntryLabel("Cost"), cost, between, EntryLabel(weapon ? "Damage" : "Defense"),
                      c.GetInt(weapon ? "Damage" : "Absorption", 0));
         return text;
     }
-    case kClassDrive:
+    case kComponentDrive:
         return ThreeEntryFigures(between, "Size", size, "Cost", cost, "Speed", c.GetInt("Speed", 0));
-    case kClassSensor:
+    case kComponentSensor:
         return ThreeEntryFigures(between, "Size", size, "Cost", SensorCost(c), "Sensors", c.GetSensorRange());
-    case kClassLifeSupport:
+    case kComponentLifeSupport:
         FormatString(text, "%s: %d%s%s: %d%s%s: %2.1f%s", EntryLabel("Size"), size, between, EntryLabel("Cost"), cost,
                      between, EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
                      GameString("ShipStr", "ParsecAbbreviation"));
         return text;
-    case kClassHull:
+    case kComponentHull:
         return ThreeEntryFigures(between, "Capacity", size, "Cost", cost, "HitPoints", c.GetInt("HP", 0));
-    case kClassShip:
+    case kComponentShip:
         return c.GetString("Description", "");
-    case kClassAtlas:
+    case kComponentAtlas:
         return AtlasLine(c, size);
-    case kClassDriver:
+    case kComponentDriver:
         return ThreeEntryFigures(between, "Size", size, "Cost", cost, "FleetSpeed", c.GetInt("DriverStrength", 0));
-    case kClassFortitude:
+    case kComponentFortitude:
         // A fortitude's details keep the line's separators.
         return ThreeEntryFigures(kFiguresOnLine, "Size", size, "Cost", cost, "HitPoints",
                                  c.GetInt("FortitudeStrength", 0));
@@ -161,14 +148,15 @@ std::string GetComponentModelFileName(const CComponentDef& component, const std:
         return {};
     }
     const int32_t componentClass = component.GetClass();
-    const char* extension = componentClass == kClassShip || componentClass == kClassTemplate ? ".shipcfg" : ".x";
+    const char* extension =
+        componentClass == kComponentShip || componentClass == kComponentShipTemplate ? ".shipcfg" : ".x";
     return styleName + "_" + model + extension;
 }
 
 CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* component, const char* styleName,
                                        int32_t styleIndex)
     : CCustomListBoxEntry(list), m_component(component) {
-    m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kClassStructure;
+    m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kComponentStructure;
     const char* layout = m_structure ? "screens\\SDesignGridEntryWnd.dxpack" : "screens\\SDesignEntryWnd.dxpack";
     SetName("ComponentEntryWnd");
     LoadPackage(*this, layout, m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back");
@@ -185,9 +173,9 @@ CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* comp
     const std::string base = component->GetString("Thumbnail", component->GetString("Model", "NoImage"));
     const int32_t componentClass = GetComponentClass();
     std::string name;
-    if (componentClass == kClassShip) {
+    if (componentClass == kComponentShip) {
         FormatString(name, "%s_%sR%lu", m_styleName, base, static_cast<uint32_t>(g_currentPlayer));
-    } else if (componentClass == kClassTemplate) {
+    } else if (componentClass == kComponentShipTemplate) {
         FormatString(name, "%s_T_%sR%lu", m_styleName, base, static_cast<uint32_t>(g_currentPlayer));
     } else {
         FormatString(name, "%s_%s", m_styleName, base);
@@ -214,10 +202,10 @@ void CComponentEntryWnd::SetDesign(classShipTypes* design) {
         return;
     }
     const int32_t componentClass = GetComponentClass();
-    if (componentClass == kClassShip) {
+    if (componentClass == kComponentShip) {
         m_displayName = design->GetDisplayName();
         m_statistics.clear();
-    } else if (componentClass == kClassTemplate) {
+    } else if (componentClass == kComponentShipTemplate) {
         m_displayName = design->GetDisplayName();
         const std::string hull =
             GameString("Common", FormatText("HullSize%lu", static_cast<uint32_t>(design->GetHullSizeClass())).c_str());
@@ -250,7 +238,7 @@ void CComponentEntryWnd::SetTurnsSuffix(int32_t turns) {
 }
 
 void CComponentEntryWnd::SetCountSuffix(int32_t count) {
-    if (GetComponentClass() == kClassTemplate) {
+    if (GetComponentClass() == kComponentShipTemplate) {
         return;
     }
     m_shownName = m_displayName + FormatText(" (%ld)", count);
@@ -297,7 +285,8 @@ void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
         return;
     }
     // A ship or template entry shows its design's thumbnail in the player's style.
-    if (m_design != nullptr && (GetComponentClass() == kClassShip || GetComponentClass() == kClassTemplate)) {
+    if (m_design != nullptr &&
+        (GetComponentClass() == kComponentShip || GetComponentClass() == kComponentShipTemplate)) {
         if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
             m_design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, m_thumbnailPath);
         } else {
@@ -325,10 +314,11 @@ bool CComponentEntryWnd::DrawMissingThumbnail(gfx::Device* device) {
     gfx::Texture* texture = nullptr;
     const int32_t componentClass = GetComponentClass();
     bool drawn = false;
-    if (componentClass == kClassShip || componentClass == kClassTemplate) {
-        drawn = m_design != nullptr && !m_design->model.empty() &&
-                RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1, false,
-                                          &texture, componentClass == kClassTemplate, nullptr, nullptr, nullptr);
+    if (componentClass == kComponentShip || componentClass == kComponentShipTemplate) {
+        drawn =
+            m_design != nullptr && !m_design->model.empty() &&
+            RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1, false,
+                                      &texture, componentClass == kComponentShipTemplate, nullptr, nullptr, nullptr);
     } else {
         const std::string model = m_component->GetModel();
         drawn = !model.empty() && RenderShipModelThumbnail(device, model.c_str(), m_styleName.c_str(), colour0, colour1,
@@ -368,11 +358,11 @@ std::string CComponentEntryWnd::GetDescriptionText() const {
     }
     const CComponentDef& c = *m_component;
     switch (GetComponentClass()) {
-    case kClassModule:
+    case kComponentOther: // a module: its size and cost
         FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), m_shownSize, kEntrySeparator, EntryLabel("Cost"),
                      c.GetInt("Cost", 0));
         return text;
-    case kClassTemplate:
+    case kComponentShipTemplate:
         return c.GetString("Description", "");
     default:
         break;
