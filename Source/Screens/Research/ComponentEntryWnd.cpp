@@ -23,26 +23,29 @@
 #include "Window/WindowEvents.h"
 
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace {
 const char* const kEntryLabels = "SDesignEntryWnd";
 constexpr char kEntrySeparator = static_cast<char>(149);
-constexpr int32_t kClassModule = 0;
-constexpr int32_t kClassWeapon = 1;
-constexpr int32_t kClassDefense = 2;
-constexpr int32_t kClassDrive = 3;
-constexpr int32_t kClassSensor = 4;
-constexpr int32_t kClassLifeSupport = 5;
-constexpr int32_t kClassHull = 6;
-constexpr int32_t kClassShip = 7;
-constexpr int32_t kClassTemplate = 8;
-constexpr int32_t kClassStructure = 9;
-constexpr int32_t kClassAtlas = 10;
-constexpr int32_t kClassDriver = 11;
-constexpr int32_t kClassFortitude = 12;
 
 const char* EntryLabel(const char* key) {
     return GameString(kEntryLabels, key);
+}
+
+// What stands between an entry's labelled figures: the separator on the entry's line, a line break
+// in its details.
+constexpr char kFiguresOnLine[] = {' ', kEntrySeparator, ' ', '\0'};
+constexpr char kFiguresInDetails[] = "\n";
+
+// Three labelled figures ("Size: 4", "Cost: 20", "Speed: 3") with the text between them.
+std::string ThreeEntryFigures(const char* between, const char* first, int32_t a, const char* second, int32_t b,
+                              const char* third, int32_t c) {
+    std::string text;
+    FormatString(text, "%s: %d%s%s: %d%s%s: %d", EntryLabel(first), a, between, EntryLabel(second), b, between,
+                 EntryLabel(third), c);
+    return text;
 }
 
 const char* WeaponOrDefenseClass(int32_t componentClass, int32_t value) {
@@ -51,7 +54,7 @@ const char* WeaponOrDefenseClass(int32_t componentClass, int32_t value) {
     if (value < 0 || value > 2) {
         return GameString("ShipStr", "Unknown");
     }
-    return GameString("ShipStr", componentClass == kClassWeapon ? weapons[value] : defenses[value]);
+    return GameString("ShipStr", componentClass == kComponentWeapon ? weapons[value] : defenses[value]);
 }
 
 const char* const kAtlasKeys[] = {
@@ -94,6 +97,49 @@ int32_t SensorCost(const CComponentDef& component) {
     const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     return civ != nullptr ? component.GetCostForCivilization(civ) : component.GetInt("Cost", 0);
 }
+
+// What an entry's line (or, with line breaks between, its details) shows of a component of the
+// class at the size shown: its labelled figures, a ship's description or an atlas line; nothing
+// for the classes whose line and details differ.
+std::optional<std::string> ComponentFigures(const CComponentDef& c, int32_t componentClass, int32_t size,
+                                            const char* between) {
+    std::string text;
+    const int32_t cost = c.GetInt("Cost", 0);
+    switch (componentClass) {
+    case kComponentWeapon:
+    case kComponentDefense: {
+        const bool weapon = componentClass == kComponentWeapon;
+        FormatString(text, "%s: %s%s%s: %d%s%s: %d%s%s: %d", EntryLabel("Class"),
+                     WeaponOrDefenseClass(componentClass, c.GetInt("Class", -1)), between, EntryLabel("Size"), size,
+                     between, EntryLabel("Cost"), cost, between, EntryLabel(weapon ? "Damage" : "Defense"),
+                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
+        return text;
+    }
+    case kComponentDrive:
+        return ThreeEntryFigures(between, "Size", size, "Cost", cost, "Speed", c.GetInt("Speed", 0));
+    case kComponentSensor:
+        return ThreeEntryFigures(between, "Size", size, "Cost", SensorCost(c), "Sensors", c.GetSensorRange());
+    case kComponentLifeSupport:
+        FormatString(text, "%s: %d%s%s: %d%s%s: %2.1f%s", EntryLabel("Size"), size, between, EntryLabel("Cost"), cost,
+                     between, EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
+                     GameString("ShipStr", "ParsecAbbreviation"));
+        return text;
+    case kComponentHull:
+        return ThreeEntryFigures(between, "Capacity", size, "Cost", cost, "HitPoints", c.GetInt("HP", 0));
+    case kComponentShip:
+        return c.GetString("Description", "");
+    case kComponentAtlas:
+        return AtlasLine(c, size);
+    case kComponentDriver:
+        return ThreeEntryFigures(between, "Size", size, "Cost", cost, "FleetSpeed", c.GetInt("DriverStrength", 0));
+    case kComponentFortitude:
+        // A fortitude's details keep the line's separators.
+        return ThreeEntryFigures(kFiguresOnLine, "Size", size, "Cost", cost, "HitPoints",
+                                 c.GetInt("FortitudeStrength", 0));
+    default:
+        return std::nullopt;
+    }
+}
 } // namespace
 
 std::string GetComponentModelFileName(const CComponentDef& component, const std::string& styleName) {
@@ -102,14 +148,15 @@ std::string GetComponentModelFileName(const CComponentDef& component, const std:
         return {};
     }
     const int32_t componentClass = component.GetClass();
-    const char* extension = componentClass == kClassShip || componentClass == kClassTemplate ? ".shipcfg" : ".x";
+    const char* extension =
+        componentClass == kComponentShip || componentClass == kComponentShipTemplate ? ".shipcfg" : ".x";
     return styleName + "_" + model + extension;
 }
 
 CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* component, const char* styleName,
                                        int32_t styleIndex)
     : CCustomListBoxEntry(list), m_component(component) {
-    m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kClassStructure;
+    m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kComponentStructure;
     const char* layout = m_structure ? "screens\\SDesignGridEntryWnd.dxpack" : "screens\\SDesignEntryWnd.dxpack";
     SetName("ComponentEntryWnd");
     LoadPackage(*this, layout, m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back");
@@ -126,9 +173,9 @@ CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* comp
     const std::string base = component->GetString("Thumbnail", component->GetString("Model", "NoImage"));
     const int32_t componentClass = GetComponentClass();
     std::string name;
-    if (componentClass == kClassShip) {
+    if (componentClass == kComponentShip) {
         FormatString(name, "%s_%sR%lu", m_styleName, base, static_cast<uint32_t>(g_currentPlayer));
-    } else if (componentClass == kClassTemplate) {
+    } else if (componentClass == kComponentShipTemplate) {
         FormatString(name, "%s_T_%sR%lu", m_styleName, base, static_cast<uint32_t>(g_currentPlayer));
     } else {
         FormatString(name, "%s_%s", m_styleName, base);
@@ -155,10 +202,10 @@ void CComponentEntryWnd::SetDesign(classShipTypes* design) {
         return;
     }
     const int32_t componentClass = GetComponentClass();
-    if (componentClass == kClassShip) {
+    if (componentClass == kComponentShip) {
         m_displayName = design->GetDisplayName();
         m_statistics.clear();
-    } else if (componentClass == kClassTemplate) {
+    } else if (componentClass == kComponentShipTemplate) {
         m_displayName = design->GetDisplayName();
         const std::string hull =
             GameString("Common", FormatText("HullSize%lu", static_cast<uint32_t>(design->GetHullSizeClass())).c_str());
@@ -191,7 +238,7 @@ void CComponentEntryWnd::SetTurnsSuffix(int32_t turns) {
 }
 
 void CComponentEntryWnd::SetCountSuffix(int32_t count) {
-    if (GetComponentClass() == kClassTemplate) {
+    if (GetComponentClass() == kComponentShipTemplate) {
         return;
     }
     m_shownName = m_displayName + FormatText(" (%ld)", count);
@@ -238,7 +285,8 @@ void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
         return;
     }
     // A ship or template entry shows its design's thumbnail in the player's style.
-    if (m_design != nullptr && (GetComponentClass() == kClassShip || GetComponentClass() == kClassTemplate)) {
+    if (m_design != nullptr &&
+        (GetComponentClass() == kComponentShip || GetComponentClass() == kComponentShipTemplate)) {
         if (const classCivilization* civ = GameView::Civ(GameView::PlayerSlot())) {
             m_design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, m_thumbnailPath);
         } else {
@@ -266,10 +314,11 @@ bool CComponentEntryWnd::DrawMissingThumbnail(gfx::Device* device) {
     gfx::Texture* texture = nullptr;
     const int32_t componentClass = GetComponentClass();
     bool drawn = false;
-    if (componentClass == kClassShip || componentClass == kClassTemplate) {
-        drawn = m_design != nullptr && !m_design->model.empty() &&
-                RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1, false,
-                                          &texture, componentClass == kClassTemplate, nullptr, nullptr, nullptr);
+    if (componentClass == kComponentShip || componentClass == kComponentShipTemplate) {
+        drawn =
+            m_design != nullptr && !m_design->model.empty() &&
+            RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1, false,
+                                      &texture, componentClass == kComponentShipTemplate, nullptr, nullptr, nullptr);
     } else {
         const std::string model = m_component->GetModel();
         drawn = !model.empty() && RenderShipModelThumbnail(device, model.c_str(), m_styleName.c_str(), colour0, colour1,
@@ -308,58 +357,20 @@ std::string CComponentEntryWnd::GetDescriptionText() const {
         return text;
     }
     const CComponentDef& c = *m_component;
-    const int32_t size = m_shownSize;
-    const int32_t cost = c.GetInt("Cost", 0);
-    const char sep = kEntrySeparator;
     switch (GetComponentClass()) {
-    case kClassModule:
-        FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost);
-        break;
-    case kClassWeapon:
-    case kClassDefense: {
-        const bool weapon = GetComponentClass() == kClassWeapon;
-        FormatString(text, "%s: %s %c %s: %d %c %s: %d %c %s: %d", EntryLabel("Class"),
-                     WeaponOrDefenseClass(GetComponentClass(), c.GetInt("Class", -1)), sep, EntryLabel("Size"), size,
-                     sep, EntryLabel("Cost"), cost, sep, EntryLabel(weapon ? "Damage" : "Defense"),
-                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
-        break;
-    }
-    case kClassDrive:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
-                     EntryLabel("Speed"), c.GetInt("Speed", 0));
-        break;
-    case kClassSensor:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"),
-                     SensorCost(c), sep, EntryLabel("Sensors"), c.GetSensorRange());
-        break;
-    case kClassLifeSupport:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %2.1f%s", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost,
-                     sep, EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
-                     GameString("ShipStr", "ParsecAbbreviation"));
-        break;
-    case kClassHull:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Capacity"), size, sep, EntryLabel("Cost"), cost,
-                     sep, EntryLabel("HitPoints"), c.GetInt("HP", 0));
-        break;
-    case kClassShip:
-    case kClassTemplate:
-        text = c.GetString("Description", "");
-        break;
-    case kClassAtlas:
-        text = AtlasLine(c, size);
-        break;
-    case kClassDriver:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
-                     EntryLabel("FleetSpeed"), c.GetInt("DriverStrength", 0));
-        break;
-    case kClassFortitude:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
-                     EntryLabel("HitPoints"), c.GetInt("FortitudeStrength", 0));
-        break;
+    case kComponentOther: // a module: its size and cost
+        FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), m_shownSize, kEntrySeparator, EntryLabel("Cost"),
+                     c.GetInt("Cost", 0));
+        return text;
+    case kComponentShipTemplate:
+        return c.GetString("Description", "");
     default:
-        FormatString(text, "%s", c.GetString("Description", ""));
         break;
     }
+    if (std::optional<std::string> figures = ComponentFigures(c, GetComponentClass(), m_shownSize, kFiguresOnLine)) {
+        return *figures;
+    }
+    FormatString(text, "%s", c.GetString("Description", ""));
     return text;
 }
 
@@ -369,54 +380,10 @@ std::string CComponentEntryWnd::GetDetailsText() const {
         return text;
     }
     const CComponentDef& c = *m_component;
-    const int32_t size = m_shownSize;
-    const int32_t cost = c.GetInt("Cost", 0);
-    switch (GetComponentClass()) {
-    case kClassWeapon:
-    case kClassDefense: {
-        const bool weapon = GetComponentClass() == kClassWeapon;
-        FormatString(text, "%s: %s\n%s: %d\n%s: %d\n%s: %d", EntryLabel("Class"),
-                     WeaponOrDefenseClass(GetComponentClass(), c.GetInt("Class", -1)), EntryLabel("Size"), size,
-                     EntryLabel("Cost"), cost, EntryLabel(weapon ? "Damage" : "Defense"),
-                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
-        break;
+    if (std::optional<std::string> figures = ComponentFigures(c, GetComponentClass(), m_shownSize, kFiguresInDetails)) {
+        return *figures;
     }
-    case kClassDrive:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("Speed"), c.GetInt("Speed", 0));
-        break;
-    case kClassSensor:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), SensorCost(c),
-                     EntryLabel("Sensors"), c.GetSensorRange());
-        break;
-    case kClassLifeSupport:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %2.1f%s", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
-                     GameString("ShipStr", "ParsecAbbreviation"));
-        break;
-    case kClassHull:
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Capacity"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("HitPoints"), c.GetInt("HP", 0));
-        break;
-    case kClassShip:
-        text = c.GetString("Description", "");
-        break;
-    case kClassAtlas:
-        text = AtlasLine(c, size);
-        break;
-    case kClassDriver:
-        // A driver's details show what its line shows: size, cost and the fleet speed it gives.
-        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
-                     EntryLabel("FleetSpeed"), c.GetInt("DriverStrength", 0));
-        break;
-    case kClassFortitude:
-        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, kEntrySeparator, EntryLabel("Cost"),
-                     cost, kEntrySeparator, EntryLabel("HitPoints"), c.GetInt("FortitudeStrength", 0));
-        break;
-    default:
-        FormatString(text, "%s: %d\n%s", EntryLabel("Size"), size, c.GetString("Description", ""));
-        break;
-    }
+    FormatString(text, "%s: %d\n%s", EntryLabel("Size"), m_shownSize, c.GetString("Description", ""));
     return text;
 }
 

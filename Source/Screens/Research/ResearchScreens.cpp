@@ -21,24 +21,11 @@
 #include "Shell/ShellModelHooks.h"
 
 namespace {
-classEditFieldWin* MakeResearchScreen(MWin* parent) {
-    return new CResearchWnd(parent);
+// Each screen is made on its parent window by its class.
+template <class Screen> classEditFieldWin* MakeResearchFamilyScreen(MWin* parent) {
+    return new Screen(parent);
 }
-classEditFieldWin* MakeTechDetailsPopup(MWin* parent) {
-    return new CTechDetailsWnd(parent);
-}
-classEditFieldWin* MakeShipDesignFocusPanel(MWin* parent) {
-    return new CShipDesignFocusWnd(parent);
-}
-classEditFieldWin* MakeShipUpgradeScreen(MWin* parent) {
-    return new CUpgradeShipWnd(parent);
-}
-classEditFieldWin* MakeShipYardPanel(MWin* parent) {
-    return new CShipYardWnd(parent);
-}
-classEditFieldWin* MakeShipDesignScreen(MWin* parent) {
-    return new CShipDesignScreen(parent);
-}
+
 // A technology completed, adopted or made obtainable: the list and the chart are rebuilt at the
 // screen's next showing.
 void MarkResearchScreenStale() {
@@ -121,13 +108,13 @@ void ResearchScreensInvalidate(const Invalidation& notice) {
 }
 
 void RegisterResearchScreens() {
-    RegisterScreenFactory("CResearchWnd", &MakeResearchScreen);
+    RegisterScreenFactory("CResearchWnd", &MakeResearchFamilyScreen<CResearchWnd>);
     RegisterResearchKeys();
-    RegisterScreenFactory("CTechDetailsWnd", &MakeTechDetailsPopup);
-    RegisterScreenFactory("CShipDesignFocusWnd", &MakeShipDesignFocusPanel);
-    RegisterScreenFactory("CUpgradeShipWnd", &MakeShipUpgradeScreen);
-    RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
-    RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
+    RegisterScreenFactory("CTechDetailsWnd", &MakeResearchFamilyScreen<CTechDetailsWnd>);
+    RegisterScreenFactory("CShipDesignFocusWnd", &MakeResearchFamilyScreen<CShipDesignFocusWnd>);
+    RegisterScreenFactory("CUpgradeShipWnd", &MakeResearchFamilyScreen<CUpgradeShipWnd>);
+    RegisterScreenFactory("CShipYardWnd", &MakeResearchFamilyScreen<CShipYardWnd>);
+    RegisterScreenFactory("CShipDesignScreen", &MakeResearchFamilyScreen<CShipDesignScreen>);
     for (InvalidateKind kind : kResearchNoticeKinds) {
         SubscribeInvalidate(kind, &ResearchScreensInvalidate);
     }

@@ -21,12 +21,6 @@
 #include <iterator>
 
 namespace {
-constexpr int32_t kListShip = 7;
-constexpr int32_t kListTemplate = 8;
-constexpr int32_t kListStructure = 9;
-constexpr int32_t kListAtlas = 10;
-constexpr int32_t kListDriver = 11;
-constexpr int32_t kListModule = 0;
 
 const char* const kListAtlasKeys[] = {
     "AtlasAttackStrength",      "AtlasAttackInZOCStrength",  "AtlasFleetAttackFirstRoundStrength",
@@ -76,13 +70,14 @@ bool ListedForDesign(const CComponentDef& component, int32_t componentClass, con
         return true;
     }
     const DesignListAbilities has = AbilitiesOf(*design);
-    if (componentClass == kListDriver) {
+    if (componentClass == kComponentDriver) {
         return has.driver <= 0;
     }
-    if (componentClass == kListAtlas) {
+    if (componentClass == kComponentAtlas) {
         return has.atlas <= 0;
     }
-    if (componentClass != kListModule) {
+    // Other than modules, every class is offered.
+    if (componentClass != kComponentOther) {
         return true;
     }
     DesignListAbilities grants;
@@ -106,7 +101,7 @@ const classCivilization* ListOwner(int32_t owner) {
 int32_t CategoryGroup(const CComponentDef& component, int32_t componentClass, int32_t styleIndex,
                       ComponentListCategories& categories) {
     std::string label;
-    if (componentClass == kListStructure) {
+    if (componentClass == kComponentStructure) {
         const classCivilization* civ = ListOwner(-1);
         const int32_t playerStyle = civ != nullptr && civ->shipStyle != nullptr ? civ->shipStyle->GetIndex() : 0;
         label = styleIndex == playerStyle                 ? "StructureStyleYou"
@@ -301,7 +296,7 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
         }
         int32_t group = 1;
         classShipTypes* design = nullptr;
-        if (fill.componentClass == kListShip || fill.componentClass == kListTemplate) {
+        if (fill.componentClass == kComponentShip || fill.componentClass == kComponentShipTemplate) {
             design = definition->linkedDesign;
             if (design == nullptr && fill.owner >= 0 && fill.owner != g_currentPlayer && owner != nullptr) {
                 design = owner->FindRoleDesignByName(definition->GetName());
@@ -346,14 +341,14 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
         entry->AddRef();
         entrySet.push_back(entry);
         entry->SetEntryData(entry->GetId());
-        if (fill.componentClass == kListShip && design != nullptr) {
+        if (fill.componentClass == kComponentShip && design != nullptr) {
             entry->SetNameMode(1);
             entry->SetEntryData(design->designId);
         }
         ++added;
     }
-    if (fill.componentClass != kListShip && fill.componentClass != kListTemplate &&
-        fill.componentClass != kListStructure) {
+    if (fill.componentClass != kComponentShip && fill.componentClass != kComponentShipTemplate &&
+        fill.componentClass != kComponentStructure) {
         list->SortEntries(
             [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
                 const auto* x = dynamic_cast<const CComponentEntryWnd*>(&a);
@@ -385,12 +380,12 @@ int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorite
                 continue;
             }
             classShipTypes* design = nullptr;
-            if (componentClass == kListShip) {
+            if (componentClass == kComponentShip) {
                 design = definition->linkedDesign;
-            } else if (componentClass == kListTemplate && galaxy != nullptr) {
+            } else if (componentClass == kComponentShipTemplate && galaxy != nullptr) {
                 design = galaxy->FindShipTemplate(definition->GetName(), 0, 0);
             }
-            if (componentClass == kListShip || componentClass == kListTemplate) {
+            if (componentClass == kComponentShip || componentClass == kComponentShipTemplate) {
                 if (design == nullptr || !civ.CanBuildType(design) || !civ.CanBuildShipType(design)) {
                     continue;
                 }
@@ -412,7 +407,7 @@ int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorite
                 entry->SetDesign(design);
                 entry->RefreshThumbnail(0);
             }
-            if (componentClass == kListStructure) {
+            if (componentClass == kComponentStructure) {
                 entry->RefreshThumbnail(0);
             }
             cache.Add(entry);
@@ -420,19 +415,19 @@ int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorite
         }
     };
     for (int32_t componentClass = 0; componentClass <= 12; ++componentClass) {
-        if (componentClass == kListStructure) {
+        if (componentClass == kComponentStructure) {
             continue;
         }
         if (componentClass == 6) {
             preload(componentClass, FormatText("S%ld", n), n);
-        } else if (componentClass == kListShip || componentClass == kListTemplate) {
+        } else if (componentClass == kComponentShip || componentClass == kComponentShipTemplate) {
             preload(componentClass, prefix, n);
         } else {
             preload(componentClass, "S0", 0);
         }
     }
     for (int32_t styleIndex : {0, 1, 2, 3, 4, 5, 99, 100}) {
-        preload(kListStructure, FormatText("S%lu", static_cast<uint32_t>(styleIndex)), styleIndex);
+        preload(kComponentStructure, FormatText("S%lu", static_cast<uint32_t>(styleIndex)), styleIndex);
     }
     return made;
 }

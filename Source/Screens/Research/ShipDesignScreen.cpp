@@ -20,6 +20,7 @@
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ResearchScreenTint.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipDesignPrompts.h"
 #include "Screens/Research/ShipDesignStatRows.h"
@@ -261,14 +262,7 @@ int32_t CShipDesignScreen::Create() {
 }
 
 void CShipDesignScreen::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (IsCreated() == 0) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    classEditFieldWin::SetTintPending(0);
+    ApplyResearchScreenTint(*this);
 }
 
 void CShipDesignScreen::Show() {

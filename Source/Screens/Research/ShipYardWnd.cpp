@@ -23,11 +23,11 @@
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ResearchScreenTint.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipDesignFiles.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
 
@@ -147,14 +147,7 @@ int32_t CShipYardWnd::Create() {
 }
 
 void CShipYardWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (IsCreated() == 0) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    classEditFieldWin::SetTintPending(0);
+    ApplyResearchScreenTint(*this);
 }
 
 void CShipYardWnd::SetCivilization(int32_t slot) {

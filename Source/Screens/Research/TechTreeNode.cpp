@@ -138,18 +138,22 @@ CTechTreeEntry* CTechTreeNode::GetFirstUnknownTech() {
     return last;
 }
 
+void CTechTreeNode::CountKnown() {
+    const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
+    int32_t known = 0;
+    for (CTechTreeEntry* tech : m_techs) {
+        if (tech != nullptr && civ != nullptr && civ->HasTech(tech->id)) {
+            ++known;
+        }
+    }
+    m_knownCount = known;
+    // Every entry known; a category node's null entry is never known, so it never is.
+    m_allKnown = known == GetTechCount() && civ != nullptr ? 1 : 0;
+}
+
 bool CTechTreeNode::IsAllKnown() {
     if (m_dirty[kDirtyAllKnown] != 0) {
-        const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
-        int32_t known = 0;
-        for (CTechTreeEntry* tech : m_techs) {
-            if (tech != nullptr && civ != nullptr && civ->HasTech(tech->id)) {
-                ++known;
-            }
-        }
-        m_knownCount = known;
-        // Every entry known; a category node's null entry is never known, so it never is.
-        m_allKnown = known == GetTechCount() && civ != nullptr ? 1 : 0;
+        CountKnown();
         m_dirty[kDirtyAllKnown] = 0;
         m_dirty[kDirtyKnownCount] = 0;
     }
@@ -163,15 +167,7 @@ int32_t CTechTreeNode::GetKnownCount() {
         if (m_allKnown != 0 && m_dirty[kDirtyAllKnown] == 0) {
             m_knownCount = GetTechCount();
         } else {
-            const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
-            int32_t known = 0;
-            for (CTechTreeEntry* tech : m_techs) {
-                if (tech != nullptr && civ != nullptr && civ->HasTech(tech->id)) {
-                    ++known;
-                }
-            }
-            m_knownCount = known;
-            m_allKnown = known == GetTechCount() && civ != nullptr ? 1 : 0;
+            CountKnown();
         }
         m_dirty[kDirtyKnownCount] = 0;
     }

@@ -75,6 +75,8 @@ private:
     enum Dirty : int32_t { kDirtyKnownFlags, kDirtyAllKnown, kDirtyUnavailable, kDirtyResearchable, kDirtyKnownCount };
 
     void RebuildKnownFlags(const classCivilization* civ);
+    // Counts the player's known entries and sets the count and the all-known flag from it.
+    void CountKnown();
 
     int32_t m_width = 0;
     uint32_t m_colour = 0;

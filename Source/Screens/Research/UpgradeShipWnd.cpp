@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Research/ResearchScreenTint.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Ships/ShipOverlayPicture.h"
 #include "Shell/ObjectThumbnails.h"
@@ -166,14 +167,7 @@ int32_t CUpgradeShipWnd::Create() {
 }
 
 void CUpgradeShipWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    if (IsCreated() == 0) {
-        Create();
-    }
-    SetTint(GetInterfaceColor());
-    classEditFieldWin::SetTintPending(0);
+    ApplyResearchScreenTint(*this);
 }
 
 void CUpgradeShipWnd::CountSourceShips() {

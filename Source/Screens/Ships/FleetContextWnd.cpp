@@ -10,9 +10,9 @@
 #include "Screens/Ships/ClickableText.h"
 #include "Screens/Ships/FleetContextEntryWnd.h"
 #include "Screens/Ships/ListedShip.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -70,9 +70,7 @@ void CFleetContextWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 
@@ -83,7 +81,7 @@ void CFleetContextWnd::SetFleet(CFleet* fleet) {
     // The panel takes the colour of the fleet's owner.
     const classCivilization* owner = fleet != nullptr ? GameView::Civ(fleet->GetOwner()) : nullptr;
     if (owner != nullptr && IsCreated() != 0) {
-        const uint32_t colour = owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor : GetInterfaceColor();
+        const uint32_t colour = ShipScreenColour(owner);
         if (GetTintColor() != colour) {
             SetTint(colour);
         }

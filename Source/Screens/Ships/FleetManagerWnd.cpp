@@ -12,10 +12,10 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "Screens/Ships/FleetManagerEntryWnd.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/ScreenRequests.h"
@@ -310,12 +310,7 @@ void CFleetManagerWnd::UpdateFleetButtons() {
         return;
     }
     CFleet& fleet = *m_fleet;
-    SetFieldChecked(GetObjId("FleetMan_All_Sweep_Button"), fleet.bSectorSweep != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Retreat_Button"), fleet.bAutoRetreat != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Attack_Button"), fleet.bAutoAttack != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Guard_Button"), fleet.bGuard != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Sentry_Button"), fleet.bSentry != 0 ? 1 : 0);
-    SetFieldChecked(GetObjId("FleetMan_All_Survey_Button"), fleet.bAutoSurvey != 0 ? 1 : 0);
+    ShowOrderChecks(fleet);
     SetFieldChecked(GetObjId("FleetMan_All_Rally_Button"), fleet.pTargetRallyPoint != nullptr ? 1 : 0);
     for (const char* name : {"FleetMan_All_Sweep_Button", "FleetMan_All_Retreat_Button", "FleetMan_All_Guard_Button",
                              "FleetMan_All_Sentry_Button", "FleetMan_All_Rally_Button", "FleetMan_All_Disband_Button",
@@ -334,14 +329,7 @@ void CFleetManagerWnd::UpdateFleetButtons() {
 void CFleetManagerWnd::UpdateBuildButton() {
     CFleet& fleet = *m_fleet;
     const uint32_t build = GetObjId("FleetMan_All_Build_Button");
-    CSectorMapper* mapper = fleet.GetSectorMapper();
-    auto* field = mapper != nullptr
-                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(fleet.GetTileX(), fleet.GetTileY()))
-                      : nullptr;
-    auto* base =
-        mapper != nullptr
-            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(fleet.GetTileX(), fleet.GetTileY()))
-            : nullptr;
+    const auto [field, base] = FindTileMining(fleet);
     const classGalaxy* galaxy = GameView::Galaxy();
     if (fleet.IsSpaceTruck()) {
         if (field != nullptr) {
@@ -447,9 +435,7 @@ void CFleetManagerWnd::PreviewLogistics(classStarShip* ship) {
         if (sum > limit) {
             bar->SetTint(kOverLimitColor);
         } else {
-            const classCivilization* owner = GameView::Civ(m_fleet->GetOwner());
-            bar->SetTint(owner != nullptr && owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor
-                                                                               : GetInterfaceColor());
+            bar->SetTint(ShipScreenColour(GameView::Civ(m_fleet->GetOwner())));
         }
     }
     SetFieldValue(needed, sum > limit ? limit : sum, limit);
@@ -478,6 +464,10 @@ void CFleetManagerWnd::ToggleFleetOrder(uint32_t control) {
         MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, &fleet);
         InterfaceHooks().RefreshMainScreenContext();
     }
+    ShowOrderChecks(fleet);
+}
+
+void CFleetManagerWnd::ShowOrderChecks(const CFleet& fleet) {
     SetFieldChecked(GetObjId("FleetMan_All_Sweep_Button"), fleet.bSectorSweep != 0 ? 1 : 0);
     SetFieldChecked(GetObjId("FleetMan_All_Retreat_Button"), fleet.bAutoRetreat != 0 ? 1 : 0);
     SetFieldChecked(GetObjId("FleetMan_All_Attack_Button"), fleet.bAutoAttack != 0 ? 1 : 0);
@@ -499,10 +489,7 @@ void CFleetManagerWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    const classCivilization* civ = GameView::Civ(g_currentPlayer);
-    if (civ != nullptr) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     // The pending flag stays: the tint is applied again at every show.
 }
 

@@ -52,6 +52,9 @@ private:
                        const char* picture, classStarShip* ship);
     void UpdateFleetButtons();
     void UpdateBuildButton();
+    // The fleet's standing orders on their check buttons (sweep, retreat, attack, guard, sentry,
+    // survey).
+    void ShowOrderChecks(const CFleet& fleet);
     void ShowInvalidFleetMessage();
     void DisbandIfSingle();
     void PreviewLogistics(classStarShip* ship);

@@ -22,6 +22,15 @@ constexpr int32_t kResourceStarbaseKind = 3;
 constexpr int32_t kStarbasesPerSector = 4;
 } // namespace
 
+ShipTileMining FindTileMining(const classStarShip& ship) {
+    const CSectorMapper* mapper = ship.GetSectorMapper();
+    if (mapper == nullptr) {
+        return {};
+    }
+    return {static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY())),
+            static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))};
+}
+
 int32_t CountOrdinaryStarbasesInSector(int32_t owner, int32_t sectorKey) {
     int32_t count = 0;
     const classGalaxy* galaxy = GameView::Galaxy();

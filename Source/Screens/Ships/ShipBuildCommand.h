@@ -6,7 +6,17 @@
 
 #include <cstdint>
 
+class CAsteroidField;
+class CAsteroidFieldMiningBase;
 class classStarShip;
+
+// The asteroid field and the mining base on a ship's (or fleet's) tile, which decide its Build
+// button; both null for a ship in no sector.
+struct ShipTileMining {
+    CAsteroidField* field = nullptr;
+    CAsteroidFieldMiningBase* base = nullptr;
+};
+ShipTileMining FindTileMining(const classStarShip& ship);
 
 enum class ShipBuildOutcome { Done, ConstructionCancelled, AutoImproveFlipped };
 

@@ -11,16 +11,15 @@
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/SectorMapper.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ClickableText.h"
 #include "Screens/Ships/ListedShip.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipModelPreview.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
@@ -143,9 +142,7 @@ void CShipContextWnd::ApplyTint() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 
@@ -219,14 +216,7 @@ void CShipContextWnd::ShowDefenseBreakdown() {
 
 void CShipContextWnd::RefreshConstructButton(classStarShip& ship) {
     const uint32_t construct = GetObjId("ShipContext_Construct");
-    CSectorMapper* mapper = ship.GetSectorMapper();
-    auto* field = mapper != nullptr
-                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()))
-                      : nullptr;
-    auto* base =
-        mapper != nullptr
-            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
-            : nullptr;
+    const auto [field, base] = FindTileMining(ship);
     const classGalaxy* galaxy = GameView::Galaxy();
     const auto set = [&](bool enabled, const char* key) {
         SetFieldDisabled(construct, enabled ? 0 : 1, 1);
@@ -408,12 +398,9 @@ void CShipContextWnd::RefreshMovement() {
 
 void CShipContextWnd::OnConstruct(classStarShip& ship) {
     if (!ship.IsSpaceTruck()) {
-        CSectorMapper* mapper = ship.GetSectorMapper();
-        const bool fieldOrBase =
-            mapper != nullptr && (mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()) != nullptr ||
-                                  mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()) != nullptr);
+        const ShipTileMining onTile = FindTileMining(ship);
         // Only a truck works a field or a base; a survey ship switches its automatic survey.
-        if (fieldOrBase) {
+        if (onTile.field != nullptr || onTile.base != nullptr) {
             return;
         }
         if (!ship.CanConstructStarbase()) {

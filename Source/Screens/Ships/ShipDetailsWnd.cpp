@@ -11,11 +11,11 @@
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ListedShip.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipModelPreview.h"
@@ -23,7 +23,6 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/ShipOverlayPicture.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
@@ -422,14 +421,7 @@ void CShipDetailsWnd::UpdateShipButtons() {
 void CShipDetailsWnd::UpdateBuildButton() {
     classStarShip& ship = *m_ship;
     const uint32_t build = GetObjId("Ship_Details_Build_Button");
-    CSectorMapper* mapper = ship.GetSectorMapper();
-    auto* field = mapper != nullptr
-                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()))
-                      : nullptr;
-    auto* base =
-        mapper != nullptr
-            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
-            : nullptr;
+    const auto [field, base] = FindTileMining(ship);
     const classGalaxy* galaxy = GameView::Galaxy();
     if (ship.IsSpaceTruck()) {
         if (ship.IsConstructing()) {
@@ -460,9 +452,7 @@ void CShipDetailsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 

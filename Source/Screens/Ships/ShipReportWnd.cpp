@@ -21,10 +21,10 @@
 #include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/StarbaseModule.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipModelPreview.h"
 #include "Screens/Ships/ShipReportStatistics.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -649,10 +649,7 @@ void CShipReportWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    const classCivilization* civ = GameView::Civ(g_currentPlayer);
-    if (civ != nullptr) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 

@@ -30,43 +30,9 @@
 #include "Window/MWin.h"
 
 namespace {
-classEditFieldWin* MakeShipDetailsScreen(MWin* parent) {
-    return new CShipDetailsWnd(parent);
-}
-
-classEditFieldWin* MakeFleetManagerScreen(MWin* parent) {
-    return new CFleetManagerWnd(parent);
-}
-
-classEditFieldWin* MakeStarbaseScreen(MWin* parent) {
-    return new CStarbaseWnd(parent);
-}
-
-classEditFieldWin* MakeMiningBaseDialog(MWin* parent) {
-    return new CMiningBaseWnd(parent);
-}
-
-classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
-    return new CStarbaseDetailsWnd(parent);
-}
-
-classEditFieldWin* MakeShipReportScreen(MWin* parent) {
-    return new CShipReportWnd(parent);
-}
-
-classEditFieldWin* MakeFleetCombatScreen(MWin* parent) {
-    return new CFleetCombatWnd(parent);
-}
-
-classEditFieldWin* MakeRallyPointDialog(MWin* parent) {
-    return new CRallyPointWnd(parent);
-}
-classEditFieldWin* MakeFleetReportScreen(MWin* parent) {
-    return new CFleetReportWnd(parent);
-}
-
-classEditFieldWin* MakeCombatListScreen(MWin* parent) {
-    return new CCombatWnd(parent);
+// Each screen and side panel is made on its parent (or host) window by its class.
+template <class Screen> classEditFieldWin* MakeShipScreen(MWin* parent) {
+    return new Screen(parent);
 }
 
 // The fleet battle screen while it shows a battle.
@@ -78,10 +44,6 @@ CFleetCombatWnd* ShownFleetCombatScreen() {
 // The ship side panel: page 1 of the main screen's context area.
 constexpr int32_t kShipContextMode = 1;
 
-classEditFieldWin* MakeShipContextPage(MWin* host) {
-    return new CShipContextWnd(host);
-}
-
 void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
     if (auto* panel = dynamic_cast<CShipContextWnd*>(page)) {
         auto* ship = dynamic_cast<classStarShip*>(object);
@@ -91,10 +53,6 @@ void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
 
 // The mining base side panel: page 6, for a mining base or a truck building on a field.
 constexpr int32_t kMiningBaseContextMode = 6;
-
-classEditFieldWin* MakeMiningBaseContextPage(MWin* host) {
-    return new CMiningBaseContextWnd(host);
-}
 
 void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
     auto* panel = dynamic_cast<CMiningBaseContextWnd*>(page);
@@ -127,10 +85,6 @@ void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
 // the tile; the list gathers the tile and refreshes when shown.
 constexpr int32_t kStackedContextMode = 5;
 
-classEditFieldWin* MakeStackedContextPage(MWin* host) {
-    return new CStackedShipsWnd(host);
-}
-
 void ShowStackedTileInContextPage(classEditFieldWin* page, XRObject* object) {
     auto* panel = dynamic_cast<CStackedShipsWnd*>(page);
     if (panel == nullptr) {
@@ -148,10 +102,6 @@ void ShowStackedTileInContextPage(classEditFieldWin* page, XRObject* object) {
 
 // The fleet side panel: page 2 of the main screen's context area.
 constexpr int32_t kFleetContextMode = 2;
-
-classEditFieldWin* MakeFleetContextPage(MWin* host) {
-    return new CFleetContextWnd(host);
-}
 
 void ShowFleetInContextPage(classEditFieldWin* page, XRObject* object) {
     if (auto* panel = dynamic_cast<CFleetContextWnd*>(page)) {
@@ -350,19 +300,21 @@ void ShipScreensLink::RestoreBattleGraphics() {
 void RegisterShipScreens() {
     static ShipScreensLink link;
     InstallShipScreens(&link);
-    RegisterScreenFactory("CShipDetailsWnd", &MakeShipDetailsScreen);
-    RegisterScreenFactory("CFleetManagerWnd", &MakeFleetManagerScreen);
-    RegisterScreenFactory("CStarbaseWnd", &MakeStarbaseScreen);
-    RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
-    RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
-    RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
-    RegisterScreenFactory("CFleetCombatWnd", &MakeFleetCombatScreen);
-    RegisterScreenFactory("CCombatWnd", &MakeCombatListScreen);
-    RegisterScreenFactory("CFleetReportWnd", &MakeFleetReportScreen);
-    RegisterScreenFactory("CRallyPointWnd", &MakeRallyPointDialog);
-    RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
-    RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
-    RegisterContextPage(kMiningBaseContextMode, "MiningBaseContextWnd", &MakeMiningBaseContextPage,
+    RegisterScreenFactory("CShipDetailsWnd", &MakeShipScreen<CShipDetailsWnd>);
+    RegisterScreenFactory("CFleetManagerWnd", &MakeShipScreen<CFleetManagerWnd>);
+    RegisterScreenFactory("CStarbaseWnd", &MakeShipScreen<CStarbaseWnd>);
+    RegisterScreenFactory("CMiningBaseWnd", &MakeShipScreen<CMiningBaseWnd>);
+    RegisterScreenFactory("CStarbaseDetailsWnd", &MakeShipScreen<CStarbaseDetailsWnd>);
+    RegisterScreenFactory("CShipReportWnd", &MakeShipScreen<CShipReportWnd>);
+    RegisterScreenFactory("CFleetCombatWnd", &MakeShipScreen<CFleetCombatWnd>);
+    RegisterScreenFactory("CCombatWnd", &MakeShipScreen<CCombatWnd>);
+    RegisterScreenFactory("CFleetReportWnd", &MakeShipScreen<CFleetReportWnd>);
+    RegisterScreenFactory("CRallyPointWnd", &MakeShipScreen<CRallyPointWnd>);
+    RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeShipScreen<CFleetContextWnd>,
+                        &ShowFleetInContextPage);
+    RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipScreen<CShipContextWnd>, &ShowShipInContextPage);
+    RegisterContextPage(kMiningBaseContextMode, "MiningBaseContextWnd", &MakeShipScreen<CMiningBaseContextWnd>,
                         &ShowMiningBaseInContextPage);
-    RegisterContextPage(kStackedContextMode, "StackedShipsWnd", &MakeStackedContextPage, &ShowStackedTileInContextPage);
+    RegisterContextPage(kStackedContextMode, "StackedShipsWnd", &MakeShipScreen<CStackedShipsWnd>,
+                        &ShowStackedTileInContextPage);
 }

@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "Screens/Ships/ListedShip.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StackedEntryWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
@@ -104,9 +105,7 @@ void CStackedShipsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 

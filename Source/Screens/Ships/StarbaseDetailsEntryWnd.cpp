@@ -4,25 +4,9 @@
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Rules/StarbaseModule.h"
+#include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
-
-namespace {
-const char* FittedModulePicture(int32_t type) {
-    switch (type) {
-    case 0:
-        return "Gfx\\Overlays\\Starbase_Mill_48.png";
-    case 2:
-        return "Gfx\\Overlays\\Starbase_So_48.png";
-    case 3:
-        return "Gfx\\Overlays\\Starbase_Mine_48.png";
-    case 4:
-        return "Gfx\\Overlays\\Starbase_Terror_48.png";
-    default:
-        return "Gfx\\Overlays\\Starbase_Res_48.png";
-    }
-}
-} // namespace
 
 CStarbaseDetailsEntryWnd::CStarbaseDetailsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
@@ -43,7 +27,7 @@ void CStarbaseDetailsEntryWnd::SetModule(const classStarbaseModule* module) {
         GetObjId("Starbase_Modules_Entry_Details_Title"),
         FormatText("%s: %+ld", GameString("StarbaseAbilities", module->szAbility.c_str()), module->nAbilityValue)
             .c_str());
-    SetPictureFrame(GetObjId("Starbase_Modules_Entry_Picture"), FittedModulePicture(module->nModuleType));
+    SetPictureFrame(GetObjId("Starbase_Modules_Entry_Picture"), StarbaseModulePicture(module->nModuleType));
 }
 
 CStarbaseAutoEntry::CStarbaseAutoEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)

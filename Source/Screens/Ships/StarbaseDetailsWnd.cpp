@@ -8,6 +8,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/StarbaseModule.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipModelPreview.h"
@@ -15,7 +16,6 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseDetailsEntryWnd.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -179,10 +179,7 @@ void CStarbaseDetailsWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    const classCivilization* civ = GameView::Civ(g_currentPlayer);
-    if (civ != nullptr) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     EnsureModuleRows();
     SetTintPending(0);
 }

@@ -14,7 +14,12 @@
 namespace {
 const char* const kAbilityTexts = "StarbaseAbilities";
 
-const char* ModuleTypePicture(int32_t type) {
+int32_t RoundedValue(float value) {
+    return static_cast<int32_t>(std::lround(value));
+}
+} // namespace
+
+const char* StarbaseModulePicture(int32_t type) {
     switch (type) {
     case 0:
         return "Gfx\\Overlays\\Starbase_Mill_48.png";
@@ -28,11 +33,6 @@ const char* ModuleTypePicture(int32_t type) {
         return "Gfx\\Overlays\\Starbase_Res_48.png";
     }
 }
-
-int32_t RoundedValue(float value) {
-    return static_cast<int32_t>(std::lround(value));
-}
-} // namespace
 
 std::string DescribeThreeValues(const std::array<float, 3>& values, const char* overall,
                                 const std::array<const char*, 3>& keys) {
@@ -117,7 +117,7 @@ void CStarbaseEntryWnd::SetModule(const classStarbaseModule* module, const class
     SetFieldDisabled(GetObjId("Starbase_Entry_Missile"), attack[1] > 0.0f || defence[1] > 0.0f ? 0 : 1, 1);
     SetFieldDisabled(GetObjId("Starbase_Entry_Mass"), attack[2] > 0.0f || defence[2] > 0.0f ? 0 : 1, 1);
     SetFieldText(GetObjId("Starbase_Entry_Name_Title"), module->szName.c_str());
-    SetPictureFrame(GetObjId("Starbase_Entry_Image"), ModuleTypePicture(module->nModuleType));
+    SetPictureFrame(GetObjId("Starbase_Entry_Image"), StarbaseModulePicture(module->nModuleType));
     const int32_t cost = module->GetModuleCost(civ);
     if (cost > 0) {
         text = FormatText("%s  |  %s %d %s", text.c_str(), GameString(kAbilityTexts, "ExtraCost"), cost,

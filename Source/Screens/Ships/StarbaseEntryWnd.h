@@ -30,6 +30,9 @@ private:
     const classCivilization* m_civ = nullptr;
 };
 
+// The 48-pixel overlay picture of a starbase module's type, shown in the starbase rows.
+const char* StarbaseModulePicture(int32_t type);
+
 // The text of three values (first, second, third) from the starbase ability texts: the overall
 // key when all three are positive, else the last positive one's key, else empty.
 std::string DescribeThreeValues(const std::array<float, 3>& values, const char* overall,

@@ -19,6 +19,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/StarbaseModule.h"
+#include "Screens/Ships/PlayerTint.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
@@ -425,9 +426,7 @@ void CStarbaseWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
-    }
+    TintShipScreen(*this);
     SetTintPending(0);
 }
 

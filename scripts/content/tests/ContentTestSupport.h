@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ protected:
         scope.hooks.packages = nullptr;
         if (packages != nullptr) {
             packages->Release();
+        }
+    }
+    // A window made on the desktop with its sprite on the test's device; DropWindow takes it off the
+    // desktop again (nothing when it is gone already).
+    template <class Window> void MakeOnDesktop(std::unique_ptr<Window>& window) {
+        window = std::make_unique<Window>(GetDesktopWindow());
+        ASSERT_EQ(window->CreateSprite(device.Get()), gfx::kOk);
+    }
+    template <class Window> static void DropWindow(std::unique_ptr<Window>& window) {
+        if (window) {
+            GetDesktopWindow()->RemoveChild(window.get());
+            window.reset();
         }
     }
     // The last frame drawn, copied into a surface the test can read.

@@ -39,9 +39,8 @@ protected:
         InstallPlanetScreens(&planets);
         RegisterGameScreen();
         // The main screen is made before the management screens, as the creation table makes them.
-        main = std::make_unique<CGameScreen>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(main));
         SetCreatedScreen("CGameScreen", main.get());
-        ASSERT_EQ(main->CreateSprite(device.Get()), gfx::kOk);
         main->Create();
         research = std::make_unique<CResearchWnd>(GetDesktopWindow());
         research->Hide(1);

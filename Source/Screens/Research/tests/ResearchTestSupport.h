@@ -12,6 +12,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/TechTree.h"
 #include "Screens/Research/TechCategoryColours.h"
+#include "Screens/Research/TechTreeNode.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
@@ -30,6 +31,7 @@
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +125,26 @@ protected:
     virtual uint32_t ScreenWidth() const { return 1024; }
     virtual uint32_t ScreenHeight() const { return 768; }
     CTechTreeEntry* TreeEntry(int32_t id) const { return civ->GetTechTree()->FindEntryByID(id, true); }
+    // Every node of a chart below the root, depth first (a node before its children).
+    static void ForEachChartNode(CTechTreeNode* root, const std::function<void(CTechTreeNode*)>& visit) {
+        for (int32_t i = 0; root != nullptr && i < root->GetChildCount(); ++i) {
+            visit(root->GetChild(i));
+            ForEachChartNode(root->GetChild(i), visit);
+        }
+    }
+    // The first node in that order that the test takes, or null.
+    static CTechTreeNode* FirstChartNode(CTechTreeNode* root, const std::function<bool(CTechTreeNode*)>& takes) {
+        for (int32_t i = 0; root != nullptr && i < root->GetChildCount(); ++i) {
+            CTechTreeNode* child = root->GetChild(i);
+            if (takes(child)) {
+                return child;
+            }
+            if (CTechTreeNode* below = FirstChartNode(child, takes)) {
+                return below;
+            }
+        }
+        return nullptr;
+    }
     // No line of the log names a missing control or a missing text.
     void ExpectCleanLog() const {
         EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();

@@ -37,9 +37,8 @@ class ResearchWndTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        screen = std::make_unique<CResearchWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CResearchWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
         screen->SetTintPending(1);
         screen->ApplyTint();
         screen->Show();
@@ -47,10 +46,7 @@ protected:
         ASSERT_NE(screen->GetTreeView(), nullptr);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ResearchScreenTest::TearDown();
     }
     CTechTreeViewWindow& View() { return *screen->GetTreeView(); }
@@ -61,20 +57,11 @@ protected:
     // A shown chart node with a technology researchable now (its first level), or null.
     CTechTreeNode* ResearchableNode(int32_t skipTech) {
         View().LayOut(&fonts);
-        CTechTreeNode* found = nullptr;
-        std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* node) {
-            for (int32_t i = 0; node != nullptr && i < node->GetChildCount() && found == nullptr; ++i) {
-                CTechTreeNode* child = node->GetChild(i);
-                CTechTreeEntry* first = child->GetFirstUnknownTech();
-                if (child->GetTechCount() == 1 && first != nullptr && first->id != skipTech &&
-                    civ->HasRequiredTechs(first) && !civ->HasTech(first->id) && View().HasEntryRect(child)) {
-                    found = child;
-                }
-                walk(child);
-            }
-        };
-        walk(View().GetRoot());
-        return found;
+        return FirstChartNode(View().GetRoot(), [&](CTechTreeNode* child) {
+            CTechTreeEntry* first = child->GetFirstUnknownTech();
+            return child->GetTechCount() == 1 && first != nullptr && first->id != skipTech &&
+                   civ->HasRequiredTechs(first) && !civ->HasTech(first->id) && View().HasEntryRect(child);
+        });
     }
 
     std::unique_ptr<CResearchWnd> screen;

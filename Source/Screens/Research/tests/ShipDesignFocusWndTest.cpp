@@ -15,14 +15,10 @@ class ShipDesignFocusWndTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        panel = std::make_unique<CShipDesignFocusWnd>(GetDesktopWindow());
-        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(panel));
     }
     void TearDown() override {
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        DropWindow(panel);
         ResearchScreenTest::TearDown();
     }
     // The slider moved as a drag reports it: its value set and its change sent to its owner.

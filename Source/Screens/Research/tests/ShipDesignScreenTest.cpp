@@ -56,17 +56,13 @@ class ShipDesignScreenTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        screen = std::make_unique<CShipDesignScreen>(GetDesktopWindow());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         screen->Show();
         ASSERT_NE(screen->GetComponentList(), nullptr);
         ASSERT_NE(screen->GetView(), nullptr);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ClearShipDesignEntryCache();
         ResearchScreenTest::TearDown();
     }

@@ -47,8 +47,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
         galaxy = &game->Galaxy();
-        yard = std::make_unique<CShipYardWnd>(GetDesktopWindow());
-        ASSERT_EQ(yard->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(yard));
     }
     void TearDown() override {
         if (box) {

@@ -19,14 +19,10 @@ class TechDetailsWndTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        popup = std::make_unique<CTechDetailsWnd>(GetDesktopWindow());
-        ASSERT_EQ(popup->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(popup));
     }
     void TearDown() override {
-        if (popup) {
-            GetDesktopWindow()->RemoveChild(popup.get());
-            popup.reset();
-        }
+        DropWindow(popup);
         ResearchScreenTest::TearDown();
     }
     // The first technology of the tree that the player does not know and that leads to another.

@@ -15,18 +15,14 @@ class TechTreeViewWindowTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        screen = std::make_unique<CResearchWnd>(GetDesktopWindow());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         screen->SetTintPending(1);
         screen->ApplyTint();
         screen->Show();
         ASSERT_NE(screen->GetTreeView(), nullptr);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ResearchScreenTest::TearDown();
     }
     CTechTreeViewWindow& View() { return *screen->GetTreeView(); }
@@ -45,22 +41,14 @@ protected:
     // A drawn single-level node with a technology.
     CTechTreeNode* DrawnLeaf() {
         View().LayOut(&fonts);
-        CTechTreeNode* found = nullptr;
-        std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* node) {
-            for (int32_t i = 0; node != nullptr && i < node->GetChildCount() && found == nullptr; ++i) {
-                CTechTreeNode* child = node->GetChild(i);
-                if (child->GetTechCount() == 1 && child->GetTech(0) != nullptr && View().HasEntryRect(child)) {
-                    const WindowRect r = View().GetEntryRect(child);
-                    const WindowRect& area = View().GetScreenRect();
-                    if (r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom) {
-                        found = child;
-                    }
-                }
-                walk(child);
+        return FirstChartNode(View().GetRoot(), [&](CTechTreeNode* child) {
+            if (child->GetTechCount() != 1 || child->GetTech(0) == nullptr || !View().HasEntryRect(child)) {
+                return false;
             }
-        };
-        walk(View().GetRoot());
-        return found;
+            const WindowRect r = View().GetEntryRect(child);
+            const WindowRect& area = View().GetScreenRect();
+            return r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom;
+        });
     }
 
     std::unique_ptr<CResearchWnd> screen;
@@ -109,20 +97,15 @@ TEST_F(TechTreeViewWindowTest, APrerequisiteLineTakesItsEntrysColour) {
     // The colours a line may take: grey, or the category colour of a node lit up.
     std::set<uint32_t> lit;
     int32_t outOfReach = 0;
-    std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* parent) {
-        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
-            CTechTreeNode* node = parent->GetChild(i);
-            if (View().HasEntryRect(node) && node->GetTech(0) != nullptr) {
-                if (node->IsAllKnown() || node->HasResearchableTech()) {
-                    lit.insert(node->GetColour() | 0xFF000000u);
-                } else if (node->GetParent() != nullptr && node->GetParent()->GetTech(0) != nullptr) {
-                    ++outOfReach;
-                }
+    ForEachChartNode(View().GetRoot(), [&](CTechTreeNode* node) {
+        if (View().HasEntryRect(node) && node->GetTech(0) != nullptr) {
+            if (node->IsAllKnown() || node->HasResearchableTech()) {
+                lit.insert(node->GetColour() | 0xFF000000u);
+            } else if (node->GetParent() != nullptr && node->GetParent()->GetTech(0) != nullptr) {
+                ++outOfReach;
             }
-            walk(node);
         }
-    };
-    walk(View().GetRoot());
+    });
     ASSERT_GT(outOfReach, 0) << "the seeded game shows technologies out of reach under others";
     const std::vector<uint32_t>& drawn = View().GetLineColours();
     ASSERT_EQ(drawn.size(), static_cast<size_t>(View().GetDrawCounts().lines));

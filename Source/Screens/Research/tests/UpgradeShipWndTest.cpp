@@ -26,8 +26,7 @@ class UpgradeShipWndTest : public ResearchScreenTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
-        screen = std::make_unique<CUpgradeShipWnd>(GetDesktopWindow());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         galaxy = &game->Galaxy();
         // A user design of the player with one ship at the capital, and a user design on the same hull
         // (its components copied) as the target.
@@ -38,10 +37,7 @@ protected:
         ASSERT_NE(target, nullptr) << "the seeded game has a refit candidate";
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ResearchScreenTest::TearDown();
     }
     // A player's click on the control, through the input path at its place on the screen.

@@ -449,15 +449,11 @@ protected:
         GameFolders().Preferences().SetInt("GameOptions", "FullFleetBattles", 1);
         GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 0);
         // The report the battle ends with, made at start as the game makes it.
-        report = std::make_unique<CFleetReportWnd>(GetDesktopWindow());
-        ASSERT_EQ(report->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(report));
         report->Create();
     }
     void TearDown() override {
-        if (report) {
-            GetDesktopWindow()->RemoveChild(report.get());
-            report.reset();
-        }
+        DropWindow(report);
         FleetCombatTest::TearDown();
         FlushShipModelCaches(false);
         ClearComponentDefs();

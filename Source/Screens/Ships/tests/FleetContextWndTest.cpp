@@ -21,15 +21,11 @@ protected:
         beam = Component(kComponentWeapon, "Lumen Beam", {{"Damage", 6}, {"Class", 1}});
         hull = Component(kComponentHull, "Medium Hull", {});
         design = Design("Lancer", {hull, beam});
-        panel = std::make_unique<CFleetContextWnd>(GetDesktopWindow());
-        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(panel));
         panel->Show();
     }
     void TearDown() override {
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        DropWindow(panel);
         ShipScreenTest::TearDown();
     }
     CFleet* FleetOf(int32_t owner, int32_t count) {

@@ -44,15 +44,11 @@ protected:
         base->pStarbase = std::make_unique<classStarbase>(0);
         base->nAbilities |= kShipAbilityStarbase;
         AddShip(1, 4, 4, warship, "Foreign");
-        screen = std::make_unique<CFleetManagerWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CFleetManagerWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ShipScreenTest::TearDown();
     }
     void Open() {

@@ -20,10 +20,7 @@ protected:
         second = Fleet(1, "Second Fleet");
     }
     void TearDown() override {
-        if (report) {
-            GetDesktopWindow()->RemoveChild(report.get());
-            report.reset();
-        }
+        DropWindow(report);
         ShipScreenTest::TearDown();
     }
     classStarShip* Numbered(int32_t owner, const std::string& name) {

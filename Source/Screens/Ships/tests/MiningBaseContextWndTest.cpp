@@ -29,15 +29,11 @@ protected:
                                 "AsteroidFieldMiningBase0", "");
         planet = AddPlanet(0, 0, 2, 2, "Haven");
         field = AddAsteroidField(0, 5, 5, "Rubble");
-        panel = std::make_unique<CMiningBaseContextWnd>(GetDesktopWindow());
-        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(panel));
         panel->Show();
     }
     void TearDown() override {
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        DropWindow(panel);
         ShipScreenTest::TearDown();
     }
     CAsteroidFieldMiningBase* Base(int32_t owner, int32_t upgrades) {

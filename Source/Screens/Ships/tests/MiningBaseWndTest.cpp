@@ -48,15 +48,11 @@ protected:
         truck->nAbilities |= kShipAbilitySpaceTruck;
         // The content's ship configurations, the mining base stations' among them.
         RegisterShipConfigFolders(false, nullptr);
-        screen = std::make_unique<CMiningBaseWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CMiningBaseWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         // The field leaves its sector mapper before the galaxy takes the mapper down.
         field.reset();
         FlushShipModelCaches(false);

@@ -19,9 +19,8 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ShipScreenTest::SetUp());
         g_currentPlayer = 0;
-        screen = std::make_unique<CRallyPointWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CRallyPointWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
         screen->Create();
     }
     void TearDown() override {
@@ -32,10 +31,7 @@ protected:
             delete colony;
             colony = nullptr;
         }
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ShipScreenTest::TearDown();
     }
     classRallyPoint* Point(int32_t owner, const char* name, int32_t column, int32_t row) {

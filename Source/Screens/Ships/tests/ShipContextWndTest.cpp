@@ -20,15 +20,11 @@ protected:
         shield = Component(kComponentDefense, "Deflector", {{"Absorption", 4}, {"Class", 1}});
         hull = Component(kComponentHull, "Medium Hull", {});
         warshipDesign = Design("Lancer", {hull, beam, shield});
-        panel = std::make_unique<CShipContextWnd>(GetDesktopWindow());
-        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(panel));
         panel->Show();
     }
     void TearDown() override {
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        DropWindow(panel);
         ShipScreenTest::TearDown();
     }
     bool Hidden(const char* control) const {

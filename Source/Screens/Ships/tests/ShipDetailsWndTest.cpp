@@ -25,15 +25,11 @@ protected:
         hull = Component(kComponentHull, "Medium Hull", {});
         drive = Component(kComponentDrive, "Ion Drive", {{"Speed", 3}});
         warshipDesign = Design("Lancer", {hull, beam, shield, drive});
-        screen = std::make_unique<CShipDetailsWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CShipDetailsWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ShipScreenTest::TearDown();
     }
     std::string Row(int32_t index) const {

@@ -29,15 +29,11 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ShipScreenTest::SetUp());
         hull = Component(kComponentHull, "Medium Hull", {});
-        screen = std::make_unique<CShipReportWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CShipReportWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ShipScreenTest::TearDown();
     }
     bool CalloutShown(int32_t k) const {

@@ -30,15 +30,11 @@ protected:
         hull = Component(kComponentHull, "Medium Hull", {});
         design = Design("Lancer", {hull, beam});
         design->logistics = 4;
-        panel = std::make_unique<CStackedShipsWnd>(GetDesktopWindow());
-        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(panel));
         panel->Show();
     }
     void TearDown() override {
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        DropWindow(panel);
         ShipScreenTest::TearDown();
     }
     classStarShip* Here(int32_t owner, const char* name) {

@@ -29,15 +29,11 @@ protected:
             module->nModuleType = kStarbaseCulture;
             module->anTechRequirements.fill(-1);
         }
-        screen = std::make_unique<CStarbaseDetailsWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CStarbaseDetailsWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ShipScreenTest::TearDown();
     }
     classStarShip* Starbase(int32_t owner, int32_t column, int32_t type, const char* name) {

@@ -42,15 +42,11 @@ protected:
         repair = Module("Repair Bay", kModuleTypeGeneral, "RepairQV", 5, 0);
         repair->nAbility = kStarbaseAbilityRepairQV;
         Module("Heavy Guns", kStarbaseMilitary, "StarbaseAttack", 0, guns->nID);
-        screen = std::make_unique<CStarbaseWnd>(GetDesktopWindow());
+        ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(screen));
         SetCreatedScreen("CStarbaseWnd", screen.get());
-        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        DropWindow(screen);
         ShipScreenTest::TearDown();
     }
     classStarbaseModule* Module(const char* name, int32_t type, const char* ability, int32_t cost, int32_t required) {
@@ -352,10 +348,7 @@ protected:
         GameFolders().Preferences().SetInt("Prompts", "PromptToUpgradeStarbase", 1);
         Shell().popups->Clear(0);
         InstallShipScreens(nullptr);
-        if (box) {
-            GetDesktopWindow()->RemoveChild(box.get());
-            box.reset();
-        }
+        DropWindow(box);
         StarbaseWndTest::TearDown();
     }
     // The constructor steps onto the starbase's tile as the player ordered it there.

@@ -1,0 +1,18 @@
+// The ship screens' colours.
+#include "Screens/Ships/PlayerTint.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/GameView.h"
+#include "Galaxy/Galaxy.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/EditFieldWin.h"
+
+uint32_t ShipScreenColour(const classCivilization* civ) {
+    return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
+}
+
+void TintShipScreen(classEditFieldWin& window) {
+    if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
+        window.SetTint(ShipScreenColour(civ));
+    }
+}
