@@ -53,10 +53,7 @@ protected:
     }
     void TearDown() override {
         ReleaseOrbits();
-        if (starport) {
-            GetDesktopWindow()->RemoveChild(starport.get());
-            starport.reset();
-        }
+        RemoveScreen(starport);
         ClearShipDesignEntryCache();
         ClearComponentDefs();
         ResetScreenCreation();
