@@ -207,6 +207,16 @@ protected:
         design->AddToList(galaxy->shipTypes);
         return design;
     }
+    // A design of the civilization under its own key, with its design number and whether the player
+    // drew it, owned by the galaxy's list.
+    classShipTypes* AddOwnDesign(const char* name, int32_t id, int32_t userDefined, int32_t cost) {
+        classShipTypes* design = AddDesign(name, cost);
+        design->model = "M1";
+        design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
+        design->designId = id;
+        design->userDefined = userDefined;
+        return design;
+    }
     // A design of the shipped medium hull that the graphics put together from the content's models
     // (through a resource manager, as the running game does), with the civilization building in the
     // base style, whose models the content has: its thumbnail can be drawn.
