@@ -35,14 +35,12 @@
 #include "Rendra/ResourceManager.h"
 #include "Window/TextureCache.h"
 
-#include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,14 +70,7 @@ protected:
         content.Remove();
     }
     void MakeDevice() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = kWidth;
-        params.present.backBufferHeight = kHeight;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, glDevice.Out(), &error), gfx::kOk) << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kWidth, kHeight, glDevice));
         device = glDevice.Get();
     }
 
@@ -144,18 +135,8 @@ protected:
     }
 
     void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
-        gfx::ArgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.pixels = pixels;
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
-            return;
-        }
-        const std::filesystem::path folder = HALVANE_SHOTS_DIR;
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        mapviewtest::WritePixelsPng(pixels, kWidth, kHeight,
+                                    std::filesystem::path(HALVANE_SHOTS_DIR) / (name + ".png"));
     }
 
     // A field with the given seed on its tile, lit by the star, owned by the player.
