@@ -252,34 +252,8 @@ TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBo
     classStar* star = planet->GetStar();
 
     // An asteroid field with a research mining base of the player's, supplying the planet.
-    auto* field = new CAsteroidField;
-    field->SetId(0);
-    field->SetSectorMapper(mapper);
-    field->SetPosition(TileCentre(6, 7));
-    field->UpdateSector();
-    field->SetStar(star);
-    field->SetOwner(0);
-    field->SetAsteroidCount(6);
-    field->SetSeed(7);
-    field->SetActive(1);
-    field->SetUniqueKey("AsteroidField0");
-    field->SetMiningBaseId(0);
-    galaxy->asteroidFields[0] = field;
-    galaxy->asteroidFieldCount = 1;
-    galaxy->AddMiningModule("ResearchMiningBase00", "Research Outpost", "", 4, 10, 100, "", "",
-                            "AsteroidFieldMiningBase0", "MiningBase_Research0");
-    auto* base = new CAsteroidFieldMiningBase;
-    base->SetId(0);
-    base->SetOwner(0);
-    base->SetSectorMapper(mapper);
-    base->SetPosition(field->GetPosition());
-    base->UpdateSector();
-    base->SetActive(1);
-    base->SetAsteroidField(field);
-    base->SetBonusKind(1);
-    base->CompleteUpgrade();
-    base->SetTargetPlanet(planet);
-    galaxy->miningBases[0] = base;
+    CAsteroidField* field = AddField(6, 7, star);
+    CAsteroidFieldMiningBase* base = AddMiningBase(field, planet);
     ASSERT_STREQ(base->GetCurrentModel(), "AsteroidFieldMiningBase0");
 
     // A starbase of the player's, drawn from the plain style's configuration of its design.
