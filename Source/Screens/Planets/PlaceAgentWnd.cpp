@@ -60,9 +60,7 @@ CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlaceAgentWnd::~CPlaceAgentWnd() {
-    if (FindCreatedScreen("CPlaceAgentWnd") == this) {
-        SetCreatedScreen("CPlaceAgentWnd", nullptr);
-    }
+    ForgetCreatedScreen("CPlaceAgentWnd", this);
 }
 
 void CPlaceAgentWnd::BuildLayout() {
