@@ -72,7 +72,8 @@ inline void CreateOffscreenDevice(uint32_t width, uint32_t height, gfx::Ref<gfx:
     params.present.backBufferFormat = gfx::Format::A8R8G8B8;
     params.hidden = true;
     std::string error;
-    ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk) << error;
+    ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk)
+        << "The OpenGL device could not be created: " << error;
 }
 
 // ARGB pixels, row by row, written as a PNG file (its folder made when missing); nothing when they
