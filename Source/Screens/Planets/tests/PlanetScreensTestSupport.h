@@ -243,6 +243,13 @@ protected:
         return design;
     }
     CPlanetWnd& Screen() { return EnsureScreen(screen, "CPlanetWnd", {.tint = true}); }
+    // The colony screen shown on the planet.
+    CPlanetWnd& ScreenShowing(classPlanet* planet) {
+        CPlanetWnd& wnd = Screen();
+        wnd.SetPlanet(planet);
+        wnd.Show();
+        return wnd;
+    }
     CPurchaseWnd& Purchase() { return EnsureScreen(purchase, "CPurchaseWnd", {.create = false, .tint = true}); }
     // A player's click on a control through the input path: 1 when a player could click it there,
     // else 0 and the test fails.
