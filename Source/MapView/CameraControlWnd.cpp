@@ -4,8 +4,8 @@
 
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
-#include "Foundation/DebugLog.h"
 
 namespace {
 
@@ -44,14 +44,7 @@ CCameraControlWnd::~CCameraControlWnd() = default;
 int32_t CCameraControlWnd::Create() {
     if (!m_laidOut) {
         m_laidOut = true;
-        if (LoadLayout(kCameraControlLayout, 1) != 0) {
-            DebugMessage("CameraControlWnd: cannot load %s", kCameraControlLayout);
-        }
-        if (MWin* back = FindByName("Camera_Control_Back")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, kCameraControlLayout, "Camera_Control_Back", {.tooltips = 1, .fit = BackFit::Inside});
         m_play = GetField(GetObjId("Camera_Rotate_Play"));
         m_pointsToggle = GetField(GetObjId("Camera_Points_Toggle"));
         ShowPlayButton();

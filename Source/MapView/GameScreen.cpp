@@ -17,8 +17,8 @@
 #include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
-#include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 
 #include <array>
@@ -194,9 +194,7 @@ CGameScreen::CGameScreen(MWin* parent) : classEditFieldWin(parent) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &MakePropertyPageStandIn, nullptr, nullptr,
                                      "PropertyPage");
     }
-    if (LoadLayout("screens\\MainWnd.dxpack", 1) != 0) {
-        DebugMessage("GameScreen: cannot load screens\\MainWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\MainWnd.dxpack", nullptr, {.tooltips = 1});
     m_layoutLoaded = true;
     m_mapView = dynamic_cast<C3DWindow*>(GetField(GetObjId("MainMapDisplay")));
     if (m_mapView != nullptr) {

@@ -3,10 +3,10 @@
 
 #include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/InfoIconManager.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 #include <algorithm>
 
@@ -57,9 +57,7 @@ int32_t CInfoIcon::Age() {
 int32_t CInfoIcon::Create() {
     if (!m_created) {
         m_created = true;
-        if (LoadLayout(kInfoIconLayout, 0, &InfoIconLayoutCache()) != 0) {
-            DebugMessage("InfoIcon: cannot load %s", kInfoIconLayout);
-        }
+        LoadPackage(*this, kInfoIconLayout, nullptr, {.cache = &InfoIconLayoutCache()});
         const uint32_t iconId = GetObjId("Info_Icon");
         SetPictureFrame(iconId, GetImage());
         SetFieldText(GetObjId("Info_Text"), m_text.c_str());

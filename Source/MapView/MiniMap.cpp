@@ -19,6 +19,7 @@
 #include "Foundation/QVLinkedList.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -95,41 +96,35 @@ void CMiniMap::AfterToggle() {
     Repaint();
 }
 
-void CMiniMap::TogglePaintStars() {
-    m_switches.stars = !m_switches.stars;
+void CMiniMap::ToggleSwitch(MiniMapSwitch which, std::initializer_list<MiniMapSwitch> offWhenOn) {
+    int32_t& on = m_switches.*which;
+    on = !on;
+    if (on) {
+        for (MiniMapSwitch other : offWhenOn) {
+            m_switches.*other = 0;
+        }
+    }
     AfterToggle();
+}
+
+void CMiniMap::TogglePaintStars() {
+    ToggleSwitch(&MiniMapSwitches::stars);
 }
 
 void CMiniMap::TogglePaintPlanets() {
-    m_switches.planets = !m_switches.planets;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::planets);
 }
 
 void CMiniMap::TogglePaintOwnership() {
-    m_switches.ownership = !m_switches.ownership;
-    if (m_switches.ownership) {
-        m_switches.manufacturing = 0;
-        m_switches.population = 0;
-    }
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::ownership, {&MiniMapSwitches::manufacturing, &MiniMapSwitches::population});
 }
 
 void CMiniMap::TogglePaintManufacturing() {
-    m_switches.manufacturing = !m_switches.manufacturing;
-    if (m_switches.manufacturing) {
-        m_switches.ownership = 0;
-        m_switches.population = 0;
-    }
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::manufacturing, {&MiniMapSwitches::ownership, &MiniMapSwitches::population});
 }
 
 void CMiniMap::TogglePaintPopulation() {
-    m_switches.population = !m_switches.population;
-    if (m_switches.population) {
-        m_switches.ownership = 0;
-        m_switches.manufacturing = 0;
-    }
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::population, {&MiniMapSwitches::ownership, &MiniMapSwitches::manufacturing});
 }
 
 void CMiniMap::TogglePaintShips() {
@@ -151,41 +146,31 @@ void CMiniMap::TogglePaintAutoPilot() {
 }
 
 void CMiniMap::TogglePaintRanges() {
-    m_switches.ranges = !m_switches.ranges;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::ranges);
 }
 
 void CMiniMap::TogglePaintResources() {
-    m_switches.resources = !m_switches.resources;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::resources);
 }
 
 void CMiniMap::TogglePaintRallyPoints() {
-    m_switches.rallyPoints = !m_switches.rallyPoints;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::rallyPoints);
 }
 
 void CMiniMap::TogglePaintTrackedObject() {
-    m_switches.trackedObject = !m_switches.trackedObject;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::trackedObject);
 }
 
 void CMiniMap::TogglePaintTradeRoutes() {
-    m_switches.tradeRoutes = !m_switches.tradeRoutes;
-    if (m_switches.tradeRoutes) {
-        m_switches.autoPilot = 0;
-    }
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::tradeRoutes, {&MiniMapSwitches::autoPilot});
 }
 
 void CMiniMap::TogglePaintAnomalies() {
-    m_switches.anomalies = !m_switches.anomalies;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::anomalies);
 }
 
 void CMiniMap::TogglePaintAsteroidFields() {
-    m_switches.asteroidFields = !m_switches.asteroidFields;
-    AfterToggle();
+    ToggleSwitch(&MiniMapSwitches::asteroidFields);
 }
 
 void CMiniMap::SetTrackedObject(const XRObject* object) {

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class IniSettings;
 class MWinEditFields;
 class XRObject;
+class classPlanet;
 
 // Layers of the painters that are not the core's primitives.
 constexpr int32_t kMiniMapBackgroundLayer = 1;
@@ -189,7 +191,14 @@ public:
     bool ViewFrameShown() const { return m_middleDrag == 0 && m_switches.viewFrame == 1; }
 
 protected:
+    // One of the layer switches, for the toggles.
+    using MiniMapSwitch = int32_t MiniMapSwitches::*;
+    // Flips a switch; when it comes on, the switches named in offWhenOn go off.
+    void ToggleSwitch(MiniMapSwitch which, std::initializer_list<MiniMapSwitch> offWhenOn = {});
     void AfterToggle();
+    // Discs in the owners' colours on the active planets of the current player and the
+    // civilizations it has met, on explored tiles, sized by amount (none where it is 0).
+    void PaintPlanetDiscs(uint16_t (*amount)(const classPlanet& planet));
     // Alive, not fogged and in a sector on the canvas.
     bool IsPaintable(const XRObject* object) const;
     // A rectangle in either corner order, clipped to the canvas; nothing when nothing is left.

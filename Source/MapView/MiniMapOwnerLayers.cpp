@@ -173,7 +173,7 @@ void CMiniMap::PaintShips() {
     }
 }
 
-void CMiniMap::PaintPopulation() {
+void CMiniMap::PaintPlanetDiscs(uint16_t (*amount)(const classPlanet& planet)) {
     const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
@@ -186,7 +186,11 @@ void CMiniMap::PaintPopulation() {
     TriangleFanBatch* discs = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount; ++id) {
         const classPlanet* planet = GameView::Planet(id);
-        if (planet == nullptr || planet->IsColonised() == 0 || !planet->IsActive()) {
+        if (planet == nullptr || !planet->IsActive()) {
+            continue;
+        }
+        const uint16_t size = amount(*planet);
+        if (size == 0) {
             continue;
         }
         const int32_t ownerSlot = planet->GetOwner();
@@ -195,12 +199,8 @@ void CMiniMap::PaintPopulation() {
         if (owner == nullptr || !known || !sensors.IsExplored(planet->GetTileX(), planet->GetTileY())) {
             continue;
         }
-        const auto people = static_cast<uint16_t>(planet->GetPopulation() / 100);
-        if (people == 0) {
-            continue;
-        }
         const float radius =
-            static_cast<float>(std::max(1, static_cast<int32_t>(std::sqrt(static_cast<float>(people)) + ppt / 2.0f)));
+            static_cast<float>(std::max(1, static_cast<int32_t>(std::sqrt(static_cast<float>(size)) + ppt / 2.0f)));
         m_canvas->AddFilledCircle(kMiniMapBackgroundLayer,
                                   static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
                                   static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
@@ -208,40 +208,19 @@ void CMiniMap::PaintPopulation() {
     }
 }
 
+void CMiniMap::PaintPopulation() {
+    // A disc by the hundreds of people on each colonised planet.
+    PaintPlanetDiscs([](const classPlanet& planet) {
+        return planet.IsColonised() == 0 ? uint16_t{0} : static_cast<uint16_t>(planet.GetPopulation() / 100);
+    });
+}
+
 void CMiniMap::PaintManufacturing() {
-    const classGalaxy* galaxy = GameView::Galaxy();
-    CSectorMapper* mapper = GetGlobalSectorMapper();
-    if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
-        return;
-    }
-    const classCivilization* viewer = GameView::Civ(CurrentMiniMapPlayer());
-    const int32_t player = CurrentMiniMapPlayer();
-    const CSensorGrid& sensors = mapper->GetSensorGrid();
-    const float ppt = GetPixelsPerTile();
-    TriangleFanBatch* discs = nullptr;
-    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        const classPlanet* planet = GameView::Planet(id);
-        const classColony* colony = planet != nullptr && planet->IsActive() ? planet->GetColony() : nullptr;
-        if (colony == nullptr) {
-            continue;
-        }
-        const int32_t ownerSlot = planet->GetOwner();
-        const classCivilization* owner = GameView::Civ(ownerSlot);
-        const bool known = ownerSlot == player || (viewer != nullptr && viewer->GetRelation(ownerSlot) != 0);
-        if (owner == nullptr || !known || !sensors.IsExplored(planet->GetTileX(), planet->GetTileY())) {
-            continue;
-        }
-        const auto industry = static_cast<uint16_t>(std::max(colony->industry, 0));
-        if (industry == 0) {
-            continue;
-        }
-        const float radius =
-            static_cast<float>(std::max(1, static_cast<int32_t>(std::sqrt(static_cast<float>(industry)) + ppt / 2.0f)));
-        m_canvas->AddFilledCircle(kMiniMapBackgroundLayer,
-                                  static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
-                                  static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
-                                  radius, GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
-    }
+    // A disc by each colony's industry.
+    PaintPlanetDiscs([](const classPlanet& planet) {
+        const classColony* colony = planet.GetColony();
+        return colony == nullptr ? uint16_t{0} : static_cast<uint16_t>(std::max(colony->industry, 0));
+    });
 }
 
 void CMiniMap::PaintRanges() {

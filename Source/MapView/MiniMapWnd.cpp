@@ -5,9 +5,9 @@
 #include "MapView/MiniMap.h"
 
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr const char* kMiniMapDialogTexts = "MiniMapWnd";
@@ -31,9 +31,7 @@ void CMiniMapWnd::LoadDialogLayout() {
         return;
     }
     m_layoutLoaded = true;
-    if (LoadLayout("screens\\MiniMapWnd.dxpack", 1) != 0) {
-        DebugMessage("MiniMapWnd: cannot load screens\\MiniMapWnd.dxpack");
-    }
+    LoadPackage(*this, "screens\\MiniMapWnd.dxpack", nullptr, {.tooltips = 1});
     m_miniMap = dynamic_cast<CMiniMap*>(GetField(GetObjId("MiniMap_MiniMap_Window")));
     if (m_miniMap != nullptr) {
         m_miniMap->SetCanvasSize(kMiniMapDialogCanvas, kMiniMapDialogCanvas);

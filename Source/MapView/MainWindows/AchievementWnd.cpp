@@ -5,7 +5,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -17,7 +16,6 @@
 #include "Graphics/Starbox.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Foundation/Helpers.h"
-#include "MapView/MainWindows/PopupLayout.h"
 #include "MapView/ModelViewWindow.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetImprovement.h"
@@ -29,6 +27,7 @@
 #include "Shell/PopupManager.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 const char* const kAchievementLayout = "screens\\AchievementWnd.dxpack";
@@ -109,10 +108,7 @@ bool CAchievementWnd::KindTexts(int32_t kind, std::string& titleKey, std::string
 int32_t CAchievementWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout(kAchievementLayout, 1) != 0) {
-            DebugMessage("AchievementWnd: cannot load %s", kAchievementLayout);
-        }
-        FitWindowToBack(*this, "Achievement_Window_Back");
+        LoadPackage(*this, kAchievementLayout, "Achievement_Window_Back", {.tooltips = 1, .fit = BackFit::AtBack});
         m_titleId = GetObjId("Achievement_Title");
         m_sceneView = dynamic_cast<CSceneViewWnd*>(GetField(GetObjId("Achievement_Model")));
         m_iconId = GetObjId("Achievement_Icon");

@@ -3,11 +3,10 @@
 
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
-#include "MapView/MainWindows/PopupLayout.h"
 #include "Shell/MessageData.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 const char* const kAlertLayout = "screens\\AlertWnd.dxpack";
@@ -43,10 +42,7 @@ bool CAlertWnd::TakePopupRecord(CMessageData* message, const PopupRequest& /*req
 int32_t CAlertWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout(kAlertLayout, 1) != 0) {
-            DebugMessage("AlertWnd: cannot load %s", kAlertLayout);
-        }
-        FitWindowToBack(*this, "Alert_Window_Back");
+        LoadPackage(*this, kAlertLayout, "Alert_Window_Back", {.tooltips = 1, .fit = BackFit::AtBack});
         m_textId = GetObjId("Alert_FText");
         m_pictureId = GetObjId("Alert_Picture");
         m_titleId = GetObjId("Alert_Title_Text");

@@ -13,6 +13,7 @@
 #include "Platform/Os/Paths.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -133,15 +134,7 @@ int32_t CBrowseWnd::Create() {
     }
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout("screens\\BrowseWnd.dxpack", 0) != 0) {
-            DebugMessage("BrowseWnd: cannot load screens\\BrowseWnd.dxpack");
-        }
-        if (MWin* back = FindByName("Browse_Window")) {
-            const WindowRect r = back->GetRect();
-            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-            SetPosition(r.left, r.top);
-            back->SetPosition(0, 0);
-        }
+        LoadPackage(*this, "screens\\BrowseWnd.dxpack", "Browse_Window", {.fit = BackFit::AtBack});
         SetFieldText(GetObjId("Browse_Title"), GameString(kBrowseTexts, "Title"));
         SetFieldText(GetObjId("Browse_List_Lable"), GameString(kBrowseTexts, "CurrDirectory"));
         SetFieldText(GetObjId("Browse_Button_Cancel"), GameString(kBrowseTexts, "CancelBtn"));

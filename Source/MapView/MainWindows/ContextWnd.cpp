@@ -4,7 +4,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -26,6 +25,7 @@
 
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 namespace {
 constexpr const char* kContextTexts = "ContextWnd";
@@ -115,15 +115,7 @@ int32_t CContextWnd::Create() {
     if (IsCreated() != 0) {
         return 0;
     }
-    if (LoadLayout("screens\\ContextWnd.dxpack", 0) != 0) {
-        DebugMessage("ContextWnd: cannot load screens\\ContextWnd.dxpack");
-    }
-    if (MWin* back = FindByName("Context_Window")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-        SetPosition(0, 0);
-        back->SetPosition(0, 0);
-    }
+    LoadPackage(*this, "screens\\ContextWnd.dxpack", "Context_Window", {.fit = BackFit::AtOrigin});
     m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Context_Object_Modle")));
     if (m_modelView != nullptr) {
         m_modelView->Show();

@@ -4,7 +4,6 @@
 
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
-#include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -19,6 +18,7 @@
 #include "Shell/Preferences.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 #include <string>
 
@@ -74,14 +74,8 @@ std::string NewsPicture(const char* path) {
 } // namespace
 
 CGNNEntryWnd::CGNNEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache) : CCustomListBoxEntry(list) {
-    if (LoadLayout(kNewsRowLayout, 0, layoutCache) != 0) {
-        DebugMessage("GNNEntryWnd: cannot load %s", kNewsRowLayout);
-    }
     SetName("GNNEntryWnd");
-    if (MWin* back = FindByName("GNN_Report_Back")) {
-        const WindowRect r = back->GetRect();
-        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-    }
+    LoadPackage(*this, kNewsRowLayout, "GNN_Report_Back", {.cache = layoutCache});
 }
 
 CGNNEntryWnd::~CGNNEntryWnd() = default;
@@ -175,9 +169,7 @@ int32_t CGNNWnd::CountShownNews() const {
 int32_t CGNNWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout(kNewsLayout, 1) != 0) {
-            DebugMessage("GNNWnd: cannot load %s", kNewsLayout);
-        }
+        LoadPackage(*this, kNewsLayout, nullptr, {.tooltips = 1});
         m_goToId = GetObjId("GNN_GoTo_Button");
         m_doneId = GetObjId("GNN_Done_Button");
         m_showId = GetObjId("GNN_Show_Checkbox");

@@ -19,6 +19,7 @@
 #include "Window/BinkMovieWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/LayoutPackage.h"
 
 #include <map>
 
@@ -80,9 +81,7 @@ std::string CHeadlineWnd::TechMovieFile(const classTech* tech) {
 int32_t CHeadlineWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
-        if (LoadLayout(kHeadlineLayout, 1) != 0) {
-            DebugMessage("HeadlineWnd: cannot load %s", kHeadlineLayout);
-        }
+        LoadPackage(*this, kHeadlineLayout, nullptr, {.tooltips = 1});
         m_techMovie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("Headline_Bink_Window")));
         m_robotMovie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("Headline_Robot_Bink")));
         m_doneId = GetObjId("Headline_Button_6");

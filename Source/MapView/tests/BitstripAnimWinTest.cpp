@@ -1,6 +1,8 @@
 // The strip animation: frames advance once more than a frame's time has passed (10 frames a second
 // with 40 and 50 millisecond ticks), wrap after the last, and the current frame is drawn over the
 // window's rectangle on the OpenGL device.
+#include "MapViewTestSupport.h"
+
 #include "MapView/BitstripAnimWin.h"
 
 #include "Window/WindowEvents.h"
@@ -26,14 +28,7 @@ constexpr uint32_t kFrameColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x
 class BitstripAnimWinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = kStripShotSize;
-        params.present.backBufferHeight = kStripShotSize;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk) << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kStripShotSize, kStripShotSize, device));
         // Four 8 x 8 frames side by side.
         gfx::ArgbImage image;
         image.width = 32;
@@ -89,12 +84,8 @@ protected:
                            image.pixels.data() + y * kStripShotSize, kStripShotSize);
         }
         copy->UnlockRect();
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) == gfx::kOk) {
-            std::filesystem::create_directories("graphics-shots");
-            std::ofstream("graphics-shots/strip-frame-" + std::to_string(strip->GetFrame()) + ".png", std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
+        mapviewtest::WritePixelsPng(image.pixels, image.width, image.height,
+                                    "graphics-shots/strip-frame-" + std::to_string(strip->GetFrame()) + ".png");
         return image.pixels[128 * kStripShotSize + 128];
     }
 

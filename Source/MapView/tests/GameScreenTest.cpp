@@ -45,6 +45,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,7 @@ protected:
         InstallGameScreenShell(&shell);
     }
     void TearDown() override {
+        mapHooks.reset();
         if (screen) {
             GetDesktopWindow()->RemoveChild(screen.get());
             screen.reset();
@@ -178,6 +180,13 @@ protected:
         screen->Create();
         screen->BuildGameMap(&game->Galaxy());
         screen->Show();
+    }
+    // The screen opened with the galaxy map view's hooks installed until the test ends.
+    void OpenScreenOverTheMap() {
+        ModelServices services = Services();
+        services.mapView = &TheGalaxyMapViewHooks();
+        mapHooks.emplace(services);
+        OpenScreen();
     }
     // A player's click on the control, through the input path at its place on the screen.
     int32_t Click(const char* control) { return ClickControl(*screen, control) ? 1 : 0; }
@@ -217,13 +226,11 @@ protected:
     std::unique_ptr<ComputerTestGame> game;
     std::unique_ptr<CGameScreen> screen;
     classPlanet* shipHome = nullptr;
+    std::optional<ScopedModelServices> mapHooks;
 };
 
 TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDrawsThem) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
     for (const char* control : kGameScreenControls) {
         EXPECT_NE(screen->GetField(screen->Id(control)), nullptr) << control;
@@ -440,10 +447,7 @@ TEST_F(GameScreenTest, TheWheelOverTheMiniMapZoomsItAndTheZoomTitleFollows) {
 }
 
 TEST_F(GameScreenTest, AZoomedInMiniMapBringsTheViewBackToItsMiddleOnceTheCameraComesToRest) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     CMiniMap* minimap = screen->GetMiniMap();
     C3DWindow* view = screen->GetMapView();
     ASSERT_NE(minimap, nullptr);
@@ -485,10 +489,7 @@ TEST_F(GameScreenTest, AZoomedInMiniMapBringsTheViewBackToItsMiddleOnceTheCamera
 }
 
 TEST_F(GameScreenTest, AFrameOfTheGameLoopStepsTheMapViewOnceByItsFrameTime) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     C3DWindow* view = screen->GetMapView();
     ASSERT_NE(view, nullptr);
     ICamera& camera = *view->GetCamera();
@@ -512,10 +513,7 @@ TEST_F(GameScreenTest, AFrameOfTheGameLoopStepsTheMapViewOnceByItsFrameTime) {
 }
 
 TEST_F(GameScreenTest, AfterADragTheLocationTitleNamesTheSectorUnderTheMiddleOfTheScreen) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     C3DWindow* view = screen->GetMapView();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     ASSERT_NE(view, nullptr);
@@ -586,10 +584,7 @@ TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDire
 }
 
 TEST_F(GameScreenTest, AMapClickOnAPlanetWithARallyPointOnItsTileShowsTheRallyPanel) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     classGalaxy& galaxy = game->Galaxy();
     // The player of a colonised planet: their own planets show through the fog.
     classPlanet* planet = nullptr;
@@ -624,10 +619,7 @@ TEST_F(GameScreenTest, AMapClickOnAPlanetWithARallyPointOnItsTileShowsTheRallyPa
 }
 
 TEST_F(GameScreenTest, TheRallyButtonsLetAClickOnTheMapPlaceANewPointAndThenMoveIt) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     CSectorMapper* mapper = GetGlobalSectorMapper();
     ASSERT_NE(mapper, nullptr);
     const int32_t previousPlayer = g_currentPlayer;
@@ -752,10 +744,7 @@ TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded)
 }
 
 TEST_F(GameScreenTest, AClickOnARallyPointShowsTheGraphPageBesideTheRallyPanelAndKeepsTheContextMode) {
-    ModelServices services = Services();
-    services.mapView = &TheGalaxyMapViewHooks();
-    ScopedModelServices scoped(services);
-    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     CSectorMapper* mapper = GetGlobalSectorMapper();
     ASSERT_NE(mapper, nullptr);
     const int32_t previousPlayer = g_currentPlayer;

@@ -35,14 +35,12 @@
 #include "Rendra/ResourceManager.h"
 #include "Window/TextureCache.h"
 
-#include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,14 +70,7 @@ protected:
         content.Remove();
     }
     void MakeDevice() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = kWidth;
-        params.present.backBufferHeight = kHeight;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, glDevice.Out(), &error), gfx::kOk) << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kWidth, kHeight, glDevice));
         device = glDevice.Get();
     }
 
@@ -144,18 +135,8 @@ protected:
     }
 
     void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
-        gfx::ArgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.pixels = pixels;
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
-            return;
-        }
-        const std::filesystem::path folder = HALVANE_SHOTS_DIR;
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        mapviewtest::WritePixelsPng(pixels, kWidth, kHeight,
+                                    std::filesystem::path(HALVANE_SHOTS_DIR) / (name + ".png"));
     }
 
     // A field with the given seed on its tile, lit by the star, owned by the player.
@@ -271,34 +252,8 @@ TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBo
     classStar* star = planet->GetStar();
 
     // An asteroid field with a research mining base of the player's, supplying the planet.
-    auto* field = new CAsteroidField;
-    field->SetId(0);
-    field->SetSectorMapper(mapper);
-    field->SetPosition(TileCentre(6, 7));
-    field->UpdateSector();
-    field->SetStar(star);
-    field->SetOwner(0);
-    field->SetAsteroidCount(6);
-    field->SetSeed(7);
-    field->SetActive(1);
-    field->SetUniqueKey("AsteroidField0");
-    field->SetMiningBaseId(0);
-    galaxy->asteroidFields[0] = field;
-    galaxy->asteroidFieldCount = 1;
-    galaxy->AddMiningModule("ResearchMiningBase00", "Research Outpost", "", 4, 10, 100, "", "",
-                            "AsteroidFieldMiningBase0", "MiningBase_Research0");
-    auto* base = new CAsteroidFieldMiningBase;
-    base->SetId(0);
-    base->SetOwner(0);
-    base->SetSectorMapper(mapper);
-    base->SetPosition(field->GetPosition());
-    base->UpdateSector();
-    base->SetActive(1);
-    base->SetAsteroidField(field);
-    base->SetBonusKind(1);
-    base->CompleteUpgrade();
-    base->SetTargetPlanet(planet);
-    galaxy->miningBases[0] = base;
+    CAsteroidField* field = AddField(6, 7, star);
+    CAsteroidFieldMiningBase* base = AddMiningBase(field, planet);
     ASSERT_STREQ(base->GetCurrentModel(), "AsteroidFieldMiningBase0");
 
     // A starbase of the player's, drawn from the plain style's configuration of its design.

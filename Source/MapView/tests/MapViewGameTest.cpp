@@ -22,12 +22,10 @@
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
-#include "Platform/Gfx/ImageCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -39,14 +37,7 @@ protected:
     static constexpr uint32_t kWidth = 512, kHeight = 384;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = kWidth;
-        params.present.backBufferHeight = kHeight;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk) << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kWidth, kHeight, device));
         // The sky's pictures: faint stars (the fixture's pictures are solid squares, not soft glows) and
         // faint dark nebulae, so the sky stays dark as the content draws it.
         for (const char* star : {"Star0.png", "Star1.png", "Star2.png", "Star3.png", "white_Star2.png"}) {
@@ -68,17 +59,7 @@ protected:
     std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*device.Get(), *view, kWidth, kHeight); }
 
     static void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
-        gfx::ArgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.pixels = pixels;
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
-            return;
-        }
-        std::filesystem::create_directories("mapview-shots");
-        std::ofstream("mapview-shots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        mapviewtest::WritePixelsPng(pixels, kWidth, kHeight, "mapview-shots/" + name + ".png");
     }
 
     graphicstest::ModelResInstall resources;

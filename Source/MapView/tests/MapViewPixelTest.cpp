@@ -3,27 +3,18 @@
 #include "MapViewTestSupport.h"
 
 #include "Galaxy/Planet.h"
-#include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/tests/GlTestSupport.h"
 #include "TestSupport/SmallGalaxy.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
 class MapViewPixelTest : public mapviewtest::MapViewTest {
 protected:
     void MakeDevice() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = kWidth;
-        params.present.backBufferHeight = kHeight;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, glDevice.Out(), &error), gfx::kOk) << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kWidth, kHeight, glDevice));
         device = glDevice.Get();
     }
 
@@ -37,17 +28,7 @@ protected:
     }
 
     static void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
-        gfx::ArgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.pixels = pixels;
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
-            return;
-        }
-        std::filesystem::create_directories("mapview-shots");
-        std::ofstream("mapview-shots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        mapviewtest::WritePixelsPng(pixels, kWidth, kHeight, "mapview-shots/" + name + ".png");
     }
 
     gfx::Ref<gfx::GlDevice> glDevice;

@@ -55,14 +55,7 @@ protected:
         ResetEventRouting();
         ResetRenderStateStack();
         ClearTextureCache();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = kScreenShotWidth;
-        params.present.backBufferHeight = kScreenShotHeight;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk) << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kScreenShotWidth, kScreenShotHeight, device));
         ASSERT_TRUE(CreateZipPackageManager(&packages));
         appHooks.device = device.Get();
         appHooks.fonts = &fonts;

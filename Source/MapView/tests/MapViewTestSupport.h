@@ -21,11 +21,15 @@
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +61,37 @@ public:
 private:
     std::filesystem::path previous;
 };
+
+// A hidden off-screen OpenGL device of the size, for the pixel tests; the test fails when none can
+// be made (an environment that chose a video driver keeps it).
+inline void CreateOffscreenDevice(uint32_t width, uint32_t height, gfx::Ref<gfx::GlDevice>& device) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    gfx::GlDeviceParams params;
+    params.present.backBufferWidth = width;
+    params.present.backBufferHeight = height;
+    params.present.backBufferFormat = gfx::Format::A8R8G8B8;
+    params.hidden = true;
+    std::string error;
+    ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk)
+        << "The OpenGL device could not be created: " << error;
+}
+
+// ARGB pixels, row by row, written as a PNG file (its folder made when missing); nothing when they
+// cannot be encoded.
+inline void WritePixelsPng(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height,
+                           const std::filesystem::path& file) {
+    gfx::ArgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels = pixels;
+    std::vector<uint8_t> png;
+    if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
+        return;
+    }
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
 
 // The view drawn once on the off-screen OpenGL device, read back as ARGB pixels, row by row.
 inline std::vector<uint32_t> DrawViewPixels(gfx::GlDevice& device, C3DWindow& view, uint32_t width, uint32_t height) {

@@ -1,5 +1,7 @@
 // The minimap's canvas drawn on the OpenGL device and read back: the unexplored background, the
 // sector grid over it and a star marker, with a picture of it written beside the other shots.
+#include "MapViewTestSupport.h"
+
 #include "MapView/MiniMap.h"
 
 #include "Window/LayeredCanvas.h"
@@ -24,15 +26,7 @@ class MiniMapPixelTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gfx::GlDeviceParams params;
-        params.present.backBufferWidth = 512;
-        params.present.backBufferHeight = 512;
-        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
-        params.hidden = true;
-        std::string error;
-        ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk)
-            << "The OpenGL device could not be created: " << error;
+        ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(512, 512, device));
     }
 
     // The canvas's pixels as ARGB, and a PNG of them in the shots folder.

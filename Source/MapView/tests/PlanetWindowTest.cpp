@@ -3,6 +3,8 @@
 // tile centres (through the input translator and the routing) reported as tiles (column offset,
 // mirror, boundaries), overlays and the cursor, the tile highlights, and a later surface of
 // another size.
+#include "MapViewTestSupport.h"
+
 #include "MapView/Planet3DWindow.h"
 
 #include "Graphics/OverlayGraphic.h"
@@ -309,12 +311,8 @@ TEST_F(PlanetWindowTest, TheTiltedWindowDrawsTheSurfaceIntoItsPicture) {
     }
     copy->UnlockRect();
     picture->Release();
-    std::vector<uint8_t> png;
-    if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) == gfx::kOk) {
-        std::filesystem::create_directories("graphics-shots");
-        std::ofstream("graphics-shots/planet-window-tilted-picture.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    mapviewtest::WritePixelsPng(image.pixels, image.width, image.height,
+                                "graphics-shots/planet-window-tilted-picture.png");
     int drawn = 0;
     for (uint32_t p : image.pixels) {
         drawn += (p & 0x00FFFFFFu) != 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 // The improvement summary screen.
 #include "Screens/Planets/ImprovementSummaryWnd.h"
 
+#include "Screens/Planets/PlanetScreenCommon.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -74,9 +75,7 @@ CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : CLayoutPopup(pare
 }
 
 CImprovementSummaryWnd::~CImprovementSummaryWnd() {
-    if (FindCreatedScreen("CImprovementSummaryWnd") == this) {
-        SetCreatedScreen("CImprovementSummaryWnd", nullptr);
-    }
+    ForgetCreatedScreen("CImprovementSummaryWnd", this);
 }
 
 void CImprovementSummaryWnd::BuildLayout() {

@@ -65,9 +65,7 @@ CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CInvasionOptionsWnd::~CInvasionOptionsWnd() {
-    if (FindCreatedScreen("CInvasionOptionsWnd") == this) {
-        SetCreatedScreen("CInvasionOptionsWnd", nullptr);
-    }
+    ForgetCreatedScreen("CInvasionOptionsWnd", this);
 }
 
 void CInvasionOptionsWnd::BuildLayout() {

@@ -145,9 +145,7 @@ CInvasionWnd::CInvasionWnd(MWin* parent) : CLayoutPopup(parent) {
 CInvasionWnd::~CInvasionWnd() {
     ClearGroundUnits();
     m_process.reset();
-    if (FindCreatedScreen("CInvasionWnd") == this) {
-        SetCreatedScreen("CInvasionWnd", nullptr);
-    }
+    ForgetCreatedScreen("CInvasionWnd", this);
 }
 
 void CInvasionWnd::BuildLayout() {

@@ -60,9 +60,7 @@ CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlaceAgentWnd::~CPlaceAgentWnd() {
-    if (FindCreatedScreen("CPlaceAgentWnd") == this) {
-        SetCreatedScreen("CPlaceAgentWnd", nullptr);
-    }
+    ForgetCreatedScreen("CPlaceAgentWnd", this);
 }
 
 void CPlaceAgentWnd::BuildLayout() {
@@ -377,27 +375,23 @@ bool CPlaceAgentWnd::PlaceAgent() {
         m_planet->GetOwner() == g_currentPlayer) {
         return false;
     }
-    if (!surface->PlaceAgent(m_tile.x, m_tile.y, g_currentPlayer)) {
-        return false;
-    }
-    m_planet->NotifyInfoChanged();
-    Refresh();
-    return true;
+    return AgentMoved(surface->PlaceAgent(m_tile.x, m_tile.y, g_currentPlayer));
 }
 
 bool CPlaceAgentWnd::RecallAgent() {
     IPlanetSurface* surface = m_planet != nullptr ? m_planet->GetSurfaceInterface() : nullptr;
-    if (surface == nullptr || m_tile.x < 0 || !surface->RecallAgent(m_tile.x, m_tile.y, g_currentPlayer, -1)) {
-        return false;
-    }
-    m_planet->NotifyInfoChanged();
-    Refresh();
-    return true;
+    return surface != nullptr && m_tile.x >= 0 &&
+           AgentMoved(surface->RecallAgent(m_tile.x, m_tile.y, g_currentPlayer, -1));
 }
 
 bool CPlaceAgentWnd::NullifyAgent() {
     IPlanetSurface* surface = m_planet != nullptr ? m_planet->GetSurfaceInterface() : nullptr;
-    if (surface == nullptr || m_tile.x < 0 || AvailableAgents() < 1 || !surface->ExpelAgent(m_tile.x, m_tile.y)) {
+    return surface != nullptr && m_tile.x >= 0 && AvailableAgents() >= 1 &&
+           AgentMoved(surface->ExpelAgent(m_tile.x, m_tile.y));
+}
+
+bool CPlaceAgentWnd::AgentMoved(bool moved) {
+    if (!moved) {
         return false;
     }
     m_planet->NotifyInfoChanged();

@@ -49,6 +49,9 @@ private:
     void AddValueStatRow(const char* labelKey, int32_t value, const char* formatKey, const char* icon, bool marked);
     void AddStatRow(const std::string& label, const std::string& value, const std::string& icon, bool marked);
     void DoAction();
+    // After an agent is placed, recalled or expelled: the planet's notice and the dialog's refresh;
+    // false when nothing moved.
+    bool AgentMoved(bool moved);
     void StepPlanet(bool next);
 
     int32_t m_mode = kModePlace;

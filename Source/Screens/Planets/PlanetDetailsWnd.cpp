@@ -203,9 +203,7 @@ CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlanetDetailsWnd::~CPlanetDetailsWnd() {
-    if (FindCreatedScreen("CPlanetDetailsWnd") == this) {
-        SetCreatedScreen("CPlanetDetailsWnd", nullptr);
-    }
+    ForgetCreatedScreen("CPlanetDetailsWnd", this);
 }
 
 void CPlanetDetailsWnd::BuildLayout() {

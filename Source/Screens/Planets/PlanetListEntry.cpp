@@ -1,6 +1,8 @@
 // A planet row of the planets and ships list and the planet rows' comparison.
 #include "Screens/Planets/PlanetListEntry.h"
 
+#include "Screens/Planets/ListRowSort.h"
+
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
@@ -8,7 +10,6 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImprovement.h"
@@ -20,7 +21,7 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 namespace {
 const char* const kPlanetRowTexts = "PlanetListEntry";
@@ -46,24 +47,6 @@ enum PlanetRowColumn : int32_t {
     kRowSector = 17,
     kRowDefended = 18,
 };
-
-int32_t PlanetRowThreeWay(int64_t a, int64_t b) {
-    return (a > b) - (a < b);
-}
-
-// Byte-wise, unsigned, reversed: 1 when the first text is smaller.
-int32_t PlanetRowReversedText(const std::string& a, const std::string& b) {
-    const int result = std::strcmp(a.c_str(), b.c_str());
-    return result < 0 ? 1 : (result > 0 ? -1 : 0);
-}
-
-int64_t PlanetRowSector(const XRObject& object) {
-    CSectorMapper* mapper = object.GetSectorMapper();
-    if (mapper == nullptr) {
-        return -1;
-    }
-    return static_cast<int64_t>(object.GetSectorY()) * mapper->GetSectorsAcross() + object.GetSectorX();
-}
 
 void SetPlanetRowNumber(CPlanetListEntry& row, const char* control, int64_t value) {
     row.SetFieldText(row.GetObjId(control), value < 0 ? "" : FormatText("%lu", static_cast<uint32_t>(value)).c_str());
@@ -129,7 +112,7 @@ void CPlanetListEntry::Refresh() {
         m_starName = star != nullptr ? star->GetName() : std::string();
         m_figures[kRowClass] = planet->GetQuality();
         m_figures[kRowType] = planet->GetType();
-        m_figures[kRowSector] = PlanetRowSector(*planet);
+        m_figures[kRowSector] = ListRowSector(planet);
         SetFieldText(GetObjId("Planet_Entry_Name_Title"), m_planetName.c_str());
         SetFieldText(GetObjId("Planet_Entry_Leval_Title"),
                      FormatText("%lu", static_cast<uint32_t>(planet->GetQuality())).c_str());
@@ -253,33 +236,27 @@ void CPlanetListEntry::OnActivate() {
 }
 
 int32_t ComparePlanetRows(const CPlanetListEntry* first, const CPlanetListEntry* second, int32_t column) {
-    if (first == nullptr) {
-        return second != nullptr ? -1 : 0;
-    }
-    if (second == nullptr) {
-        return 1;
-    }
-    if (!first->HasPlanet() || !second->HasPlanet()) {
-        return first->HasPlanet() == second->HasPlanet() ? 0 : (first->HasPlanet() ? 1 : -1);
+    if (const std::optional<int32_t> missing = CompareMissingListRows(first, second, &CPlanetListEntry::HasPlanet)) {
+        return *missing;
     }
     switch (column) {
     case kRowName:
-        return PlanetRowReversedText(first->GetPlanetName(), second->GetPlanetName());
+        return ListRowReversedText(first->GetPlanetName(), second->GetPlanetName());
     case kRowStar:
-        return PlanetRowReversedText(first->GetStarName(), second->GetStarName());
+        return ListRowReversedText(first->GetStarName(), second->GetStarName());
     case kRowShipyard:
-        return PlanetRowReversedText(first->GetShipyardText(), second->GetShipyardText());
+        return ListRowReversedText(first->GetShipyardText(), second->GetShipyardText());
     case kRowProject:
-        return PlanetRowReversedText(first->GetProjectText(), second->GetProjectText());
+        return ListRowReversedText(first->GetProjectText(), second->GetProjectText());
     case kRowDefended:
         if (first->HasColony() && second->HasColony()) {
-            return PlanetRowThreeWay(first->HasDefenses(), second->HasDefenses());
+            return ListRowThreeWay(first->HasDefenses(), second->HasDefenses());
         }
         if (first->HasColony() != second->HasColony()) {
             return first->HasColony() ? -1 : 1;
         }
         return 0;
     default:
-        return PlanetRowThreeWay(first->GetFigure(column), second->GetFigure(column));
+        return ListRowThreeWay(first->GetFigure(column), second->GetFigure(column));
     }
 }

@@ -1,6 +1,7 @@
 // The planets and ships list: filling, filters, sorting, selections and the row updates.
 #include "Screens/Planets/PlanetShipListWnd.h"
 
+#include "Screens/Planets/PlanetScreenCommon.h"
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
@@ -76,9 +77,7 @@ CPlanetShipListWnd::CPlanetShipListWnd(MWin* parent) : classEditFieldWin(parent)
 }
 
 CPlanetShipListWnd::~CPlanetShipListWnd() {
-    if (FindCreatedScreen("CPlanetShipListWnd") == this) {
-        SetCreatedScreen("CPlanetShipListWnd", nullptr);
-    }
+    ForgetCreatedScreen("CPlanetShipListWnd", this);
     ReleaseAllRows();
 }
 

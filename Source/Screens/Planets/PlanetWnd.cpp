@@ -184,9 +184,7 @@ CPlanetWnd::~CPlanetWnd() {
         delete entry;
     }
     m_projectEntries.clear();
-    if (FindCreatedScreen("CPlanetWnd") == this) {
-        SetCreatedScreen("CPlanetWnd", nullptr);
-    }
+    ForgetCreatedScreen("CPlanetWnd", this);
 }
 
 void CPlanetWnd::BuildLayout() {

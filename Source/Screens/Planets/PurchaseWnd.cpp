@@ -45,9 +45,7 @@ CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPurchaseWnd::~CPurchaseWnd() {
-    if (FindCreatedScreen("CPurchaseWnd") == this) {
-        SetCreatedScreen("CPurchaseWnd", nullptr);
-    }
+    ForgetCreatedScreen("CPurchaseWnd", this);
 }
 
 void CPurchaseWnd::BuildLayout() {

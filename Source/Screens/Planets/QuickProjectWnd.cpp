@@ -75,9 +75,7 @@ CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : CLayoutPopup(parent) {
 
 CQuickProjectWnd::~CQuickProjectWnd() {
     ReleaseIconTexture();
-    if (FindCreatedScreen("CQuickProjectWnd") == this) {
-        SetCreatedScreen("CQuickProjectWnd", nullptr);
-    }
+    ForgetCreatedScreen("CQuickProjectWnd", this);
 }
 
 void CQuickProjectWnd::BuildLayout() {

@@ -1,19 +1,20 @@
 // A ship row of the planets and ships list and the ship rows' comparison.
 #include "Screens/Planets/ShipListEntry.h"
 
+#include "Screens/Planets/ListRowSort.h"
+
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
-#include <cstring>
+#include <optional>
 
 namespace {
 const char* const kShipRowTexts = "ShipListEntry";
@@ -48,22 +49,6 @@ enum ShipRowColumn : int32_t {
     kShipRally = 26,
 };
 
-int32_t ShipRowThreeWay(int64_t a, int64_t b) {
-    return (a > b) - (a < b);
-}
-
-int32_t ShipRowReversedText(const std::string& a, const std::string& b) {
-    const int result = std::strcmp(a.c_str(), b.c_str());
-    return result < 0 ? 1 : (result > 0 ? -1 : 0);
-}
-
-int64_t ShipRowSector(const XRObject* object) {
-    CSectorMapper* mapper = object != nullptr ? object->GetSectorMapper() : nullptr;
-    if (mapper == nullptr) {
-        return -1;
-    }
-    return static_cast<int64_t>(object->GetSectorY()) * mapper->GetSectorsAcross() + object->GetSectorX();
-}
 } // namespace
 
 CShipListEntry::CShipListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
@@ -138,8 +123,8 @@ void CShipListEntry::Refresh() {
         m_figures[kShipOrbiting] = orbit != nullptr ? orbit->GetId() : -1;
         m_figures[kShipSensor] = ship->GetSensorRange();
         m_figures[kShipRange] = recounted->GetRange();
-        m_figures[kShipSector] = ShipRowSector(ship);
-        m_figures[kShipDestinationSector] = ShipRowSector(ship->GetDestinationCursor());
+        m_figures[kShipSector] = ListRowSector(ship);
+        m_figures[kShipDestinationSector] = ListRowSector(ship->GetDestinationCursor());
         m_figures[kShipFleet] = ship->GetFleetID();
         m_figures[kShipRally] = ship->pTargetRallyPoint != nullptr ? ship->pTargetRallyPoint->GetId() : -1;
         m_isStarbase = ship->IsStarbase() ? 1 : 0;
@@ -209,26 +194,23 @@ void CShipListEntry::OnActivate() {
 }
 
 int32_t CompareShipRows(const CShipListEntry* first, const CShipListEntry* second, int32_t column) {
-    if (first == nullptr || second == nullptr) {
-        return first == second ? 0 : (first == nullptr ? -1 : 1);
-    }
-    if (!first->HasShip() || !second->HasShip()) {
-        return first->HasShip() == second->HasShip() ? 0 : (first->HasShip() ? 1 : -1);
+    if (const std::optional<int32_t> missing = CompareMissingListRows(first, second, &CShipListEntry::HasShip)) {
+        return *missing;
     }
     switch (column) {
     case kShipName:
-        return ShipRowReversedText(first->GetShipName(), second->GetShipName());
+        return ListRowReversedText(first->GetShipName(), second->GetShipName());
     case kShipClass:
-        return ShipRowReversedText(first->GetClassText(), second->GetClassText());
+        return ListRowReversedText(first->GetClassText(), second->GetClassText());
     case kShipStarbase:
         if (first->IsStarbaseRow() == 0 || second->IsStarbaseRow() == 0) {
-            return ShipRowThreeWay(first->IsStarbaseRow(), second->IsStarbaseRow());
+            return ListRowThreeWay(first->IsStarbaseRow(), second->IsStarbaseRow());
         }
         if (first->IsMining() != 0 || first->IsMining() != second->IsMining()) {
-            return ShipRowThreeWay(first->IsMining(), second->IsMining());
+            return ListRowThreeWay(first->IsMining(), second->IsMining());
         }
-        return ShipRowThreeWay(first->IsMobile(), second->IsMobile());
+        return ListRowThreeWay(first->IsMobile(), second->IsMobile());
     default:
-        return ShipRowThreeWay(first->GetFigure(column), second->GetFigure(column));
+        return ListRowThreeWay(first->GetFigure(column), second->GetFigure(column));
     }
 }

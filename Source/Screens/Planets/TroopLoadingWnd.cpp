@@ -37,9 +37,7 @@ CTroopLoadingWnd::CTroopLoadingWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CTroopLoadingWnd::~CTroopLoadingWnd() {
-    if (FindCreatedScreen("CTroopLoadingWnd") == this) {
-        SetCreatedScreen("CTroopLoadingWnd", nullptr);
-    }
+    ForgetCreatedScreen("CTroopLoadingWnd", this);
 }
 
 void CTroopLoadingWnd::BuildLayout() {

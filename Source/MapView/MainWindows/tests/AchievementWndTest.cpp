@@ -2,7 +2,7 @@
 // kind, the picture named by the data taken only as a plain name, the popup queued only after the
 // galaxy's second turn and shown with its record, Done tearing the scene down so that the next
 // achievement builds a fresh one; a screenshot of an announcement.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
@@ -25,22 +25,11 @@
 
 namespace {
 
-// The off-screen device and content folder of the content tests, used beside the galaxy fixture.
-class AchievementScreen : public ContentScreenFixture {
-public:
-    void TestBody() override {}
-    void OpenScreen() { Open(1024, 768); }
-    void CloseScreen() { ContentScreenFixture::TearDown(); }
-    void Shot(MWin& window, const std::string& name) { WriteShot(window, name); }
-    gfx::Device* Device() { return device.Get(); }
-};
-
-class AchievementWndTest : public PlanetTest {
+class AchievementWndTest : public MainWindowsTest {
 protected:
     void SetUp() override {
-        PlanetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(screen.OpenScreen());
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/MainScreen.str").c_str());
+        ASSERT_NO_FATAL_FAILURE(MainWindowsTest::SetUp());
+        LoadMainScreenTexts();
         LoadImprovements(
             ImprovementXml("Skyforge", "<S_Type>Super</S_Type>"
                                        "<S_QueryGraphicName>AdvancedLab_Query.png</S_QueryGraphicName>") +
@@ -61,15 +50,8 @@ protected:
         ASSERT_EQ(window->CreateSprite(screen.Device()), gfx::kOk);
     }
     void TearDown() override {
-        Shell().popups.reset();
-        SetCreatedScreen("CAchievementWnd", nullptr);
-        ResetScreenCreation();
-        if (window != nullptr) {
-            GetDesktopWindow()->RemoveChild(window);
-            delete window;
-        }
-        screen.CloseScreen();
-        PlanetTest::TearDown();
+        DeleteMainWindow(window, "CAchievementWnd");
+        MainWindowsTest::TearDown();
     }
     CImprovementMessageData* Record(const char* improvement) {
         auto* record = new CImprovementMessageData();
@@ -86,7 +68,6 @@ protected:
     void ClickDone() { ClickControl(*window, window->DoneId()); }
 
     LogCapture capture;
-    AchievementScreen screen;
     CAchievementWnd* window = nullptr;
     classCivilization* builder = nullptr;
     classPlanet* planet = nullptr;

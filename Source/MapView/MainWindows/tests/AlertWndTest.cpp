@@ -2,7 +2,7 @@
 // one record at a time (a second is refused and stays with the caller), the record's action run
 // exactly once however the window closes, the popup manager showing a second alert after the first
 // and keeping a refused record queued; a screenshot of an alert.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
@@ -42,20 +42,14 @@ class AlertWndTest : public ContentScreenFixture {
 public:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/MainScreen.str").c_str());
+        LoadMainScreenTexts();
         alert = new CAlertWnd(GetDesktopWindow());
         alert->Hide(1);
         alert->Create();
         ASSERT_EQ(alert->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
-        Shell().popups.reset();
-        SetCreatedScreen("CAlertWnd", nullptr);
-        ResetScreenCreation();
-        if (alert != nullptr) {
-            GetDesktopWindow()->RemoveChild(alert);
-            delete alert;
-        }
+        DeleteMainWindow(alert, "CAlertWnd");
         ContentScreenFixture::TearDown();
     }
     LoggedAlertRecord* Record(AlertLog* log, const char* title, const char* text) {

@@ -2,7 +2,7 @@
 // without regard to case, with the one in use selected; a folder of the Mods root listing its
 // mods; picking a row; a folder without a description cannot be taken; Default always stores the
 // game's own Mods\Default; paths outside the Mods folder are refused; a screenshot.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
@@ -40,7 +40,7 @@ public:
         fs::create_directories(root / "Mods" / "NoDescription");
         fs::create_directories(root / "Mods" / "with.dot");
         ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/MainScreen.str").c_str());
+        LoadMainScreenTexts();
         hooks.modFolder = (root / "Mods" / "Default").string();
         ModelServices services = Services();
         services.folders = &hooks;

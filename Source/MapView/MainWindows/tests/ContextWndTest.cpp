@@ -4,7 +4,7 @@
 // of its tree that opens the class, or no technology line when the tree has none; clearing the panel; the page
 // registered for context mode 4; a screenshot. The panel finds its object again at each refresh and button: one taken
 // off the map, or freed with its game when another replaces it, leaves the panel empty.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -35,21 +35,11 @@
 
 namespace {
 
-class PanelScreen : public ContentScreenFixture {
-public:
-    void TestBody() override {}
-    void OpenScreen() { Open(1024, 768); }
-    void CloseScreen() { ContentScreenFixture::TearDown(); }
-    void Shot(MWin& window, const std::string& name) { WriteShot(window, name); }
-    gfx::Device* Device() { return device.Get(); }
-};
-
-class ContextWndTest : public PlanetTest {
+class ContextWndTest : public MainWindowsTest {
 protected:
     void SetUp() override {
-        PlanetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(screen.OpenScreen());
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/MainScreen.str").c_str());
+        ASSERT_NO_FATAL_FAILURE(MainWindowsTest::SetUp());
+        LoadMainScreenTexts();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
         AddCiv(0);
@@ -61,8 +51,7 @@ protected:
         delete panel;
         GameStrings().Clear();
         g_currentPlayer = previousPlayer;
-        screen.CloseScreen();
-        PlanetTest::TearDown();
+        MainWindowsTest::TearDown();
     }
     bool Visible(const char* control) const {
         MWin* w = panel->GetField(panel->GetObjId(control));
@@ -128,7 +117,6 @@ protected:
         EXPECT_TRUE(ClickControl(*panel, "Context_Name_Title"));
     }
 
-    PanelScreen screen;
     CContextWnd* panel = nullptr;
     int32_t previousPlayer = -1;
 };

@@ -1,7 +1,7 @@
 // The news window from its generated packages over a small galaxy: the row rule by message type
 // and the "EmptyQueue" option, rows made at the first refresh, the news switch written to the
 // options, GoTo on a story of an own planet queueing its screen and the news again; a screenshot.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/IniSettings.h"
@@ -20,15 +20,6 @@
 
 namespace {
 
-class NewsScreen : public ContentScreenFixture {
-public:
-    void TestBody() override {}
-    void OpenScreen() { Open(1024, 768); }
-    void CloseScreen() { ContentScreenFixture::TearDown(); }
-    void Shot(MWin& window, const std::string& name) { WriteShot(window, name); }
-    gfx::Device* Device() { return device.Get(); }
-};
-
 classCivMessage NewsMessage(int32_t type, const char* text, int32_t planet = -1) {
     classCivMessage message;
     message.type = type;
@@ -38,12 +29,11 @@ classCivMessage NewsMessage(int32_t type, const char* text, int32_t planet = -1)
     return message;
 }
 
-class GNNWndTest : public PlanetTest {
+class GNNWndTest : public MainWindowsTest {
 protected:
     void SetUp() override {
-        PlanetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(screen.OpenScreen());
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/MainScreen.str").c_str());
+        ASSERT_NO_FATAL_FAILURE(MainWindowsTest::SetUp());
+        LoadMainScreenTexts();
         AddCiv(0);
         g_currentPlayer = 0;
         ownPlanet = AddPlanet(3, 5, 5);
@@ -56,19 +46,13 @@ protected:
         ASSERT_EQ(news->CreateSprite(screen.Device()), gfx::kOk);
     }
     void TearDown() override {
-        Shell().popups.reset();
-        if (news != nullptr) {
-            GetDesktopWindow()->RemoveChild(news);
-            delete news;
-        }
-        screen.CloseScreen();
-        PlanetTest::TearDown();
+        DeleteMainWindow(news, nullptr);
+        MainWindowsTest::TearDown();
     }
     // A player's click on the control, through the input path at its place on the screen.
     void Click(uint32_t id) { ClickControl(*news, id); }
 
     LogCapture capture;
-    NewsScreen screen;
     CGNNWnd* news = nullptr;
     classPlanet* ownPlanet = nullptr;
 };

@@ -2,7 +2,7 @@
 // alignment bands and its plain fallback, the technology movie named by the data taken only as a
 // plain name with "nanometal0" as the fallback, the player's names filled into the description,
 // the popup manager handing the window its technology; a screenshot of the announcement.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
@@ -20,21 +20,11 @@
 
 namespace {
 
-class HeadlineScreen : public ContentScreenFixture {
-public:
-    void TestBody() override {}
-    void OpenScreen() { Open(1024, 768); }
-    void CloseScreen() { ContentScreenFixture::TearDown(); }
-    void Shot(MWin& window, const std::string& name) { WriteShot(window, name); }
-    gfx::Device* Device() { return device.Get(); }
-};
-
-class HeadlineWndTest : public PlanetTest {
+class HeadlineWndTest : public MainWindowsTest {
 protected:
     void SetUp() override {
-        PlanetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(screen.OpenScreen());
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/MainScreen.str").c_str());
+        ASSERT_NO_FATAL_FAILURE(MainWindowsTest::SetUp());
+        LoadMainScreenTexts();
         // The game's movies by name, as the shell registers them at start (the content folder is current).
         for (const char* mask : {"Movies\\*.bik", "Movies\\techs\\*.bik"}) {
             RegisterMovieFiles(mask, MovieFileTag());
@@ -55,16 +45,9 @@ protected:
         ASSERT_EQ(window->CreateSprite(screen.Device()), gfx::kOk);
     }
     void TearDown() override {
-        Shell().popups.reset();
-        SetCreatedScreen("CHeadlineWnd", nullptr);
-        ResetScreenCreation();
-        if (window != nullptr) {
-            GetDesktopWindow()->RemoveChild(window);
-            delete window;
-        }
+        DeleteMainWindow(window, "CHeadlineWnd");
         ShutdownMovieFiles();
-        screen.CloseScreen();
-        PlanetTest::TearDown();
+        MainWindowsTest::TearDown();
     }
     std::string FieldText(const char* name) {
         MWin* field = window->FindByName(name);
@@ -72,7 +55,6 @@ protected:
     }
 
     LogCapture capture;
-    HeadlineScreen screen;
     CHeadlineWnd* window = nullptr;
     classCivilization* player = nullptr;
     classTech tech;

@@ -3,11 +3,12 @@
 // at the third End Turn, the launch button taking exactly the ships still waiting in orbit, a
 // click removing its icon (deleted later, not inside its own handler), the news pass making one
 // entry per listed message and an icon per kind, clearing the new flags; a screenshot.
-#include "ContentTestSupport.h"
+#include "MainWindowsTestSupport.h"
 
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
 #include "Core/GameTexts.h"
+#include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Planet.h"
 #include "Battles/TurnProcesses.h"
@@ -30,20 +31,10 @@
 
 namespace {
 
-class IconScreen : public ContentScreenFixture {
-public:
-    void TestBody() override {}
-    void OpenScreen() { Open(1024, 768); }
-    void CloseScreen() { ContentScreenFixture::TearDown(); }
-    void Shot(MWin& window, const std::string& name) { WriteShot(window, name); }
-    gfx::Device* Device() { return device.Get(); }
-};
-
-class InfoIconTest : public PlanetTest {
+class InfoIconTest : public MainWindowsTest {
 protected:
     void SetUp() override {
-        PlanetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(screen.OpenScreen());
+        ASSERT_NO_FATAL_FAILURE(MainWindowsTest::SetUp());
         human = AddCiv(0);
         AddCiv(1);
         g_currentPlayer = 0;
@@ -66,8 +57,7 @@ protected:
         Shell().popups.reset();
         GetDesktopWindow()->RemoveChild(host);
         delete host;
-        screen.CloseScreen();
-        PlanetTest::TearDown();
+        MainWindowsTest::TearDown();
     }
     CInfoIcon* Add(CInfoIcon* icon) {
         InfoIconManager().AddIcon(icon);
@@ -90,7 +80,6 @@ protected:
     }
 
     LogCapture capture;
-    IconScreen screen;
     classEditFieldWin* host = nullptr;
     classCivilization* human = nullptr;
     CGNNWnd* news = nullptr;

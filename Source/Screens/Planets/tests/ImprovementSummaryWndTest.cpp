@@ -21,24 +21,10 @@ protected:
         other->agentsAvailable = 1;
     }
     void TearDown() override {
-        if (summary) {
-            GetDesktopWindow()->RemoveChild(summary.get());
-            summary.reset();
-        }
+        RemoveScreen(summary);
         PlanetScreenTest::TearDown();
     }
-    CImprovementSummaryWnd& Summary() {
-        if (!summary) {
-            summary = std::make_unique<CImprovementSummaryWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CImprovementSummaryWnd", summary.get());
-            EXPECT_EQ(summary->CreateSprite(device.Get()), gfx::kOk);
-            summary->Create();
-            summary->SetTintPending(1);
-            summary->ApplyTint();
-        }
-        return *summary;
-    }
+    CImprovementSummaryWnd& Summary() { return EnsureScreen(summary, "CImprovementSummaryWnd", {.tint = true}); }
     // Colony 3: the first colony at (0, 0), the capital's record at (1, 0), a factory at (3, 2) with
     // a foreign agent and a factory at (5, 1) on a manufacturing district (x2).
     classPlanet* MakeColony() {

@@ -57,26 +57,8 @@ protected:
         ShutdownMovieFiles();
         CombatScreenTest::TearDown();
     }
-    CInvasionOptionsWnd& Options() {
-        if (!options) {
-            options = std::make_unique<CInvasionOptionsWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CInvasionOptionsWnd", options.get());
-            EXPECT_EQ(options->CreateSprite(device.Get()), gfx::kOk);
-            options->Create();
-        }
-        return *options;
-    }
-    CInvasionWnd& Invasion() {
-        if (!invasion) {
-            invasion = std::make_unique<CInvasionWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CInvasionWnd", invasion.get());
-            EXPECT_EQ(invasion->CreateSprite(device.Get()), gfx::kOk);
-            invasion->Create();
-        }
-        return *invasion;
-    }
+    CInvasionOptionsWnd& Options() { return EnsureScreen(options, "CInvasionOptionsWnd"); }
+    CInvasionWnd& Invasion() { return EnsureScreen(invasion, "CInvasionWnd"); }
     classInvasionTactic* Tactic(const char* name, const char* tech, int32_t kind, int32_t low, int32_t high) {
         classInvasionTactic* tactic = galaxy->FindOrAddInvasionTactic(name);
         tactic->displayName = std::string(name) + " Shown";

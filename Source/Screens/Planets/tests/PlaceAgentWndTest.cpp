@@ -17,22 +17,10 @@ protected:
         other->agentsAvailable = 1;
     }
     void TearDown() override {
-        if (dialog) {
-            GetDesktopWindow()->RemoveChild(dialog.get());
-            dialog.reset();
-        }
+        RemoveScreen(dialog);
         PlanetScreenTest::TearDown();
     }
-    CPlaceAgentWnd& Dialog() {
-        if (!dialog) {
-            dialog = std::make_unique<CPlaceAgentWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CPlaceAgentWnd", dialog.get());
-            EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
-            dialog->Create();
-        }
-        return *dialog;
-    }
+    CPlaceAgentWnd& Dialog() { return EnsureScreen(dialog, "CPlaceAgentWnd"); }
     static void Tile(CPlaceAgentWnd& wnd, uint32_t kind, int32_t x, int32_t y) {
         wnd.OnEvent(nullptr, EventCode(kind, 0), static_cast<EventParam>(x), static_cast<EventParam>(y));
     }

@@ -31,10 +31,7 @@ protected:
     }
     void TearDown() override {
         ReleaseOrbits();
-        if (panel) {
-            GetDesktopWindow()->RemoveChild(panel.get());
-            panel.reset();
-        }
+        RemoveScreen(panel);
         PlanetScreenTest::TearDown();
     }
     std::string PanelText(const char* name) const { return panel->GetFieldText(panel->GetObjId(name)); }

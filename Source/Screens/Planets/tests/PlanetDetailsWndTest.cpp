@@ -38,22 +38,10 @@ namespace {
 class PlanetDetailsTest : public PlanetScreenTest {
 protected:
     void TearDown() override {
-        if (details) {
-            GetDesktopWindow()->RemoveChild(details.get());
-            details.reset();
-        }
+        RemoveScreen(details);
         PlanetScreenTest::TearDown();
     }
-    CPlanetDetailsWnd& Details() {
-        if (!details) {
-            details = std::make_unique<CPlanetDetailsWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CPlanetDetailsWnd", details.get());
-            EXPECT_EQ(details->CreateSprite(device.Get()), gfx::kOk);
-            details->Create();
-        }
-        return *details;
-    }
+    CPlanetDetailsWnd& Details() { return EnsureScreen(details, "CPlanetDetailsWnd"); }
     CPlanetDetailsStatsEntryWnd* Row(const char* key) {
         CCustomListBox* list = details->GetStatList();
         for (int32_t i = 0; i < list->GetEntryCount(); ++i) {

@@ -100,14 +100,8 @@ protected:
         civ->obsoleteImprovements.assign(static_cast<size_t>(galaxy->improvementDb->GetCount()), 0);
     }
     void TearDown() override {
-        if (purchase) {
-            GetDesktopWindow()->RemoveChild(purchase.get());
-            purchase.reset();
-        }
-        if (screen) {
-            GetDesktopWindow()->RemoveChild(screen.get());
-            screen.reset();
-        }
+        RemoveScreen(purchase);
+        RemoveScreen(screen);
         for (classColony*& colony : galaxy->colonies) {
             delete colony;
             colony = nullptr;
@@ -122,6 +116,38 @@ protected:
         EndModelTest();
         GameStrings().Clear();
         ContentScreenFixture::TearDown();
+    }
+
+    // What EnsureScreen does after making the window and its sprite: Create, and the new game's tint
+    // as the shell applies it before the screen is first used.
+    struct ScreenSteps {
+        bool create = true;
+        bool tint = false;
+    };
+    // The test's window of a screen, made at its first use and registered under its class name: the
+    // screens reach it as the program's screen creation lists it.
+    template <class Window>
+    Window& EnsureScreen(std::unique_ptr<Window>& window, const char* createdName, ScreenSteps steps = {}) {
+        if (!window) {
+            window = std::make_unique<Window>(GetDesktopWindow());
+            SetCreatedScreen(createdName, window.get());
+            EXPECT_EQ(window->CreateSprite(device.Get()), gfx::kOk); // texts draw through the screen's sprite
+            if (steps.create) {
+                window->Create();
+            }
+            if (steps.tint) {
+                window->SetTintPending(1);
+                window->ApplyTint();
+            }
+        }
+        return *window;
+    }
+    // Takes the test's window off the desktop and deletes it.
+    template <class Window> static void RemoveScreen(std::unique_ptr<Window>& window) {
+        if (window) {
+            GetDesktopWindow()->RemoveChild(window.get());
+            window.reset();
+        }
     }
 
     // A colony of the owner on a planet whose 12 x 6 surface is all usable plain land, with the
@@ -181,6 +207,16 @@ protected:
         design->AddToList(galaxy->shipTypes);
         return design;
     }
+    // A design of the civilization under its own key, with its design number and whether the player
+    // drew it, owned by the galaxy's list.
+    classShipTypes* AddOwnDesign(const char* name, int32_t id, int32_t userDefined, int32_t cost) {
+        classShipTypes* design = AddDesign(name, cost);
+        design->model = "M1";
+        design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
+        design->designId = id;
+        design->userDefined = userDefined;
+        return design;
+    }
     // A design of the shipped medium hull that the graphics put together from the content's models
     // (through a resource manager, as the running game does), with the civilization building in the
     // base style, whose models the content has: its thumbnail can be drawn.
@@ -206,30 +242,15 @@ protected:
         }
         return design;
     }
-    CPlanetWnd& Screen() {
-        if (!screen) {
-            screen = std::make_unique<CPlanetWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CPlanetWnd", screen.get());
-            EXPECT_EQ(screen->CreateSprite(device.Get()), gfx::kOk); // texts draw through the screen's sprite
-            screen->Create();
-            // The new game's tint, as the shell applies it before the screen is first used.
-            screen->SetTintPending(1);
-            screen->ApplyTint();
-        }
-        return *screen;
+    CPlanetWnd& Screen() { return EnsureScreen(screen, "CPlanetWnd", {.tint = true}); }
+    // The colony screen shown on the planet.
+    CPlanetWnd& ScreenShowing(classPlanet* planet) {
+        CPlanetWnd& wnd = Screen();
+        wnd.SetPlanet(planet);
+        wnd.Show();
+        return wnd;
     }
-    CPurchaseWnd& Purchase() {
-        if (!purchase) {
-            purchase = std::make_unique<CPurchaseWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CPurchaseWnd", purchase.get());
-            EXPECT_EQ(purchase->CreateSprite(device.Get()), gfx::kOk);
-            purchase->SetTintPending(1);
-            purchase->ApplyTint();
-        }
-        return *purchase;
-    }
+    CPurchaseWnd& Purchase() { return EnsureScreen(purchase, "CPurchaseWnd", {.create = false, .tint = true}); }
     // A player's click on a control through the input path: 1 when a player could click it there,
     // else 0 and the test fails.
     static int32_t Click(classEditFieldWin& window, uint32_t control) { return ClickControl(window, control) ? 1 : 0; }

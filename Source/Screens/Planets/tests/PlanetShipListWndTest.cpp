@@ -38,10 +38,7 @@ protected:
         list->Show();
     }
     void TearDown() override {
-        if (list) {
-            GetDesktopWindow()->RemoveChild(list.get());
-            list.reset();
-        }
+        RemoveScreen(list);
         for (classStarShip* ship : ships) {
             ship->RemoveFromList(galaxy->shipList);
             delete ship;

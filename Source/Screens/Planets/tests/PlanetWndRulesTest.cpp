@@ -130,9 +130,7 @@ TEST_F(PlanetScreenTest, TilesNeedingAnEnhancementAreNotOfferedWithoutIt) {
     }
     surface->SetTileLevel({6, 3}, -1);
     surface->SetTileLevel({7, 3}, 0);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     CPlanet3DWindow* map = SurfaceWindow(wnd);
     ASSERT_NE(map, nullptr);
     // No level-2 project is available without its technology: no level-2 tile is offered.
@@ -172,9 +170,7 @@ TEST_F(PlanetScreenTest, TilesNeedingAnEnhancementAreNotOfferedWithoutIt) {
 TEST_F(PlanetScreenTest, ADistrictBonusShowsItsNameKindAndPercent) {
     classPlanet* planet = AddColony(3);
     planet->GetSurface()->SetDistrictBonus(4, 1, 2);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     ClickTile(wnd, 4, 1);
     EXPECT_EQ(Text(wnd, "Planet_Grid_FText"), GameString("PlanetBonuses", "FertileSoilBonus"));
     EXPECT_EQ(Text(wnd, "Planet_Grid_Bonus_Title"), GameString("PlanetWnd", "BonusFoodProduction"));
@@ -189,9 +185,7 @@ TEST_F(PlanetScreenTest, ADistrictBonusShowsItsNameKindAndPercent) {
 
 TEST_F(PlanetScreenTest, WithoutSpendingTheMilitaryValueIsBracketedAndTheShiftShows) {
     classPlanet* planet = AddColony(3);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     classColony* colony = planet->GetColony();
     // Nothing is built or under construction: military points are held, social points carried.
     const std::string military = Text(wnd, "Planet_Military_Value");
@@ -214,9 +208,7 @@ TEST_F(PlanetScreenTest, ExpellingAnAgentShowsTheColonysFiguresAtOnce) {
     spy.agentsAvailable = 1;
     civ->agentsAvailable = 1;
     ASSERT_TRUE(planet->GetSurfaceInterface()->PlaceAgent(3, 2, 1));
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     const auto figures = [&] {
         std::string shown;
         for (const char* name : {"Planet_Military_Value", "Planet_Social_Value", "Planet_Reserch_Value",
@@ -238,9 +230,7 @@ TEST_F(PlanetScreenTest, ExpellingAnAgentShowsTheColonysFiguresAtOnce) {
 
 TEST_F(PlanetScreenTest, AQueuedStarportIsBeingBuiltAndTheDetailsButtonWaits) {
     classPlanet* planet = AddColony(3);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), GameString("PlanetWnd", "NoShipyardMessage"));
     ClickTile(wnd, 2, 2);
     ChooseProject(wnd, ListedProject(wnd, "Starport"));
@@ -263,9 +253,7 @@ TEST_F(PlanetScreenTest, TheShipUnderConstructionShowsItsThumbnail) {
     classShipTypes* scout = AddDesign("Scout", 200);
     scout->model = "M1";
     std::snprintf(colony->shipDesignName, sizeof(colony->shipDesignName), "%s", "Scout");
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     EXPECT_EQ(Text(wnd, "Planet_Ship_Title"), "Scout");
     auto* picture = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.GetObjId("Planet_Ship_Picture")));
     ASSERT_NE(picture, nullptr);
@@ -294,9 +282,7 @@ TEST_F(PlanetScreenTest, AGoodEmpiresFiveLargestColoniesDoNotPayTheFirstColonysU
 
 TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
     classPlanet* planet = AddColony(3);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     ClickTile(wnd, 3, 2);
     IniSettings& preferences = GameFolders().Preferences();
     preferences.SetFloat("PlanetWnd", "ImprovementFilter", 7.0f);
@@ -324,9 +310,7 @@ TEST_F(PlanetScreenTest, AnObsoleteImprovementIsNotOfferedForLater) {
             civ->obsoleteImprovements[static_cast<size_t>(index)] = 1;
         }
     }
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     ClickTile(wnd, 3, 2);
     const auto shown = [&](const char* name) {
         for (CCustomListBoxEntry* entry : ProjectList(wnd)->ShownEntries()) {
@@ -350,9 +334,7 @@ TEST_F(PlanetScreenTest, AnObsoleteImprovementIsNotOfferedForLater) {
 TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {
     classPlanet* planet = AddColony(3);
     Build(planet, "Factory", {3, 2});
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     ClickTile(wnd, 3, 2);
     ASSERT_NE(ListedProject(wnd, "Farmstead"), nullptr) << "another improvement can replace the factory";
     ChooseProject(wnd, ListedProject(wnd, "Farmstead"));

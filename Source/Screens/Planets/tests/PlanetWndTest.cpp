@@ -26,9 +26,7 @@ namespace {
 TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     classPlanet* planet = AddColony(3);
     AddColony(4);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     EXPECT_FALSE(log.Contains("Cannot find OBJID"));
     EXPECT_FALSE(log.Contains("String Not Found")) << log.Text();
     EXPECT_NE(SurfaceWindow(wnd), nullptr) << "the MapWindow control is the surface window";
@@ -200,9 +198,7 @@ TEST_F(PlanetScreenTest, ThePlanetKeysStepThroughTheColoniesAndOpenTheRallyPoint
 TEST_F(PlanetScreenTest, AnotherEmpiresPlanetIsViewOnly) {
     PlaceCivilization(*galaxy, 1);
     classPlanet* planet = AddColony(5, 1);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     ClickTile(wnd, 3, 2);
     EXPECT_EQ(Text(wnd, "Planet_Select_Title"), "") << "no prompt to choose a project on another's colony";
     EXPECT_EQ(ProjectList(wnd)->GetEntryCount(), 0) << "projects only for the player's own planets";
@@ -246,9 +242,7 @@ TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheT
     CPlanetSurface* surface = planet->GetSurface();
     surface->SetTileLevel({5, 3}, -1);
     surface->SetTileLevel({6, 3}, 2);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     const auto shownTexture = [&] {
         ISceneNode* node = ModelView(wnd) != nullptr ? ModelView(wnd)->GetModelNode() : nullptr;
         auto* sphere = dynamic_cast<CPlanetoidGraphic*>(node);
@@ -328,9 +322,7 @@ TEST_F(PlanetScreenTest, APlanetMadeInTheNextTestDrawsWithThatTestsDevicesEffect
 // game lists that game's records, not those of the game before (which the load frees).
 TEST_F(PlanetScreenTest, AfterTheGameChangesTheProjectsAreTheNewGamesRecords) {
     classPlanet* planet = AddColony(3);
-    CPlanetWnd& wnd = Screen();
-    wnd.SetPlanet(planet);
-    wnd.Show();
+    CPlanetWnd& wnd = ScreenShowing(planet);
     // A free tile offers the projects.
     ClickTile(wnd, 3, 2);
     CCustomListBox* list = ProjectList(wnd);

@@ -12,15 +12,19 @@ namespace {
 
 class PurchaseDialogTest : public PlanetScreenTest {
 protected:
+    // The colony on planet 3, with a starport to build ships in.
+    classColony* StarportColony() {
+        classColony* colony = AddColony(3)->GetColony();
+        colony->hasStarport = 1;
+        return colony;
+    }
     std::string CostText(CPurchaseWnd& dialog, int32_t slot) {
         return Text(dialog, ("PurchaseWnd_Title_Cost_Slot" + std::to_string(slot)).c_str());
     }
 };
 
 TEST_F(PurchaseDialogTest, AShipDesignSetOnOpeningStaysOnCancel) {
-    classPlanet* planet = AddColony(3);
-    classColony* colony = planet->GetColony();
-    colony->hasStarport = 1;
+    classColony* colony = StarportColony();
     classShipTypes* scout = AddDesign("Scout", 200);
     CPurchaseWnd& dialog = Purchase();
     dialog.OpenForShip(scout, colony);
@@ -56,9 +60,7 @@ TEST_F(PurchaseDialogTest, AShipDesignSetOnOpeningStaysOnCancel) {
 // The chosen plan's box stays pressed without the hover light; the others light up under the mouse.
 // A ship shows its thumbnail, and the lease the player takes is named by it.
 TEST_F(PurchaseDialogTest, TheShipsThumbnailNamesItsLeaseAndOnlyUnchosenPlansHover) {
-    classPlanet* planet = AddColony(3);
-    classColony* colony = planet->GetColony();
-    colony->hasStarport = 1;
+    classColony* colony = StarportColony();
     classShipTypes* scout = AddDrawableDesign("Scout", 200);
     CPurchaseWnd& dialog = Purchase();
     dialog.OpenForShip(scout, colony);
@@ -88,9 +90,7 @@ TEST_F(PurchaseDialogTest, TheShipsThumbnailNamesItsLeaseAndOnlyUnchosenPlansHov
 }
 
 TEST_F(PurchaseDialogTest, AcceptBuysTheShipEvenIntoANegativeTreasury) {
-    classPlanet* planet = AddColony(3);
-    classColony* colony = planet->GetColony();
-    colony->hasStarport = 1;
+    classColony* colony = StarportColony();
     classShipTypes* scout = AddDesign("Scout", 200);
     civ->treasury = 10;
     CPurchaseWnd& dialog = Purchase();
@@ -107,9 +107,7 @@ TEST_F(PurchaseDialogTest, AcceptBuysTheShipEvenIntoANegativeTreasury) {
 }
 
 TEST_F(PurchaseDialogTest, ARefusedPurchaseTakesNoMoneyAndStartsNoLease) {
-    classPlanet* planet = AddColony(3);
-    classColony* colony = planet->GetColony();
-    colony->hasStarport = 1;
+    classColony* colony = StarportColony();
     classShipTypes* scout = AddDesign("Scout", 200);
     CPurchaseWnd& dialog = Purchase();
     const int32_t before = civ->treasury;
@@ -143,9 +141,7 @@ TEST_F(PurchaseDialogTest, ARefusedPurchaseTakesNoMoneyAndStartsNoLease) {
 }
 
 TEST_F(PurchaseDialogTest, NothingLeftToPayStillOffersFourPlans) {
-    classPlanet* planet = AddColony(3);
-    classColony* colony = planet->GetColony();
-    colony->hasStarport = 1;
+    classColony* colony = StarportColony();
     classShipTypes* scout = AddDesign("Scout", 0);
     CPurchaseWnd& dialog = Purchase();
     dialog.OpenForShip(scout, colony);

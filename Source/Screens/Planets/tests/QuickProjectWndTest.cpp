@@ -17,33 +17,12 @@ namespace {
 class QuickProjectTest : public PlanetScreenTest {
 protected:
     void TearDown() override {
-        if (dialog) {
-            GetDesktopWindow()->RemoveChild(dialog.get());
-            dialog.reset();
-        }
+        RemoveScreen(dialog);
         PlanetScreenTest::TearDown();
     }
-    CQuickProjectWnd& Dialog() {
-        if (!dialog) {
-            dialog = std::make_unique<CQuickProjectWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CQuickProjectWnd", dialog.get());
-            EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
-            dialog->Create();
-        }
-        return *dialog;
-    }
+    CQuickProjectWnd& Dialog() { return EnsureScreen(dialog, "CQuickProjectWnd"); }
     classShipTypes* AddDesign(const char* name, int32_t id, int32_t userDefined) {
-        auto* design = new classShipTypes();
-        design->name = name;
-        design->model = "M1";
-        design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
-        design->displayName = name;
-        design->designId = id;
-        design->userDefined = userDefined;
-        design->currentStats.cost = 100;
-        design->AddToList(galaxy->shipTypes);
-        return design;
+        return AddOwnDesign(name, id, userDefined, 100);
     }
     void Queue(classPlanet* planet, const char* record, SurfacePos tile) {
         IPlanetImprovement* made = nullptr;

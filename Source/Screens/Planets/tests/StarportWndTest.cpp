@@ -53,10 +53,7 @@ protected:
     }
     void TearDown() override {
         ReleaseOrbits();
-        if (starport) {
-            GetDesktopWindow()->RemoveChild(starport.get());
-            starport.reset();
-        }
+        RemoveScreen(starport);
         ClearShipDesignEntryCache();
         ClearComponentDefs();
         ResetScreenCreation();
@@ -64,19 +61,11 @@ protected:
         PlanetScreenTest::TearDown();
     }
     classShipTypes* AddDesign(const char* name, int32_t id, int32_t userDefined, int32_t cost) {
-        auto* design = new classShipTypes();
-        design->name = name;
-        design->model = "M1";
-        design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
-        design->displayName = name;
-        design->designId = id;
-        design->userDefined = userDefined;
-        design->currentStats.cost = cost;
+        classShipTypes* design = AddOwnDesign(name, id, userDefined, cost);
         design->currentStats.hitPoints = 30;
         design->currentStats.speed = 4;
         design->currentStats.sensorRange = 3;
         design->currentStats.attack[1] = 7;
-        design->AddToList(galaxy->shipTypes);
         RegisterDesignAsComponent(design);
         return design;
     }

@@ -12,22 +12,10 @@ namespace {
 class TroopLoadingTest : public CombatScreenTest {
 protected:
     void TearDown() override {
-        if (dialog) {
-            GetDesktopWindow()->RemoveChild(dialog.get());
-            dialog.reset();
-        }
+        RemoveScreen(dialog);
         CombatScreenTest::TearDown();
     }
-    CTroopLoadingWnd& Dialog() {
-        if (!dialog) {
-            dialog = std::make_unique<CTroopLoadingWnd>(GetDesktopWindow());
-            // The screens reach it as the program's screen creation lists it.
-            SetCreatedScreen("CTroopLoadingWnd", dialog.get());
-            EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
-            dialog->Create();
-        }
-        return *dialog;
-    }
+    CTroopLoadingWnd& Dialog() { return EnsureScreen(dialog, "CTroopLoadingWnd"); }
     std::unique_ptr<CTroopLoadingWnd> dialog;
 };
 
