@@ -3,7 +3,12 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Window/EditFieldWin.h"
+
+uint32_t InterfaceColourOf(const classCivilization* civ) {
+    return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
+}
 
 bool TintInPlayerColour(classEditFieldWin& window, PlayerColour colour) {
     if (window.IsTintPending() == 0) {
@@ -11,7 +16,7 @@ bool TintInPlayerColour(classEditFieldWin& window, PlayerColour colour) {
     }
     window.Create();
     if (const classCivilization* human = GameView::Player()) {
-        window.SetTint((colour == PlayerColour::Race ? human->raceColor : human->interfaceColor) | 0xFF000000u);
+        window.SetTint((colour == PlayerColour::Race ? human->raceColor : InterfaceColourOf(human)) | 0xFF000000u);
     }
     return true;
 }

@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
+class classCivilization;
 class classEditFieldWin;
+
+// A civilization's interface colour: its race's own, else (also for none) the interface colour the
+// player chose. The one place screens read it.
+uint32_t InterfaceColourOf(const classCivilization* civ);
 
 enum class PlayerColour : uint8_t {
     Interface, // the interface colour the player chose

@@ -11,6 +11,7 @@
 #include "Galaxy/Planet.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ShellState.h"
 
 #include "Window/BinkMovieWin.h"
@@ -101,7 +102,7 @@ void CAlienMsgWnd::ApplyTint() {
         Create();
     }
     if (const classCivilization* human = GameView::Player()) {
-        SetTint(human->interfaceColor);
+        SetTint(InterfaceColourOf(human));
     }
     SetTintPending(0);
 }
@@ -156,7 +157,7 @@ void CAlienMsgWnd::Refresh() {
         } else {
             SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), nullptr);
         }
-        SetTint(civ->interfaceColor);
+        SetTint(InterfaceColourOf(civ));
         // A major sender's message may carry a sound of its own.
         SoundManager* sound = Shell().sound.get();
         if (sender < kMaxMajorCivs && sound != nullptr && !m_message->sound.empty() &&

@@ -14,6 +14,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/DVIssue.h"
 #include "Screens/Diplomacy/DavudiVizuzidEntryWnd.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ShellState.h"
 
 #include "Window/BinkMovieWin.h"
@@ -107,7 +108,7 @@ void CDavudiVizuzidWnd::ApplyTint() {
     SetTintPending(0);
     Create();
     if (const classCivilization* human = GameView::Player()) {
-        SetTint(human->interfaceColor | 0xFF000000u);
+        SetTint(InterfaceColourOf(human) | 0xFF000000u);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Window/LayoutPackage.h"
+#include "Shell/PlayerTint.h"
 
 namespace {
 constexpr uint32_t kAtWarColour = 0xFFFF0000u;
@@ -70,7 +71,7 @@ void CForeignRelationsEntry::Fill(const classCivilization* civ, int32_t economic
     SetFieldText(relationsValue, CommonKeyText("Relations_%lu", playerRelation).c_str());
     SetFieldValue(GetObjId("Foreign_Relations_Entry_Bar"), human != nullptr ? civ->GetRelation(g_currentPlayer) : 0,
                   kRelationBarMaximum);
-    SetTint(civ->interfaceColor | 0xFF000000u);
+    SetTint(InterfaceColourOf(civ) | 0xFF000000u);
     if (playerRelation == kRelationWar) {
         SetFieldTextColor(relationsValue, kAtWarColour);
     } else if (m_defaultRelationsColour >= 0) {

@@ -327,7 +327,7 @@ void CForeignStatsWnd::ShowCategory(int32_t category) {
         m_list->Layout();
         m_list->SetGroupFilter(category + 1);
         if (const classCivilization* human = GameView::Player()) {
-            m_list->SetTint(human->interfaceColor | 0xFF000000u);
+            m_list->SetTint(InterfaceColourOf(human) | 0xFF000000u);
         }
     }
     for (int32_t c = 0; c < kCategories; ++c) {

@@ -14,6 +14,7 @@
 #include "Screens/Diplomacy/ForeignStatsWnd.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
 #include "Screens/Diplomacy/MinorRaceWnd.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "Window/LayoutPackage.h"
@@ -170,7 +171,7 @@ void CForeignWnd::ApplyTint() {
     }
     Create();
     if (const classCivilization* civ = GameView::Player()) {
-        SetTint(civ->interfaceColor | 0xFF000000u);
+        SetTint(InterfaceColourOf(civ) | 0xFF000000u);
     }
     for (classEditFieldWin* page : m_tabPages) {
         if (page != nullptr) {

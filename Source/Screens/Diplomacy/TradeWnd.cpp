@@ -22,6 +22,7 @@
 #include "Screens/Research/ResearchScreens.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 #include "Shell/ScreenCreation.h"
@@ -392,7 +393,7 @@ void CTradeWnd::Refresh() {
         return;
     }
     LoadTradeLayout();
-    SetTint(m_talk.mode != 0 ? other->interfaceColor : human->interfaceColor);
+    SetTint(InterfaceColourOf(m_talk.mode != 0 ? other : human));
     const uint32_t send = GetObjId("Trade_Send_Button");
     const bool hideSend =
         !m_talk.locked && (m_talk.mode == kTradeModeTeamUp || m_talk.mode == kTradeModeStarbaseConcern);

@@ -16,6 +16,7 @@
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Shell/PlayerTint.h"
 
 #include <algorithm>
 #include <limits>
@@ -117,7 +118,7 @@ void CSummaryGraphWnd::Refresh() {
     for (; place < kLogoPlaces; ++place) {
         SetPictureFrame(GetObjId(LogoName(place).c_str()), nullptr);
         if (MWin* frame = GetField(GetObjId(LogoFrameName(place).c_str())); frame != nullptr && human != nullptr) {
-            frame->SetTint(human->interfaceColor | 0xFF000000u);
+            frame->SetTint(InterfaceColourOf(human) | 0xFF000000u);
         }
     }
 

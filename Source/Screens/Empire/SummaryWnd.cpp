@@ -131,7 +131,7 @@ void CSummaryWnd::Refresh() {
         page->Create();
         // A page's controls are made with its layout, after the frame's tint: they take it now.
         if (const classCivilization* civ = GameView::Player()) {
-            page->SetTint(civ->interfaceColor | 0xFF000000u);
+            page->SetTint(InterfaceColourOf(civ) | 0xFF000000u);
         }
         if (m_currentPage == kTimeline) {
             page->Refresh();

@@ -19,6 +19,7 @@
 #include "Screens/Ships/ShipModelPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -37,7 +38,7 @@ constexpr uint32_t kInvasionModelViewType = 10001;
 constexpr float kInvasionSideSpin = 0.0001f;
 
 uint32_t TacticSideColour(const classCivilization* civ) {
-    return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
+    return InterfaceColourOf(civ);
 }
 
 const char* TacticText(const char* key) {

@@ -22,6 +22,7 @@
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
@@ -73,7 +74,7 @@ uint32_t InvasionCivColour(const classCivilization* civ) {
 }
 
 uint32_t InvasionInterfaceColour(const classCivilization* civ) {
-    return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
+    return InterfaceColourOf(civ);
 }
 
 std::string InvasionNumber(int32_t value) {

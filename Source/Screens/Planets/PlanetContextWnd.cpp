@@ -22,6 +22,7 @@
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/PlanetScreensLink.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
@@ -165,7 +166,7 @@ void CPlanetContextWnd::ApplyTint() {
         Create();
     }
     if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
+        SetTint(InterfaceColourOf(civ));
     }
     SetTintPending(0);
 }

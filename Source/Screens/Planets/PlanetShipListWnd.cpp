@@ -13,6 +13,7 @@
 #include "Screens/Planets/ShipListEntry.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -137,7 +138,7 @@ void CPlanetShipListWnd::ApplyTint() {
         m_mode = kPlanetShipListPlanets;
     }
     if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        SetTint(civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor());
+        SetTint(InterfaceColourOf(civ));
     }
     SetTintPending(0);
 }

@@ -4,11 +4,11 @@
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Galaxy/Galaxy.h"
-#include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 #include "Window/EditFieldWin.h"
 
 uint32_t ShipScreenColour(const classCivilization* civ) {
-    return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
+    return InterfaceColourOf(civ);
 }
 
 void TintShipScreen(classEditFieldWin& window) {

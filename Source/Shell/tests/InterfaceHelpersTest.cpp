@@ -6,7 +6,9 @@
 #include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
+#include "Civs/Civilization.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 
 #include <vector>
 
@@ -55,6 +57,19 @@ TEST_F(ShellTest, InterfaceColourStartsAndResetsToTheDefault) {
     EXPECT_EQ(InterfaceHooks().GetInterfaceColorRGB(), 0xFF102030u);
     ResetInterfaceColor();
     EXPECT_EQ(GetInterfaceColor(), kDefaultInterfaceColor);
+}
+
+// A civilization's colour on the screens: its race's own, else the player's choice (a race without
+// one tinted its screens black before).
+TEST_F(ShellTest, ACivilizationsInterfaceColourFallsBackOnThePlayersChoice) {
+    SetInterfaceColor(0xFF102030u);
+    classCivilization civ;
+    civ.Race().SetInterfaceColour(0xFFA0B0C0u);
+    EXPECT_EQ(InterfaceColourOf(&civ), 0xFFA0B0C0u);
+    civ.Race().SetInterfaceColour(0);
+    EXPECT_EQ(InterfaceColourOf(&civ), 0xFF102030u);
+    EXPECT_EQ(InterfaceColourOf(nullptr), 0xFF102030u);
+    ResetInterfaceColor();
 }
 
 TEST_F(ShellTest, VectorsDifferBeyondTheTolerance) {
