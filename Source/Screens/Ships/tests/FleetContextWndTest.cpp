@@ -177,4 +177,14 @@ TEST_F(FleetContextWndTest, AMemberRowShowsTheHitPointsTheShipHasLeft) {
     }
 }
 
+// The status text opens with the owner's shown name, not the race's internal one.
+TEST_F(FleetContextWndTest, TheStatusOpensWithTheOwnersShownName) {
+    galaxy->GetCivilization(0)->displayName = "Lumen Concord";
+    galaxy->GetCivilization(0)->name = "Lumen";
+    panel->SetFleet(FleetOf(0, 2));
+    panel->Refresh();
+    const std::string status = Text(*panel, "Fleet_Context_Stats_Title");
+    EXPECT_EQ(status.substr(0, status.find('\n')), "Lumen Concord") << status;
+}
+
 } // namespace
