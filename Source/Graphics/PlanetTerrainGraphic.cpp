@@ -630,6 +630,12 @@ gfx::Result CPlanetTerrainGraphic::Render(IScene* scene) {
     device->SetSamplerState(0, gfx::SamplerState::AddressU, gfx::texaddress::Clamp);
     device->SetSamplerState(0, gfx::SamplerState::AddressV, gfx::texaddress::Clamp);
     device->SetShaderProgram(nullptr);
+    // Stage 0 modulates the picture by the vertex colour while the tile draws; its operation is put
+    // back afterwards, so that the next object drawn finds the stage as it left it.
+    uint32_t colorOp = gfx::texop::Modulate, colorArg1 = gfx::texarg::Texture, colorArg2 = gfx::texarg::Current;
+    device->GetTextureStageState(0, gfx::TextureStageState::ColorOp, &colorOp);
+    device->GetTextureStageState(0, gfx::TextureStageState::ColorArg1, &colorArg1);
+    device->GetTextureStageState(0, gfx::TextureStageState::ColorArg2, &colorArg2);
     states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     device->SetTexture(0, m_texture);
     device->SetFVF(LITVERTEX::FVF);
@@ -650,6 +656,7 @@ gfx::Result CPlanetTerrainGraphic::Render(IScene* scene) {
         }
     }
     device->SetTexture(0, nullptr);
+    states->SetColorOperation(0, colorOp, colorArg1, colorArg2);
     states->PopRenderState(gfx::RenderState::CullMode);
     states->PopRenderState(gfx::RenderState::ZEnable);
     return gfx::kOk;

@@ -311,6 +311,52 @@ TEST_F(PlanetTerrainTest, APlanetsOwnPictureIsTakenOnlyByAValidNameAndANegativeO
     tile->Release();
 }
 
+// A tile draws with z-testing and culling off, clamped addressing and stage 0 modulating, and leaves
+// each of those as it found them, so the next object drawn is not drawn with the tile's.
+TEST_F(PlanetTerrainTest, DrawingATileLeavesTheDeviceStatesAsItFoundThem) {
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
+    rendratest::SceneHolder scene{device.Get()};
+    auto* tile = new CPlanetTerrainGraphic();
+    tile->AddRef();
+    tile->SetLayout(32, 32, 32);
+    ASSERT_EQ(tile->Init(device.Get(), surface.Get(), 8, 4, 2, 1, ""), gfx::kOk);
+    tile->SetBorderShown(true);
+    const std::pair<gfx::TextureStageState, uint32_t> stageBefore[] = {
+        {gfx::TextureStageState::ColorOp, gfx::texop::SelectArg1},
+        {gfx::TextureStageState::ColorArg1, gfx::texarg::Diffuse},
+        {gfx::TextureStageState::ColorArg2, gfx::texarg::Current}};
+    const std::pair<gfx::RenderState, uint32_t> renderBefore[] = {{gfx::RenderState::CullMode, gfx::cull::Clockwise},
+                                                                  {gfx::RenderState::ZEnable, 1}};
+    const std::pair<gfx::SamplerState, uint32_t> samplerBefore[] = {
+        {gfx::SamplerState::AddressU, gfx::texaddress::Mirror}, {gfx::SamplerState::AddressV, gfx::texaddress::Wrap}};
+    for (const auto& [state, value] : stageBefore) {
+        device->SetTextureStageState(0, state, value);
+    }
+    for (const auto& [state, value] : renderBefore) {
+        device->SetRenderState(state, value);
+    }
+    for (const auto& [state, value] : samplerBefore) {
+        device->SetSamplerState(0, state, value);
+    }
+    ASSERT_EQ(tile->Render(scene.scene), gfx::kOk);
+    for (const auto& [state, value] : stageBefore) {
+        uint32_t now = 0;
+        device->GetTextureStageState(0, state, &now);
+        EXPECT_EQ(now, value) << "stage state " << static_cast<int>(state);
+    }
+    for (const auto& [state, value] : renderBefore) {
+        uint32_t now = 0;
+        device->GetRenderState(state, &now);
+        EXPECT_EQ(now, value) << "render state " << static_cast<int>(state);
+    }
+    for (const auto& [state, value] : samplerBefore) {
+        uint32_t now = 0;
+        device->GetSamplerState(0, state, &now);
+        EXPECT_EQ(now, value) << "sampler state " << static_cast<int>(state);
+    }
+    tile->Release();
+}
+
 TEST_F(PlanetTerrainTest, AGeneratedSurfaceInTheShippedSchemeShowsItsRampAndBlends) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file(HALVANE_CONTENT_DIR "/Data/English/TerrainColorSchemes.xml"));

@@ -210,7 +210,7 @@ void CPlanetContextWnd::Refresh() {
     m_ownPlanet = planet.GetOwner() == g_currentPlayer;
     m_selectedSlot = 0;
     const classCivilization* owner = GameView::Civ(planet.GetOwner());
-    SetFieldText(GetObjId("PlanetContext_Owner_Value"), owner != nullptr ? owner->Race().name.c_str() : "");
+    SetFieldText(GetObjId("PlanetContext_Owner_Value"), owner != nullptr ? owner->displayName.c_str() : "");
     SetPictureFrame(GetObjId("PlanetContext_Logo_Image"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldDisabled(GetObjId("PlanetContext_Planet_Button"), owner != nullptr ? 0 : 1, 1);
     SetFieldHidden(GetObjId("PlanetContext_Shield_Icon"), owner != nullptr && planet.HasDefenses() != 0 ? 0 : 1, 0);

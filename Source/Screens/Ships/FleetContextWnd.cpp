@@ -146,7 +146,7 @@ void CFleetContextWnd::RefreshStatus() {
         destination = GameString(kFleetPanelTexts, "NoDestination");
     }
     SetFieldText(GetObjId("Fleet_Context_Stats_Title"),
-                 FormatText("%s\n%s %lu / %lu\n%s %lu / %lu\n%s", owner != nullptr ? owner->Race().name.c_str() : "",
+                 FormatText("%s\n%s %lu / %lu\n%s %lu / %lu\n%s", owner != nullptr ? owner->displayName.c_str() : "",
                             GameString(kFleetPanelTexts, "MovesLeft"), fleet.nMovesLeft, fleet.nTotalMoves,
                             GameString(kFleetPanelTexts, "HitPoints"), fleet.UpdateHitPoints(),
                             fleet.CalcMaxHitPoints(), destination.c_str())

@@ -302,7 +302,7 @@ void CShipContextWnd::RefreshHitPoints(classStarShip& ship) {
 
 void CShipContextWnd::RefreshTextBlock(classStarShip& ship) {
     const classCivilization* owner = GameView::Civ(ship.GetOwner());
-    const std::string ownerName = owner != nullptr ? owner->Race().name : std::string();
+    const std::string ownerName = owner != nullptr ? owner->displayName : std::string();
     const classShipTypes* design = ship.GetDesign();
     const std::string designName = design != nullptr ? design->displayName : std::string();
     std::string text;

@@ -261,7 +261,7 @@ void CStackedShipsWnd::ShowCurrentObject() {
         return; // the detail area keeps what it showed
     }
     const classCivilization* owner = GameView::Civ(ship->GetOwner());
-    SetFieldText(GetObjId("Stacked_Race_Title"), owner != nullptr ? owner->Race().name.c_str() : "");
+    SetFieldText(GetObjId("Stacked_Race_Title"), owner != nullptr ? owner->displayName.c_str() : "");
     SetFieldText(GetObjId("Stacked_Name_Title"), ship->GetName().c_str());
     auto* fleet = ship->IsFleet() ? dynamic_cast<CFleet*>(ship) : nullptr;
     // A fleet's starbase assistance is its own, reached at its place, not the sum over its members.

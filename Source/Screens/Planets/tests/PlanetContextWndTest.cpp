@@ -255,4 +255,12 @@ TEST_F(PlanetContextWndTest, TheLaunchAreaButtonHasTheMapMarkTheColonysLaunchTil
     SetGalaxyMapView(nullptr);
 }
 
+// The owner is named by its shown name, not the race's internal one.
+TEST_F(PlanetContextWndTest, TheOwnerIsNamedByItsShownName) {
+    galaxy->GetCivilization(0)->displayName = "Lumen Concord";
+    galaxy->GetCivilization(0)->name = "Lumen";
+    panel->SetPlanet(AddColony(3));
+    EXPECT_EQ(PanelText("PlanetContext_Owner_Value"), "Lumen Concord");
+}
+
 } // namespace

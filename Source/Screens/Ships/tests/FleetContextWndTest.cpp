@@ -154,4 +154,33 @@ TEST_F(FleetContextWndTest, AMemberRowShowsTheShipsThumbnailAndThePanelTakesTheO
     EXPECT_NE(picture->GetImageName().find("Thumbnails"), std::string::npos) << picture->GetImageName();
 }
 
+// A member row reads the ship's hit points left of its most: a whole ship shows both equal, a
+// damaged one the damage taken off.
+TEST_F(FleetContextWndTest, AMemberRowShowsTheHitPointsTheShipHasLeft) {
+    CFleet* fleet = FleetOf(0, 2);
+    classStarShip* damaged = fleet->GetMembers()[1];
+    damaged->nDamage = 5;
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    ASSERT_EQ(Rows(), 2);
+    const int32_t most = damaged->CalcMaxHitPoints();
+    ASSERT_GT(most, 5);
+    const std::string expected[] = {FormatText("%s %ld / %ld", Key("HP").c_str(), most, most),
+                                    FormatText("%s %ld / %ld", Key("HP").c_str(), most - 5, most)};
+    for (int32_t row = 0; row < 2; ++row) {
+        ASSERT_NE(Row(row), nullptr);
+        EXPECT_EQ(Text(*Row(row), "Fleet_Context_HP_Value"), expected[row]) << row;
+    }
+}
+
+// The status text opens with the owner's shown name, not the race's internal one.
+TEST_F(FleetContextWndTest, TheStatusOpensWithTheOwnersShownName) {
+    galaxy->GetCivilization(0)->displayName = "Lumen Concord";
+    galaxy->GetCivilization(0)->name = "Lumen";
+    panel->SetFleet(FleetOf(0, 2));
+    panel->Refresh();
+    const std::string status = Text(*panel, "Fleet_Context_Stats_Title");
+    EXPECT_EQ(status.substr(0, status.find('\n')), "Lumen Concord") << status;
+}
+
 } // namespace

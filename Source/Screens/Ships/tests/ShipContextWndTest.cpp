@@ -239,4 +239,14 @@ TEST(StrengthBreakdown, AssistanceIsTruncatedTowardZero) {
     EXPECT_EQ(parts.Total(), 6);
 }
 
+// The text block opens with the owner's shown name, not the race's internal one.
+TEST_F(ShipContextWndTest, TheTextBlockOpensWithTheOwnersShownName) {
+    galaxy->GetCivilization(0)->displayName = "Lumen Concord";
+    galaxy->GetCivilization(0)->name = "Lumen";
+    classStarShip* ship = AddShip(0, 3, 3, warshipDesign, "Vigilant");
+    panel->SetShip(ship);
+    const std::string block = Text(*panel, "ShipContext_FText");
+    EXPECT_EQ(block.substr(0, block.find('\n')), "Lumen Concord") << block;
+}
+
 } // namespace

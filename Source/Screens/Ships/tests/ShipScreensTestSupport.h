@@ -202,8 +202,9 @@ protected:
             ship->pShipType = design;
             ship->nBaseHitPoints = design->currentStats.hitPoints;
             ship->nAbilities |= design->currentStats.abilityFlags;
-            ship->nDamage = 0;
-            ship->nHitPoints = ship->CalcMaxHitPoints();
+            // Whole, as the galaxy makes a new ship: the count of a ship still at 0 hit points
+            // would take it for a wreck and set its damage to the most.
+            ship->RestoreFullHitPoints();
         }
         ship->SetSectorMapper(mapper);
         ship->SetPosition(TileCentre(column, row));

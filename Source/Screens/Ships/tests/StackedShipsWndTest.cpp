@@ -328,6 +328,19 @@ TEST_F(StackedShipsWndTest, TheContextPageOfStackedObjectsGathersTheObjectsTile)
     ResetContextPages();
 }
 
+// The detail area names the shown ship's owner by its shown name, not the race's internal one.
+TEST_F(StackedShipsWndTest, TheOwnerIsNamedByItsShownName) {
+    galaxy->GetCivilization(1)->displayName = "Lumen Concord";
+    galaxy->GetCivilization(1)->name = "Lumen";
+    classStarShip* stranger = Here(1, "Stranger");
+    Here(1, "Wanderer");
+    stranger->SetSelected(1);
+    ShowTile();
+    EXPECT_EQ(Text(*panel, "Stacked_Name_Title"), "Stranger");
+    EXPECT_EQ(Text(*panel, "Stacked_Race_Title"), "Lumen Concord");
+    stranger->SetSelected(0);
+}
+
 } // namespace
 
 // A fleet chosen in the list shows the starbase help the fleet itself gets at its place, not the
