@@ -10,6 +10,7 @@
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/InterfaceHelpers.h"
@@ -140,11 +141,7 @@ void CCampaignSaveListWnd::Refresh() {
 }
 
 std::vector<CSaveGameWndEntry*> CCampaignSaveListWnd::Rows() const {
-    std::vector<CSaveGameWndEntry*> rows;
-    for (int32_t i = 0; m_list != nullptr && m_list->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CSaveGameWndEntry*>(m_list->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CSaveGameWndEntry>(m_list);
 }
 
 std::string CCampaignSaveListWnd::GetNameField() const {

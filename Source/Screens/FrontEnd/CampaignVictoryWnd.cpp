@@ -10,6 +10,7 @@
 #include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignVictoryProgress.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/MissionWnd.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
@@ -45,15 +46,7 @@ int32_t CCampaignVictoryWnd::Create() {
 }
 
 void CCampaignVictoryWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 void CCampaignVictoryWnd::ApplyTint() {
@@ -101,8 +94,8 @@ void CCampaignVictoryWnd::Refresh() {
 
 std::vector<std::string> CCampaignVictoryWnd::ObjectiveTexts() const {
     std::vector<std::string> texts;
-    for (int32_t i = 0; m_objectives != nullptr && m_objectives->GetEntry(i) != nullptr; ++i) {
-        texts.push_back(static_cast<CMissionObjectiveEntryWnd*>(m_objectives->GetEntry(i))->GetText());
+    for (const CMissionObjectiveEntryWnd* row : ListRows<CMissionObjectiveEntryWnd>(m_objectives)) {
+        texts.push_back(row->GetText());
     }
     return texts;
 }

@@ -19,6 +19,7 @@
 #include "Saves/DefinitionFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
@@ -337,14 +338,12 @@ int32_t CCampaignWnd::Create() {
                               }},
                              {"Campaign_Play_Button", [this] { Play(); }}});
     SetPictureIfFound(*this, GetObjId("Campaign_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Campaign_Title", "ScreenTitle"},
-                                                         {"Campaign_Select_Title", "SelectPrompt"},
-                                                         {"Campaign_Back_Button", "CancelBtn"},
-                                                         {"Campaign_Play_Button", "ContinueBtn"},
-                                                         {"Campaign_Status_Title", "Status"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kCampaignChooserTexts, key));
-    }
+    SetFieldTexts(*this, kCampaignChooserTexts,
+                  {{"Campaign_Title", "ScreenTitle"},
+                   {"Campaign_Select_Title", "SelectPrompt"},
+                   {"Campaign_Back_Button", "CancelBtn"},
+                   {"Campaign_Play_Button", "ContinueBtn"},
+                   {"Campaign_Status_Title", "Status"}});
     SetPictureFrame(GetObjId("Campaign_Picture"), "");
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), "");
     SetFieldText(GetObjId("Campaign_Name_Title"), "");
@@ -358,15 +357,7 @@ int32_t CCampaignWnd::Create() {
 }
 
 void CCampaignWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 void CCampaignWnd::Refresh() {
@@ -412,11 +403,7 @@ void CCampaignWnd::Refresh() {
 }
 
 std::vector<CCampaignListEntryWnd*> CCampaignWnd::Rows() const {
-    std::vector<CCampaignListEntryWnd*> rows;
-    for (int32_t i = 0; m_list != nullptr && m_list->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CCampaignListEntryWnd*>(m_list->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CCampaignListEntryWnd>(m_list);
 }
 
 CCampaignListEntryWnd* CCampaignWnd::SelectedRow() const {

@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
@@ -80,9 +81,7 @@ int32_t CColorPaletteWnd::Create() {
         m_swatches.push_back(swatch);
         m_colours.push_back(0xFFFFFFFFu);
     }
-    if (MWin* back = FindByName("ColorPalette_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
+    SizeToBack(*this, "ColorPalette_Back");
     return classEditFieldWin::Create();
 }
 
@@ -168,16 +167,11 @@ int32_t CColorPickerWnd::Create() {
     LoadPackage(*this, "screens\\ColorPickerWnd.dxpack", "ColorPicker_Back", {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"ColorPicker_Apply_Button", [this] { Apply(); }},
                              {"ColorPicker_Cancel_Button", [this] { Cancel(); }}});
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"ColorPicker_Title", "ScreenTitle"},
-                 {"ColorPicker_Mixer_Title", "MixerTitle"},
-                 {"ColorPicker_Apply_Button", "AcceptBtn"},
-                 {"ColorPicker_Cancel_Button", "CancelBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kPickerTexts, t.key));
-    }
+    SetFieldTexts(*this, kPickerTexts,
+                  {{"ColorPicker_Title", "ScreenTitle"},
+                   {"ColorPicker_Mixer_Title", "MixerTitle"},
+                   {"ColorPicker_Apply_Button", "AcceptBtn"},
+                   {"ColorPicker_Cancel_Button", "CancelBtn"}});
     for (size_t c = 0; c < 3; ++c) {
         m_sliders[c] = dynamic_cast<SliderWin*>(GetField(GetObjId(kChannelControls[c][0])));
         if (m_sliders[c] != nullptr) {

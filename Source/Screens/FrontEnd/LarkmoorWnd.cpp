@@ -13,6 +13,7 @@
 #include "Online/LarkmoorProcesses.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/TournamentWnd.h"
@@ -97,23 +98,21 @@ int32_t CLarkmoorLoginWnd::Create() {
         return 0;
     }
     m_created = true;
-    LoadPackage(*this, "screens\\LarkmoorLoginWnd.dxpack", nullptr, {.tooltips = 1});
     // The window covers the screen with its shade; the panel stands in the middle of it.
-    SizeToBack(*this, "Larkmoor_Login_Shade", BackFit::AtBack);
+    LoadPackage(*this, "screens\\LarkmoorLoginWnd.dxpack", "Larkmoor_Login_Shade",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"Larkmoor_Login_Login_Button", [this] { Login(); }},
                              {"Larkmoor_Login_Back_Button", [this] { GoBack(); }},
                              {"Larkmoor_Login_Discription_Button", [] { OpenLarkmoorPage("LarkmoorCreateAccount"); }}});
-    const std::pair<const char*, const char*> texts[] = {{"Larkmoor_Login_Title", "WindowTitle"},
-                                                         {"Larkmoor_Login_User_Title", "UserName"},
-                                                         {"Larkmoor_Login_Password_Title", "Password"},
-                                                         {"Larkmoor_Login_Create_Title", "CreateAccount"},
-                                                         {"Larkmoor_Login_Discription_Title", "Description"},
-                                                         {"Larkmoor_Login_Login_Button", "LoginBtn"},
-                                                         {"Larkmoor_Login_Back_Button", "BackBtn"},
-                                                         {"Larkmoor_Login_Discription_Button", "CreateAccountBtn"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kLoginTexts, key));
-    }
+    SetFieldTexts(*this, kLoginTexts,
+                  {{"Larkmoor_Login_Title", "WindowTitle"},
+                   {"Larkmoor_Login_User_Title", "UserName"},
+                   {"Larkmoor_Login_Password_Title", "Password"},
+                   {"Larkmoor_Login_Create_Title", "CreateAccount"},
+                   {"Larkmoor_Login_Discription_Title", "Description"},
+                   {"Larkmoor_Login_Login_Button", "LoginBtn"},
+                   {"Larkmoor_Login_Back_Button", "BackBtn"},
+                   {"Larkmoor_Login_Discription_Button", "CreateAccountBtn"}});
     auto* user = dynamic_cast<EntryFieldWin*>(GetField(GetObjId("Larkmoor_Login_User_Value")));
     auto* password = dynamic_cast<EntryFieldWin*>(GetField(GetObjId("Larkmoor_Login_Password_Value")));
     if (password != nullptr) {
@@ -282,30 +281,27 @@ int32_t CLarkmoorWnd::Create() {
                              {"Larkmoor_Refresh_Button", [this] { RefreshPlayerData(); }},
                              {"Larkmoor_Change_Button", [] { OpenLarkmoorPage("LarkmoorAddCharacter"); }},
                              {"Larkmoor_Manage_Button", [] { OpenLarkmoorPage("LarkmoorManager"); }}});
-    const std::pair<const char*, const char*> texts[] = {
-        {"Larkmoor_Play_Button", "PlayBtn"},
-        {"Larkmoor_Back_Button", "BackBtn"},
-        {"Larkmoor_Change_Button", "ChangeBtn"},
-        {"Larkmoor_Manage_Button", "LarkmoorManagerBtn"},
-        {"Larkmoor_Refresh_Button", "RefreshBtn"},
-        {"Larkmoor_Screen_Title", "WindowTitle"},
-        {"Larkmoor_Character_Title", "CharacterSectionTitle"},
-        {"Larkmoor_Character_Name_Title", "CharacterNameTitle"},
-        {"Larkmoor_Character_Race_Title", "CharacterRaceTitle"},
-        {"Larkmoor_Character_Score_Title", "CharacterScoreTitle"},
-        {"Larkmoor_Character_Rank_Title", "CharacvedUzakTitle"},
-        {"Larkmoor_Character_Games_Title", "CharacterGamesTitle"},
-        {"Larkmoor_Character_Morality_Title", "CharacterMoralityTitle"},
-        {"Larkmoor_Character_Difficulty_Title", "CharacterDifficultyTitle"},
-        {"Larkmoor_Empire_Title", "EmpireSectionTitle"},
-        {"Larkmoor_Empire_Empire_Title", "EmpireNameTitle"},
-        {"Larkmoor_Empire_Rank", "EmpireRankTitle"},
-        {"Larkmoor_Empire_Control_Title", "EmpireControlTitle"},
-        {"Larkmoor_Empire_Website_Title", "EmpireWebsiteTitle"},
-        {"Larkmoor_Medals_Title", "MedalsSectionTitle"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kRankingTexts, key));
-    }
+    SetFieldTexts(*this, kRankingTexts,
+                  {{"Larkmoor_Play_Button", "PlayBtn"},
+                   {"Larkmoor_Back_Button", "BackBtn"},
+                   {"Larkmoor_Change_Button", "ChangeBtn"},
+                   {"Larkmoor_Manage_Button", "LarkmoorManagerBtn"},
+                   {"Larkmoor_Refresh_Button", "RefreshBtn"},
+                   {"Larkmoor_Screen_Title", "WindowTitle"},
+                   {"Larkmoor_Character_Title", "CharacterSectionTitle"},
+                   {"Larkmoor_Character_Name_Title", "CharacterNameTitle"},
+                   {"Larkmoor_Character_Race_Title", "CharacterRaceTitle"},
+                   {"Larkmoor_Character_Score_Title", "CharacterScoreTitle"},
+                   {"Larkmoor_Character_Rank_Title", "CharacvedUzakTitle"},
+                   {"Larkmoor_Character_Games_Title", "CharacterGamesTitle"},
+                   {"Larkmoor_Character_Morality_Title", "CharacterMoralityTitle"},
+                   {"Larkmoor_Character_Difficulty_Title", "CharacterDifficultyTitle"},
+                   {"Larkmoor_Empire_Title", "EmpireSectionTitle"},
+                   {"Larkmoor_Empire_Empire_Title", "EmpireNameTitle"},
+                   {"Larkmoor_Empire_Rank", "EmpireRankTitle"},
+                   {"Larkmoor_Empire_Control_Title", "EmpireControlTitle"},
+                   {"Larkmoor_Empire_Website_Title", "EmpireWebsiteTitle"},
+                   {"Larkmoor_Medals_Title", "MedalsSectionTitle"}});
     SetFieldDisabled(GetObjId("Larkmoor_Play_Button"), 1, 1);
     SetPictureIfFound(*this, GetObjId("Larkmoor_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     m_choice = dynamic_cast<ComboBoxWin*>(GetField(GetObjId("Larkmoor_Combo_Container")));
@@ -513,11 +509,7 @@ void CLarkmoorWnd::ShowCharacter(const LarkmoorCharacter& character) {
 }
 
 std::vector<CLarkmoorMedalsEntryWnd*> CLarkmoorWnd::Medals() const {
-    std::vector<CLarkmoorMedalsEntryWnd*> rows;
-    for (int32_t i = 0; m_medals != nullptr && m_medals->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CLarkmoorMedalsEntryWnd*>(m_medals->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CLarkmoorMedalsEntryWnd>(m_medals);
 }
 
 bool CLarkmoorWnd::IsPlayEnabled() const {

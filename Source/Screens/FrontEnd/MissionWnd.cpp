@@ -21,6 +21,7 @@
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -180,14 +181,12 @@ int32_t CMissionWnd::Create() {
                               }},
                              {"Campaign_Play_Button", [this] { GoNext(); }}});
     SetPictureIfFound(*this, GetObjId("Campaign_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Campaign_Objectives_Title", "Objectives"},
-                                                         {"Campaign_Teams_Title", "Teams"},
-                                                         {"Campaign_Dificulty_Title", "Difficulty"},
-                                                         {"Campaign_Back_Button", "BackBtn"},
-                                                         {"Campaign_Play_Button", "NextBtn"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kMissionTexts, key));
-    }
+    SetFieldTexts(*this, kMissionTexts,
+                  {{"Campaign_Objectives_Title", "Objectives"},
+                   {"Campaign_Teams_Title", "Teams"},
+                   {"Campaign_Dificulty_Title", "Difficulty"},
+                   {"Campaign_Back_Button", "BackBtn"},
+                   {"Campaign_Play_Button", "NextBtn"}});
     m_objectives = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Campaign_Objectives_List")));
     m_teams = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Campaign_Team_Grid_List")));
     for (CCustomListBox* list : {m_objectives, m_teams}) {
@@ -198,13 +197,7 @@ int32_t CMissionWnd::Create() {
     m_spinner = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Campaign_Dificulty_Spinner_Back")));
     if (m_spinner != nullptr) {
         m_spinner->Clear();
-        for (uint32_t i = 0;; ++i) {
-            const char* text = GameStrings().GetString("Common", FormatText("Difficulty%lu", i).c_str(), true);
-            if (text == nullptr) {
-                break;
-            }
-            m_spinner->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*m_spinner, "Common", "Difficulty%lu");
     }
     SetPictureFrame(GetObjId("Campaign_Picture"), "");
     m_movie = dynamic_cast<BinkMovieWin*>(FindByName("Campaign_Size_PictureFrame"));
@@ -220,15 +213,7 @@ int32_t CMissionWnd::Create() {
 }
 
 void CMissionWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 std::string CMissionWnd::SlotRaceName(int32_t slot) const {
@@ -447,16 +432,16 @@ void CMissionWnd::GoNext() {
 
 std::vector<std::string> CMissionWnd::ObjectiveTexts() const {
     std::vector<std::string> texts;
-    for (int32_t i = 0; m_objectives != nullptr && m_objectives->GetEntry(i) != nullptr; ++i) {
-        texts.push_back(static_cast<CMissionObjectiveEntryWnd*>(m_objectives->GetEntry(i))->GetText());
+    for (const CMissionObjectiveEntryWnd* row : ListRows<CMissionObjectiveEntryWnd>(m_objectives)) {
+        texts.push_back(row->GetText());
     }
     return texts;
 }
 
 std::vector<std::string> CMissionWnd::TeamTexts() const {
     std::vector<std::string> texts;
-    for (int32_t i = 0; m_teams != nullptr && m_teams->GetEntry(i) != nullptr; ++i) {
-        texts.push_back(static_cast<CMissionTeamsEntryWnd*>(m_teams->GetEntry(i))->GetShownText());
+    for (const CMissionTeamsEntryWnd* row : ListRows<CMissionTeamsEntryWnd>(m_teams)) {
+        texts.push_back(row->GetShownText());
     }
     return texts;
 }

@@ -24,6 +24,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -225,17 +226,15 @@ int32_t CTournamentWnd::Create() {
                              {"Tournament_Description_Tab", [this] { SetTab(false); }},
                              {"Tournament_Stats_Tab", [this] { SetTab(true); }}});
     SetPictureIfFound(*this, GetObjId("Tournament_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Tournament_Title", "Title"},
-                                                         {"Tournament_Leaderboard_Title", "LeaderboardTitle"},
-                                                         {"Tournament_Difficulty_Title", "Difficulty"},
-                                                         {"Tournament_Back_Button", "BackBtn"},
-                                                         {"Tournament_Play_Button2", "RefreshBtn"},
-                                                         {"Tournament_Play_Button", "PlayBtn"},
-                                                         {"Tournament_Description_Tab", "DescriptionTab"},
-                                                         {"Tournament_Stats_Tab", "StatisticsTab"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kTournamentTexts, key));
-    }
+    SetFieldTexts(*this, kTournamentTexts,
+                  {{"Tournament_Title", "Title"},
+                   {"Tournament_Leaderboard_Title", "LeaderboardTitle"},
+                   {"Tournament_Difficulty_Title", "Difficulty"},
+                   {"Tournament_Back_Button", "BackBtn"},
+                   {"Tournament_Play_Button2", "RefreshBtn"},
+                   {"Tournament_Play_Button", "PlayBtn"},
+                   {"Tournament_Description_Tab", "DescriptionTab"},
+                   {"Tournament_Stats_Tab", "StatisticsTab"}});
     SetFieldChecked(GetObjId("Tournament_Description_Tab"), 1);
     SetFieldChecked(GetObjId("Tournament_Stats_Tab"), 0);
     SetFieldFormattedText(GetObjId("Tournament_Details_Text"), "");
@@ -255,13 +254,7 @@ int32_t CTournamentWnd::Create() {
     m_spinner = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Tournament_Difficulty_Spinner_Back")));
     if (m_spinner != nullptr) {
         m_spinner->Clear();
-        for (uint32_t i = 0;; ++i) {
-            const char* text = GameStrings().GetString("Common", FormatText("Difficulty%lu", i).c_str(), true);
-            if (text == nullptr) {
-                break;
-            }
-            m_spinner->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*m_spinner, "Common", "Difficulty%lu");
         m_spinner->SetIndex(
             GameFolders().Preferences().GetInt(kOpponentPrefs, "DifficultyIndex", kDefaultTournamentDifficulty));
     }
@@ -270,14 +263,7 @@ int32_t CTournamentWnd::Create() {
 }
 
 void CTournamentWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 void CTournamentWnd::Refresh() {
@@ -289,19 +275,11 @@ void CTournamentWnd::Refresh() {
 }
 
 std::vector<CTournamentEntry*> CTournamentWnd::Entries() const {
-    std::vector<CTournamentEntry*> entries;
-    for (int32_t i = 0; m_grid != nullptr && m_grid->GetEntry(i) != nullptr; ++i) {
-        entries.push_back(static_cast<CTournamentEntry*>(m_grid->GetEntry(i)));
-    }
-    return entries;
+    return ListRows<CTournamentEntry>(m_grid);
 }
 
 std::vector<CTournamentLeaderEntryWnd*> CTournamentWnd::LeaderRows() const {
-    std::vector<CTournamentLeaderEntryWnd*> rows;
-    for (int32_t i = 0; m_leaderboard != nullptr && m_leaderboard->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CTournamentLeaderEntryWnd*>(m_leaderboard->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CTournamentLeaderEntryWnd>(m_leaderboard);
 }
 
 void CTournamentWnd::ReloadTournaments() {
