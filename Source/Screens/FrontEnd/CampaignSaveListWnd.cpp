@@ -125,13 +125,7 @@ void CCampaignSaveListWnd::Refresh() {
             m_rows.push_back(std::move(row));
         }
     }
-    // Newest first.
-    m_list->SortEntries(
-        [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
-            return CompareSaveTimes(static_cast<const CSaveGameWndEntry*>(&a),
-                                    static_cast<const CSaveGameWndEntry*>(&b));
-        },
-        -1);
+    SortSavesNewestFirst(*m_list);
     m_list->Layout();
     m_list->SetTint(GetInterfaceColor());
     if (CCustomListBoxEntry* first = m_list->GetEntry(0)) {

@@ -90,6 +90,15 @@ int32_t CompareSaveTimes(const CSaveGameWndEntry* a, const CSaveGameWndEntry* b)
     return 0;
 }
 
+void SortSavesNewestFirst(CCustomListBox& list) {
+    list.SortEntries(
+        [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
+            return CompareSaveTimes(static_cast<const CSaveGameWndEntry*>(&a),
+                                    static_cast<const CSaveGameWndEntry*>(&b));
+        },
+        -1);
+}
+
 // ----------------------------------------------------------------------------------------------
 CSaveGameWndEntry::CSaveGameWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
@@ -209,13 +218,7 @@ void CSaveGameWnd::Refresh() {
     ClearRows();
     Saves().ScanSaveGameFolder(
         [this](const SaveListing& save) { AddSaveRow(save.subfolder, save.name, &save.time, save.timeText.c_str()); });
-    // Newest first.
-    m_list->SortEntries(
-        [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
-            return CompareSaveTimes(static_cast<const CSaveGameWndEntry*>(&a),
-                                    static_cast<const CSaveGameWndEntry*>(&b));
-        },
-        -1);
+    SortSavesNewestFirst(*m_list);
     m_list->Layout();
     if (m_list->SelectFirstEntry() != 0) {
         CopySelectedName();

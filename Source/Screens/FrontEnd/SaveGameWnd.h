@@ -33,6 +33,8 @@ private:
 // Year, month, day, hour, minute and second in that order: the first difference (a minus b); a
 // missing row sorts after a present one.
 int32_t CompareSaveTimes(const CSaveGameWndEntry* a, const CSaveGameWndEntry* b);
+// Orders a list of save rows newest first.
+void SortSavesNewestFirst(CCustomListBox& list);
 
 class CSaveGameWnd : public CFileListWnd<CSaveGameWndEntry> {
 public:
