@@ -24,6 +24,7 @@
 #include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -384,19 +385,7 @@ void CMissionWnd::ApplyMissionSetup() {
     if (setup == nullptr || m_scenario == nullptr) {
         return;
     }
-    setup->galaxySize = kFirstCustomMapSize;
-    for (int32_t rule = 0; rule < kScenarioVictoryRules; ++rule) {
-        setup->victorySwitches[static_cast<size_t>(rule)] = m_scenario->GetVictoryRule(rule);
-    }
-    const int32_t player = PlayerSlotOf(*m_scenario);
-    const auto p = static_cast<size_t>(player);
-    // The player's race of a campaign may be one the player designed for it (its folder's file).
-    const std::string path = GameFolders().BuildRaceConfigPath(setup->slotRaceName[p]);
-    if (!path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), player, 0);
-    }
-    setup->humanSlot = player;
-    RestoreRaceConfigs(player);
+    const int32_t player = ApplyScenarioToSetup(*setup, *m_scenario);
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         auto s = static_cast<size_t>(slot);
         const bool active = m_scenario->IsRaceActive(slot);
@@ -405,8 +394,7 @@ void CMissionWnd::ApplyMissionSetup() {
         setup->slotRelation[s] = m_scenario->GetRelation(player, slot);
         setup->slotRaceName[s] = active ? SlotRaceName(slot) : std::string();
     }
-    CPropertyBucket* race = GetRaceConfig(player);
-    setup->humanParty = race != nullptr ? race->GetInt("PoliticalParty", 0) : 0;
+    ApplyHumanParty(*setup, player);
     const int32_t level = m_spinner != nullptr ? m_spinner->GetIndex() : 0;
     setup->aiLevel = level * 10;
     setup->aiLevel2 = level;
@@ -420,14 +408,7 @@ void CMissionWnd::GoNext() {
     }
     Hide(1);
     PrepareRaceDesigner();
-    NewGameSetup* setup = MissionSetup();
-    CPropertyBucket* race = setup != nullptr ? GetRaceConfig(setup->humanSlot) : nullptr;
-    if (race != nullptr) {
-        SetInterfaceColor(
-            static_cast<uint32_t>(race->GetInt("InterfaceColor", static_cast<int32_t>(GetInterfaceColor()))));
-    }
-    const std::string name = race != nullptr ? race->GetString("Name", "") : std::string();
-    OpenRaceDesigner(name.c_str(), true);
+    OpenDesignerOnHumanRace(MissionSetup());
 }
 
 std::vector<std::string> CMissionWnd::ObjectiveTexts() const {

@@ -27,6 +27,7 @@
 #include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -446,18 +447,7 @@ void CTournamentWnd::ApplyTournamentSetup() {
     if (scenario == nullptr) {
         return;
     }
-    setup->galaxySize = kFirstCustomMapSize;
-    for (int32_t rule = 0; rule < kScenarioVictoryRules; ++rule) {
-        setup->victorySwitches[static_cast<size_t>(rule)] = scenario->GetVictoryRule(rule);
-    }
-    const int32_t player = std::clamp(scenario->GetPlayerRace(), 0, kMaxMajorCivs - 1);
-    const auto p = static_cast<size_t>(player);
-    const std::string path = GameFolders().BuildRaceConfigPath(setup->slotRaceName[p]);
-    if (!path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), player, 0);
-    }
-    setup->humanSlot = player;
-    RestoreRaceConfigs(player);
+    const int32_t player = ApplyScenarioToSetup(*setup, *scenario);
     const int32_t index = m_spinner != nullptr ? m_spinner->GetIndex() : kDefaultTournamentDifficulty;
     setup->aiLevel2 = index;
     setup->aiLevel = index * 10;
@@ -473,8 +463,7 @@ void CTournamentWnd::ApplyTournamentSetup() {
         CPropertyBucket* race = active ? GetRaceConfig(slot) : nullptr;
         setup->slotRaceName[s] = race != nullptr ? race->GetString("DisplayName", "") : std::string();
     }
-    CPropertyBucket* race = GetRaceConfig(player);
-    setup->humanParty = race != nullptr ? race->GetInt("PoliticalParty", 0) : 0;
+    ApplyHumanParty(*setup, player);
 }
 
 void CTournamentWnd::Play() {
@@ -489,14 +478,7 @@ void CTournamentWnd::Play() {
     GameFlowHooks().CloseTitleScreen();
     Hide(1);
     PrepareRaceDesigner();
-    NewGameSetup* setup = GameFlowHooks().SetupRecord();
-    CPropertyBucket* race = setup != nullptr ? GetRaceConfig(setup->humanSlot) : nullptr;
-    if (race != nullptr) {
-        SetInterfaceColor(
-            static_cast<uint32_t>(race->GetInt("InterfaceColor", static_cast<int32_t>(GetInterfaceColor()))));
-    }
-    const std::string name = race != nullptr ? race->GetString("Name", "") : std::string();
-    OpenRaceDesigner(name.c_str(), true);
+    OpenDesignerOnHumanRace(GameFlowHooks().SetupRecord());
 }
 
 int32_t CTournamentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam p2) {
