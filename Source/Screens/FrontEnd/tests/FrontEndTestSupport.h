@@ -9,7 +9,9 @@
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "Foundation/XmlParse.h"
+#include "Platform/Os/RegistryStore.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/RegistryGameFolders.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/FrameDriver.h"
@@ -83,6 +85,14 @@ protected:
         } else {
             unsetenv("HALVANE_USER_DIR");
         }
+    }
+    // Points the registry at a file in the user folder whose game key names base/ there as the
+    // game's folder; the test's TearDown points it back (SetRegistryFile("")).
+    void UseRegistryBaseFolder() {
+        os::testing::SetRegistryFile(m_user.Path() + "/registry.ini");
+        ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
+        ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
+                                            "Path", m_user.Path() + "/base"));
     }
     // The shipped races, as the rule data loads them, kept as the races first loaded.
     static void LoadShippedRaces() {
