@@ -193,11 +193,7 @@ int32_t CCampaignSaveListWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPara
             LoadSelected();
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -616,11 +616,7 @@ int32_t CCampaignWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         InterfaceHooks().PlaySound(kMenuClickSound);
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

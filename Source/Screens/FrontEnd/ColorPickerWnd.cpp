@@ -125,12 +125,8 @@ int32_t CColorPaletteWnd::OnEvent(MWin* sender, uint32_t code, EventParam /*p1*/
             owner->OnEvent(this, EventCode(kColourChosenEvent, GetId() & 0xFFFF), 0xFFFFFFFFu, 0);
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
 
@@ -264,11 +260,7 @@ int32_t CColorPickerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
         InterfaceHooks().PlaySound(kMenuClickSound);
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -71,11 +71,7 @@ int32_t CFileListWndBase::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
     case wevent::EntryActivated:
         RowChosen();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

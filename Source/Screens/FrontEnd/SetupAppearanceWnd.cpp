@@ -304,11 +304,7 @@ int32_t CSetupAppearanceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
     case kColourChosenEvent:
         TakeColour(static_cast<uint32_t>(p1), static_cast<uint32_t>(p2));
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
