@@ -24,6 +24,7 @@
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -138,11 +139,7 @@ void ReleaseRunningCampaign() {
     if (setup == nullptr) {
         return;
     }
-    if (setup->campaign != nullptr) {
-        setup->campaign->Release();
-        setup->campaign = nullptr;
-    }
-    setup->campaignName.clear();
+    ReleaseSetupCampaign(*setup);
     if (setup->scenario != nullptr) {
         setup->scenario->Release();
         setup->scenario = nullptr;

@@ -22,6 +22,7 @@
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -751,11 +752,7 @@ void CGalaxyWnd::CommitSettings() {
     if (setup == nullptr) {
         return;
     }
-    if (setup->campaign != nullptr) {
-        setup->campaign->Release();
-        setup->campaign = nullptr;
-    }
-    setup->campaignName.clear();
+    ReleaseSetupCampaign(*setup);
     for (int32_t kind = 0; kind < kGalaxySpinnerCount; ++kind) {
         setup->*kSpinnerRows[kind].field = SpinnerIndex(kind);
     }

@@ -7,6 +7,7 @@
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RaceConfig.h"
+#include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Shell/InterfaceHelpers.h"
@@ -28,6 +29,14 @@ int32_t ApplyScenarioToSetup(NewGameSetup& setup, CScenario& scenario) {
     setup.humanSlot = player;
     RestoreRaceConfigs(player);
     return player;
+}
+
+void ReleaseSetupCampaign(NewGameSetup& setup) {
+    if (setup.campaign != nullptr) {
+        setup.campaign->Release();
+        setup.campaign = nullptr;
+    }
+    setup.campaignName.clear();
 }
 
 void ApplyHumanParty(NewGameSetup& setup, int32_t player) {
