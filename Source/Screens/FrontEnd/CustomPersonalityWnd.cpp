@@ -385,13 +385,10 @@ int32_t CCustomPersonalityWnd::OnEvent(MWin* sender, uint32_t code, EventParam /
     case wevent::FieldChanged:
         SliderMoved();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::ButtonClicked:
         (void)sender;
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -140,12 +140,9 @@ int32_t CCustomRaceOverviewWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPa
             QueueCustomRaceDescriptionPrompt();
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::ItemRightClicked:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -907,13 +907,9 @@ int32_t CCustomRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
             }
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
         (void)p1;
         (void)p2;
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

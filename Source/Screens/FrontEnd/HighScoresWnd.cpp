@@ -213,12 +213,9 @@ int32_t CHighScoresWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
         }
         return 1;
     case wevent::FieldChanged:
-    case wevent::MouseMove:
-    case wevent::LeftClick:
     case wevent::LeftDoubleClick:
-    case wevent::RightClick:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -314,7 +314,7 @@ void CSetupAbilitiesWnd::Refresh() {
     }
 }
 
-int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+int32_t CSetupAbilitiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked:
@@ -348,12 +348,7 @@ int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         ApplyToRace();
         UpdateSpecialText();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        (void)sender;
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -102,12 +102,9 @@ int32_t CSetupPoliticalPartyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventP
             PickParty(m_list->GetFirstSelectedValue());
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::ButtonClicked:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

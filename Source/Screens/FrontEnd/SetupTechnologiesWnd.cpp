@@ -419,13 +419,10 @@ int32_t CSetupTechnologiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPar
             ChooseTree(m_combo->GetList()->GetFirstSelectedValue());
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::MovieEnded:
     case wevent::MovieSkipped:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
