@@ -10,6 +10,22 @@
 
 #include <iterator>
 
+CFileListRow::CFileListRow(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache, const char* picture)
+    : CCustomListBoxEntry(list) {
+    SetName("SaveGameWndEntry");
+    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
+    if (picture != nullptr) {
+        SetPictureFrame(GetObjId("SaveGames_Image_Logo"), picture);
+    }
+    SetTint(GetInterfaceColor());
+}
+
+void CFileListRow::ShowTitles(const std::string& name, const std::string& second, const std::string& timeText) {
+    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
+    SetFieldText(GetObjId("CampaignTitle"), second.c_str());
+    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+}
+
 namespace {
 constexpr const char* kFileNameField = "SaveGames_SaveGames_Tab_Title";
 }

@@ -11,9 +11,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
-#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
@@ -101,12 +99,7 @@ void SortSavesNewestFirst(CCustomListBox& list) {
 
 // ----------------------------------------------------------------------------------------------
 CSaveGameWndEntry::CSaveGameWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
-    : CCustomListBoxEntry(list) {
-    SetName("SaveGameWndEntry");
-    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
-    SetPictureFrame(GetObjId("SaveGames_Image_Logo"), ".\\gfx\\SaveGameIcon.png");
-    SetTint(GetInterfaceColor());
-}
+    : CFileListRow(list, layoutCache, ".\\gfx\\SaveGameIcon.png") {}
 
 void CSaveGameWndEntry::SetSave(const std::string& name, const std::string& folder, const std::string& timeText) {
     m_name = name;
@@ -115,9 +108,7 @@ void CSaveGameWndEntry::SetSave(const std::string& name, const std::string& fold
     if (m_key.empty()) {
         m_key = name;
     }
-    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
-    SetFieldText(GetObjId("CampaignTitle"), folder.c_str());
-    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+    ShowTitles(name, folder, timeText);
 }
 
 // ----------------------------------------------------------------------------------------------

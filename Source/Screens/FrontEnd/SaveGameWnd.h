@@ -12,7 +12,7 @@
 #include <vector>
 
 // One row of the list: a save's name, its folder (empty for the user folder) and its time.
-class CSaveGameWndEntry : public CCustomListBoxEntry {
+class CSaveGameWndEntry : public CFileListRow {
 public:
     CSaveGameWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     void SetSave(const std::string& name, const std::string& folder, const std::string& timeText);
