@@ -6,7 +6,9 @@
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
+#include "Foundation/Process.h"
 #include "Foundation/StringTable.h"
 #include "Foundation/XmlParse.h"
 #include "Platform/Os/RegistryStore.h"
@@ -94,6 +96,19 @@ protected:
         ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
                                             "Path", m_user.Path() + "/base"));
     }
+    // The processes of a type the game's process manager runs, as T where they are one.
+    template <class T = CProcess> static std::vector<T*> ProcessesOf(int32_t type) {
+        std::vector<ProcessPtr> list;
+        GameProcessManager().GetProcessesOfType(type, list, false, 0);
+        std::vector<T*> out;
+        for (const ProcessPtr& p : list) {
+            if (auto* t = dynamic_cast<T*>(p.Get())) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    static int32_t CountProcesses(int32_t type) { return static_cast<int32_t>(ProcessesOf(type).size()); }
     // The shipped races, as the rule data loads them, kept as the races first loaded.
     static void LoadShippedRaces() {
         pugi::xml_document document;
