@@ -14,6 +14,7 @@
 #include "Platform/Os/RegistryStore.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RegistryGameFolders.h"
+#include "Rules/ShipStyle.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/FrameDriver.h"
@@ -28,6 +29,7 @@
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,6 +97,15 @@ protected:
         ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
         ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
                                             "Path", m_user.Path() + "/base"));
+    }
+    // The shipped ship styles of those files, read as the rule data reads them.
+    static void LoadShippedShipStyles(std::initializer_list<const char*> files) {
+        for (const char* file : files) {
+            pugi::xml_document document;
+            LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/" + file).c_str(),
+                        XmlParseOption::RuleFiles);
+            ReadShipStyleFile(document);
+        }
     }
     // The processes of a type the game's process manager runs, as T where they are one.
     template <class T = CProcess> static std::vector<T*> ProcessesOf(int32_t type) {
