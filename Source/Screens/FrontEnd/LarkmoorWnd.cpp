@@ -85,6 +85,28 @@ std::string CLarkmoorMedalsEntryWnd::GetTitle() const {
 }
 
 // ----------------------------------------------------------------------------------------------
+CPlayerDataDownload::CPlayerDataDownload() = default;
+CPlayerDataDownload::~CPlayerDataDownload() = default;
+
+bool CPlayerDataDownload::Start(LarkmoorClient* client, const LarkmoorCredentials& credentials) {
+    if (client == nullptr || m_done != nullptr) {
+        return false;
+    }
+    m_done = std::make_unique<EventSem>();
+    GameProcessManager().Attach(
+        ProcessPtr(new CLarkmoorDownloadPlayerDataProcess(m_done.get(), &m_result, client, credentials)));
+    return true;
+}
+
+bool CPlayerDataDownload::Finished() {
+    if (m_done == nullptr || !m_done->IsPosted()) {
+        return false;
+    }
+    m_done.reset();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
 CLarkmoorLoginWnd::CLarkmoorLoginWnd(MWin* parent, CLarkmoorWnd* ranking, MWin* returnWindow, bool posting)
     : classEditFieldWin(parent), m_ranking(ranking), m_returnWindow(returnWindow), m_posting(posting) {
     SetName("LarkmoorLoginWnd");
@@ -159,26 +181,20 @@ void CLarkmoorLoginWnd::Login() {
     LarkmoorCredentials credentials;
     credentials.userName = GetFieldText(GetObjId("Larkmoor_Login_User_Value"));
     credentials.password = GetFieldText(GetObjId("Larkmoor_Login_Password_Value"));
-    LarkmoorClient* client = OnlineClient();
-    // One download at a time: its process posts the event it was given.
-    if (client == nullptr || m_done != nullptr) {
+    if (!m_download.Start(OnlineClient(), credentials)) {
         return;
     }
-    m_done = std::make_unique<EventSem>();
-    GameProcessManager().Attach(
-        ProcessPtr(new CLarkmoorDownloadPlayerDataProcess(m_done.get(), &m_result, client, credentials)));
     GameFolders().Preferences().SetString(kLarkmoorPrefs, "LastLoginName", credentials.userName);
 }
 
 void CLarkmoorLoginWnd::PollLogin() {
-    if (m_done != nullptr && m_done->IsPosted()) {
-        m_done.reset();
+    if (m_download.Finished()) {
         OnLoginDone();
     }
 }
 
 void CLarkmoorLoginWnd::OnLoginDone() {
-    if (m_result == kLarkmoorSuccess) {
+    if (m_download.Result() == kLarkmoorSuccess) {
         Hide(1);
         if (m_ranking != nullptr) {
             m_ranking->ShowScreen(false, false);
@@ -190,7 +206,7 @@ void CLarkmoorLoginWnd::OnLoginDone() {
         }
         return;
     }
-    if (m_result == kLarkmoorNoCharacters && !m_posting) {
+    if (m_download.Result() == kLarkmoorNoCharacters && !m_posting) {
         Hide(1);
         if (m_returnWindow != nullptr) {
             m_returnWindow->Show();
@@ -200,7 +216,8 @@ void CLarkmoorLoginWnd::OnLoginDone() {
         AskCreateOnlineCharacter();
         return;
     }
-    SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"), GameString(kLoginTexts, LoginErrorKey(m_result)));
+    SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"),
+                 GameString(kLoginTexts, LoginErrorKey(m_download.Result())));
 }
 
 void CLarkmoorLoginWnd::GoBack() {
@@ -358,28 +375,24 @@ void CLarkmoorWnd::ShowScreen(bool useGameModeCharacter, bool forceLogin) {
 
 void CLarkmoorWnd::RefreshPlayerData() {
     LarkmoorClient* client = OnlineClient();
-    // One download at a time: its process posts the event it was given.
-    if (client == nullptr || m_update != nullptr) {
+    if (client == nullptr || m_update.IsRunning()) {
         return;
     }
     LarkmoorCredentials credentials;
     client->GetCredentials(credentials);
-    m_update = std::make_unique<EventSem>();
-    GameProcessManager().Attach(
-        ProcessPtr(new CLarkmoorDownloadPlayerDataProcess(m_update.get(), &m_updateResult, client, credentials)));
+    m_update.Start(client, credentials);
 }
 
 void CLarkmoorWnd::PollUpdate() {
-    if (m_update != nullptr && m_update->IsPosted()) {
-        m_update.reset();
+    if (m_update.Finished()) {
         OnUpdateDone();
     }
 }
 
 void CLarkmoorWnd::OnUpdateDone() {
-    if (m_updateResult == kLarkmoorSuccess) {
+    if (m_update.Result() == kLarkmoorSuccess) {
         FillCharacters(OnlineClient(), false);
-    } else if (m_updateResult == kLarkmoorNoCharacters) {
+    } else if (m_update.Result() == kLarkmoorNoCharacters) {
         Hide(1);
         QueueTitleScreen();
         AskCreateOnlineCharacter();
