@@ -534,16 +534,8 @@ void CCampaignWnd::Play() {
         BeginMission();
         return;
     case kCampaignRestartMission:
-        if (!m_campaign->LoadProgress(m_selectedTitle)) {
-            m_campaign->Reset();
-            m_campaign->LoadDefinition(file);
-            row->SelectOption(kCampaignRestart);
-        }
-        if (m_campaign->IsFinished()) {
-            Refresh();
-            return;
-        }
-        BeginMission();
+        LoadProgressOrReset(*row, file);
+        BeginMissionUnlessFinished();
         return;
     case kCampaignLoadSave:
         if (saves != nullptr) {
@@ -558,40 +550,42 @@ void CCampaignWnd::Play() {
 
     // Continue.
     if (returning) {
-        if (m_campaign->IsFinished()) {
-            Refresh();
-            return;
-        }
         const classGalaxy* galaxy = GameView::Galaxy();
-        if (galaxy != nullptr && galaxy->IsGameOver() != 0 && galaxy->IsHumanVictory() == 0 &&
-            !m_campaign->IsLastMission(false)) {
+        if (!m_campaign->IsFinished() && galaxy != nullptr && galaxy->IsGameOver() != 0 &&
+            galaxy->IsHumanVictory() == 0 && !m_campaign->IsLastMission(false)) {
             // The lost mission leads on to its alternative.
             m_campaign->AdvanceMission(false, galaxy->CalcScore(g_currentPlayer, galaxy->endMode, nullptr));
             m_campaign->SaveProgress();
-            if (m_campaign->IsFinished()) {
-                Refresh();
-                return;
-            }
         }
-        BeginMission();
+        BeginMissionUnlessFinished();
         return;
     }
     if (saves != nullptr && saves->SetCampaign(HeldCampaignFolder()) && saves->LoadNewestSave()) {
         Hide(1);
         return;
     }
-    if (m_campaign->LoadProgress(m_selectedTitle)) {
+    if (LoadProgressOrReset(*row, file)) {
         row->SelectOption(kCampaignRestartMission);
-    } else {
-        m_campaign->Reset();
-        m_campaign->LoadDefinition(file);
-        row->SelectOption(kCampaignRestart);
     }
+    BeginMissionUnlessFinished();
+}
+
+bool CCampaignWnd::LoadProgressOrReset(CCampaignListEntryWnd& row, const std::string& file) {
+    if (m_campaign->LoadProgress(m_selectedTitle)) {
+        return true;
+    }
+    m_campaign->Reset();
+    m_campaign->LoadDefinition(file);
+    row.SelectOption(kCampaignRestart);
+    return false;
+}
+
+void CCampaignWnd::BeginMissionUnlessFinished() {
     if (m_campaign->IsFinished()) {
         Refresh();
-        return;
+    } else {
+        BeginMission();
     }
-    BeginMission();
 }
 
 int32_t CCampaignWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
