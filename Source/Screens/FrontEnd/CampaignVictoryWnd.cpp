@@ -93,11 +93,7 @@ void CCampaignVictoryWnd::Refresh() {
 }
 
 std::vector<std::string> CCampaignVictoryWnd::ObjectiveTexts() const {
-    std::vector<std::string> texts;
-    for (const CMissionObjectiveEntryWnd* row : ListRows<CMissionObjectiveEntryWnd>(m_objectives)) {
-        texts.push_back(row->GetText());
-    }
-    return texts;
+    return ObjectiveRowTexts(m_objectives);
 }
 
 std::string CCampaignVictoryWnd::GetProgressText() const {

@@ -411,12 +411,16 @@ void CMissionWnd::GoNext() {
     OpenDesignerOnHumanRace(MissionSetup());
 }
 
-std::vector<std::string> CMissionWnd::ObjectiveTexts() const {
+std::vector<std::string> ObjectiveRowTexts(const CCustomListBox* list) {
     std::vector<std::string> texts;
-    for (const CMissionObjectiveEntryWnd* row : ListRows<CMissionObjectiveEntryWnd>(m_objectives)) {
+    for (const CMissionObjectiveEntryWnd* row : ListRows<CMissionObjectiveEntryWnd>(list)) {
         texts.push_back(row->GetText());
     }
     return texts;
+}
+
+std::vector<std::string> CMissionWnd::ObjectiveTexts() const {
+    return ObjectiveRowTexts(m_objectives);
 }
 
 std::vector<std::string> CMissionWnd::TeamTexts() const {
