@@ -114,11 +114,7 @@ int32_t CSaveCustomShipStyleWnd::Create() {
 }
 
 void CSaveCustomShipStyleWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    Refresh();
-    classEditFieldWin::Show();
+    ShowRefilled();
 }
 
 void CSaveCustomShipStyleWnd::SetFileName(const std::string& name) {

@@ -74,11 +74,7 @@ CSaveRaceWnd::~CSaveRaceWnd() {
 }
 
 void CSaveRaceWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    Refresh();
-    classEditFieldWin::Show();
+    ShowRefilled();
 }
 
 int32_t CSaveRaceWnd::Create() {
