@@ -954,26 +954,23 @@ void COpponentWnd::UpdateDifficulty() {
     }
 }
 
-void COpponentWnd::ToggleRandomizeRaces() {
-    m_randomRaces = !m_randomRaces;
+void COpponentWnd::ToggleRandomChoice(bool& choice, const char* prefsKey) {
+    choice = !choice;
     NewGameSetup* setup = OpponentRecord();
     if (setup == nullptr || setup->scenario == nullptr) {
-        OpponentPrefs().SetInt(kOpponentSection, "RandomizeRaces", m_randomRaces ? 1 : 0);
+        OpponentPrefs().SetInt(kOpponentSection, prefsKey, choice ? 1 : 0);
     }
     SetFieldChecked(GetObjId("Opponets_Number_Rand_Checkbox"), m_randomRaces ? 1 : 0);
     SetFieldChecked(GetObjId("Opponets_Difficulty_Rand_Checkbox"), m_randomIntel ? 1 : 0);
     UpdateSlotPictures();
 }
 
+void COpponentWnd::ToggleRandomizeRaces() {
+    ToggleRandomChoice(m_randomRaces, "RandomizeRaces");
+}
+
 void COpponentWnd::ToggleRandomizeIntel() {
-    m_randomIntel = !m_randomIntel;
-    NewGameSetup* setup = OpponentRecord();
-    if (setup == nullptr || setup->scenario == nullptr) {
-        OpponentPrefs().SetInt(kOpponentSection, "RandomizeIntel", m_randomIntel ? 1 : 0);
-    }
-    SetFieldChecked(GetObjId("Opponets_Number_Rand_Checkbox"), m_randomRaces ? 1 : 0);
-    SetFieldChecked(GetObjId("Opponets_Difficulty_Rand_Checkbox"), m_randomIntel ? 1 : 0);
-    UpdateSlotPictures();
+    ToggleRandomChoice(m_randomIntel, "RandomizeIntel");
     if (m_current >= 0) {
         RefreshSlot(m_current);
     }
