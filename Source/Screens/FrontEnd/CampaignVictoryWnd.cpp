@@ -6,7 +6,6 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/GraphicsUtilities.h"
-#include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignVictoryProgress.h"
@@ -72,16 +71,7 @@ void CCampaignVictoryWnd::Refresh() {
     const CCampaign* campaign = galaxy->campaign;
     SetFieldText(GetObjId("Campaign_Name_Title"), scenario->GetTitle().c_str());
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), scenario->GetDescription().c_str());
-    std::string picture = scenario->GetImage();
-    if (picture.empty() || !os::FileExists(picture)) {
-        const std::string& file = scenario->GetFilePath();
-        const size_t dot = file.find_last_of('.');
-        const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
-        picture = !beside.empty() && os::FileExists(beside) ? beside
-                  : campaign != nullptr                     ? campaign->GetImage()
-                                                            : std::string();
-    }
-    SetPictureFrame(GetObjId("Campaign_Picture"), picture.c_str());
+    SetPictureFrame(GetObjId("Campaign_Picture"), MissionPicture(*scenario, campaign).c_str());
     if (m_objectives != nullptr && FillObjectiveRows(*m_objectives, *scenario, m_objectiveLayout) > 0) {
         m_objectives->Layout();
         m_objectives->SetTint(GetTintColor());

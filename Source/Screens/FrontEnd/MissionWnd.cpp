@@ -351,14 +351,7 @@ void CMissionWnd::Refresh() {
     SetFieldText(GetObjId("Campaign_Name_Title"), m_scenario->GetTitle().c_str());
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), m_scenario->GetDescription().c_str());
 
-    std::string picture = m_scenario->GetImage();
-    if (picture.empty() || !os::FileExists(picture)) {
-        const std::string& file = m_scenario->GetFilePath();
-        const size_t dot = file.find_last_of('.');
-        const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
-        picture = !beside.empty() && os::FileExists(beside) ? beside : m_campaign->GetImage();
-    }
-    SetPictureFrame(GetObjId("Campaign_Picture"), picture.c_str());
+    SetPictureFrame(GetObjId("Campaign_Picture"), MissionPicture(*m_scenario, m_campaign).c_str());
 }
 
 void CMissionWnd::SetDifficulty(int32_t level) {
@@ -409,6 +402,20 @@ void CMissionWnd::GoNext() {
     Hide(1);
     PrepareRaceDesigner();
     OpenDesignerOnHumanRace(MissionSetup());
+}
+
+std::string MissionPicture(const CScenario& scenario, const CCampaign* campaign) {
+    const std::string& own = scenario.GetImage();
+    if (!own.empty() && os::FileExists(own)) {
+        return own;
+    }
+    const std::string& file = scenario.GetFilePath();
+    const size_t dot = file.find_last_of('.');
+    const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
+    if (!beside.empty() && os::FileExists(beside)) {
+        return beside;
+    }
+    return campaign != nullptr ? campaign->GetImage() : std::string();
 }
 
 std::vector<std::string> ObjectiveRowTexts(const CCustomListBox* list) {
