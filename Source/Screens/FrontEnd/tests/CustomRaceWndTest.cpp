@@ -15,7 +15,6 @@
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/ShipDesignFile.h"
-#include "Rules/ShipStyle.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Saves/Campaign.h"
