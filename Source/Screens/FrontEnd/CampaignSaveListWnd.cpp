@@ -10,6 +10,7 @@
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/InterfaceHelpers.h"
@@ -124,13 +125,7 @@ void CCampaignSaveListWnd::Refresh() {
             m_rows.push_back(std::move(row));
         }
     }
-    // Newest first.
-    m_list->SortEntries(
-        [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
-            return CompareSaveTimes(static_cast<const CSaveGameWndEntry*>(&a),
-                                    static_cast<const CSaveGameWndEntry*>(&b));
-        },
-        -1);
+    SortSavesNewestFirst(*m_list);
     m_list->Layout();
     m_list->SetTint(GetInterfaceColor());
     if (CCustomListBoxEntry* first = m_list->GetEntry(0)) {
@@ -140,11 +135,7 @@ void CCampaignSaveListWnd::Refresh() {
 }
 
 std::vector<CSaveGameWndEntry*> CCampaignSaveListWnd::Rows() const {
-    std::vector<CSaveGameWndEntry*> rows;
-    for (int32_t i = 0; m_list != nullptr && m_list->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CSaveGameWndEntry*>(m_list->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CSaveGameWndEntry>(m_list);
 }
 
 std::string CCampaignSaveListWnd::GetNameField() const {
@@ -202,11 +193,7 @@ int32_t CCampaignSaveListWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPara
             LoadSelected();
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

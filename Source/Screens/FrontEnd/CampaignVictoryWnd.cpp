@@ -6,10 +6,10 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/GraphicsUtilities.h"
-#include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignVictoryProgress.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/MissionWnd.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
@@ -45,15 +45,7 @@ int32_t CCampaignVictoryWnd::Create() {
 }
 
 void CCampaignVictoryWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 void CCampaignVictoryWnd::ApplyTint() {
@@ -79,16 +71,7 @@ void CCampaignVictoryWnd::Refresh() {
     const CCampaign* campaign = galaxy->campaign;
     SetFieldText(GetObjId("Campaign_Name_Title"), scenario->GetTitle().c_str());
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), scenario->GetDescription().c_str());
-    std::string picture = scenario->GetImage();
-    if (picture.empty() || !os::FileExists(picture)) {
-        const std::string& file = scenario->GetFilePath();
-        const size_t dot = file.find_last_of('.');
-        const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
-        picture = !beside.empty() && os::FileExists(beside) ? beside
-                  : campaign != nullptr                     ? campaign->GetImage()
-                                                            : std::string();
-    }
-    SetPictureFrame(GetObjId("Campaign_Picture"), picture.c_str());
+    SetPictureFrame(GetObjId("Campaign_Picture"), MissionPicture(*scenario, campaign).c_str());
     if (m_objectives != nullptr && FillObjectiveRows(*m_objectives, *scenario, m_objectiveLayout) > 0) {
         m_objectives->Layout();
         m_objectives->SetTint(GetTintColor());
@@ -100,11 +83,7 @@ void CCampaignVictoryWnd::Refresh() {
 }
 
 std::vector<std::string> CCampaignVictoryWnd::ObjectiveTexts() const {
-    std::vector<std::string> texts;
-    for (int32_t i = 0; m_objectives != nullptr && m_objectives->GetEntry(i) != nullptr; ++i) {
-        texts.push_back(static_cast<CMissionObjectiveEntryWnd*>(m_objectives->GetEntry(i))->GetText());
-    }
-    return texts;
+    return ObjectiveRowTexts(m_objectives);
 }
 
 std::string CCampaignVictoryWnd::GetProgressText() const {
@@ -112,12 +91,5 @@ std::string CCampaignVictoryWnd::GetProgressText() const {
 }
 
 int32_t CCampaignVictoryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    switch (EventKind(code)) {
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
-    default:
-        return 0;
-    }
+    return StopsAtScreen(EventKind(code)) ? 1 : 0;
 }

@@ -19,10 +19,12 @@
 #include "Saves/DefinitionFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -137,11 +139,7 @@ void ReleaseRunningCampaign() {
     if (setup == nullptr) {
         return;
     }
-    if (setup->campaign != nullptr) {
-        setup->campaign->Release();
-        setup->campaign = nullptr;
-    }
-    setup->campaignName.clear();
+    ReleaseSetupCampaign(*setup);
     if (setup->scenario != nullptr) {
         setup->scenario->Release();
         setup->scenario = nullptr;
@@ -337,14 +335,12 @@ int32_t CCampaignWnd::Create() {
                               }},
                              {"Campaign_Play_Button", [this] { Play(); }}});
     SetPictureIfFound(*this, GetObjId("Campaign_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Campaign_Title", "ScreenTitle"},
-                                                         {"Campaign_Select_Title", "SelectPrompt"},
-                                                         {"Campaign_Back_Button", "CancelBtn"},
-                                                         {"Campaign_Play_Button", "ContinueBtn"},
-                                                         {"Campaign_Status_Title", "Status"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kCampaignChooserTexts, key));
-    }
+    SetFieldTexts(*this, kCampaignChooserTexts,
+                  {{"Campaign_Title", "ScreenTitle"},
+                   {"Campaign_Select_Title", "SelectPrompt"},
+                   {"Campaign_Back_Button", "CancelBtn"},
+                   {"Campaign_Play_Button", "ContinueBtn"},
+                   {"Campaign_Status_Title", "Status"}});
     SetPictureFrame(GetObjId("Campaign_Picture"), "");
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), "");
     SetFieldText(GetObjId("Campaign_Name_Title"), "");
@@ -358,15 +354,7 @@ int32_t CCampaignWnd::Create() {
 }
 
 void CCampaignWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 void CCampaignWnd::Refresh() {
@@ -412,11 +400,7 @@ void CCampaignWnd::Refresh() {
 }
 
 std::vector<CCampaignListEntryWnd*> CCampaignWnd::Rows() const {
-    std::vector<CCampaignListEntryWnd*> rows;
-    for (int32_t i = 0; m_list != nullptr && m_list->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CCampaignListEntryWnd*>(m_list->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CCampaignListEntryWnd>(m_list);
 }
 
 CCampaignListEntryWnd* CCampaignWnd::SelectedRow() const {
@@ -550,16 +534,8 @@ void CCampaignWnd::Play() {
         BeginMission();
         return;
     case kCampaignRestartMission:
-        if (!m_campaign->LoadProgress(m_selectedTitle)) {
-            m_campaign->Reset();
-            m_campaign->LoadDefinition(file);
-            row->SelectOption(kCampaignRestart);
-        }
-        if (m_campaign->IsFinished()) {
-            Refresh();
-            return;
-        }
-        BeginMission();
+        LoadProgressOrReset(*row, file);
+        BeginMissionUnlessFinished();
         return;
     case kCampaignLoadSave:
         if (saves != nullptr) {
@@ -574,40 +550,42 @@ void CCampaignWnd::Play() {
 
     // Continue.
     if (returning) {
-        if (m_campaign->IsFinished()) {
-            Refresh();
-            return;
-        }
         const classGalaxy* galaxy = GameView::Galaxy();
-        if (galaxy != nullptr && galaxy->IsGameOver() != 0 && galaxy->IsHumanVictory() == 0 &&
-            !m_campaign->IsLastMission(false)) {
+        if (!m_campaign->IsFinished() && galaxy != nullptr && galaxy->IsGameOver() != 0 &&
+            galaxy->IsHumanVictory() == 0 && !m_campaign->IsLastMission(false)) {
             // The lost mission leads on to its alternative.
             m_campaign->AdvanceMission(false, galaxy->CalcScore(g_currentPlayer, galaxy->endMode, nullptr));
             m_campaign->SaveProgress();
-            if (m_campaign->IsFinished()) {
-                Refresh();
-                return;
-            }
         }
-        BeginMission();
+        BeginMissionUnlessFinished();
         return;
     }
     if (saves != nullptr && saves->SetCampaign(HeldCampaignFolder()) && saves->LoadNewestSave()) {
         Hide(1);
         return;
     }
-    if (m_campaign->LoadProgress(m_selectedTitle)) {
+    if (LoadProgressOrReset(*row, file)) {
         row->SelectOption(kCampaignRestartMission);
-    } else {
-        m_campaign->Reset();
-        m_campaign->LoadDefinition(file);
-        row->SelectOption(kCampaignRestart);
     }
+    BeginMissionUnlessFinished();
+}
+
+bool CCampaignWnd::LoadProgressOrReset(CCampaignListEntryWnd& row, const std::string& file) {
+    if (m_campaign->LoadProgress(m_selectedTitle)) {
+        return true;
+    }
+    m_campaign->Reset();
+    m_campaign->LoadDefinition(file);
+    row.SelectOption(kCampaignRestart);
+    return false;
+}
+
+void CCampaignWnd::BeginMissionUnlessFinished() {
     if (m_campaign->IsFinished()) {
         Refresh();
-        return;
+    } else {
+        BeginMission();
     }
-    BeginMission();
 }
 
 int32_t CCampaignWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
@@ -629,11 +607,7 @@ int32_t CCampaignWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         InterfaceHooks().PlaySound(kMenuClickSound);
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -94,6 +94,11 @@ public:
 private:
     // StartMission, then the mission's galaxy is built in the background and the briefing queued.
     void BeginMission();
+    // The campaign's saved progress, else its definition from the start (the row then offers a
+    // restart); true when the progress was loaded.
+    bool LoadProgressOrReset(CCampaignListEntryWnd& row, const std::string& file);
+    // A finished campaign shows in the list again; otherwise its next mission begins.
+    void BeginMissionUnlessFinished();
     // The folder below the user folder that keeps the held campaign's saves.
     std::string HeldCampaignFolder() const;
 

@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
@@ -80,9 +81,7 @@ int32_t CColorPaletteWnd::Create() {
         m_swatches.push_back(swatch);
         m_colours.push_back(0xFFFFFFFFu);
     }
-    if (MWin* back = FindByName("ColorPalette_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
+    SizeToBack(*this, "ColorPalette_Back");
     return classEditFieldWin::Create();
 }
 
@@ -126,12 +125,8 @@ int32_t CColorPaletteWnd::OnEvent(MWin* sender, uint32_t code, EventParam /*p1*/
             owner->OnEvent(this, EventCode(kColourChosenEvent, GetId() & 0xFFFF), 0xFFFFFFFFu, 0);
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
 
@@ -168,16 +163,11 @@ int32_t CColorPickerWnd::Create() {
     LoadPackage(*this, "screens\\ColorPickerWnd.dxpack", "ColorPicker_Back", {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"ColorPicker_Apply_Button", [this] { Apply(); }},
                              {"ColorPicker_Cancel_Button", [this] { Cancel(); }}});
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"ColorPicker_Title", "ScreenTitle"},
-                 {"ColorPicker_Mixer_Title", "MixerTitle"},
-                 {"ColorPicker_Apply_Button", "AcceptBtn"},
-                 {"ColorPicker_Cancel_Button", "CancelBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kPickerTexts, t.key));
-    }
+    SetFieldTexts(*this, kPickerTexts,
+                  {{"ColorPicker_Title", "ScreenTitle"},
+                   {"ColorPicker_Mixer_Title", "MixerTitle"},
+                   {"ColorPicker_Apply_Button", "AcceptBtn"},
+                   {"ColorPicker_Cancel_Button", "CancelBtn"}});
     for (size_t c = 0; c < 3; ++c) {
         m_sliders[c] = dynamic_cast<SliderWin*>(GetField(GetObjId(kChannelControls[c][0])));
         if (m_sliders[c] != nullptr) {
@@ -270,11 +260,7 @@ int32_t CColorPickerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
         InterfaceHooks().PlaySound(kMenuClickSound);
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -9,6 +9,7 @@
 #include "Rules/FlavorTexts.h"
 #include "Rules/Topics.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
@@ -116,74 +117,48 @@ int32_t CCustomPersonalityWnd::Create() {
 }
 
 void CCustomPersonalityWnd::BuildLayout() {
-    LoadPackage(*this, "screens\\CustomPersonalityWnd.dxpack", nullptr, {.tooltips = 1});
-    if (MWin* back = FindByName("CustomRace_Personality_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
+    LoadPackage(*this, "screens\\CustomPersonalityWnd.dxpack", "CustomRace_Personality_Back", {.tooltips = 1});
     SetTint(GetInterfaceColor());
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"Personality_Title", "Prompt"},
-                 {"Personality_Behavior_Tile", "RaceBehaviorLabel"},
-                 {"Personality_Abilities_Title", "NaturalAbilitiesLabel"},
-                 {"Personality_Aggression_Title", "AggressionLabel"},
-                 {"Personality_Money_Title", "FinancialLabel"},
-                 {"Personality_Alignment_Title", "EthicsLabel"},
-                 {"Personality_CPU_Title", "CPULabel"},
-                 {"Personality_Special_Title", "SpecialAbilityLabel"},
-                 {"Personality_Abilities_Percent_Title_1", "Simple"},
-                 {"Personality_Abilities_Percent_Title_2", "Average"},
-                 {"Personality_Abilities_Percent_Title_3", "GodLike"},
-                 {"Personality_Aggression_Percent_Title_0", "Peaceful"},
-                 {"Personality_Aggression_Percent_Title_1", "Warmonger"},
-                 {"Personality_Money_Percent_Title_0", "LowFinance"},
-                 {"Personality_Money_Percent_Title_1", "MidFinance"},
-                 {"Personality_Money_Percent_Title_2", "HighFinance"},
-                 {"Personality_Alignment_Percent_Title_1", "Evil"},
-                 {"Personality_Alignment_Percent_Title_2", "Neutral"},
-                 {"Personality_Alignment_Percent_Title_3", "Good"},
-                 {"Personality_CPU_Percent_Title_1", "Low"},
-                 {"Personality_CPU_Percent_Title_2", "Normal"},
-                 {"Personality_CPU_Percent_Title_3", "High"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kPersonalityTexts, t.key));
-    }
-    const struct {
-        const char* control;
-        const char* key;
-    } explanations[] = {{"Personality_Behavior_Disctiption_Title", "RaceBehaviorDescription"},
-                        {"Personality_Abilities_Discription_Title", "NaturalAbilitiesDescription"},
-                        {"Personality_Aggression_Discription_Title", "AggressionDescription"},
-                        {"Personality_Money_Discription_Title", "FinancialDescription"},
-                        {"Personality_Alignment_Discription_Title", "EthicsDescription"},
-                        {"Personality_CPU_Discription_Title", "CPUDescription"},
-                        {"Personality_Special_Disctiption_Title", "SpecialAbilityDescription"}};
-    for (const auto& e : explanations) {
-        SetFieldFormattedText(GetObjId(e.control), GameString(kPersonalityTexts, e.key));
-    }
+    SetFieldTexts(*this, kPersonalityTexts,
+                  {{"Personality_Title", "Prompt"},
+                   {"Personality_Behavior_Tile", "RaceBehaviorLabel"},
+                   {"Personality_Abilities_Title", "NaturalAbilitiesLabel"},
+                   {"Personality_Aggression_Title", "AggressionLabel"},
+                   {"Personality_Money_Title", "FinancialLabel"},
+                   {"Personality_Alignment_Title", "EthicsLabel"},
+                   {"Personality_CPU_Title", "CPULabel"},
+                   {"Personality_Special_Title", "SpecialAbilityLabel"},
+                   {"Personality_Abilities_Percent_Title_1", "Simple"},
+                   {"Personality_Abilities_Percent_Title_2", "Average"},
+                   {"Personality_Abilities_Percent_Title_3", "GodLike"},
+                   {"Personality_Aggression_Percent_Title_0", "Peaceful"},
+                   {"Personality_Aggression_Percent_Title_1", "Warmonger"},
+                   {"Personality_Money_Percent_Title_0", "LowFinance"},
+                   {"Personality_Money_Percent_Title_1", "MidFinance"},
+                   {"Personality_Money_Percent_Title_2", "HighFinance"},
+                   {"Personality_Alignment_Percent_Title_1", "Evil"},
+                   {"Personality_Alignment_Percent_Title_2", "Neutral"},
+                   {"Personality_Alignment_Percent_Title_3", "Good"},
+                   {"Personality_CPU_Percent_Title_1", "Low"},
+                   {"Personality_CPU_Percent_Title_2", "Normal"},
+                   {"Personality_CPU_Percent_Title_3", "High"}});
+    SetFieldFormattedTexts(*this, kPersonalityTexts,
+                           {{"Personality_Behavior_Disctiption_Title", "RaceBehaviorDescription"},
+                            {"Personality_Abilities_Discription_Title", "NaturalAbilitiesDescription"},
+                            {"Personality_Aggression_Discription_Title", "AggressionDescription"},
+                            {"Personality_Money_Discription_Title", "FinancialDescription"},
+                            {"Personality_Alignment_Discription_Title", "EthicsDescription"},
+                            {"Personality_CPU_Discription_Title", "CPUDescription"},
+                            {"Personality_Special_Disctiption_Title", "SpecialAbilityDescription"}});
     m_behaviour = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Personality_Behavior_Spinner_Back")));
     if (m_behaviour != nullptr) {
         m_behaviour->Clear();
-        for (int32_t n = 0;; ++n) {
-            const char* text =
-                GameStrings().GetString(kPersonalityTexts, FormatText("Personality%lu", n).c_str(), true);
-            if (text == nullptr) {
-                break;
-            }
-            m_behaviour->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*m_behaviour, kPersonalityTexts, "Personality%lu");
     }
     m_special = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Personality_Special_Disctiption_Spinner_Back")));
     if (m_special != nullptr) {
         m_special->Clear();
-        for (int32_t n = 0;; ++n) {
-            const char* text = GameStrings().GetString("Abilities", FormatText("SuperAbility%lu", n).c_str(), true);
-            if (text == nullptr) {
-                break;
-            }
-            m_special->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*m_special, "Abilities", "SuperAbility%lu");
         m_special->AddTextItem(GameString(kPersonalityTexts, "NoSuperAbility"), 0);
     }
     for (int32_t s = 0; s < kPersonalitySliders; ++s) {
@@ -410,13 +385,10 @@ int32_t CCustomPersonalityWnd::OnEvent(MWin* sender, uint32_t code, EventParam /
     case wevent::FieldChanged:
         SliderMoved();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::ButtonClicked:
         (void)sender;
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -15,6 +15,7 @@
 #include "Rules/TechTree.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
@@ -46,19 +47,14 @@ int32_t CCustomRaceOverviewWnd::Create() {
     m_created = true;
     LoadPackage(*this, "screens\\CustomOverViewWnd.dxpack", nullptr, {.tooltips = 1});
     SetTint(GetInterfaceColor());
-    if (MWin* back = FindByName("CustomOverView_Tab_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {
-        {"CustomOverView_Tab_Title", "ScreenTitle"},         {"CustomOverView_Abilities_Title", "RaceAbilities"},
-        {"CustomOverView_Tech_Title", "RaceTechnologies"},   {"CustomOverView_Special_Title", "SpecialAbility"},
-        {"CustomOverView_Description_Title", "Description"}, {"CustomOverView_Description_Button", "EditBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kOverviewTexts, t.key));
-    }
+    SizeToBack(*this, "CustomOverView_Tab_Back");
+    SetFieldTexts(*this, kOverviewTexts,
+                  {{"CustomOverView_Tab_Title", "ScreenTitle"},
+                   {"CustomOverView_Abilities_Title", "RaceAbilities"},
+                   {"CustomOverView_Tech_Title", "RaceTechnologies"},
+                   {"CustomOverView_Special_Title", "SpecialAbility"},
+                   {"CustomOverView_Description_Title", "Description"},
+                   {"CustomOverView_Description_Button", "EditBtn"}});
     m_preview = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("CustomOverView_Model_Window")));
     SetUpRacePreview(m_preview, kOverviewStars, kOverviewNebulae);
     return classEditFieldWin::Create();
@@ -144,12 +140,9 @@ int32_t CCustomRaceOverviewWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPa
             QueueCustomRaceDescriptionPrompt();
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::ItemRightClicked:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -27,6 +27,7 @@
 #include "Screens/FrontEnd/CustomPersonalityWnd.h"
 #include "Screens/FrontEnd/CustomRaceOverviewWnd.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
@@ -358,16 +359,15 @@ void CCustomRaceWnd::BuildLayout() {
                               }}});
     SetPictureIfFound(*this, GetObjId("CustomRace_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     SetTitle();
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"CustomRace_Empire_Title", "RaceName"}, {"CustomRace_Leader_Title", "LeaderName"},
-                 {"CustomRace_Home_Title", "Homeworld"},  {"CustomRace_Back_Button", "BackBtn"},
-                 {"CustomRace_Save_Button", "SaveBtn"},   {"CustomRace_Clear_Button", "ClearBtn"},
-                 {"CustomRace_Load_Button", "LoadBtn"},   {"CustomRace_Done_Button", "NextBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kDesignerTexts, t.key));
-    }
+    SetFieldTexts(*this, kDesignerTexts,
+                  {{"CustomRace_Empire_Title", "RaceName"},
+                   {"CustomRace_Leader_Title", "LeaderName"},
+                   {"CustomRace_Home_Title", "Homeworld"},
+                   {"CustomRace_Back_Button", "BackBtn"},
+                   {"CustomRace_Save_Button", "SaveBtn"},
+                   {"CustomRace_Clear_Button", "ClearBtn"},
+                   {"CustomRace_Load_Button", "LoadBtn"},
+                   {"CustomRace_Done_Button", "NextBtn"}});
     for (int32_t tab = 0; tab < kCustomRaceTabCount; ++tab) {
         m_tabs[static_cast<size_t>(tab)] = GetObjId(kTabControls[tab]);
         SetFieldText(m_tabs[static_cast<size_t>(tab)], GameString(kDesignerTexts, FormatText("Tab%lu", tab).c_str()));
@@ -907,13 +907,9 @@ int32_t CCustomRaceWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
             }
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
         (void)p1;
         (void)p2;
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

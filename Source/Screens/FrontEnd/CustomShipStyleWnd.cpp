@@ -20,6 +20,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/CustomShipStyleEntryWnd.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
@@ -207,19 +208,14 @@ int32_t CCustomShipStyleWnd::Create() {
                                   }
                               }}});
     SetPictureIfFound(*this, GetObjId("ShipList_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"ShipList_Avalible_Title", "AvailableShips"},
-                 {"ShipList_Reset_Button", "ResetBtn"},
-                 {"ShipList_Default_Button", "DefaultBtn"},
-                 {"ShipList_Change_Button", "ChangeBtn"},
-                 {"ShipList_SaveStyle_Button", "SaveShipStyleBtn"},
-                 {"ShipList_Play_Button", "PlayBtn"},
-                 {"ShipList_Back_Button", "BackBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kStyleTexts, t.key));
-    }
+    SetFieldTexts(*this, kStyleTexts,
+                  {{"ShipList_Avalible_Title", "AvailableShips"},
+                   {"ShipList_Reset_Button", "ResetBtn"},
+                   {"ShipList_Default_Button", "DefaultBtn"},
+                   {"ShipList_Change_Button", "ChangeBtn"},
+                   {"ShipList_SaveStyle_Button", "SaveShipStyleBtn"},
+                   {"ShipList_Play_Button", "PlayBtn"},
+                   {"ShipList_Back_Button", "BackBtn"}});
     SetTint(GetInterfaceColor());
     m_preview = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipList_Preview_Window")));
     SetUpRacePreview(m_preview, 0, 0);
@@ -535,11 +531,7 @@ int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         }
         return 0;
     }
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

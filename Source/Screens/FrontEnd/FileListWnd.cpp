@@ -10,8 +10,30 @@
 
 #include <iterator>
 
+CFileListRow::CFileListRow(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache, const char* picture)
+    : CCustomListBoxEntry(list) {
+    SetName("SaveGameWndEntry");
+    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
+    if (picture != nullptr) {
+        SetPictureFrame(GetObjId("SaveGames_Image_Logo"), picture);
+    }
+    SetTint(GetInterfaceColor());
+}
+
+void CFileListRow::ShowTitles(const std::string& name, const std::string& second, const std::string& timeText) {
+    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
+    SetFieldText(GetObjId("CampaignTitle"), second.c_str());
+    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+}
+
 namespace {
 constexpr const char* kFileNameField = "SaveGames_SaveGames_Tab_Title";
+}
+
+void CFileListWndBase::ShowRefilled() {
+    Create();
+    Refresh();
+    classEditFieldWin::Show();
 }
 
 void CFileListWndBase::BuildFileList(const char* texts, bool fileNameTitle) {
@@ -71,11 +93,7 @@ int32_t CFileListWndBase::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
     case wevent::EntryActivated:
         RowChosen();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -1,5 +1,5 @@
 // The file-list screens on the saved-game layout (saved games, custom races, custom ship styles):
-// the list of rows, the name field and the Save, Load, Delete and Done buttons.
+// the list and its rows, the name field and the Save, Load, Delete and Done buttons.
 #pragma once
 
 #include "Window/CustomListBox.h"
@@ -10,6 +10,16 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A row of the saved-game layout: a file's name, a second title (a save's folder), its time text and
+// a picture; a row made with a picture shows it until the screen puts another in place.
+class CFileListRow : public CCustomListBoxEntry {
+public:
+    CFileListRow(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache, const char* picture = nullptr);
+
+protected:
+    void ShowTitles(const std::string& name, const std::string& second, const std::string& timeText);
+};
 
 class CFileListWndBase : public classEditFieldWin {
 public:
@@ -27,6 +37,8 @@ protected:
     // Loads the layout at its back control's place, names the buttons from a text table (and the
     // file-name column when asked), empties the name field and keeps the list, tinted.
     void BuildFileList(const char* texts, bool fileNameTitle);
+    // Shows the screen, made first when it is not yet (its Create makes it once) and refilled.
+    void ShowRefilled();
     // Empties the list while the screen still holds it (torn down with its parent, it has lost it).
     void LetGoOfRows();
 

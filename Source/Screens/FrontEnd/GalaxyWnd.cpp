@@ -17,10 +17,12 @@
 #include "Saves/Campaign.h"
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -384,42 +386,37 @@ void CGalaxyWnd::BuildLayout() {
                                       chooser->Show();
                                   }
                               }}});
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {
-        {"Next", "NextBtn"},
-        {"Back", "BackBtn"},
-        {"Galaxy_Title", "ScreenTitle"},
-        {"Galaxcy_Size_Title", "GalaxySize"},
-        {"Clusters_Title", "StarDensity"},
-        {"Anomalies_Title", "Anomalies"},
-        {"Habitable_Title", "HabitablePlanets"},
-        {"Tech_Title", "TechnologyRate"},
-        {"Stars_Title", "NumOfStars"},
-        {"Planets_Title", "NumOfPlanets"},
-        {"Asteroids_Title", "NumAsteroids"},
-        {"Minor_Title", "NumMinorRaces"},
-        {"Galaxcy_Settings_Title", "GalaxySettings"},
-        {"Scenario_Title", "Scenario"},
-        {"Galaxy_Custom_Title", "CustomMap"},
-        {"Scenaro_Victory_Title", "VictoryConditions"},
-        {"Scenaro_Victory_Title2", "GameOptions"},
-        {"Scenaro_Research_Title", "ResearchVictory"},
-        {"Scenaro_Population_Title", "AllianceVictory"},
-        {"Scenaro_Colture_Title", "CulturalVictory"},
-        {"Scenaro_Ascention_Title", "AscensionVictory"},
-        {"Scenario_Game_Options_1_Title", "DisableTechTrading"},
-        {"Scenario_Game_Options_2_Title", "BlindExploration"},
-        {"Scenario_Game_Options_3_Title", "MegaEvents"},
-        {"Scenario_Game_Options_3_Title2", "SuperAbilities"},
-        {"Scenaro_Surender_Title", "AllowSurrenders"},
-        {"Scenario_Game_Options_5_Title", "AllowTechStealing"},
-        {"Scenario_Details_Button", "DetailsBtn"},
-    };
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kGalaxyTexts, t.key));
-    }
+    SetFieldTexts(*this, kGalaxyTexts,
+                  {
+                      {"Next", "NextBtn"},
+                      {"Back", "BackBtn"},
+                      {"Galaxy_Title", "ScreenTitle"},
+                      {"Galaxcy_Size_Title", "GalaxySize"},
+                      {"Clusters_Title", "StarDensity"},
+                      {"Anomalies_Title", "Anomalies"},
+                      {"Habitable_Title", "HabitablePlanets"},
+                      {"Tech_Title", "TechnologyRate"},
+                      {"Stars_Title", "NumOfStars"},
+                      {"Planets_Title", "NumOfPlanets"},
+                      {"Asteroids_Title", "NumAsteroids"},
+                      {"Minor_Title", "NumMinorRaces"},
+                      {"Galaxcy_Settings_Title", "GalaxySettings"},
+                      {"Scenario_Title", "Scenario"},
+                      {"Galaxy_Custom_Title", "CustomMap"},
+                      {"Scenaro_Victory_Title", "VictoryConditions"},
+                      {"Scenaro_Victory_Title2", "GameOptions"},
+                      {"Scenaro_Research_Title", "ResearchVictory"},
+                      {"Scenaro_Population_Title", "AllianceVictory"},
+                      {"Scenaro_Colture_Title", "CulturalVictory"},
+                      {"Scenaro_Ascention_Title", "AscensionVictory"},
+                      {"Scenario_Game_Options_1_Title", "DisableTechTrading"},
+                      {"Scenario_Game_Options_2_Title", "BlindExploration"},
+                      {"Scenario_Game_Options_3_Title", "MegaEvents"},
+                      {"Scenario_Game_Options_3_Title2", "SuperAbilities"},
+                      {"Scenaro_Surender_Title", "AllowSurrenders"},
+                      {"Scenario_Game_Options_5_Title", "AllowTechStealing"},
+                      {"Scenario_Details_Button", "DetailsBtn"},
+                  });
     SetFieldFormattedText(GetObjId("Scenaro_Details_FormattedText"), GameString(kGalaxyTexts, "NormalScenario"));
     SetPictureIfFound(*this, GetObjId("Galaxy_Back"), "./Velmora/gfx/TitleBack.png");
     m_sizeMovie = dynamic_cast<BinkMovieWin*>(FindByName("Size_PictureFrame"));
@@ -465,15 +462,6 @@ void CGalaxyWnd::ReadOptionsFromPreferences() {
 void CGalaxyWnd::FillSpinners() {
     m_hasRandom = QuietText(kGalaxyTexts, "Random") != nullptr;
     const char* random = m_hasRandom ? QuietText(kGalaxyTexts, "Random") : nullptr;
-    auto fillList = [](SpinnerWin* spinner, const char* table, const char* pattern) {
-        for (uint32_t i = 0;; ++i) {
-            const char* text = QuietText(table, FormatText(pattern, i));
-            if (text == nullptr) {
-                break;
-            }
-            spinner->AddTextItem(text, 0);
-        }
-    };
     for (int32_t kind = 0; kind < kGalaxySpinnerCount; ++kind) {
         SpinnerWin* spinner = GetSpinner(kind);
         if (spinner == nullptr) {
@@ -482,13 +470,13 @@ void CGalaxyWnd::FillSpinners() {
         spinner->Clear();
         switch (kind) {
         case kSpinnerSize:
-            fillList(spinner, "Common", "GalaxySizeTxt%lu");
+            AddNumberedTexts(*spinner, "Common", "GalaxySizeTxt%lu");
             continue; // the size list holds its own custom and random items
         case kSpinnerDensity:
-            fillList(spinner, kGalaxyTexts, "Density%lu");
+            AddNumberedTexts(*spinner, kGalaxyTexts, "Density%lu");
             break;
         case kSpinnerTechRate:
-            fillList(spinner, kGalaxyTexts, "TechnologyRate%lu");
+            AddNumberedTexts(*spinner, kGalaxyTexts, "TechnologyRate%lu");
             break;
         case kSpinnerMinorRaces:
             for (int32_t n = 0; n <= 8; ++n) {
@@ -498,7 +486,7 @@ void CGalaxyWnd::FillSpinners() {
             }
             break;
         default:
-            fillList(spinner, kGalaxyTexts, "FrequencyText%lu");
+            AddNumberedTexts(*spinner, kGalaxyTexts, "FrequencyText%lu");
             break;
         }
         if (random != nullptr) {
@@ -764,11 +752,7 @@ void CGalaxyWnd::CommitSettings() {
     if (setup == nullptr) {
         return;
     }
-    if (setup->campaign != nullptr) {
-        setup->campaign->Release();
-        setup->campaign = nullptr;
-    }
-    setup->campaignName.clear();
+    ReleaseSetupCampaign(*setup);
     for (int32_t kind = 0; kind < kGalaxySpinnerCount; ++kind) {
         setup->*kSpinnerRows[kind].field = SpinnerIndex(kind);
     }
@@ -898,11 +882,8 @@ int32_t CGalaxyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
         return 1;
     case wevent::MovieEnded:
     case wevent::MovieSkipped:
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

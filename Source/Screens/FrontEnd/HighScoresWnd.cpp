@@ -8,6 +8,7 @@
 #include "Online/GameReport.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/HighScoreFiles.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/GamePicturePath.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
@@ -77,14 +78,15 @@ int32_t CHighScoresWnd::Create() {
     }
     m_created = true;
     LoadPackage(*this, "screens\\HighScoresWnd.dxpack", "High_Scores_Window", {.tooltips = 1, .fit = BackFit::AtBack});
-    const std::pair<const char*, const char*> texts[] = {
-        {"High_Scores_Diologue_Title", "HighScores"}, {"High_Scores_Score_Title", "Score"},
-        {"High_Scores_Galaxy_Title", "GalaxySize"},   {"High_Scores_Difficulty_Title", "Difficulty"},
-        {"High_Scores_Length_Title", "GameLength"},   {"High_Scores_Morality_Title", "Morality"},
-        {"High_Scores_Date_Title", "DatePlayed"},     {"High_Scores_Done_Button", "DoneBtn"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kScoresTexts, key));
-    }
+    SetFieldTexts(*this, kScoresTexts,
+                  {{"High_Scores_Diologue_Title", "HighScores"},
+                   {"High_Scores_Score_Title", "Score"},
+                   {"High_Scores_Galaxy_Title", "GalaxySize"},
+                   {"High_Scores_Difficulty_Title", "Difficulty"},
+                   {"High_Scores_Length_Title", "GameLength"},
+                   {"High_Scores_Morality_Title", "Morality"},
+                   {"High_Scores_Date_Title", "DatePlayed"},
+                   {"High_Scores_Done_Button", "DoneBtn"}});
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("High_Scores_Custom_List_Back")));
     if (m_list != nullptr) {
         m_list->SetListStyle(m_list->GetListStyle() | customlistflag::ReselectNotifies);
@@ -170,11 +172,7 @@ void CHighScoresWnd::ReloadHighScores() {
 }
 
 std::vector<CHighScoresEntry*> CHighScoresWnd::Rows() const {
-    std::vector<CHighScoresEntry*> rows;
-    for (int32_t i = 0; m_list != nullptr && m_list->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CHighScoresEntry*>(m_list->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CHighScoresEntry>(m_list);
 }
 
 void CHighScoresWnd::RenumberRanks() {
@@ -215,12 +213,9 @@ int32_t CHighScoresWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
         }
         return 1;
     case wevent::FieldChanged:
-    case wevent::MouseMove:
-    case wevent::LeftClick:
     case wevent::LeftDoubleClick:
-    case wevent::RightClick:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

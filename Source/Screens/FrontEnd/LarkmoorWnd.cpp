@@ -13,6 +13,7 @@
 #include "Online/LarkmoorProcesses.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/TournamentWnd.h"
@@ -84,6 +85,28 @@ std::string CLarkmoorMedalsEntryWnd::GetTitle() const {
 }
 
 // ----------------------------------------------------------------------------------------------
+CPlayerDataDownload::CPlayerDataDownload() = default;
+CPlayerDataDownload::~CPlayerDataDownload() = default;
+
+bool CPlayerDataDownload::Start(LarkmoorClient* client, const LarkmoorCredentials& credentials) {
+    if (client == nullptr || m_done != nullptr) {
+        return false;
+    }
+    m_done = std::make_unique<EventSem>();
+    GameProcessManager().Attach(
+        ProcessPtr(new CLarkmoorDownloadPlayerDataProcess(m_done.get(), &m_result, client, credentials)));
+    return true;
+}
+
+bool CPlayerDataDownload::Finished() {
+    if (m_done == nullptr || !m_done->IsPosted()) {
+        return false;
+    }
+    m_done.reset();
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
 CLarkmoorLoginWnd::CLarkmoorLoginWnd(MWin* parent, CLarkmoorWnd* ranking, MWin* returnWindow, bool posting)
     : classEditFieldWin(parent), m_ranking(ranking), m_returnWindow(returnWindow), m_posting(posting) {
     SetName("LarkmoorLoginWnd");
@@ -97,23 +120,21 @@ int32_t CLarkmoorLoginWnd::Create() {
         return 0;
     }
     m_created = true;
-    LoadPackage(*this, "screens\\LarkmoorLoginWnd.dxpack", nullptr, {.tooltips = 1});
     // The window covers the screen with its shade; the panel stands in the middle of it.
-    SizeToBack(*this, "Larkmoor_Login_Shade", BackFit::AtBack);
+    LoadPackage(*this, "screens\\LarkmoorLoginWnd.dxpack", "Larkmoor_Login_Shade",
+                {.tooltips = 1, .fit = BackFit::AtBack});
     m_clicks.Resolve(*this, {{"Larkmoor_Login_Login_Button", [this] { Login(); }},
                              {"Larkmoor_Login_Back_Button", [this] { GoBack(); }},
                              {"Larkmoor_Login_Discription_Button", [] { OpenLarkmoorPage("LarkmoorCreateAccount"); }}});
-    const std::pair<const char*, const char*> texts[] = {{"Larkmoor_Login_Title", "WindowTitle"},
-                                                         {"Larkmoor_Login_User_Title", "UserName"},
-                                                         {"Larkmoor_Login_Password_Title", "Password"},
-                                                         {"Larkmoor_Login_Create_Title", "CreateAccount"},
-                                                         {"Larkmoor_Login_Discription_Title", "Description"},
-                                                         {"Larkmoor_Login_Login_Button", "LoginBtn"},
-                                                         {"Larkmoor_Login_Back_Button", "BackBtn"},
-                                                         {"Larkmoor_Login_Discription_Button", "CreateAccountBtn"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kLoginTexts, key));
-    }
+    SetFieldTexts(*this, kLoginTexts,
+                  {{"Larkmoor_Login_Title", "WindowTitle"},
+                   {"Larkmoor_Login_User_Title", "UserName"},
+                   {"Larkmoor_Login_Password_Title", "Password"},
+                   {"Larkmoor_Login_Create_Title", "CreateAccount"},
+                   {"Larkmoor_Login_Discription_Title", "Description"},
+                   {"Larkmoor_Login_Login_Button", "LoginBtn"},
+                   {"Larkmoor_Login_Back_Button", "BackBtn"},
+                   {"Larkmoor_Login_Discription_Button", "CreateAccountBtn"}});
     auto* user = dynamic_cast<EntryFieldWin*>(GetField(GetObjId("Larkmoor_Login_User_Value")));
     auto* password = dynamic_cast<EntryFieldWin*>(GetField(GetObjId("Larkmoor_Login_Password_Value")));
     if (password != nullptr) {
@@ -160,26 +181,20 @@ void CLarkmoorLoginWnd::Login() {
     LarkmoorCredentials credentials;
     credentials.userName = GetFieldText(GetObjId("Larkmoor_Login_User_Value"));
     credentials.password = GetFieldText(GetObjId("Larkmoor_Login_Password_Value"));
-    LarkmoorClient* client = OnlineClient();
-    // One download at a time: its process posts the event it was given.
-    if (client == nullptr || m_done != nullptr) {
+    if (!m_download.Start(OnlineClient(), credentials)) {
         return;
     }
-    m_done = std::make_unique<EventSem>();
-    GameProcessManager().Attach(
-        ProcessPtr(new CLarkmoorDownloadPlayerDataProcess(m_done.get(), &m_result, client, credentials)));
     GameFolders().Preferences().SetString(kLarkmoorPrefs, "LastLoginName", credentials.userName);
 }
 
 void CLarkmoorLoginWnd::PollLogin() {
-    if (m_done != nullptr && m_done->IsPosted()) {
-        m_done.reset();
+    if (m_download.Finished()) {
         OnLoginDone();
     }
 }
 
 void CLarkmoorLoginWnd::OnLoginDone() {
-    if (m_result == kLarkmoorSuccess) {
+    if (m_download.Result() == kLarkmoorSuccess) {
         Hide(1);
         if (m_ranking != nullptr) {
             m_ranking->ShowScreen(false, false);
@@ -191,7 +206,7 @@ void CLarkmoorLoginWnd::OnLoginDone() {
         }
         return;
     }
-    if (m_result == kLarkmoorNoCharacters && !m_posting) {
+    if (m_download.Result() == kLarkmoorNoCharacters && !m_posting) {
         Hide(1);
         if (m_returnWindow != nullptr) {
             m_returnWindow->Show();
@@ -201,7 +216,8 @@ void CLarkmoorLoginWnd::OnLoginDone() {
         AskCreateOnlineCharacter();
         return;
     }
-    SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"), GameString(kLoginTexts, LoginErrorKey(m_result)));
+    SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"),
+                 GameString(kLoginTexts, LoginErrorKey(m_download.Result())));
 }
 
 void CLarkmoorLoginWnd::GoBack() {
@@ -242,12 +258,8 @@ int32_t CLarkmoorLoginWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         PlayLarkmoorClick();
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
 
@@ -282,30 +294,27 @@ int32_t CLarkmoorWnd::Create() {
                              {"Larkmoor_Refresh_Button", [this] { RefreshPlayerData(); }},
                              {"Larkmoor_Change_Button", [] { OpenLarkmoorPage("LarkmoorAddCharacter"); }},
                              {"Larkmoor_Manage_Button", [] { OpenLarkmoorPage("LarkmoorManager"); }}});
-    const std::pair<const char*, const char*> texts[] = {
-        {"Larkmoor_Play_Button", "PlayBtn"},
-        {"Larkmoor_Back_Button", "BackBtn"},
-        {"Larkmoor_Change_Button", "ChangeBtn"},
-        {"Larkmoor_Manage_Button", "LarkmoorManagerBtn"},
-        {"Larkmoor_Refresh_Button", "RefreshBtn"},
-        {"Larkmoor_Screen_Title", "WindowTitle"},
-        {"Larkmoor_Character_Title", "CharacterSectionTitle"},
-        {"Larkmoor_Character_Name_Title", "CharacterNameTitle"},
-        {"Larkmoor_Character_Race_Title", "CharacterRaceTitle"},
-        {"Larkmoor_Character_Score_Title", "CharacterScoreTitle"},
-        {"Larkmoor_Character_Rank_Title", "CharacvedUzakTitle"},
-        {"Larkmoor_Character_Games_Title", "CharacterGamesTitle"},
-        {"Larkmoor_Character_Morality_Title", "CharacterMoralityTitle"},
-        {"Larkmoor_Character_Difficulty_Title", "CharacterDifficultyTitle"},
-        {"Larkmoor_Empire_Title", "EmpireSectionTitle"},
-        {"Larkmoor_Empire_Empire_Title", "EmpireNameTitle"},
-        {"Larkmoor_Empire_Rank", "EmpireRankTitle"},
-        {"Larkmoor_Empire_Control_Title", "EmpireControlTitle"},
-        {"Larkmoor_Empire_Website_Title", "EmpireWebsiteTitle"},
-        {"Larkmoor_Medals_Title", "MedalsSectionTitle"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kRankingTexts, key));
-    }
+    SetFieldTexts(*this, kRankingTexts,
+                  {{"Larkmoor_Play_Button", "PlayBtn"},
+                   {"Larkmoor_Back_Button", "BackBtn"},
+                   {"Larkmoor_Change_Button", "ChangeBtn"},
+                   {"Larkmoor_Manage_Button", "LarkmoorManagerBtn"},
+                   {"Larkmoor_Refresh_Button", "RefreshBtn"},
+                   {"Larkmoor_Screen_Title", "WindowTitle"},
+                   {"Larkmoor_Character_Title", "CharacterSectionTitle"},
+                   {"Larkmoor_Character_Name_Title", "CharacterNameTitle"},
+                   {"Larkmoor_Character_Race_Title", "CharacterRaceTitle"},
+                   {"Larkmoor_Character_Score_Title", "CharacterScoreTitle"},
+                   {"Larkmoor_Character_Rank_Title", "CharacvedUzakTitle"},
+                   {"Larkmoor_Character_Games_Title", "CharacterGamesTitle"},
+                   {"Larkmoor_Character_Morality_Title", "CharacterMoralityTitle"},
+                   {"Larkmoor_Character_Difficulty_Title", "CharacterDifficultyTitle"},
+                   {"Larkmoor_Empire_Title", "EmpireSectionTitle"},
+                   {"Larkmoor_Empire_Empire_Title", "EmpireNameTitle"},
+                   {"Larkmoor_Empire_Rank", "EmpireRankTitle"},
+                   {"Larkmoor_Empire_Control_Title", "EmpireControlTitle"},
+                   {"Larkmoor_Empire_Website_Title", "EmpireWebsiteTitle"},
+                   {"Larkmoor_Medals_Title", "MedalsSectionTitle"}});
     SetFieldDisabled(GetObjId("Larkmoor_Play_Button"), 1, 1);
     SetPictureIfFound(*this, GetObjId("Larkmoor_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     m_choice = dynamic_cast<ComboBoxWin*>(GetField(GetObjId("Larkmoor_Combo_Container")));
@@ -366,28 +375,24 @@ void CLarkmoorWnd::ShowScreen(bool useGameModeCharacter, bool forceLogin) {
 
 void CLarkmoorWnd::RefreshPlayerData() {
     LarkmoorClient* client = OnlineClient();
-    // One download at a time: its process posts the event it was given.
-    if (client == nullptr || m_update != nullptr) {
+    if (client == nullptr || m_update.IsRunning()) {
         return;
     }
     LarkmoorCredentials credentials;
     client->GetCredentials(credentials);
-    m_update = std::make_unique<EventSem>();
-    GameProcessManager().Attach(
-        ProcessPtr(new CLarkmoorDownloadPlayerDataProcess(m_update.get(), &m_updateResult, client, credentials)));
+    m_update.Start(client, credentials);
 }
 
 void CLarkmoorWnd::PollUpdate() {
-    if (m_update != nullptr && m_update->IsPosted()) {
-        m_update.reset();
+    if (m_update.Finished()) {
         OnUpdateDone();
     }
 }
 
 void CLarkmoorWnd::OnUpdateDone() {
-    if (m_updateResult == kLarkmoorSuccess) {
+    if (m_update.Result() == kLarkmoorSuccess) {
         FillCharacters(OnlineClient(), false);
-    } else if (m_updateResult == kLarkmoorNoCharacters) {
+    } else if (m_update.Result() == kLarkmoorNoCharacters) {
         Hide(1);
         QueueTitleScreen();
         AskCreateOnlineCharacter();
@@ -513,11 +518,7 @@ void CLarkmoorWnd::ShowCharacter(const LarkmoorCharacter& character) {
 }
 
 std::vector<CLarkmoorMedalsEntryWnd*> CLarkmoorWnd::Medals() const {
-    std::vector<CLarkmoorMedalsEntryWnd*> rows;
-    for (int32_t i = 0; m_medals != nullptr && m_medals->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CLarkmoorMedalsEntryWnd*>(m_medals->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CLarkmoorMedalsEntryWnd>(m_medals);
 }
 
 bool CLarkmoorWnd::IsPlayEnabled() const {
@@ -575,12 +576,8 @@ int32_t CLarkmoorWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         PlayLarkmoorClick();
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
 

@@ -19,7 +19,27 @@
 class ComboBoxWin;
 class EventSem;
 class LarkmoorClient;
+struct LarkmoorCredentials;
 class CLarkmoorWnd;
+
+// A download of the player's data from the ranking service, one at a time: its process posts the
+// event it was given, which the screen polls on its ticks.
+class CPlayerDataDownload {
+public:
+    CPlayerDataDownload();
+    ~CPlayerDataDownload();
+    // Starts the download; false (nothing started) without a client or while one runs.
+    bool Start(LarkmoorClient* client, const LarkmoorCredentials& credentials);
+    // True once, on the first poll after the download finished.
+    bool Finished();
+    bool IsRunning() const { return m_done != nullptr; }
+    // The online client's result code of the last download.
+    int32_t Result() const { return m_result; }
+
+private:
+    std::unique_ptr<EventSem> m_done;
+    int32_t m_result = 16;
+};
 
 class CLarkmoorMedalsEntryWnd : public CCustomListBoxEntry {
 public:
@@ -46,8 +66,8 @@ public:
     void PollLogin();
 
     bool IsPosting() const { return m_posting; }
-    int32_t GetResult() const { return m_result; }
-    bool IsWaiting() const { return m_done != nullptr; }
+    int32_t GetResult() const { return m_download.Result(); }
+    bool IsWaiting() const { return m_download.IsRunning(); }
     std::string GetDescriptionText() const;
 
 private:
@@ -59,8 +79,7 @@ private:
     bool m_posting;
     bool m_created = false;
     ClickTable m_clicks;
-    std::unique_ptr<EventSem> m_done;
-    int32_t m_result = 16;
+    CPlayerDataDownload m_download;
 };
 
 class CLarkmoorWnd : public classEditFieldWin {
@@ -111,8 +130,7 @@ private:
     uint32_t m_selected = 0;
     std::vector<uint32_t> m_ids;
     LarkmoorCharacter m_shown;
-    std::unique_ptr<EventSem> m_update;
-    int32_t m_updateResult = 16;
+    CPlayerDataDownload m_update;
     std::string m_portrait;
     std::string m_empireLogo;
 };

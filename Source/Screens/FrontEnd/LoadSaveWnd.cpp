@@ -89,12 +89,5 @@ void CLoadSaveWnd::ApplyTint() {
 }
 
 int32_t CLoadSaveWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    switch (EventKind(code)) {
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
-    default:
-        return 0;
-    }
+    return StopsAtScreen(EventKind(code)) ? 1 : 0;
 }

@@ -21,8 +21,10 @@
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -180,14 +182,12 @@ int32_t CMissionWnd::Create() {
                               }},
                              {"Campaign_Play_Button", [this] { GoNext(); }}});
     SetPictureIfFound(*this, GetObjId("Campaign_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Campaign_Objectives_Title", "Objectives"},
-                                                         {"Campaign_Teams_Title", "Teams"},
-                                                         {"Campaign_Dificulty_Title", "Difficulty"},
-                                                         {"Campaign_Back_Button", "BackBtn"},
-                                                         {"Campaign_Play_Button", "NextBtn"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kMissionTexts, key));
-    }
+    SetFieldTexts(*this, kMissionTexts,
+                  {{"Campaign_Objectives_Title", "Objectives"},
+                   {"Campaign_Teams_Title", "Teams"},
+                   {"Campaign_Dificulty_Title", "Difficulty"},
+                   {"Campaign_Back_Button", "BackBtn"},
+                   {"Campaign_Play_Button", "NextBtn"}});
     m_objectives = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Campaign_Objectives_List")));
     m_teams = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Campaign_Team_Grid_List")));
     for (CCustomListBox* list : {m_objectives, m_teams}) {
@@ -198,13 +198,7 @@ int32_t CMissionWnd::Create() {
     m_spinner = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Campaign_Dificulty_Spinner_Back")));
     if (m_spinner != nullptr) {
         m_spinner->Clear();
-        for (uint32_t i = 0;; ++i) {
-            const char* text = GameStrings().GetString("Common", FormatText("Difficulty%lu", i).c_str(), true);
-            if (text == nullptr) {
-                break;
-            }
-            m_spinner->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*m_spinner, "Common", "Difficulty%lu");
     }
     SetPictureFrame(GetObjId("Campaign_Picture"), "");
     m_movie = dynamic_cast<BinkMovieWin*>(FindByName("Campaign_Size_PictureFrame"));
@@ -220,15 +214,7 @@ int32_t CMissionWnd::Create() {
 }
 
 void CMissionWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 std::string CMissionWnd::SlotRaceName(int32_t slot) const {
@@ -365,14 +351,7 @@ void CMissionWnd::Refresh() {
     SetFieldText(GetObjId("Campaign_Name_Title"), m_scenario->GetTitle().c_str());
     SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), m_scenario->GetDescription().c_str());
 
-    std::string picture = m_scenario->GetImage();
-    if (picture.empty() || !os::FileExists(picture)) {
-        const std::string& file = m_scenario->GetFilePath();
-        const size_t dot = file.find_last_of('.');
-        const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
-        picture = !beside.empty() && os::FileExists(beside) ? beside : m_campaign->GetImage();
-    }
-    SetPictureFrame(GetObjId("Campaign_Picture"), picture.c_str());
+    SetPictureFrame(GetObjId("Campaign_Picture"), MissionPicture(*m_scenario, m_campaign).c_str());
 }
 
 void CMissionWnd::SetDifficulty(int32_t level) {
@@ -399,19 +378,7 @@ void CMissionWnd::ApplyMissionSetup() {
     if (setup == nullptr || m_scenario == nullptr) {
         return;
     }
-    setup->galaxySize = kFirstCustomMapSize;
-    for (int32_t rule = 0; rule < kScenarioVictoryRules; ++rule) {
-        setup->victorySwitches[static_cast<size_t>(rule)] = m_scenario->GetVictoryRule(rule);
-    }
-    const int32_t player = PlayerSlotOf(*m_scenario);
-    const auto p = static_cast<size_t>(player);
-    // The player's race of a campaign may be one the player designed for it (its folder's file).
-    const std::string path = GameFolders().BuildRaceConfigPath(setup->slotRaceName[p]);
-    if (!path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), player, 0);
-    }
-    setup->humanSlot = player;
-    RestoreRaceConfigs(player);
+    const int32_t player = ApplyScenarioToSetup(*setup, *m_scenario);
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         auto s = static_cast<size_t>(slot);
         const bool active = m_scenario->IsRaceActive(slot);
@@ -420,8 +387,7 @@ void CMissionWnd::ApplyMissionSetup() {
         setup->slotRelation[s] = m_scenario->GetRelation(player, slot);
         setup->slotRaceName[s] = active ? SlotRaceName(slot) : std::string();
     }
-    CPropertyBucket* race = GetRaceConfig(player);
-    setup->humanParty = race != nullptr ? race->GetInt("PoliticalParty", 0) : 0;
+    ApplyHumanParty(*setup, player);
     const int32_t level = m_spinner != nullptr ? m_spinner->GetIndex() : 0;
     setup->aiLevel = level * 10;
     setup->aiLevel2 = level;
@@ -435,28 +401,39 @@ void CMissionWnd::GoNext() {
     }
     Hide(1);
     PrepareRaceDesigner();
-    NewGameSetup* setup = MissionSetup();
-    CPropertyBucket* race = setup != nullptr ? GetRaceConfig(setup->humanSlot) : nullptr;
-    if (race != nullptr) {
-        SetInterfaceColor(
-            static_cast<uint32_t>(race->GetInt("InterfaceColor", static_cast<int32_t>(GetInterfaceColor()))));
-    }
-    const std::string name = race != nullptr ? race->GetString("Name", "") : std::string();
-    OpenRaceDesigner(name.c_str(), true);
+    OpenDesignerOnHumanRace(MissionSetup());
 }
 
-std::vector<std::string> CMissionWnd::ObjectiveTexts() const {
+std::string MissionPicture(const CScenario& scenario, const CCampaign* campaign) {
+    const std::string& own = scenario.GetImage();
+    if (!own.empty() && os::FileExists(own)) {
+        return own;
+    }
+    const std::string& file = scenario.GetFilePath();
+    const size_t dot = file.find_last_of('.');
+    const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
+    if (!beside.empty() && os::FileExists(beside)) {
+        return beside;
+    }
+    return campaign != nullptr ? campaign->GetImage() : std::string();
+}
+
+std::vector<std::string> ObjectiveRowTexts(const CCustomListBox* list) {
     std::vector<std::string> texts;
-    for (int32_t i = 0; m_objectives != nullptr && m_objectives->GetEntry(i) != nullptr; ++i) {
-        texts.push_back(static_cast<CMissionObjectiveEntryWnd*>(m_objectives->GetEntry(i))->GetText());
+    for (const CMissionObjectiveEntryWnd* row : ListRows<CMissionObjectiveEntryWnd>(list)) {
+        texts.push_back(row->GetText());
     }
     return texts;
 }
 
+std::vector<std::string> CMissionWnd::ObjectiveTexts() const {
+    return ObjectiveRowTexts(m_objectives);
+}
+
 std::vector<std::string> CMissionWnd::TeamTexts() const {
     std::vector<std::string> texts;
-    for (int32_t i = 0; m_teams != nullptr && m_teams->GetEntry(i) != nullptr; ++i) {
-        texts.push_back(static_cast<CMissionTeamsEntryWnd*>(m_teams->GetEntry(i))->GetShownText());
+    for (const CMissionTeamsEntryWnd* row : ListRows<CMissionTeamsEntryWnd>(m_teams)) {
+        texts.push_back(row->GetShownText());
     }
     return texts;
 }
@@ -478,11 +455,8 @@ int32_t CMissionWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
         return 1;
     case wevent::MovieEnded:
     case wevent::MovieSkipped:
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

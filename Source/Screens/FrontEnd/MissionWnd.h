@@ -48,6 +48,11 @@ private:
 // The objective rows of a scenario: one per event of its objective list, then one per enabled
 // victory rule 0-5 (the conquest rule only when no row came before it). Answers the row count.
 int32_t FillObjectiveRows(CCustomListBox& list, CScenario& scenario, std::vector<EditFieldDef>& layoutCache);
+// A mission's picture: the scenario's own image when the file exists, else a PNG beside the
+// scenario's file, else the campaign's image (none without a campaign).
+std::string MissionPicture(const CScenario& scenario, const CCampaign* campaign);
+// The texts of a list's objective rows, in order (none for a null list).
+std::vector<std::string> ObjectiveRowTexts(const CCustomListBox* list);
 
 class CMissionWnd : public classEditFieldWin {
 public:

@@ -21,6 +21,7 @@
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/CustomPersonalityWnd.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
@@ -252,30 +253,25 @@ void COpponentWnd::BuildLayout() {
                               }},
                              {"Opponets_Number_Rand_Checkbox", [this] { ToggleRandomizeRaces(); }},
                              {"Opponets_Difficulty_Rand_Checkbox", [this] { ToggleRandomizeIntel(); }}});
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"Opponent_Hedder_Title", "ScreenTitle"},
-                 {"Opponent_Game_Title", "GameSettings"},
-                 {"Opponent_Avalible_Title", "AvailableOpponents"},
-                 {"Opponent_Selected_Title", "SelectedOpponentsLabel"},
-                 {"Opponent_Difficulty_Title", "Difficulty"},
-                 {"Opponent_Players_Title", "NumOfOpponents"},
-                 {"Relations_Relations_Title", "Relations"},
-                 {"Relations_Intel_Title", "Intelligence"},
-                 {"Opponets_Number_Rand_Title", "RandomizeRaces"},
-                 {"Opponets_Difficulty_Rand_Title", "RandomizeIntel"},
-                 {"Selected_Choose_Title", "NothingSelectedTitle"},
-                 {"Selected_Choose_Description_Title", "NothingSelectedDescription"},
-                 {"Selected_Civ_Special_Title", "SpecialAbilityLabel"},
-                 {"Selected_Deselect_Button", "EnableBtn"},
-                 {"Selected_Edit_Button", "EditBtn"},
-                 {"Avalible_New_Race_Button", "NewBtn"},
-                 {"Opponent_Button_Back", "BackBtn"},
-                 {"Opponent_Button_Next", "NextBtn"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kOpponentTexts, t.key));
-    }
+    SetFieldTexts(*this, kOpponentTexts,
+                  {{"Opponent_Hedder_Title", "ScreenTitle"},
+                   {"Opponent_Game_Title", "GameSettings"},
+                   {"Opponent_Avalible_Title", "AvailableOpponents"},
+                   {"Opponent_Selected_Title", "SelectedOpponentsLabel"},
+                   {"Opponent_Difficulty_Title", "Difficulty"},
+                   {"Opponent_Players_Title", "NumOfOpponents"},
+                   {"Relations_Relations_Title", "Relations"},
+                   {"Relations_Intel_Title", "Intelligence"},
+                   {"Opponets_Number_Rand_Title", "RandomizeRaces"},
+                   {"Opponets_Difficulty_Rand_Title", "RandomizeIntel"},
+                   {"Selected_Choose_Title", "NothingSelectedTitle"},
+                   {"Selected_Choose_Description_Title", "NothingSelectedDescription"},
+                   {"Selected_Civ_Special_Title", "SpecialAbilityLabel"},
+                   {"Selected_Deselect_Button", "EnableBtn"},
+                   {"Selected_Edit_Button", "EditBtn"},
+                   {"Avalible_New_Race_Button", "NewBtn"},
+                   {"Opponent_Button_Back", "BackBtn"},
+                   {"Opponent_Button_Next", "NextBtn"}});
     SetPictureIfFound(*this, GetObjId("Opponent_Screen_Back"), "./Velmora/gfx/TitleBack.png");
     m_difficulty = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Difficulty_Spinner_Back")));
     m_players = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Player_Spinner_Back")));
@@ -287,13 +283,7 @@ void COpponentWnd::BuildLayout() {
             return;
         }
         spinner->Clear();
-        for (uint32_t i = 0;; ++i) {
-            const char* text = QuietOpponentText(table, FormatText(pattern, i));
-            if (text == nullptr) {
-                break;
-            }
-            spinner->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*spinner, table, pattern);
     };
     fill(m_difficulty, "Common", "Difficulty%lu");
     fill(m_players, kOpponentTexts, "NumOfOpponents%lu");
@@ -964,26 +954,23 @@ void COpponentWnd::UpdateDifficulty() {
     }
 }
 
-void COpponentWnd::ToggleRandomizeRaces() {
-    m_randomRaces = !m_randomRaces;
+void COpponentWnd::ToggleRandomChoice(bool& choice, const char* prefsKey) {
+    choice = !choice;
     NewGameSetup* setup = OpponentRecord();
     if (setup == nullptr || setup->scenario == nullptr) {
-        OpponentPrefs().SetInt(kOpponentSection, "RandomizeRaces", m_randomRaces ? 1 : 0);
+        OpponentPrefs().SetInt(kOpponentSection, prefsKey, choice ? 1 : 0);
     }
     SetFieldChecked(GetObjId("Opponets_Number_Rand_Checkbox"), m_randomRaces ? 1 : 0);
     SetFieldChecked(GetObjId("Opponets_Difficulty_Rand_Checkbox"), m_randomIntel ? 1 : 0);
     UpdateSlotPictures();
 }
 
+void COpponentWnd::ToggleRandomizeRaces() {
+    ToggleRandomChoice(m_randomRaces, "RandomizeRaces");
+}
+
 void COpponentWnd::ToggleRandomizeIntel() {
-    m_randomIntel = !m_randomIntel;
-    NewGameSetup* setup = OpponentRecord();
-    if (setup == nullptr || setup->scenario == nullptr) {
-        OpponentPrefs().SetInt(kOpponentSection, "RandomizeIntel", m_randomIntel ? 1 : 0);
-    }
-    SetFieldChecked(GetObjId("Opponets_Number_Rand_Checkbox"), m_randomRaces ? 1 : 0);
-    SetFieldChecked(GetObjId("Opponets_Difficulty_Rand_Checkbox"), m_randomIntel ? 1 : 0);
-    UpdateSlotPictures();
+    ToggleRandomChoice(m_randomIntel, "RandomizeIntel");
     if (m_current >= 0) {
         RefreshSlot(m_current);
     }
@@ -1353,11 +1340,7 @@ int32_t COpponentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
             DropSlotByDoubleClick(SlotOfControl(control));
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

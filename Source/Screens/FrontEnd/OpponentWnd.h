@@ -123,6 +123,9 @@ private:
     // The slot whose portrait or frame the control is, -1 for none.
     int32_t SlotOfControl(uint32_t control) const;
     void RefreshSlot(int32_t slot);
+    // Flips a random choice (races or intelligence), remembered unless a scenario sets the opponents,
+    // and shows both choices' boxes and the slots' pictures.
+    void ToggleRandomChoice(bool& choice, const char* prefsKey);
     void UpdateSlotPictures();
     void UpdateAvailableGroups();
     void AddAvailableRace(const CPropertyBucket& race, const std::string& path);

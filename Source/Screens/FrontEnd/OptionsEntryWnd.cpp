@@ -244,12 +244,9 @@ int32_t COptionsModsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p
             }
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::StaticClicked:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -913,11 +913,7 @@ int32_t COptionsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
     case 0x431:
         Refresh();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(kind) ? 1 : 0;
     }
 }

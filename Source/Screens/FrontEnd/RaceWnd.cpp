@@ -26,6 +26,7 @@
 #include "Rules/TechTree.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -160,22 +161,17 @@ void CRaceWnd::BuildLayout() {
                               }},
                              {"Next", [this] { GoNext(); }}});
     SetTint(GetInterfaceColor());
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"Back", "BackBtn"},
-                 {"Next", "NextBtn"},
-                 {"Race_Title", "ScreenTitle"},
-                 {"Race_Name_Title", "CivName"},
-                 {"Race_Homeworld_Title", "Homeworld"},
-                 {"Race_Abilities_Title", "RaceAbilities"},
-                 {"Race_Tech_Title", "RaceTechs"},
-                 {"Race_Super_Title", "SuperAbilityTitle"},
-                 {"Abulity_Details_Button", "DetailsBtn"},
-                 {"Race_PolParty_Title", "PoliticalParty"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kRaceTexts, t.key));
-    }
+    SetFieldTexts(*this, kRaceTexts,
+                  {{"Back", "BackBtn"},
+                   {"Next", "NextBtn"},
+                   {"Race_Title", "ScreenTitle"},
+                   {"Race_Name_Title", "CivName"},
+                   {"Race_Homeworld_Title", "Homeworld"},
+                   {"Race_Abilities_Title", "RaceAbilities"},
+                   {"Race_Tech_Title", "RaceTechs"},
+                   {"Race_Super_Title", "SuperAbilityTitle"},
+                   {"Abulity_Details_Button", "DetailsBtn"},
+                   {"Race_PolParty_Title", "PoliticalParty"}});
     SetPictureIfFound(*this, GetObjId("Race_Back"), "./Velmora/gfx/TitleBack.png");
     SetFieldFormattedText(GetObjId("Race_Description_Text"), "");
     for (int32_t slot = 0; slot < kRaceSlots; ++slot) {

@@ -9,9 +9,7 @@
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
-#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/ScreenRequests.h"
@@ -84,18 +82,12 @@ CSaveCustomShipStyleWnd* GetSaveShipStyleScreen() {
 }
 
 CSaveCustomShipStyleEntryWnd::CSaveCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
-    : CCustomListBoxEntry(list) {
-    SetName("SaveGameWndEntry");
-    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
-    SetTint(GetInterfaceColor());
-}
+    : CFileListRow(list, layoutCache) {}
 
 void CSaveCustomShipStyleEntryWnd::SetStyle(const std::string& name, const std::string& timeText) {
     m_name = name;
     m_timeText = timeText;
-    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
-    SetFieldText(GetObjId("CampaignTitle"), "");
-    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+    ShowTitles(name, "", timeText);
     SetPictureFrame(GetObjId("SaveGames_Image_Logo"), nullptr);
 }
 
@@ -122,11 +114,7 @@ int32_t CSaveCustomShipStyleWnd::Create() {
 }
 
 void CSaveCustomShipStyleWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    Refresh();
-    classEditFieldWin::Show();
+    ShowRefilled();
 }
 
 void CSaveCustomShipStyleWnd::SetFileName(const std::string& name) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CSaveCustomShipStyleEntryWnd : public CCustomListBoxEntry {
+class CSaveCustomShipStyleEntryWnd : public CFileListRow {
 public:
     CSaveCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     void SetStyle(const std::string& name, const std::string& timeText);

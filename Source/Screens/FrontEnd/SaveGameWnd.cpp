@@ -11,9 +11,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
-#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
@@ -90,14 +88,18 @@ int32_t CompareSaveTimes(const CSaveGameWndEntry* a, const CSaveGameWndEntry* b)
     return 0;
 }
 
+void SortSavesNewestFirst(CCustomListBox& list) {
+    list.SortEntries(
+        [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
+            return CompareSaveTimes(static_cast<const CSaveGameWndEntry*>(&a),
+                                    static_cast<const CSaveGameWndEntry*>(&b));
+        },
+        -1);
+}
+
 // ----------------------------------------------------------------------------------------------
 CSaveGameWndEntry::CSaveGameWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
-    : CCustomListBoxEntry(list) {
-    SetName("SaveGameWndEntry");
-    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
-    SetPictureFrame(GetObjId("SaveGames_Image_Logo"), ".\\gfx\\SaveGameIcon.png");
-    SetTint(GetInterfaceColor());
-}
+    : CFileListRow(list, layoutCache, ".\\gfx\\SaveGameIcon.png") {}
 
 void CSaveGameWndEntry::SetSave(const std::string& name, const std::string& folder, const std::string& timeText) {
     m_name = name;
@@ -106,9 +108,7 @@ void CSaveGameWndEntry::SetSave(const std::string& name, const std::string& fold
     if (m_key.empty()) {
         m_key = name;
     }
-    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
-    SetFieldText(GetObjId("CampaignTitle"), folder.c_str());
-    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+    ShowTitles(name, folder, timeText);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -209,13 +209,7 @@ void CSaveGameWnd::Refresh() {
     ClearRows();
     Saves().ScanSaveGameFolder(
         [this](const SaveListing& save) { AddSaveRow(save.subfolder, save.name, &save.time, save.timeText.c_str()); });
-    // Newest first.
-    m_list->SortEntries(
-        [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
-            return CompareSaveTimes(static_cast<const CSaveGameWndEntry*>(&a),
-                                    static_cast<const CSaveGameWndEntry*>(&b));
-        },
-        -1);
+    SortSavesNewestFirst(*m_list);
     m_list->Layout();
     if (m_list->SelectFirstEntry() != 0) {
         CopySelectedName();

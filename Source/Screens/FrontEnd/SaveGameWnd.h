@@ -12,7 +12,7 @@
 #include <vector>
 
 // One row of the list: a save's name, its folder (empty for the user folder) and its time.
-class CSaveGameWndEntry : public CCustomListBoxEntry {
+class CSaveGameWndEntry : public CFileListRow {
 public:
     CSaveGameWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     void SetSave(const std::string& name, const std::string& folder, const std::string& timeText);
@@ -33,6 +33,8 @@ private:
 // Year, month, day, hour, minute and second in that order: the first difference (a minus b); a
 // missing row sorts after a present one.
 int32_t CompareSaveTimes(const CSaveGameWndEntry* a, const CSaveGameWndEntry* b);
+// Orders a list of save rows newest first.
+void SortSavesNewestFirst(CCustomListBox& list);
 
 class CSaveGameWnd : public CFileListWnd<CSaveGameWndEntry> {
 public:

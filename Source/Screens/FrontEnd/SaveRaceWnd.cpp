@@ -13,9 +13,7 @@
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
-#include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
-#include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/EntryFieldWin.h"
 #include "Window/WindowEvents.h"
@@ -52,19 +50,13 @@ void RefreshRaceList() {
 
 // ----------------------------------------------------------------------------------------------
 CSaveRaceWndEntry::CSaveRaceWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
-    : CCustomListBoxEntry(list) {
-    SetName("SaveGameWndEntry");
-    LoadPackage(*this, "screens\\SaveGameEntryWnd.dxpack", "SaveGames_ListBox_Entry", {.cache = layoutCache});
-    SetTint(GetInterfaceColor());
-}
+    : CFileListRow(list, layoutCache) {}
 
 void CSaveRaceWndEntry::SetRace(const std::string& name, const std::string& timeText, const std::string& portrait) {
     m_name = name;
     m_timeText = timeText;
     m_portrait = portrait;
-    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
-    SetFieldText(GetObjId("CampaignTitle"), "");
-    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+    ShowTitles(name, "", timeText);
     SetPictureFrame(GetObjId("SaveGames_Image_Logo"), portrait.empty() ? nullptr : portrait.c_str());
 }
 
@@ -82,11 +74,7 @@ CSaveRaceWnd::~CSaveRaceWnd() {
 }
 
 void CSaveRaceWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    Refresh();
-    classEditFieldWin::Show();
+    ShowRefilled();
 }
 
 int32_t CSaveRaceWnd::Create() {

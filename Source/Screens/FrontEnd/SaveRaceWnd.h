@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CSaveRaceWndEntry : public CCustomListBoxEntry {
+class CSaveRaceWndEntry : public CFileListRow {
 public:
     CSaveRaceWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     void SetRace(const std::string& name, const std::string& timeText, const std::string& portrait);

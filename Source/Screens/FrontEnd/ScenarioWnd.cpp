@@ -190,12 +190,9 @@ int32_t CScenarioWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
     case wevent::ComboChosen:
         OnScenarioChosen();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::TimerTick:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -11,6 +11,7 @@
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/AbilityOptionEntry.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
@@ -62,21 +63,13 @@ int32_t CSetupAbilitiesWnd::Create() {
         return 0;
     }
     m_created = true;
-    LoadPackage(*this, "screens\\CustomAbilitieWnd.dxpack", nullptr, {.tooltips = 1});
-    if (MWin* back = FindByName("CustomAbilitie_Tab_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"CustomAbilitie_Tab_Title", "Title"},
-                 {"CustomAbilitie_Points_Title", "PointDisplayTitle"},
-                 {"CustomAbilitie_Reset_Button", "Reset"},
-                 {"CustomAbilitie_Special_Title", "SpecialAbility"},
-                 {"CustomAbilitie_Abilities_Title", "RaceAbilities"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kAbilityTexts, t.key));
-    }
+    LoadPackage(*this, "screens\\CustomAbilitieWnd.dxpack", "CustomAbilitie_Tab_Back", {.tooltips = 1});
+    SetFieldTexts(*this, kAbilityTexts,
+                  {{"CustomAbilitie_Tab_Title", "Title"},
+                   {"CustomAbilitie_Points_Title", "PointDisplayTitle"},
+                   {"CustomAbilitie_Reset_Button", "Reset"},
+                   {"CustomAbilitie_Special_Title", "SpecialAbility"},
+                   {"CustomAbilitie_Abilities_Title", "RaceAbilities"}});
     m_abilityList = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomAbilitie_Avalible_Listbox")));
     m_optionList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CustomAbilitie_Selected_List_Back")));
     if (m_optionList != nullptr) {
@@ -321,7 +314,7 @@ void CSetupAbilitiesWnd::Refresh() {
     }
 }
 
-int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+int32_t CSetupAbilitiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked:
@@ -355,12 +348,7 @@ int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         ApplyToRace();
         UpdateSpecialText();
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        (void)sender;
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -11,6 +11,7 @@
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -82,22 +83,14 @@ int32_t CSetupAppearanceWnd::Create() {
         return 0;
     }
     m_created = true;
-    LoadPackage(*this, "screens\\CustomApperanceWnd.dxpack", nullptr, {.tooltips = 1});
-    if (MWin* back = FindByName("CustomApperance_Tab_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
+    LoadPackage(*this, "screens\\CustomApperanceWnd.dxpack", "CustomApperance_Tab_Back", {.tooltips = 1});
     ReadColours();
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"CustomApperance_Tab_Title", "Title"},
-                 {"CustomApperance_Style_Title", "ShipStyleTitle"},
-                 {"CustomApperance_ShipColor_Title", "ShipColors"},
-                 {"CustomApperance_GameColor_Title", "RaceColors"},
-                 {"CustomApperance_Style_New_Button", "CustomStyle"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kAppearanceTexts, t.key));
-    }
+    SetFieldTexts(*this, kAppearanceTexts,
+                  {{"CustomApperance_Tab_Title", "Title"},
+                   {"CustomApperance_Style_Title", "ShipStyleTitle"},
+                   {"CustomApperance_ShipColor_Title", "ShipColors"},
+                   {"CustomApperance_GameColor_Title", "RaceColors"},
+                   {"CustomApperance_Style_New_Button", "CustomStyle"}});
     for (int32_t slot = 0; slot < kRaceColourCount; ++slot) {
         const std::string button = std::string("CustomApperance_") + kColourNames[slot] + "_Button";
         m_buttons[static_cast<size_t>(slot)] = GetObjId(button.c_str());
@@ -311,11 +304,7 @@ int32_t CSetupAppearanceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
     case kColourChosenEvent:
         TakeColour(static_cast<uint32_t>(p1), static_cast<uint32_t>(p2));
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

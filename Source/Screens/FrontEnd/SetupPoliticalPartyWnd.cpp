@@ -25,9 +25,7 @@ int32_t CSetupPoliticalPartyWnd::Create() {
     m_created = true;
     LoadPackage(*this, "screens\\CustomPoliticalWnd.dxpack", nullptr, {.tooltips = 1});
     SetTint(GetInterfaceColor());
-    if (MWin* back = FindByName("CustomPolitical_Tab_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
+    SizeToBack(*this, "CustomPolitical_Tab_Back");
     SetFieldText(GetObjId("CustomPolitical_Tab_Title"), GameString("SetupPoliticalPartyWnd", "ScreenTitle"));
     SetFieldText(GetObjId("CustomPolitical_Abilities_Title"), GameString("SetupPoliticalPartyWnd", "RaceAbilities"));
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomPolitical_Avalible_Listbox")));
@@ -104,12 +102,9 @@ int32_t CSetupPoliticalPartyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventP
             PickParty(m_list->GetFirstSelectedValue());
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::ButtonClicked:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

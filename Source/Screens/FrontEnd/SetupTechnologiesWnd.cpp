@@ -12,6 +12,7 @@
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/TechCategoryColours.h"
 #include "Shell/InterfaceHelpers.h"
@@ -75,24 +76,17 @@ int32_t CSetupTechnologiesWnd::Create() {
     LoadPackage(*this, "screens\\CustomTechWnd.dxpack", nullptr, {.tooltips = 1});
     m_clicks.Resolve(*this, {{"CustomTech_Add_Button", [this] { BuyTech(SelectedTechId()); }},
                              {"CustomTech_Remove_Button", [this] { RemoveTech(SelectedTechId()); }}});
-    if (MWin* back = FindByName("CustomTech_Tab_Back")) {
-        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
-    }
+    SizeToBack(*this, "CustomTech_Tab_Back");
     SetTint(GetInterfaceColor());
-    const struct {
-        const char* control;
-        const char* key;
-    } texts[] = {{"CustomTech_Tab_Title", "Title"},
-                 {"CustomTech_Avalible_Techs_Title", "AvailableTitle"},
-                 {"CustomTech_Selected_Techs_Title", "SelectedTitle"},
-                 {"CustomTech_Points_Title", "PointDisplayTitle"},
-                 {"CustomTech_Points_Title2", "TechTreeSelection"},
-                 {"CustomTech_Add_Button", "AddTechnology"},
-                 {"CustomTech_Remove_Button", "RemoveTechnology"},
-                 {"CustomTech_Details_Button", "Details"}};
-    for (const auto& t : texts) {
-        SetFieldText(GetObjId(t.control), GameString(kTechTexts, t.key));
-    }
+    SetFieldTexts(*this, kTechTexts,
+                  {{"CustomTech_Tab_Title", "Title"},
+                   {"CustomTech_Avalible_Techs_Title", "AvailableTitle"},
+                   {"CustomTech_Selected_Techs_Title", "SelectedTitle"},
+                   {"CustomTech_Points_Title", "PointDisplayTitle"},
+                   {"CustomTech_Points_Title2", "TechTreeSelection"},
+                   {"CustomTech_Add_Button", "AddTechnology"},
+                   {"CustomTech_Remove_Button", "RemoveTechnology"},
+                   {"CustomTech_Details_Button", "Details"}});
     SetFieldDisabled(GetObjId("CustomTech_Details_Button"), 1, 1);
     m_available = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CustomTech_Avalible_List_Back")));
     m_bought = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CustomTech_Selected_List_Back")));
@@ -425,13 +419,10 @@ int32_t CSetupTechnologiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPar
             ChooseTree(m_combo->GetList()->GetFirstSelectedValue());
         }
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
     case wevent::MovieEnded:
     case wevent::MovieSkipped:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -295,11 +295,8 @@ int32_t CTitleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, E
         return 0;
     case wevent::MovieEnded:
     case wevent::MovieSkipped:
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
         return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

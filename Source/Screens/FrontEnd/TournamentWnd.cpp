@@ -24,8 +24,10 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioSetup.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -225,17 +227,15 @@ int32_t CTournamentWnd::Create() {
                              {"Tournament_Description_Tab", [this] { SetTab(false); }},
                              {"Tournament_Stats_Tab", [this] { SetTab(true); }}});
     SetPictureIfFound(*this, GetObjId("Tournament_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Tournament_Title", "Title"},
-                                                         {"Tournament_Leaderboard_Title", "LeaderboardTitle"},
-                                                         {"Tournament_Difficulty_Title", "Difficulty"},
-                                                         {"Tournament_Back_Button", "BackBtn"},
-                                                         {"Tournament_Play_Button2", "RefreshBtn"},
-                                                         {"Tournament_Play_Button", "PlayBtn"},
-                                                         {"Tournament_Description_Tab", "DescriptionTab"},
-                                                         {"Tournament_Stats_Tab", "StatisticsTab"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kTournamentTexts, key));
-    }
+    SetFieldTexts(*this, kTournamentTexts,
+                  {{"Tournament_Title", "Title"},
+                   {"Tournament_Leaderboard_Title", "LeaderboardTitle"},
+                   {"Tournament_Difficulty_Title", "Difficulty"},
+                   {"Tournament_Back_Button", "BackBtn"},
+                   {"Tournament_Play_Button2", "RefreshBtn"},
+                   {"Tournament_Play_Button", "PlayBtn"},
+                   {"Tournament_Description_Tab", "DescriptionTab"},
+                   {"Tournament_Stats_Tab", "StatisticsTab"}});
     SetFieldChecked(GetObjId("Tournament_Description_Tab"), 1);
     SetFieldChecked(GetObjId("Tournament_Stats_Tab"), 0);
     SetFieldFormattedText(GetObjId("Tournament_Details_Text"), "");
@@ -255,13 +255,7 @@ int32_t CTournamentWnd::Create() {
     m_spinner = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Tournament_Difficulty_Spinner_Back")));
     if (m_spinner != nullptr) {
         m_spinner->Clear();
-        for (uint32_t i = 0;; ++i) {
-            const char* text = GameStrings().GetString("Common", FormatText("Difficulty%lu", i).c_str(), true);
-            if (text == nullptr) {
-                break;
-            }
-            m_spinner->AddTextItem(text, 0);
-        }
+        AddNumberedTexts(*m_spinner, "Common", "Difficulty%lu");
         m_spinner->SetIndex(
             GameFolders().Preferences().GetInt(kOpponentPrefs, "DifficultyIndex", kDefaultTournamentDifficulty));
     }
@@ -270,14 +264,7 @@ int32_t CTournamentWnd::Create() {
 }
 
 void CTournamentWnd::Show() {
-    if (!m_created) {
-        Create();
-    }
-    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
-    classEditFieldWin::Show();
-    if (wasShown) {
-        Refresh();
-    }
+    ShowRefreshed(*this);
 }
 
 void CTournamentWnd::Refresh() {
@@ -289,19 +276,11 @@ void CTournamentWnd::Refresh() {
 }
 
 std::vector<CTournamentEntry*> CTournamentWnd::Entries() const {
-    std::vector<CTournamentEntry*> entries;
-    for (int32_t i = 0; m_grid != nullptr && m_grid->GetEntry(i) != nullptr; ++i) {
-        entries.push_back(static_cast<CTournamentEntry*>(m_grid->GetEntry(i)));
-    }
-    return entries;
+    return ListRows<CTournamentEntry>(m_grid);
 }
 
 std::vector<CTournamentLeaderEntryWnd*> CTournamentWnd::LeaderRows() const {
-    std::vector<CTournamentLeaderEntryWnd*> rows;
-    for (int32_t i = 0; m_leaderboard != nullptr && m_leaderboard->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CTournamentLeaderEntryWnd*>(m_leaderboard->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CTournamentLeaderEntryWnd>(m_leaderboard);
 }
 
 void CTournamentWnd::ReloadTournaments() {
@@ -468,18 +447,7 @@ void CTournamentWnd::ApplyTournamentSetup() {
     if (scenario == nullptr) {
         return;
     }
-    setup->galaxySize = kFirstCustomMapSize;
-    for (int32_t rule = 0; rule < kScenarioVictoryRules; ++rule) {
-        setup->victorySwitches[static_cast<size_t>(rule)] = scenario->GetVictoryRule(rule);
-    }
-    const int32_t player = std::clamp(scenario->GetPlayerRace(), 0, kMaxMajorCivs - 1);
-    const auto p = static_cast<size_t>(player);
-    const std::string path = GameFolders().BuildRaceConfigPath(setup->slotRaceName[p]);
-    if (!path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), player, 0);
-    }
-    setup->humanSlot = player;
-    RestoreRaceConfigs(player);
+    const int32_t player = ApplyScenarioToSetup(*setup, *scenario);
     const int32_t index = m_spinner != nullptr ? m_spinner->GetIndex() : kDefaultTournamentDifficulty;
     setup->aiLevel2 = index;
     setup->aiLevel = index * 10;
@@ -495,8 +463,7 @@ void CTournamentWnd::ApplyTournamentSetup() {
         CPropertyBucket* race = active ? GetRaceConfig(slot) : nullptr;
         setup->slotRaceName[s] = race != nullptr ? race->GetString("DisplayName", "") : std::string();
     }
-    CPropertyBucket* race = GetRaceConfig(player);
-    setup->humanParty = race != nullptr ? race->GetInt("PoliticalParty", 0) : 0;
+    ApplyHumanParty(*setup, player);
 }
 
 void CTournamentWnd::Play() {
@@ -511,14 +478,7 @@ void CTournamentWnd::Play() {
     GameFlowHooks().CloseTitleScreen();
     Hide(1);
     PrepareRaceDesigner();
-    NewGameSetup* setup = GameFlowHooks().SetupRecord();
-    CPropertyBucket* race = setup != nullptr ? GetRaceConfig(setup->humanSlot) : nullptr;
-    if (race != nullptr) {
-        SetInterfaceColor(
-            static_cast<uint32_t>(race->GetInt("InterfaceColor", static_cast<int32_t>(GetInterfaceColor()))));
-    }
-    const std::string name = race != nullptr ? race->GetString("Name", "") : std::string();
-    OpenRaceDesigner(name.c_str(), true);
+    OpenDesignerOnHumanRace(GameFlowHooks().SetupRecord());
 }
 
 int32_t CTournamentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam p2) {
@@ -535,12 +495,8 @@ int32_t CTournamentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1
     case wevent::ButtonClicked:
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }
 

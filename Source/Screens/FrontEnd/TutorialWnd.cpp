@@ -6,6 +6,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/GamePicturePath.h"
@@ -119,14 +120,12 @@ int32_t CTutorialWnd::Create() {
                              {"Totorial_All_Button", [this] { PlayAll(); }},
                              {"Totorial_Fullscreen_Checkbox", [this] { SetFullScreen(!m_fullScreen); }}});
     SetPictureIfFound(*this, GetObjId("Totorial_Screen_Back"), "./Velmora/gfx/TitleBack.png");
-    const std::pair<const char*, const char*> texts[] = {{"Totorial_Title", "Title"},
-                                                         {"Totorial_Play_Button", "Play"},
-                                                         {"Totorial_All_Button", "PlayAll"},
-                                                         {"Totorial_Back_Button", "Back"},
-                                                         {"Quarterly_Show_Title", "FullScreen"}};
-    for (const auto& [control, key] : texts) {
-        SetFieldText(GetObjId(control), GameString(kTutorialTexts, key));
-    }
+    SetFieldTexts(*this, kTutorialTexts,
+                  {{"Totorial_Title", "Title"},
+                   {"Totorial_Play_Button", "Play"},
+                   {"Totorial_All_Button", "PlayAll"},
+                   {"Totorial_Back_Button", "Back"},
+                   {"Quarterly_Show_Title", "FullScreen"}});
     SetFieldChecked(GetObjId("Totorial_Fullscreen_Checkbox"), m_fullScreen ? 1 : 0);
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Totorial_GridList_Back")));
     if (m_list != nullptr) {
@@ -167,11 +166,7 @@ void CTutorialWnd::FillList() {
 }
 
 std::vector<CTutorialEntryWnd*> CTutorialWnd::Rows() const {
-    std::vector<CTutorialEntryWnd*> rows;
-    for (int32_t i = 0; m_list != nullptr && m_list->GetEntry(i) != nullptr; ++i) {
-        rows.push_back(static_cast<CTutorialEntryWnd*>(m_list->GetEntry(i)));
-    }
-    return rows;
+    return ListRows<CTutorialEntryWnd>(m_list);
 }
 
 std::string CTutorialWnd::GetTranscriptText() const {
@@ -258,11 +253,7 @@ int32_t CTutorialWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
         InterfaceHooks().PlaySound(kMenuClickSound);
         m_clicks.Dispatch(control);
         return 1;
-    case wevent::MouseMove:
-    case wevent::LeftClick:
-    case wevent::RightClick:
-        return 1;
     default:
-        return 0;
+        return StopsAtScreen(EventKind(code)) ? 1 : 0;
     }
 }

@@ -39,17 +39,7 @@ protected:
         fs::last_write_time(path,
                             fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::seconds(seconds));
     }
-    std::vector<CLoadGameProcess*> Loads() {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(kLoadGameProcessType, list, false, 0);
-        std::vector<CLoadGameProcess*> out;
-        for (const ProcessPtr& p : list) {
-            if (auto* load = dynamic_cast<CLoadGameProcess*>(p.Get())) {
-                out.push_back(load);
-            }
-        }
-        return out;
-    }
+    static std::vector<CLoadGameProcess*> Loads() { return ProcessesOf<CLoadGameProcess>(kLoadGameProcessType); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (CSaveGameWndEntry* row : screen->Rows()) {

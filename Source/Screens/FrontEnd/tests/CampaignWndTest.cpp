@@ -64,11 +64,6 @@ protected:
         FrontEndTest::TearDown();
     }
     NewGameSetup& Record() { return *GameFlowHooks().SetupRecord(); }
-    int32_t CountProcesses(int32_t type) {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(type, list, false, 0);
-        return static_cast<int32_t>(list.size());
-    }
     bool MissionQueued() {
         PopupManager* popups = Shell().popups.get();
         for (size_t i = 0; popups != nullptr && i < popups->Count(); ++i) {

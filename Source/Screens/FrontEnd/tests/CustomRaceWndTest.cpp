@@ -15,7 +15,6 @@
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/ShipDesignFile.h"
-#include "Rules/ShipStyle.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Saves/Campaign.h"
@@ -65,12 +64,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
         LoadShippedRaces();
         LoadAbilityOptionTable(ContentDir() + "/Data/English/AbilityBonuses.xml", "", false, nullptr);
-        for (const char* style : {"DividezEmpire.xml", "DominionOfVodo.xml"}) {
-            pugi::xml_document document;
-            LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/" + style).c_str(),
-                        XmlParseOption::RuleFiles);
-            ReadShipStyleFile(document);
-        }
+        LoadShippedShipStyles({"DividezEmpire.xml", "DominionOfVodo.xml"});
         // The shipped political parties, as the rules loader registers them.
         pugi::xml_document parties;
         LoadXmlFile(parties, (ContentDir() + "/Data/English/PoliticalParties.xml").c_str(), XmlParseOption::RuleFiles);

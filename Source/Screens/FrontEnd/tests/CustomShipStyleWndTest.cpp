@@ -38,12 +38,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
         LoadShippedRaces();
-        for (const char* style : {"DividezEmpire.xml", "DominionOfVodo.xml"}) {
-            pugi::xml_document document;
-            LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/" + style).c_str(),
-                        XmlParseOption::RuleFiles);
-            ReadShipStyleFile(document);
-        }
+        LoadShippedShipStyles({"DividezEmpire.xml", "DominionOfVodo.xml"});
         ASSERT_EQ(galaxy->GetShipStyleCount(), 2);
         designer = std::make_unique<CCustomRaceWnd>(GetDesktopWindow());
         SetCreatedScreen("CCustomRaceWnd", designer.get());

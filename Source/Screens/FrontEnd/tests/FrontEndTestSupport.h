@@ -6,10 +6,15 @@
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
+#include "Foundation/Process.h"
 #include "Foundation/StringTable.h"
 #include "Foundation/XmlParse.h"
+#include "Platform/Os/RegistryStore.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/RegistryGameFolders.h"
+#include "Rules/ShipStyle.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/FrameDriver.h"
@@ -24,6 +29,7 @@
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +90,36 @@ protected:
             unsetenv("HALVANE_USER_DIR");
         }
     }
+    // Points the registry at a file in the user folder whose game key names base/ there as the
+    // game's folder; the test's TearDown points it back (SetRegistryFile("")).
+    void UseRegistryBaseFolder() {
+        os::testing::SetRegistryFile(m_user.Path() + "/registry.ini");
+        ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
+        ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
+                                            "Path", m_user.Path() + "/base"));
+    }
+    // The shipped ship styles of those files, read as the rule data reads them.
+    static void LoadShippedShipStyles(std::initializer_list<const char*> files) {
+        for (const char* file : files) {
+            pugi::xml_document document;
+            LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/" + file).c_str(),
+                        XmlParseOption::RuleFiles);
+            ReadShipStyleFile(document);
+        }
+    }
+    // The processes of a type the game's process manager runs, as T where they are one.
+    template <class T = CProcess> static std::vector<T*> ProcessesOf(int32_t type) {
+        std::vector<ProcessPtr> list;
+        GameProcessManager().GetProcessesOfType(type, list, false, 0);
+        std::vector<T*> out;
+        for (const ProcessPtr& p : list) {
+            if (auto* t = dynamic_cast<T*>(p.Get())) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    static int32_t CountProcesses(int32_t type) { return static_cast<int32_t>(ProcessesOf(type).size()); }
     // The shipped races, as the rule data loads them, kept as the races first loaded.
     static void LoadShippedRaces() {
         pugi::xml_document document;

@@ -100,11 +100,7 @@ protected:
         auto* frame = dynamic_cast<PictureFrameWin*>(page->GetField(page->Id(control)));
         return frame != nullptr ? frame->GetImageName() : std::string();
     }
-    int32_t NewGameProcesses() {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(kNewGameProcessType, list, false, 0);
-        return static_cast<int32_t>(list.size());
-    }
+    static int32_t NewGameProcesses() { return CountProcesses(kNewGameProcessType); }
 
     std::unique_ptr<CGalaxyWnd> page;
     NewGameSetup* setup = nullptr;

@@ -2,7 +2,6 @@
 // go of its lists and the thumbnails it made for them.
 #include "FrontEndTestSupport.h"
 
-#include "Foundation/XmlParse.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -23,10 +22,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
         LoadShippedRaces();
-        pugi::xml_document document;
-        LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/DividezEmpire.xml").c_str(),
-                    XmlParseOption::RuleFiles);
-        ReadShipStyleFile(document);
+        LoadShippedShipStyles({"DividezEmpire.xml"});
         ASSERT_EQ(galaxy->GetShipStyleCount(), 1);
         designer = std::make_unique<CCustomRaceWnd>(GetDesktopWindow());
         SetCreatedScreen("CCustomRaceWnd", designer.get());

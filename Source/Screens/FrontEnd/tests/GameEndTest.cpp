@@ -7,7 +7,6 @@
 #include "Online/LarkmoorClient.h"
 #include "Platform/Os/Paths.h"
 #include "Platform/Os/RegistryStore.h"
-#include "Rules/RegistryGameFolders.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/HighScoresWnd.h"
 #include "Shell/MessageCatalogue.h"
@@ -29,10 +28,7 @@ constexpr const char* kEndedGameId = "2026121510450000";
 class GameEndTest : public FrontEndTest {
 protected:
     void SetUp() override {
-        os::testing::SetRegistryFile(m_user.Path() + "/registry.ini");
-        ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
-        ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
-                                            "Path", m_user.Path() + "/base"));
+        ASSERT_NO_FATAL_FAILURE(UseRegistryBaseFolder());
         ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
         InstallFrontEndScreens(&link);
         SetGameModeInfo(&mode);

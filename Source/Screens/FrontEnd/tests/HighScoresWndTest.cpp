@@ -5,7 +5,6 @@
 
 #include "Platform/Os/Paths.h"
 #include "Platform/Os/RegistryStore.h"
-#include "Rules/RegistryGameFolders.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/GamePicturePath.h"
 #include "Screens/FrontEnd/HighScoresWnd.h"
@@ -21,10 +20,7 @@ namespace {
 class HighScoresWndTest : public FrontEndTest {
 protected:
     void SetUp() override {
-        os::testing::SetRegistryFile(m_user.Path() + "/registry.ini");
-        ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
-        ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
-                                            "Path", m_user.Path() + "/base"));
+        ASSERT_NO_FATAL_FAILURE(UseRegistryBaseFolder());
         ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
         // The report reader hands its records to the screen through the installed front end.
         InstallFrontEndScreens(&link);

@@ -73,9 +73,7 @@ TEST_F(MissionWndTest, TheBriefingShowsTheMissionsObjectivesTeamsAndSize) {
                                         "Unallied: " + RaceName(kOpponent)}));
     EXPECT_EQ(screen->GetSizeText(), GameString("Common", "GalaxySizeTxt1"));
     // Showing the briefing outside a game builds the mission's galaxy in the background.
-    std::vector<ProcessPtr> building;
-    GameProcessManager().GetProcessesOfType(kNewGameProcessType, building, false, 0);
-    EXPECT_EQ(building.size(), 1u);
+    EXPECT_EQ(CountProcesses(kNewGameProcessType), 1);
     WriteShot(*screen, "MissionWnd.png");
     EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
 }

@@ -49,14 +49,8 @@ protected:
         ResetGameProcessManager();
         FrontEndTest::TearDown();
     }
-    template <class T> int32_t CountProcesses() {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(kNewGameProcessType, list, false, 0);
-        int32_t n = 0;
-        for (const ProcessPtr& p : list) {
-            n += dynamic_cast<T*>(p.Get()) != nullptr ? 1 : 0;
-        }
-        return n;
+    template <class T> static int32_t CountProcesses() {
+        return static_cast<int32_t>(ProcessesOf<T>(kNewGameProcessType).size());
     }
     std::unique_ptr<CTitleWnd> title;
     std::unique_ptr<CGalaxyWnd> galaxy;

@@ -52,11 +52,7 @@ protected:
         ResetGameProcessManager();
         FrontEndTest::TearDown();
     }
-    int32_t NewGameProcesses() {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(kNewGameProcessType, list, false, 0);
-        return static_cast<int32_t>(list.size());
-    }
+    static int32_t NewGameProcesses() { return CountProcesses(kNewGameProcessType); }
     std::vector<std::string> EnabledNames() const {
         std::vector<std::string> names;
         for (int32_t k = 0; k < kOpponentSlots; ++k) {

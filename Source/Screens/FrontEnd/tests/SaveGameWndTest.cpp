@@ -57,17 +57,6 @@ protected:
         fs::last_write_time(path,
                             fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::seconds(seconds));
     }
-    template <class T> std::vector<T*> Processes(int32_t type) {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(type, list, false, 0);
-        std::vector<T*> out;
-        for (const ProcessPtr& p : list) {
-            if (auto* t = dynamic_cast<T*>(p.Get())) {
-                out.push_back(t);
-            }
-        }
-        return out;
-    }
     // The colour of one pixel of the last frame drawn.
     uint32_t SaveScreenPixelAt(int32_t x, int32_t y) {
         uint32_t width = 0;
@@ -109,12 +98,12 @@ TEST_F(SaveGameWndTest, NamesWithStopsSlashesOrPercentsAreRefusedAndAStarIsAPlai
         screen->SaveUnderName();
         EXPECT_FALSE(Visible(screen.get()));
         EXPECT_TRUE(Queued("ErrorMsgs", "InvalidFileName"));
-        EXPECT_TRUE(Processes<CSaveGameProcess>(kSaveGameProcessType).empty());
+        EXPECT_TRUE(ProcessesOf<CSaveGameProcess>(kSaveGameProcessType).empty());
     }
     screen->Show();
     screen->SetNameField("*");
     screen->SaveUnderName();
-    auto saves = Processes<CSaveGameProcess>(kSaveGameProcessType);
+    auto saves = ProcessesOf<CSaveGameProcess>(kSaveGameProcessType);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0]->GetFileName(), "*");
     EXPECT_EQ(saves[0]->GetFolder(), "");
@@ -125,20 +114,20 @@ TEST_F(SaveGameWndTest, NamesWithStopsSlashesOrPercentsAreRefusedAndAStarIsAPlai
     Shell().saveGames = std::make_unique<CSaveGameManager>(m_user.Path() + "/" + std::string(220, 'f'));
     screen->SaveUnderName();
     EXPECT_EQ(QueuedTexts().size(), before + 1);
-    EXPECT_EQ(Processes<CSaveGameProcess>(kSaveGameProcessType).size(), 1u);
+    EXPECT_EQ(ProcessesOf<CSaveGameProcess>(kSaveGameProcessType).size(), 1u);
 }
 
 TEST_F(SaveGameWndTest, AListedNameAsksBeforeReplacingAndLoadTakesTheSelectedRow) {
     screen->Show();
     screen->SaveUnderName(); // the newest save's name, from the field
-    EXPECT_TRUE(Processes<CSaveGameProcess>(kSaveGameProcessType).empty());
+    EXPECT_TRUE(ProcessesOf<CSaveGameProcess>(kSaveGameProcessType).empty());
     const std::vector<std::string> texts = QueuedTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts.back().find("Latest"), std::string::npos);
     screen->Show();
     screen->GetList()->SelectEntry(screen->GetRow(2), 0);
     screen->LoadSelected();
-    auto loads = Processes<CLoadGameProcess>(kLoadGameProcessType);
+    auto loads = ProcessesOf<CLoadGameProcess>(kLoadGameProcessType);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]->GetFileName(), "Middle");
     EXPECT_EQ(loads[0]->GetFolder(), "Campaign One");

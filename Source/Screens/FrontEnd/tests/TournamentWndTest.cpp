@@ -51,11 +51,6 @@ protected:
         EXPECT_EQ(service.Problems(), std::vector<std::string>{});
         FrontEndTest::TearDown();
     }
-    int32_t CountProcesses(int32_t type) {
-        std::vector<ProcessPtr> list;
-        GameProcessManager().GetProcessesOfType(type, list, false, 0);
-        return static_cast<int32_t>(list.size());
-    }
     // Frames until the leaderboard's request has been answered (at most ten seconds).
     void AwaitLeaderboard() {
         for (int32_t i = 0; i < 1000 && CountProcesses(CTournamentScoresProcess::kType) > 0; ++i) {
