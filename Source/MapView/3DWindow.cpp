@@ -173,6 +173,7 @@ void C3DWindow::CreateSkyBox() {
     const MapViewSettings& s = MapViewDisplaySettings();
     const int32_t stars = s.forceNoPointSprites ? 0 : s.backgroundStars;
     m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
+    m_skyPicture.current = false;
     if (m_skyBox != nullptr) {
         m_scene->AddNode(m_skyBox);
         // The frame step moves the sky only when the eye moves: a sky made again for the same eye
@@ -498,7 +499,17 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     device->SetViewport(&m_viewport);
     m_scene->SetRenderFlags(sceneflags::Clear);
     SetMapSceneStates(device);
+    const bool skyCopied = CopySkyPicture(device);
+    if (skyCopied) {
+        // The picture stands for the clear and the sky: the scene draws the rest over it.
+        m_skyBox->SetHidden(true);
+        m_scene->SetRenderFlags(0);
+    }
     const gfx::Result result = m_scene->Render();
+    if (skyCopied) {
+        m_skyBox->SetHidden(false);
+        m_scene->AddPolyCount(m_skyBox->GetPolyCount());
+    }
     // The icons and labels the overlay wrappers gathered while the scene drew, in one batch.
     m_lastOverlayQuads = COverlayWrapper::DrawGathered(m_overlaySprite.Get(), fonts);
     if (m_hoverShown) {
@@ -519,6 +530,105 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     return result;
 }
 
+bool C3DWindow::CopySkyPicture(gfx::Device* device) {
+    if (m_skyBox == nullptr || m_skyBox->IsHidden() || m_skyBox->GetParent() != m_scene->GetRoot() ||
+        m_camera == nullptr || m_overlaySprite == nullptr) {
+        return false;
+    }
+    // What the sky shows depends on the eye's turn, the lens and where the sky sits from the eye
+    // (nowhere while it is kept on the eye).
+    m_camera->Apply(device);
+    gfx::Matrix skyWorld;
+    m_skyBox->GetWorldTransform(&skyWorld);
+    gfx::Vec3 eye;
+    m_camera->GetEyePoint(&eye);
+    const gfx::Vec3 offset{skyWorld(3, 0) - eye.x, skyWorld(3, 1) - eye.y, skyWorld(3, 2) - eye.z};
+    const gfx::Matrix& view = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::View));
+    const gfx::Matrix& projection = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::Projection));
+    const uint32_t width = m_viewport.width, height = m_viewport.height;
+    bool same = m_skyPicture.current && m_skyPicture.width == width && m_skyPicture.height == height &&
+                m_skyPicture.projection == projection;
+    // A pan or a zoom far out rebuilds the turn with rounding in its last digits: a hundred-thousandth
+    // (a fortieth of a pixel at the sky's distance) is the same turn; the offset is held to a
+    // thousandth of a unit, a hundredth of a pixel.
+    for (int row = 0; row < 3 && same; ++row) {
+        for (int col = 0; col < 3 && same; ++col) {
+            same = std::fabs(m_skyPicture.turn(row, col) - view(row, col)) <= 1e-5f;
+        }
+    }
+    same = same && std::fabs(m_skyPicture.offset.x - offset.x) <= 1e-3f &&
+           std::fabs(m_skyPicture.offset.y - offset.y) <= 1e-3f && std::fabs(m_skyPicture.offset.z - offset.z) <= 1e-3f;
+    if (!same) {
+        if (!DrawSkyPicture(device, width, height)) {
+            m_skyPicture.current = false;
+            return false;
+        }
+        m_skyPicture.turn = view;
+        m_skyPicture.offset = offset;
+        m_skyPicture.projection = projection;
+        m_skyPicture.width = width;
+        m_skyPicture.height = height;
+        m_skyPicture.current = true;
+    }
+    device->Clear(0, nullptr, gfx::clear::ZBuffer, 0, 1.0f, 0);
+    // Copied as it stands, alpha included: no blending, texel centres on pixel centres.
+    IRenderStateManager* states = m_scene->GetRenderStateManager();
+    states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    m_overlaySprite->Begin(0);
+    // One texel to a pixel: nearest sampling copies it exactly, and cheaper than filtering.
+    device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::texfilter::Point);
+    device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::texfilter::Point);
+    m_overlaySprite->AddQuad(m_skyPicture.texture.Get(), static_cast<float>(m_viewport.x),
+                             static_cast<float>(m_viewport.y), static_cast<float>(m_viewport.x + width),
+                             static_cast<float>(m_viewport.y + height), 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu);
+    m_overlaySprite->End();
+    device->SetTexture(0, nullptr);
+    states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
+    return true;
+}
+
+bool C3DWindow::DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t height) {
+    if (m_skyPicture.texture == nullptr || m_skyPicture.width != width || m_skyPicture.height != height) {
+        m_skyPicture.texture = nullptr;
+        if (gfx::Failed(device->CreateTexture(width, height, 1, gfx::usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                              gfx::Pool::Default, m_skyPicture.texture.Out()))) {
+            m_skyPicture.texture = nullptr;
+            return false;
+        }
+    }
+    gfx::Ref<gfx::Surface> level;
+    if (gfx::Failed(m_skyPicture.texture->GetSurfaceLevel(0, level.Out()))) {
+        return false;
+    }
+    gfx::Ref<gfx::Surface> savedTarget, savedDepth;
+    device->GetRenderTarget(0, savedTarget.Out());
+    device->GetDepthStencilSurface(savedDepth.Out());
+    device->SetRenderTarget(0, level.Get());
+    // The sky writes no depth and is tested only against the cleared far plane: it needs none.
+    device->SetDepthStencilSurface(nullptr);
+    const gfx::Viewport picture{0, 0, width, height, m_viewport.minZ, m_viewport.maxZ};
+    device->SetViewport(&picture);
+    // The scene draws the sky alone, cleared as the screen is.
+    ISceneNode* root = m_scene->GetRoot();
+    std::vector<ISceneNode*> hidden;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        ISceneNode* child = root->GetChild(i);
+        if (child != nullptr && child != m_skyBox && !child->IsHidden()) {
+            child->SetHidden(true);
+            hidden.push_back(child);
+        }
+    }
+    m_scene->SetRenderFlags(sceneflags::Clear);
+    const gfx::Result drawn = m_scene->Render();
+    for (ISceneNode* child : hidden) {
+        child->SetHidden(false);
+    }
+    device->SetRenderTarget(0, savedTarget.Get());
+    device->SetDepthStencilSurface(savedDepth.Get());
+    device->SetViewport(&m_viewport);
+    return gfx::Succeeded(drawn);
+}
+
 void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
     m_rectangleLines.Clear();
     for (int i = 0; i < 5; ++i) {
@@ -530,6 +640,7 @@ void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
 }
 
 void C3DWindow::OnLostDevice() {
+    m_skyPicture = SkyPicture{};
     if (m_scene != nullptr) {
         m_scene->InvalidateDeviceObjects();
     }

@@ -365,6 +365,11 @@ public:
 
 private:
     void CreateSkyBox();
+    // Puts the sky on the screen from its kept picture, drawing the picture first when the sky would
+    // look different (a turn of the camera, a new lens or view size, a new sky); false when the sky
+    // is to be drawn with the scene (no sky, hidden, or no picture could be made).
+    bool CopySkyPicture(gfx::Device* device);
+    bool DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t height);
     // The sky box is centred on the camera's eye, so the stars and nebulae stay around the view.
     void PlaceSkyBoxAtEye();
     // Every object graphic of a galaxy, by kind in a fixed order (MapObjectGraphics.cpp).
@@ -518,6 +523,19 @@ private:
     size_t m_lastOverlayQuads = 0;
     // The overlay look is set at once by the first frame after a build, and faded afterwards.
     bool m_overlayLookSet = false;
+
+    // The sky (stars and nebulae around the eye) as the view last showed it. Filling the screen with
+    // its big blended quads is most of a frame on a software renderer, and it moves with the eye, so
+    // panning keeps it: it is drawn again only when the eye turns or the lens or the size changes.
+    struct SkyPicture {
+        gfx::Ref<gfx::Texture> texture;
+        gfx::Matrix turn;
+        gfx::Vec3 offset;
+        gfx::Matrix projection;
+        uint32_t width = 0, height = 0;
+        bool current = false;
+    };
+    SkyPicture m_skyPicture;
 
     std::unique_ptr<CShipVolleyGraphics> m_volleyGraphics;
 

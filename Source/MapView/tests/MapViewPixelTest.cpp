@@ -8,8 +8,12 @@
 #include "Platform/Gfx/tests/GlTestSupport.h"
 #include "TestSupport/SmallGalaxy.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,65 @@ TEST_F(MapViewPixelTest, AnOwnPlanetIsDrawnOnItsTileWithItsMarkerUnderIt) {
     const uint32_t corner = At(px, 706.0f, 794.0f);
     EXPECT_GT((corner >> 8) & 0xFF, 0x80u) << std::hex << corner;
     EXPECT_NE(At(before, 706.0f, 794.0f), corner) << "the marker was not there before the selection";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+}
+
+// The sky is drawn once into a picture and copied while the eye only moves (a pan, a zoom); a turn
+// of the eye draws it again. Every frame is the one a freshly drawn sky gives.
+TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
+    for (int i = 0; i < 4; ++i) {
+        resources.AddSolidTexture(device, ("Star" + std::to_string(i) + ".png").c_str(), 0xFFFFFFFFu);
+    }
+    for (int i = 0; i < 8; ++i) {
+        resources.AddSolidTexture(device, ("nebula" + std::to_string(i) + ".png").c_str(),
+                                  i % 2 ? 0x403050A0u : 0x40A03060u);
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    // The sky made with the view looks its pictures up again, as after a device reset.
+    view->OnLostDevice();
+    view->OnResetDevice();
+    ICamera* camera = view->GetCamera();
+    view->SetCameraPreset(3);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({1500.0f, 1500.0f});
+    camera->SetDistance(4000.0f, true);
+    view->Update(0.0f);
+    const std::vector<uint32_t> first = Draw();
+    const auto lit = std::count_if(first.begin(), first.end(), [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; });
+    EXPECT_GT(lit, static_cast<std::ptrdiff_t>(first.size() / 10)) << "stars and nebulae show";
+    uint64_t drawsBefore = glDevice->GlDrawCount();
+    Draw();
+    const uint64_t keptDraws = glDevice->GlDrawCount() - drawsBefore;
+
+    struct Move {
+        const char* name;
+        float pan, zoom, yaw;
+        bool skyDrawnAgain;
+    };
+    const Move moves[] = {
+        {"pan", 400.0f, 0.0f, 0.0f, false}, {"zoom", 0.0f, -1500.0f, 0.0f, false}, {"turn", 0.0f, 0.0f, 0.4f, true}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        camera->AddPan({move.pan, move.pan}, true);
+        camera->AddZoom(move.zoom, true);
+        camera->AddOrbit(0.0f, move.yaw, true);
+        view->Update(0.0f);
+        drawsBefore = glDevice->GlDrawCount();
+        const std::vector<uint32_t> kept = Draw();
+        // The sky alone is four draws of stars and forty nebulae.
+        EXPECT_EQ(glDevice->GlDrawCount() - drawsBefore >= keptDraws + 40, move.skyDrawnAgain);
+        view->OnLostDevice();
+        view->OnResetDevice();
+        const std::vector<uint32_t> fresh = Draw();
+        ASSERT_EQ(kept.size(), fresh.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            differ += kept[i] != fresh[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0u);
+        WriteShot(kept, std::string("kept-sky-") + move.name);
+    }
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 
