@@ -29,6 +29,8 @@
 namespace {
 
 constexpr float kViewPi = 3.14159265358979f;
+// Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
+constexpr uint32_t kSpaceColour = 0xFF000000u;
 C3DWindow* g_galaxyMapView = nullptr;
 
 MWin* Make3DWindowControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
@@ -82,8 +84,7 @@ C3DWindow::C3DWindow(MWin* parent) : classEditFieldWin(parent) {
         // Without a scene the view stays inert: every later step checks for it.
         DebugError("The galaxy map view could not create its scene");
     } else {
-        // Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
-        m_scene->SetClearColor(0xFF000000u);
+        m_scene->SetClearColor(kSpaceColour);
         m_camera = m_scene->GetCamera();
         m_camera->SetTopView();
         m_camera->SetYUp(true);
@@ -608,7 +609,9 @@ bool C3DWindow::DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t hei
     device->SetDepthStencilSurface(nullptr);
     const gfx::Viewport picture{0, 0, width, height, m_viewport.minZ, m_viewport.maxZ};
     device->SetViewport(&picture);
-    // The scene draws the sky alone, cleared as the screen is.
+    // Cleared as the screen is (the scene's own clear takes the depth too, which the picture lacks),
+    // then the scene draws the sky alone.
+    gfx::Result drawn = device->Clear(0, nullptr, gfx::clear::Target, kSpaceColour, 1.0f, 0);
     ISceneNode* root = m_scene->GetRoot();
     std::vector<ISceneNode*> hidden;
     for (int i = 0; i < root->GetChildCount(); ++i) {
@@ -618,8 +621,10 @@ bool C3DWindow::DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t hei
             hidden.push_back(child);
         }
     }
-    m_scene->SetRenderFlags(sceneflags::Clear);
-    const gfx::Result drawn = m_scene->Render();
+    m_scene->SetRenderFlags(0);
+    if (gfx::Succeeded(drawn)) {
+        drawn = m_scene->Render();
+    }
     for (ISceneNode* child : hidden) {
         child->SetHidden(false);
     }

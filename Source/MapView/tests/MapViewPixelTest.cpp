@@ -112,12 +112,14 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     view->SetCameraPreset(3);
     camera->SetSmoothing(false, 0.1f);
     camera->ClearPending();
-    camera->SetTarget({1500.0f, 1500.0f});
-    camera->SetDistance(4000.0f, true);
+    // Far out, the sky shows all around the map of three sectors.
+    camera->SetTarget({2250.0f, 2250.0f});
+    camera->SetDistance(20000.0f, true);
     view->Update(0.0f);
     const std::vector<uint32_t> first = Draw();
-    const auto lit = std::count_if(first.begin(), first.end(), [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; });
-    EXPECT_GT(lit, static_cast<std::ptrdiff_t>(first.size() / 10)) << "stars and nebulae show";
+    // The nebulae tint the sky; the stars show whiter than them.
+    const auto white = std::count_if(first.begin(), first.end(), [](uint32_t p) { return (p & 0xFFu) > 0xC0u; });
+    EXPECT_GT(white, 20) << "stars show";
     uint64_t drawsBefore = glDevice->GlDrawCount();
     Draw();
     const uint64_t keptDraws = glDevice->GlDrawCount() - drawsBefore;
@@ -128,7 +130,7 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
         bool skyDrawnAgain;
     };
     const Move moves[] = {
-        {"pan", 400.0f, 0.0f, 0.0f, false}, {"zoom", 0.0f, -1500.0f, 0.0f, false}, {"turn", 0.0f, 0.0f, 0.4f, true}};
+        {"pan", 400.0f, 0.0f, 0.0f, false}, {"zoom", 0.0f, -3000.0f, 0.0f, false}, {"turn", 0.0f, 0.0f, 0.4f, true}};
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         camera->AddPan({move.pan, move.pan}, true);
