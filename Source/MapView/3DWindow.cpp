@@ -575,14 +575,20 @@ bool C3DWindow::CopySkyPicture(gfx::Device* device) {
     // Copied as it stands, alpha included: no blending, texel centres on pixel centres.
     IRenderStateManager* states = m_scene->GetRenderStateManager();
     states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    // One texel to a pixel: nearest sampling copies it exactly, and cheaper than filtering. The
+    // filters are put back after, as the sprite puts back only what it changed itself.
+    uint32_t magFilter = gfx::texfilter::Linear, minFilter = gfx::texfilter::Linear;
+    device->GetSamplerState(0, gfx::SamplerState::MagFilter, &magFilter);
+    device->GetSamplerState(0, gfx::SamplerState::MinFilter, &minFilter);
     m_overlaySprite->Begin(0);
-    // One texel to a pixel: nearest sampling copies it exactly, and cheaper than filtering.
     device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::texfilter::Point);
     device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::texfilter::Point);
     m_overlaySprite->AddQuad(m_skyPicture.texture.Get(), static_cast<float>(m_viewport.x),
                              static_cast<float>(m_viewport.y), static_cast<float>(m_viewport.x + width),
                              static_cast<float>(m_viewport.y + height), 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu);
     m_overlaySprite->End();
+    device->SetSamplerState(0, gfx::SamplerState::MagFilter, magFilter);
+    device->SetSamplerState(0, gfx::SamplerState::MinFilter, minFilter);
     device->SetTexture(0, nullptr);
     states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
     return true;
