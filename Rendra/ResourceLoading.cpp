@@ -6,10 +6,12 @@
 #include "Platform/Gfx/DeviceBase.h"
 #include "Platform/Gfx/TangentFrames.h"
 #include "Platform/Gfx/TextureFill.h"
+#include "Platform/Os/DebugOutput.h"
 #include "Platform/Os/Paths.h"
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -346,6 +348,7 @@ gfx::Mesh* CResourceManager::GetMesh(gfx::Device* device, const char* folder, co
     gfx::Ref<gfx::Mesh> mesh;
     if (gfx::Failed(gfx::LoadMeshFromX(path, gfx::meshflag::Managed, device, &e.adjacency, &e.materials,
                                        &e.effectInstances, &e.materialCount, mesh.Out()))) {
+        ReportUnreadableModel(path);
         return nullptr;
     }
     e.mesh = mesh.Detach();
@@ -515,6 +518,12 @@ void KeepLoadedPose(D3DXFRAME_EX* frame) {
 
 } // namespace
 
+void CResourceManager::ReportUnreadableModel(const std::string& path) {
+    if (m_unreadableModels.insert(path).second) {
+        os::DebugOutput("The model " + path + " is missing or damaged; it is not drawn.\n");
+    }
+}
+
 D3DXFRAME_EX* CResourceManager::GetFrameHierarchy(gfx::Device* device, const char* folder, const char* file,
                                                   const char* textureFolder, const char* alternateExtension, int load) {
     if (file == nullptr) {
@@ -534,6 +543,7 @@ D3DXFRAME_EX* CResourceManager::GetFrameHierarchy(gfx::Device* device, const cha
     gfx::Ref<gfx::AnimationController> controller;
     if (gfx::Failed(
             gfx::LoadMeshHierarchyFromX(path, gfx::meshflag::Managed, device, &allocator, &root, controller.Out()))) {
+        ReportUnreadableModel(path);
         return nullptr;
     }
     auto* top = static_cast<D3DXFRAME_EX*>(root);

@@ -12,6 +12,7 @@
 #include "Platform/Gfx/MeshLoader.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -140,6 +141,8 @@ private:
                               D3DXFRAME_EX* root);
     void ComputeTangentFrames(D3DXFRAME_EX* frame);
     void ReleaseDeviceObjects();
+    // A model file that could not be read (missing or damaged) is named once on the debug output.
+    void ReportUnreadableModel(const std::string& path);
 
     std::map<std::string, TextureEntry> m_textures;
     std::map<std::string, SurfaceEntry> m_surfaces;
@@ -150,6 +153,7 @@ private:
     std::map<ResourceKey, gfx::Texture*> m_resourceTextures;
     std::map<std::string, MeshEntry> m_meshes;
     std::map<std::string, AnimationEntry> m_animations;
+    std::set<std::string> m_unreadableModels;
     std::map<uint32_t, std::string> m_registry;
     std::string m_baseDirectory;
 };

@@ -4,6 +4,7 @@
 #include "Platform/Os/Paths.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace gfx {
@@ -484,9 +485,14 @@ bool Parser::Pass(EffectTechnique& technique) {
             uint32_t v = 0;
             bool ok = false;
             if (t.kind == Tk::Number) {
-                ok = info->kind != ValueKind::Bool || t.number == 0 || t.number == 1;
-                v = info->kind == ValueKind::Float ? FloatBits(static_cast<float>(t.number))
-                                                   : static_cast<uint32_t>(t.number);
+                // A whole-number state takes what a 32-bit state holds: a number past that (or not a
+                // number) is refused rather than converted into an undefined value.
+                const bool whole =
+                    info->kind == ValueKind::Float || (t.number >= 0.0 && t.number <= static_cast<double>(UINT32_MAX));
+                ok = whole && (info->kind != ValueKind::Bool || t.number == 0 || t.number == 1);
+                v = !whole                           ? 0u
+                    : info->kind == ValueKind::Float ? FloatBits(static_cast<float>(t.number))
+                                                     : static_cast<uint32_t>(t.number);
             } else if (t.kind == Tk::Word) {
                 switch (info->kind) {
                 case ValueKind::Bool:

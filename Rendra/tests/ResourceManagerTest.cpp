@@ -337,6 +337,26 @@ TEST_F(ResourceManagerTest, FrameHierarchiesComeWithTangentFramesTexturesAndAnim
     EXPECT_EQ(plain->GetFVF(), gfx::fvf::Xyz | gfx::fvf::Normal);
 }
 
+// A model file missing or cut short is named once on the debug output, however often it is asked
+// for, and nothing is drawn from it.
+TEST_F(ResourceManagerTest, AModelThatCannotBeReadIsNamedOnce) {
+    std::string models = Folder("Gfx/Models") + "/";
+    std::ofstream(models + "cut.x") << std::string(kModel).substr(0, 40);
+    DebugCapture capture;
+    for (const char* file : {"missing.x", "cut.x"}) {
+        for (int32_t ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(manager->GetMesh(device.Get(), models.c_str(), file, 1, nullptr), nullptr) << file;
+            EXPECT_EQ(manager->GetFrameHierarchy(device.Get(), models.c_str(), file, models.c_str(), ".dds", 1),
+                      nullptr)
+                << file;
+        }
+        const std::string line = std::string(file) + " is missing or damaged; it is not drawn.";
+        const size_t at = capture.Text().find(line);
+        EXPECT_NE(at, std::string::npos) << capture.Text();
+        EXPECT_EQ(capture.Text().find(line, at + 1), std::string::npos) << "named more than once";
+    }
+}
+
 TEST_F(ResourceManagerTest, ReportsListWhatIsLoaded) {
     std::string report = temp.File("in-use.txt");
     OutputResourcesInUse(report.c_str());

@@ -1136,6 +1136,20 @@ public:
     // Every own colony with a starport building the old design (with null: building nothing)
     // switches to the new one in the mode (Civs/CivilizationFromAI.cpp).
     void ReplaceShipTypeInBuildQueues(classShipTypes* oldDesign, classShipTypes* newDesign, int32_t mode);
+    // The player's saving of an edited design (CivilizationUserDesigns.cpp): the design enters the
+    // galaxy's types as this civilization's user design named `name` and shown as `displayName`, the
+    // next revision of the design `revisedId` (-1 a new one); it takes its model name, becomes a
+    // design component (its old thumbnail goes) and is written to its file when the preferences
+    // save designs. The design it replaces (may be null) is hidden when it shows the same name and is
+    // replaced in the build queues; the history and the story tell of it. Null without a galaxy.
+    classShipTypes* SaveUserShipDesign(std::unique_ptr<classShipTypes> design, const std::string& name,
+                                       const std::string& displayName, int32_t revisedId, classShipTypes* replaced);
+    // The template saved beside a design: its hull and structures under the design's name with "_t",
+    // shown as `displayName`, the next revision of the template `replacedTemplateId` (else of this
+    // civilization's template of that name), which is hidden; entered as a template component and
+    // written to its file.
+    classShipTypes* SaveUserShipTemplate(const classShipTypes& design, const std::string& name,
+                                         const std::string& displayName, int32_t replacedTemplateId);
     // Build-queue and rally orders by design name (CivilizationShipOrders.cpp): the old name finds
     // hidden designs too, the new one only visible ones (none: the matching orders are emptied).
     void ReplaceShipTypeInBuildQueuesByName(const char* oldName, const char* newName, int32_t mode);

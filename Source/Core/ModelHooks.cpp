@@ -44,26 +44,25 @@ bool IMapViewHooks::IsMapViewShown() {
     return false;
 }
 
-void IInterfaceHooks::RefreshSelectedShipPanel(classStarShip*) {}
-void IInterfaceHooks::RefreshShipInfoPanel(classStarShip*) {}
+void IInterfaceHooks::Invalidate(const Invalidation&) {}
+void IInterfaceHooks::MarkStale(StaleDisplay display) {
+    switch (display) {
+    case StaleDisplay::ResearchScreen:
+        Invalidate({InvalidateKind::StaleResearchScreen});
+        break;
+    case StaleDisplay::BuildLists:
+        Invalidate({InvalidateKind::StaleBuildLists});
+        break;
+    case StaleDisplay::TechLists:
+        Invalidate({InvalidateKind::StaleTechLists});
+        break;
+    }
+}
 void IInterfaceHooks::ShowPlanetScreen(classPlanet*, int32_t) {}
-void IInterfaceHooks::RefreshPlanetLists() {}
 void IInterfaceHooks::DropCachedShipConfig(const std::string&) {}
 void IInterfaceHooks::ReleaseCachedTexture(const std::string&) {}
-void IInterfaceHooks::RequestMainScreenRefresh() {}
-void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
-void IInterfaceHooks::RefreshMainScreenContext() {}
-void IInterfaceHooks::RefreshAgentButton() {}
-void IInterfaceHooks::RefreshResearchDisplay() {}
 void IInterfaceHooks::ResetGameInterface() {}
-void IInterfaceHooks::UpdatePlanetInPlanetShipList(XRObject*, bool) {}
-void IInterfaceHooks::UpdateShipInPlanetShipList(classStarShip*, bool) {}
-void IInterfaceHooks::RefreshVisiblePlanetScreens() {}
-void IInterfaceHooks::RefreshEmpireGraphs() {}
-void IInterfaceHooks::BuildTurnReports() {}
 void IInterfaceHooks::PassHighScoreRecord(const CPropertyBucket&) {}
-void IInterfaceHooks::DropComponentDefCaches() {}
-void IInterfaceHooks::RefreshPlanetWindowTile(classPlanet*, int32_t, int32_t) {}
 void IInterfaceHooks::QueueImprovementMessage(IPlanetImprovement*, int32_t, classPlanet*) {}
 bool IInterfaceHooks::GetTerrainQueryPicture(const std::string&, int32_t, std::string&) {
     return false;
@@ -94,14 +93,8 @@ void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
 bool IInterfaceHooks::NoticesOn() {
     return false;
 }
-void IInterfaceHooks::MarkStale(StaleDisplay) {}
-void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
 void IInterfaceHooks::ChooseMusic() {}
-void IInterfaceHooks::ForgetObjectInPanels(XRObject*) {}
 void IInterfaceHooks::ReleaseDesignGraphics(const std::string&, const std::string&) {}
-void IInterfaceHooks::RefreshDesignListWindow(const classShipTypes*) {}
-void IInterfaceHooks::ForgetShipDesignComponent(classShipTypes*) {}
-void IInterfaceHooks::AddTechnologyToResearchScreen(int32_t) {}
 void IInterfaceHooks::AddNewDesignIcon(const std::string&, classShipTypes*) {}
 uint32_t IInterfaceHooks::GetInterfaceColorRGB() {
     return 0;

@@ -89,31 +89,114 @@ enum class StaleDisplay : int32_t {
     TechLists = 2,
 };
 
-// Refreshes of the screens and what the model feeds them.
+// What a change of the model makes the interface show again: the screens subscribe to the kinds
+// they show, so a new screen adds a subscription, not a hook operation.
+enum class InvalidateKind : int32_t {
+    MainScreen,           // the main screen's figures and panels, on its next frame
+    MainScreenStatus,     // the main screen's status bar, on its next frame
+    MainScreenContext,    // the main screen's context panel
+    AgentButton,          // whether the main screen's agent button can send an agent
+    ResearchStatus,       // the research status shown and the research screens
+    StaleResearchScreen,  // the research screen's lists (StaleDisplay::ResearchScreen)
+    StaleBuildLists,      // the build lists (StaleDisplay::BuildLists)
+    StaleTechLists,       // the technology lists (StaleDisplay::TechLists)
+    PlanetListPlanet,     // object: its row in the planet-and-ship list; id 1: the whole list
+    PlanetListShip,       // object: the ship's row in that list; id 1: the whole list
+    PlanetLists,          // the human player's planet lists, whole
+    PlanetScreens,        // the planet screens and panels shown
+    PlanetTile,           // object: the planet; id, second: the tile's column and row
+    PlanetsOfClass,       // id: the planet class whose information changed
+    EmpireGraphs,         // the empire graphs after a turn's statistics
+    TurnReports,          // the turn's information icons and reports
+    ComponentDefinitions, // the component definitions changed: the design screens drop their entries
+    SelectedShipPanel,    // object: the ship, when it is the selected one
+    ShipInfoPanel,        // object: the ship, when the ship information window shows it
+    RemovedObject,        // object: purged; the panels that show it let go of it
+    RetiredDesign,        // design: retired; the open design list lets go of it
+    DesignComponent,      // design: its component definition goes; the design screens let go of it
+    TechnologyObtainable, // id: a technology every civilization may now research
+    Count,
+};
+
+// One notice: the kind and what it names (-1 and null where unused).
+struct Invalidation {
+    InvalidateKind what = InvalidateKind::MainScreen;
+    int32_t id = -1;
+    int32_t second = -1;
+    XRObject* object = nullptr;
+    classPlanet* planet = nullptr;
+    classStarShip* ship = nullptr;
+    classShipTypes* design = nullptr;
+};
+
+// What the model feeds the interface, and the one notice of what it shows again.
 class IInterfaceHooks {
 public:
     virtual ~IInterfaceHooks() = default;
 
-    virtual void RequestMainScreenRefresh();
-    virtual void RequestMainScreenStatusRefresh();
-    virtual void RefreshMainScreenContext();
-    // The main screen's agent button shows again whether an agent can be sent.
-    virtual void RefreshAgentButton();
-    virtual void RefreshResearchDisplay();
-    virtual void ResetGameInterface();
+    // The interface shows again what the notice names (the default shows nothing).
+    virtual void Invalidate(const Invalidation& notice);
+
+    // The model's names for the notices.
+    void RequestMainScreenRefresh() { Invalidate({InvalidateKind::MainScreen}); }
+    void RequestMainScreenStatusRefresh() { Invalidate({InvalidateKind::MainScreenStatus}); }
+    void RefreshMainScreenContext() { Invalidate({InvalidateKind::MainScreenContext}); }
+    void RefreshAgentButton() { Invalidate({InvalidateKind::AgentButton}); }
+    void RefreshResearchDisplay() { Invalidate({InvalidateKind::ResearchStatus}); }
     // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown
     // (the whole list with wholeList).
-    virtual void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList);
-    virtual void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList);
-    // Refreshes the planet screens and panels that are shown.
-    virtual void RefreshVisiblePlanetScreens();
-    virtual void RefreshEmpireGraphs();
+    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
+        Invalidate({.what = InvalidateKind::PlanetListPlanet, .id = wholeList ? 1 : 0, .object = object});
+    }
+    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
+        Invalidate({.what = InvalidateKind::PlanetListShip, .id = wholeList ? 1 : 0, .ship = ship});
+    }
+    void RefreshVisiblePlanetScreens() { Invalidate({InvalidateKind::PlanetScreens}); }
+    void RefreshEmpireGraphs() { Invalidate({InvalidateKind::EmpireGraphs}); }
     // The turn's information icons and reports (the yearly status on every twelfth turn).
-    virtual void BuildTurnReports();
+    void BuildTurnReports() { Invalidate({InvalidateKind::TurnReports}); }
+    // The ship design screens drop what they cache about component definitions.
+    void DropComponentDefCaches() { Invalidate({InvalidateKind::ComponentDefinitions}); }
+    // Redraws one tile of the planet window when it shows the planet.
+    void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) {
+        Invalidate({.what = InvalidateKind::PlanetTile, .id = x, .second = y, .planet = planet});
+    }
+    // Refreshes the ship (or fleet) context panel when the ship is the selected one, and the ship
+    // information window when it shows the ship.
+    void RefreshSelectedShipPanel(classStarShip* ship) {
+        Invalidate({.what = InvalidateKind::SelectedShipPanel, .ship = ship});
+    }
+    void RefreshShipInfoPanel(classStarShip* ship) {
+        Invalidate({.what = InvalidateKind::ShipInfoPanel, .ship = ship});
+    }
+    // Refreshes the human player's planet lists.
+    void RefreshPlanetLists() { Invalidate({InvalidateKind::PlanetLists}); }
+    // The display reloads what it lists on its next update.
+    void MarkStale(StaleDisplay display);
+    // The map view redraws every planet of that class.
+    void RedrawPlanetsOfClass(int32_t planetClass) { Invalidate({InvalidateKind::PlanetsOfClass, planetClass}); }
+    // --- the start-of-turn purge of removed objects and idle designs
+    // The panels that show the object (the context panel, the planet ship list) let go of it.
+    void ForgetObjectInPanels(XRObject* object) {
+        Invalidate({.what = InvalidateKind::RemovedObject, .object = object});
+    }
+    // The open design list is refreshed after the design was removed.
+    void RefreshDesignListWindow(const classShipTypes* design) {
+        // Only read by the design lists: they let go of it.
+        Invalidate({.what = InvalidateKind::RetiredDesign, .design = const_cast<classShipTypes*>(design)});
+    }
+    // The component definition a design is listed by goes with the design: the design screens
+    // first let go of their entries of it (and may remove the definition themselves).
+    void ForgetShipDesignComponent(classShipTypes* design) {
+        Invalidate({.what = InvalidateKind::DesignComponent, .design = design});
+    }
+    // A technology a galaxy-wide event made obtainable for every civilization joins the research
+    // screen's chart.
+    void AddTechnologyToResearchScreen(int32_t techId) { Invalidate({InvalidateKind::TechnologyObtainable, techId}); }
+
+    virtual void ResetGameInterface();
     // One record of a high score file, for the open high score screen.
     virtual void PassHighScoreRecord(const CPropertyBucket& record);
-    // The ship design screens drop what they cache about component definitions.
-    virtual void DropComponentDefCaches();
     // Whether the ship graphics' cache of loaded ship configurations holds the file name.
     virtual bool IsShipConfigCached(const std::string& fileName);
     // The saved game's "ParsedHardpoints" table: the ship graphics' cache of parsed ship
@@ -127,9 +210,7 @@ public:
     // The size of the screen the game shows on (800 x 600 without one).
     virtual void GetScreenSize(int32_t& width, int32_t& height);
 
-    // The planet screens: redraw one tile of the planet window when it shows the planet, and show a
-    // completed special improvement (the default shows nothing).
-    virtual void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y);
+    // A completed special improvement is shown (the default shows nothing).
     virtual void QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet);
     // The terrain colour schemes of the planet graphics, by scheme name: the query picture of a
     // terrain class, the surface light colour and the invasion texture pairs (ground, horizon).
@@ -158,39 +239,19 @@ public:
     virtual void ReleaseCustomRaceAbilities();
 
     // --- ships
-    // Refreshes the ship (or fleet) context panel when the ship is the selected one.
-    virtual void RefreshSelectedShipPanel(classStarShip* ship);
-    // Refreshes the ship information window when it shows the ship.
-    virtual void RefreshShipInfoPanel(classStarShip* ship);
     // Shows the planet screen of a planet on a tab (-1: its default page).
     virtual void ShowPlanetScreen(classPlanet* planet, int32_t tab);
-    // Refreshes the human player's planet lists.
-    virtual void RefreshPlanetLists();
     // The ship graphics drop a cached ship configuration; the texture cache lets go of a picture.
     virtual void DropCachedShipConfig(const std::string& fileName);
     virtual void ReleaseCachedTexture(const std::string& fileName);
     // Whether the interface takes notices (off in a game without a human player's screens).
     virtual bool NoticesOn();
-    // The display reloads what it lists on its next update.
-    virtual void MarkStale(StaleDisplay display);
-    // The map view redraws every planet of that class.
-    virtual void RedrawPlanetsOfClass(int32_t planetClass);
     // The music is chosen again for the human player's situation: the program answers on the main
     // thread with classGalaxy::ChooseMusic(false, false).
     virtual void ChooseMusic();
-    // --- the start-of-turn purge of removed objects and idle designs
-    // The panels that show the object (the context panel, the planet ship list) let go of it.
-    virtual void ForgetObjectInPanels(XRObject* object);
     // The ship graphics drop what they cached for a design (models by "<style>_<design>_<id>", and
-    // its thumbnail), and the open design list is refreshed after it was removed.
+    // its thumbnail).
     virtual void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail);
-    virtual void RefreshDesignListWindow(const classShipTypes* design);
-    // The component definition a design is listed by goes with the design: the design screens
-    // first let go of their entries of it (and may remove the definition themselves).
-    virtual void ForgetShipDesignComponent(classShipTypes* design);
-    // A technology a galaxy-wide event made obtainable for every civilization joins the research
-    // screen's chart.
-    virtual void AddTechnologyToResearchScreen(int32_t techId);
     // The main screen's information icon telling the human player of a new automatic design,
     // with its text; the default shows nothing.
     virtual void AddNewDesignIcon(const std::string& text, classShipTypes* design);

@@ -699,6 +699,10 @@ public:
     void SetBuildListTab(int32_t tab);
     int32_t SetQuickBuildTab(int32_t tab);
     int32_t SetAutosaveInterval(int32_t turns);
+    // The player's option of that number in the options table whose value the galaxy keeps (the
+    // automatic turn, focus and launches, the defenders kept in orbit, the autosave interval, the
+    // computer players' time, the designs made for the player); false for an option it keeps none of.
+    bool SetPlayerOption(int32_t option, int32_t value);
     int32_t IsCampaignComplete() const;
     int32_t UpdateTotalPopulation();
     bool PlayAlignmentClick(int32_t click) const;
@@ -1056,6 +1060,16 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Options
+    // The options table's numbers of the player's options the galaxy keeps (SetPlayerOption).
+    static constexpr int32_t kOptionAutoTurn = 31;
+    static constexpr int32_t kOptionAutoFocus = 32;
+    static constexpr int32_t kOptionAutosaveInterval = 46;
+    static constexpr int32_t kOptionAutoLaunch = 48;
+    static constexpr int32_t kOptionRallyPointsUseAutoLaunch = 49;
+    static constexpr int32_t kOptionMinDefendersInOrbit = 50;
+    static constexpr int32_t kOptionAutoLaunchTransports = 51;
+    static constexpr int32_t kOptionAiMaxCpu = 93;
+    static constexpr int32_t kOptionDesignShipsForPlayer = 99;
     int32_t autoTurn = 0;
     int32_t autoTurnActive = 0;
     int32_t autoFocus = 1;

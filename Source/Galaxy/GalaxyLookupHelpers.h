@@ -42,7 +42,10 @@ public:
     }
     // True when the candidate matched exactly and the search is over.
     bool Offer(T* candidate) {
-        if (candidate->IsDestroyed() || !candidate->IsActive() || candidate->IsHiddenByFog()) {
+        // The current player's own objects are always known to it, whatever the fog cache last said
+        // (it is stale after a change of owner or of player until the object is tested again).
+        const bool hidden = candidate->IsHiddenByFog() && candidate->GetOwner() != g_currentPlayer;
+        if (candidate->IsDestroyed() || !candidate->IsActive() || hidden) {
             return false;
         }
         if (strcasecmp(candidate->GetName().c_str(), m_text) == 0) {

@@ -197,6 +197,43 @@ int32_t classGalaxy::SetAutosaveInterval(int32_t turns) {
     return turns;
 }
 
+bool classGalaxy::SetPlayerOption(int32_t option, int32_t value) {
+    int32_t* kept = nullptr;
+    switch (option) {
+    case kOptionAutoTurn:
+        kept = &autoTurn;
+        break;
+    case kOptionAutoFocus:
+        kept = &autoFocus;
+        break;
+    case kOptionAutosaveInterval:
+        SetAutosaveInterval(value);
+        return true;
+    case kOptionAutoLaunch:
+        kept = &autoLaunch;
+        break;
+    case kOptionRallyPointsUseAutoLaunch:
+        kept = &rallyPointsUseAutoLaunch;
+        break;
+    case kOptionMinDefendersInOrbit:
+        kept = &minDefendersInOrbit;
+        break;
+    case kOptionAutoLaunchTransports:
+        kept = &autoLaunchTransports;
+        break;
+    case kOptionAiMaxCpu:
+        kept = &aiMaxCpu;
+        break;
+    case kOptionDesignShipsForPlayer:
+        kept = &designShipsForPlayer;
+        break;
+    default:
+        return false;
+    }
+    *kept = value;
+    return true;
+}
+
 int32_t classGalaxy::UpdateTotalPopulation() {
     int32_t total = 0;
     const int32_t count = std::min(planetCount, kMaxPlanets);

@@ -64,38 +64,28 @@ void CWorkerHookQueue::SelectNextShip(classStarShip* ship) {
     Push([=] { MapViewHooks().SelectNextShip(ship); });
 }
 
-void CWorkerHookQueue::RequestMainScreenRefresh() {
-    Push([] { InterfaceHooks().RequestMainScreenRefresh(); });
-}
-void CWorkerHookQueue::RequestMainScreenStatusRefresh() {
-    Push([] { InterfaceHooks().RequestMainScreenStatusRefresh(); });
-}
-void CWorkerHookQueue::RefreshMainScreenContext() {
-    Push([] { InterfaceHooks().RefreshMainScreenContext(); });
-}
-void CWorkerHookQueue::RefreshResearchDisplay() {
-    Push([] { InterfaceHooks().RefreshResearchDisplay(); });
+void CWorkerHookQueue::Invalidate(const Invalidation& notice) {
+    // The notices a worker's pass makes are shown when its results are taken in; the panel, tile,
+    // purge and design notices name objects that may be gone by then, and a worker never sends them.
+    switch (notice.what) {
+    case InvalidateKind::MainScreen:
+    case InvalidateKind::MainScreenStatus:
+    case InvalidateKind::MainScreenContext:
+    case InvalidateKind::ResearchStatus:
+    case InvalidateKind::PlanetListPlanet:
+    case InvalidateKind::PlanetListShip:
+    case InvalidateKind::PlanetScreens:
+    case InvalidateKind::EmpireGraphs:
+    case InvalidateKind::TurnReports:
+    case InvalidateKind::ComponentDefinitions:
+        Push([=] { InterfaceHooks().Invalidate(notice); });
+        break;
+    default:
+        break;
+    }
 }
 void CWorkerHookQueue::ResetGameInterface() {
     Push([] { InterfaceHooks().ResetGameInterface(); });
-}
-void CWorkerHookQueue::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
-    Push([=] { InterfaceHooks().UpdatePlanetInPlanetShipList(object, wholeList); });
-}
-void CWorkerHookQueue::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
-    Push([=] { InterfaceHooks().UpdateShipInPlanetShipList(ship, wholeList); });
-}
-void CWorkerHookQueue::RefreshVisiblePlanetScreens() {
-    Push([] { InterfaceHooks().RefreshVisiblePlanetScreens(); });
-}
-void CWorkerHookQueue::RefreshEmpireGraphs() {
-    Push([] { InterfaceHooks().RefreshEmpireGraphs(); });
-}
-void CWorkerHookQueue::BuildTurnReports() {
-    Push([] { InterfaceHooks().BuildTurnReports(); });
-}
-void CWorkerHookQueue::DropComponentDefCaches() {
-    Push([] { InterfaceHooks().DropComponentDefCaches(); });
 }
 bool CWorkerHookQueue::PlaySound(const std::string& name) {
     Push([=] { InterfaceHooks().PlaySound(name); });

@@ -31,17 +31,8 @@ public:
     void SelectNextShip(classStarShip* ship) override;
 
     // --- IInterfaceHooks (questions get the answers a game without a window gets)
-    void RequestMainScreenRefresh() override;
-    void RequestMainScreenStatusRefresh() override;
-    void RefreshMainScreenContext() override;
-    void RefreshResearchDisplay() override;
+    void Invalidate(const Invalidation& notice) override;
     void ResetGameInterface() override;
-    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
-    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
-    void RefreshVisiblePlanetScreens() override;
-    void RefreshEmpireGraphs() override;
-    void BuildTurnReports() override;
-    void DropComponentDefCaches() override;
     bool PlaySound(const std::string& name) override;
     void ChooseMusic() override;
     void ReportMissingTech(const std::string& baseName, const std::string& techName) override;

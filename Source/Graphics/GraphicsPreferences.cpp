@@ -9,8 +9,11 @@
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
+#include "Graphics/WeaponDefenseGraphic.h"
+#include "Graphics/WeaponFireGraphic.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ void ApplyMapGraphicsPreferences(const MapGraphicsPreferences& p) {
     SetClassSwitches(CRallyPointGraphic::Switches(), p.forceTnL, p.noTexRallyPoints);
     SetClassSwitches(CResourceGraphic::Switches(), p.forceTnL, p.noTexResources);
     SetClassSwitches(CAsteroidGraphic::Switches(), p.forceTnL, p.noTexAsteroidFields);
+    SetClassSwitches(CWeaponDefense::Switches(), p.forceTnL, p.noTexWeaponsDefenses);
+    SetClassSwitches(CWeaponFire::Switches(), p.forceTnL, p.noTexWeaponsDefenses);
+    // The shock wave alone keeps its effect when untextured: its switch does not force the fixed path.
+    CShockwaveGraphic::Switches().forceTnL = p.forceTnL;
+    CShockwaveGraphic::Switches().forceNoTex = p.noTexDamage;
     CAsteroidGraphic::SetForceNoBump(p.noBump);
     CAsteroidGraphic::SetSpecularIntensity(p.specularIntensity);
     ShipGraphicSwitches& ships = CShipGraphic::Switches();

@@ -8,6 +8,9 @@ struct MapGraphicsPreferences {
     bool forceTnL = false;
     bool noTexStars = false, noTexPlanets = false, noTexAnomalies = false, noTexRallyPoints = false;
     bool noTexResources = false, noTexAsteroidFields = false, noTexShips = false;
+    // Battle effects: shock waves and damage bolts ("GfxForceNoTexDamage"), weapon shots and
+    // defences ("GfxForceNoTexWeaponsDefenses").
+    bool noTexDamage = false, noTexWeaponsDefenses = false;
     bool shipEnhancedRendering = true, shipAnimatedComponents = true;
     bool noBump = false, noCityLights = false, noPointSprites = false;
     // "SpecularIntensity" / 100.

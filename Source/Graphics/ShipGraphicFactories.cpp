@@ -55,6 +55,8 @@ CShipGraphic* MakeShip(IScene* scene, const std::string& name, const std::string
             ApplyCachedShipMaterials(key, ship);
         } else {
             result = load(ship);
+            // Only a load that succeeded is cached: a failed one's partial hierarchy would come back,
+            // without failing, for every later ship of the key.
             if (D3DXFRAME_EX* loaded = ship->GetRootFrame(); loaded != nullptr && gfx::Succeeded(result)) {
                 ship->SetCacheKey(key);
                 ship->SetSharedRootFrame(loaded);

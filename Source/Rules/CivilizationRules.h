@@ -74,6 +74,39 @@ struct CivilizationRace {
     std::array<int32_t, kRaceAbilityCount> inherentAbilities{};
     std::array<int32_t, kRaceAbilityCount> assignedAbilities{};
     int32_t politicalPartyID = 0;
+
+    // --- the player's edits of a race (the race page and the race designer); texts are cut at
+    // their limits.
+    // The empire's name: display name and name, and the short name too when shortToo.
+    void SetEmpireName(const std::string& text, bool shortToo);
+    // The display name alone, as its field is typed in.
+    void SetDisplayName(const std::string& text);
+    void SetLeaderName(const std::string& text);
+    // Empire (display name and name), short empire name, leader and homeworld at once.
+    void SetIdentity(const std::string& empire, const std::string& shortName, const std::string& leader,
+                     const std::string& homeworldName);
+    // No empire, leader or homeworld name (the short name stays), no home star, and the party a new
+    // race takes.
+    void ClearIdentity();
+    void SetRaceId(int32_t id) { raceID = id; }
+    void SetLogo(const std::string& file);
+    // The portrait; with its trade files, the trade portrait beside it and the trade movies named
+    // after its stem.
+    void SetPortrait(const std::string& path, bool withTradeFiles);
+    // The description and whether it was made from the personality (1) or written (0).
+    void SetRaceDescription(const std::string& text, int32_t generated);
+    // The computer player's behaviour and the dialogue tag that goes with it, its aggression,
+    // alignment score and processor share.
+    void SetBehaviour(int32_t personality, const std::string& tag, int32_t aggressionValue, int32_t alignment,
+                      int32_t cpu);
+    // The computer player's abilities and financial resources.
+    void SetAiStrength(int32_t abilities, int32_t money);
+    // The hull, trim, engine, race and interface colours; the sector takes the race colour and the
+    // stars the interface colour.
+    void SetColours(uint32_t hull, uint32_t trim, uint32_t engine, uint32_t race, uint32_t interface);
+    // The interface colour alone, as it is picked.
+    void SetInterfaceColour(uint32_t colour) { interfaceColor = colour; }
+    void SetModuleStyle(int32_t style) { moduleStyle = style; }
 };
 
 // Alignment kinds.

@@ -9,8 +9,10 @@
 #include "Foundation/SavedImage.h"
 #include "Rules/Tech.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 
 namespace {
@@ -135,15 +137,22 @@ void classStarbaseModule::ReadFromBucket(const CPropertyBucket& record) {
     const VectorKey keys[] = {{"AttBeam", &vecAttack[1]},          {"AttMissile", &vecAttack[2]},
                               {"AttMassDriver", &vecAttack[0]},    {"DefShields", &vecDefense[1]},
                               {"DefPointDefense", &vecDefense[2]}, {"DefArmor", &vecDefense[0]}};
+    // The ability value sums the module's figures; a record's numbers are outside input, so the sum
+    // stops at the ends of its range instead of overflowing.
+    auto addToAbility = [this](int32_t value) {
+        const int64_t sum = static_cast<int64_t>(nAbilityValue) + value;
+        nAbilityValue = static_cast<int32_t>(
+            std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
     for (const VectorKey& item : keys) {
         if (record.HasProperty(item.key)) {
             int32_t value = record.GetInt(item.key, 0);
             *item.component = static_cast<float>(value);
-            nAbilityValue += value;
+            addToAbility(value);
         }
     }
     if (record.HasProperty("SensorRange")) {
-        nAbilityValue += record.GetInt("SensorRange", 0);
+        addToAbility(record.GetInt("SensorRange", 0));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GlDevice.h"
+#include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
 #include "Shell/StartupChecks.h"
 
@@ -75,7 +76,8 @@ gfx::Result CheckDeviceCaps() {
         DebugMessage("A full-color cursor is supported in hardware at high and low resolution modes.");
     } else {
         DebugMessage("Hardware does not support a color cursor.");
-        shell.switches.softwareCursor = 0;
+        // The drawn cursor goes and the system cursor is shown again in its place.
+        SetSoftwareCursor(0);
     }
     if (shell.switches.debug == 0) {
         return gfx::kOk;

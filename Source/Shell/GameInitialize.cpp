@@ -237,6 +237,8 @@ void ReadGameOptions() {
     graphics.noTexResources = s.gfxForceNoTexResources != 0;
     graphics.noTexAsteroidFields = s.gfxForceNoTexAsteroidFields != 0;
     graphics.noTexShips = s.gfxForceNoTexShips != 0;
+    graphics.noTexDamage = s.gfxForceNoTexDamage != 0;
+    graphics.noTexWeaponsDefenses = s.gfxForceNoTexWeaponsDefenses != 0;
     graphics.shipEnhancedRendering = s.gfxUseEnhancedRendering == 1;
     graphics.shipAnimatedComponents = s.enableAnimatedComponents != 0;
     graphics.noBump = s.gfxForceNoBump != 0;

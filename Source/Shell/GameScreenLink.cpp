@@ -161,30 +161,6 @@ classEditFieldWin* MakeGameScreen(MWin* parent) {
 
 } // namespace
 
-void ShellInterfaceHooks::RequestMainScreenRefresh() {
-    if (CGameScreen* screen = GetGameScreen()) {
-        screen->RequestRefresh();
-    }
-}
-
-void ShellInterfaceHooks::BuildTurnReports() {
-    if (const auto handler = GetTurnReportHandlers().buildTurnReports) {
-        handler();
-    }
-}
-
-void ShellInterfaceHooks::RequestMainScreenStatusRefresh() {
-    if (CGameScreen* screen = GetGameScreen()) {
-        screen->RequestTreasuryRefresh();
-    }
-}
-
-void ShellInterfaceHooks::RefreshMainScreenContext() {
-    if (CGameScreen* screen = GetGameScreen()) {
-        screen->RequestContextRefresh();
-    }
-}
-
 void RegisterGameScreen() {
     static ShellGameScreenSide side;
     InstallGameScreenShell(&side);

@@ -628,8 +628,7 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         UseSpaceTruck(*galaxy, ship);
         break;
     default:
-        // The commands of the screens not built yet (details, fleets, constructors, panels) join as
-        // those screens land.
+        // The numbers between the commands (2, 17, 52, 76) are bound to no key.
         break;
     }
 }

@@ -4,6 +4,8 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
+#include "Platform/Os/FileIo.h"
+#include "Platform/Os/IniDocument.h"
 #include "Platform/Os/Paths.h"
 #include "Shell/ShellState.h"
 #include "Window/TexturePainter.h"
@@ -36,6 +38,25 @@ struct IntDefault {
     const char* key;
     int32_t value;
 };
+
+// A file with a line that is neither a heading, a setting, a comment nor blank (cut short, garbage,
+// another program's file) is damaged: the settings it holds are still read and kept, the others fall
+// to their defaults. It is logged and kept in the shell's state for the message at start.
+void CheckPrefsText(const std::string& path) {
+    std::string text;
+    if (!os::ReadWholeFile(os::ResolvePath(path), text)) {
+        return;
+    }
+    const os::IniTextFault fault = os::IniDocument::CheckText(text, {});
+    if (fault != os::IniTextFault::NotText && fault != os::IniTextFault::BadLine) {
+        return;
+    }
+    DebugError("The preferences file %s is damaged (%s); the settings it holds are kept and the others use "
+               "their defaults.",
+               os::ResolvePath(path).c_str(),
+               fault == os::IniTextFault::NotText ? "it is not text" : "a line is neither a heading nor a setting");
+    Shell().damagedPreferences = os::ResolvePath(path);
+}
 
 void WriteInts(IniSettings& prefs, const char* section, std::initializer_list<IntDefault> keys) {
     for (const IntDefault& k : keys) {
@@ -167,6 +188,7 @@ bool LoadPreferences() {
                    path.c_str());
         break;
     case PrefsFile::Usable:
+        CheckPrefsText(path);
         break;
     }
 

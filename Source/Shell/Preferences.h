@@ -14,8 +14,9 @@ IniSettings& ShellPreferences();
 // Writes the defaults of a new preferences file, section by section in the file's order.
 void WriteDefaultPreferences(IniSettings& preferences);
 // Makes the file when it is missing, then reads the start-up switches into the shell's state.
-// An existing file that cannot be opened is kept as it is (its reads fall back to defaults).
-// Answers whether the file was made.
+// An existing file that cannot be opened is kept as it is (its reads fall back to defaults); a
+// damaged one (a line neither a heading nor a setting) is logged and noted for the player, its
+// settings that read kept. Answers whether the file was made.
 bool LoadPreferences();
 // The frame-throttle switch: "GfxThrottleFrameRate" (the options' and the created file's key),
 // else a hand-written "ThrottleFrameRate", else on.

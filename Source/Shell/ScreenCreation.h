@@ -10,8 +10,8 @@
 class classEditFieldWin;
 class MWin;
 
-// One row of the creation table. A screen whose class is not built yet has no factory and is left
-// out (its pointer stays null) until it lands.
+// One row of the creation table. A row whose screen factory was not registered (a test program links
+// only the screen families it tests) is left out: its pointer stays null.
 struct ScreenCreationRow {
     const char* className;
     bool hide;          // hidden right after construction

@@ -6,6 +6,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Shell/BattleStarters.h"
+#include "Shell/DamagedFiles.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/GameFlowCommands.h"
 #include "Foundation/IniSettings.h"
@@ -29,6 +30,7 @@
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -69,8 +71,6 @@ struct InstalledServices {
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
-void (*g_researchStaleHandler)() = nullptr;
-void (*g_shipDesignGameChangeHandler)() = nullptr;
 void (*g_shipDesignGameBegunHandler)() = nullptr;
 void (*g_shipDesignShutdownHandler)() = nullptr;
 void (*g_shipUpgradeScreenHandler)(classStarShip*) = nullptr;
@@ -80,34 +80,29 @@ void PreloadShipDesignEntries() {
         g_shipDesignGameBegunHandler();
     }
 }
-void (*g_empireGraphsHandler)() = nullptr;
-void (*g_designListRefresher)(const classShipTypes*) = nullptr;
-void (*g_designComponentForgetter)(classShipTypes*) = nullptr;
-void (*g_researchTechnologyAdder)(int32_t) = nullptr;
 void (*g_empireGameBegunHandler)() = nullptr;
 
-void ForgetShipDesignEntries() {
-    if (g_shipDesignGameChangeHandler != nullptr) {
-        g_shipDesignGameChangeHandler();
+// The map redraws every planet of the class (its information changed) and the planet screens shown
+// refresh.
+void RedrawMapPlanetsOfClass(int32_t planetClass) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
     }
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        if (planet != nullptr && planet->GetType() == planetClass) {
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, planet);
+        }
+    }
+    PlanetScreens().RefreshVisiblePlanetScreens();
+}
+
+// A game begins, is loaded or ends: the design screens let go of their component entries.
+void ForgetShipDesignEntries() {
+    DispatchInvalidate({InvalidateKind::ComponentDefinitions});
 }
 } // namespace
-
-void SetDesignListRefresher(void (*handler)(const classShipTypes* design)) {
-    g_designListRefresher = handler;
-}
-
-void SetDesignComponentForgetter(void (*handler)(classShipTypes* design)) {
-    g_designComponentForgetter = handler;
-}
-
-void SetResearchTechnologyAdder(void (*handler)(int32_t techId)) {
-    g_researchTechnologyAdder = handler;
-}
-
-void SetShipDesignGameChangeHandler(void (*handler)()) {
-    g_shipDesignGameChangeHandler = handler;
-}
 
 void SetShipDesignGameBegunHandler(void (*handler)()) {
     g_shipDesignGameBegunHandler = handler;
@@ -133,10 +128,6 @@ void OpenShipUpgradeFor(classStarShip* ship) {
     }
 }
 
-void SetEmpireGraphsHandler(void (*handler)()) {
-    g_empireGraphsHandler = handler;
-}
-
 void SetEmpireGameBegunHandler(void (*handler)()) {
     g_empireGameBegunHandler = handler;
 }
@@ -147,16 +138,75 @@ void RunEmpireGameBegunHandler() {
     }
 }
 
-void ShellInterfaceHooks::RefreshEmpireGraphs() {
-    if (g_empireGraphsHandler != nullptr) {
-        g_empireGraphsHandler();
+void ShellInterfaceHooks::Invalidate(const Invalidation& notice) {
+    // What the shell's own links show; then the screens subscribed to the kind.
+    switch (notice.what) {
+    case InvalidateKind::MainScreen:
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->RequestRefresh();
+        }
+        break;
+    case InvalidateKind::MainScreenStatus:
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->RequestTreasuryRefresh();
+        }
+        break;
+    case InvalidateKind::MainScreenContext:
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->RequestContextRefresh();
+        }
+        break;
+    case InvalidateKind::AgentButton:
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->UpdateAgentButton();
+        }
+        break;
+    case InvalidateKind::ResearchStatus:
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->UpdateResearchStatus();
+        }
+        break;
+    case InvalidateKind::TurnReports:
+        if (const auto handler = GetTurnReportHandlers().buildTurnReports) {
+            handler();
+        }
+        break;
+    case InvalidateKind::PlanetListPlanet:
+        PlanetScreens().UpdatePlanetInList(notice.object, notice.id != 0);
+        break;
+    case InvalidateKind::PlanetListShip:
+        PlanetScreens().UpdateShipInList(notice.ship, notice.id != 0);
+        break;
+    case InvalidateKind::PlanetLists:
+        PlanetScreens().UpdatePlanetInList(nullptr, true);
+        break;
+    case InvalidateKind::PlanetScreens:
+        PlanetScreens().RefreshVisiblePlanetScreens();
+        break;
+    case InvalidateKind::PlanetTile:
+        PlanetScreens().RefreshPlanetTile(notice.planet, notice.id, notice.second);
+        break;
+    case InvalidateKind::PlanetsOfClass:
+        RedrawMapPlanetsOfClass(notice.id);
+        break;
+    case InvalidateKind::SelectedShipPanel:
+        ShipScreens().RefreshSelectedShipPanel(notice.ship);
+        break;
+    case InvalidateKind::ShipInfoPanel:
+        ShipScreens().RefreshShipInfoPanel(notice.ship);
+        break;
+    case InvalidateKind::RemovedObject:
+        ShipScreens().ForgetObjectInPanels(notice.object);
+        break;
+    default:
+        break;
     }
-}
-
-void ShellInterfaceHooks::RefreshAgentButton() {
-    if (CGameScreen* screen = GetGameScreen()) {
-        screen->UpdateAgentButton();
+    // The design notices name their design; one without is not handed on.
+    if ((notice.what == InvalidateKind::RetiredDesign || notice.what == InvalidateKind::DesignComponent) &&
+        notice.design == nullptr) {
+        return;
     }
+    DispatchInvalidate(notice);
 }
 
 void ShellInterfaceHooks::ResetGameInterface() {
@@ -165,19 +215,6 @@ void ShellInterfaceHooks::ResetGameInterface() {
     if (!OnGalaxyCreationThread()) {
         UIResetForNewGame();
     }
-}
-
-void ShellInterfaceHooks::RefreshResearchDisplay() {
-    if (CGameScreen* screen = GetGameScreen()) {
-        screen->UpdateResearchStatus();
-    }
-    if (g_researchStaleHandler != nullptr) {
-        g_researchStaleHandler();
-    }
-}
-
-void ShellInterfaceHooks::DropComponentDefCaches() {
-    ForgetShipDesignEntries();
 }
 
 std::string ShellInterfaceHooks::FindResourceFile(const std::string& name) {
@@ -206,24 +243,6 @@ void ShellInterfaceHooks::ChooseMusic() {
     }
 }
 
-void ShellInterfaceHooks::RedrawPlanetsOfClass(int32_t planetClass) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return;
-    }
-    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
-        if (planet != nullptr && planet->GetType() == planetClass) {
-            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, planet);
-        }
-    }
-    PlanetScreens().RefreshVisiblePlanetScreens();
-}
-
-void ShellInterfaceHooks::RefreshPlanetLists() {
-    PlanetScreens().UpdatePlanetInList(nullptr, true);
-}
-
 void ShellInterfaceHooks::ReportMissingTech(const std::string& baseName, const std::string& techName) {
     ShowMiningBaseModuleTechMissing(baseName, techName);
 }
@@ -231,16 +250,6 @@ void ShellInterfaceHooks::ReportMissingTech(const std::string& baseName, const s
 void ShellInterfaceHooks::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
     if (const auto handler = GetTurnReportHandlers().newDesignIcon) {
         handler(text, design);
-    }
-}
-
-void SetResearchStaleHandler(void (*handler)()) {
-    g_researchStaleHandler = handler;
-}
-
-void ShellInterfaceHooks::MarkStale(StaleDisplay display) {
-    if (display == StaleDisplay::ResearchScreen && g_researchStaleHandler != nullptr) {
-        g_researchStaleHandler();
     }
 }
 
@@ -254,6 +263,8 @@ bool ShellGameFlowHooks::AreInitialWindowsCreated() {
 }
 void ShellGameFlowHooks::CreateMainWindows() {
     ::CreateMainWindows();
+    // The message box stands among the screens just made.
+    TellOfDamagedPreferences();
 }
 bool ShellGameFlowHooks::AreGameWindowsCreated() {
     return IsGameWindowsCreated();
@@ -451,24 +462,6 @@ void ShellInterfaceHooks::StopPlanetSurfaceThread() {
 void ShellInterfaceHooks::StartPlanetSurfaceThread() {
     StartHiddenSurfaceThread(GetGalaxy());
 }
-void ShellInterfaceHooks::RefreshDesignListWindow(const classShipTypes* design) {
-    if (g_designListRefresher != nullptr && design != nullptr) {
-        g_designListRefresher(design);
-    }
-}
-
-void ShellInterfaceHooks::ForgetShipDesignComponent(classShipTypes* design) {
-    if (g_designComponentForgetter != nullptr && design != nullptr) {
-        g_designComponentForgetter(design);
-    }
-}
-
-void ShellInterfaceHooks::AddTechnologyToResearchScreen(int32_t techId) {
-    if (g_researchTechnologyAdder != nullptr) {
-        g_researchTechnologyAdder(techId);
-    }
-}
-
 void ShellInterfaceHooks::ReleaseCustomRaceAbilities() {
     ResetAbilityOptions();
 }
@@ -523,22 +516,6 @@ uint32_t ShellInterfaceHooks::GetInterfaceColorRGB() {
 void ShellInterfaceHooks::ShowPlanetScreen(classPlanet* planet, int32_t /*tab*/) {
     // The tab is the planet window's business once it lands.
     ::ShowPlanetScreen(planet, false);
-}
-
-void ShellInterfaceHooks::RefreshVisiblePlanetScreens() {
-    PlanetScreens().RefreshVisiblePlanetScreens();
-}
-
-void ShellInterfaceHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
-    PlanetScreens().UpdatePlanetInList(object, wholeList);
-}
-
-void ShellInterfaceHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
-    PlanetScreens().UpdateShipInList(ship, wholeList);
-}
-
-void ShellInterfaceHooks::RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) {
-    PlanetScreens().RefreshPlanetTile(planet, x, y);
 }
 
 void ShellInterfaceHooks::QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet) {
@@ -801,18 +778,6 @@ void ShellBattleHooks::AddFleetBattleDamage(classStarShip* ship, int32_t damage)
 
 void ShellBattleHooks::RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) {
     ShipScreens().RemoveShipFromFleetBattleScreen(shipId, option);
-}
-
-void ShellInterfaceHooks::RefreshShipInfoPanel(classStarShip* ship) {
-    ShipScreens().RefreshShipInfoPanel(ship);
-}
-
-void ShellInterfaceHooks::RefreshSelectedShipPanel(classStarShip* ship) {
-    ShipScreens().RefreshSelectedShipPanel(ship);
-}
-
-void ShellInterfaceHooks::ForgetObjectInPanels(XRObject* object) {
-    ShipScreens().ForgetObjectInPanels(object);
 }
 
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {

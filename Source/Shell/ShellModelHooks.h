@@ -86,10 +86,11 @@ public:
     void PassHighScoreRecord(const CPropertyBucket& record) override;
     void ReadTutorialDocument(pugi::xml_node root) override;
     void GetScreenSize(int32_t& width, int32_t& height) override;
-    // The main game screen's requests, taken by its frame step (GameScreenLink.cpp).
-    void RequestMainScreenRefresh() override;
-    void RequestMainScreenStatusRefresh() override;
-    void RefreshMainScreenContext() override;
+    // The notices of what the model changed: the main screen's requests (taken by its frame step),
+    // the turn's reports, the planet and ship panels through their links, the map's planets of a
+    // class; then the screens subscribed to the kind (InvalidateNotices.h). The design notices
+    // without a design go no further.
+    void Invalidate(const Invalidation& notice) override;
     // The opponents page's random intelligence, as the game start committed it.
     bool RandomizeComputerIntelligence() override;
     void StopPlanetSurfaceThread() override;
@@ -101,10 +102,6 @@ public:
     bool PlaySound(const std::string& name) override;
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
-    void RefreshVisiblePlanetScreens() override;
-    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
-    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
-    void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) override;
     // The achievement popup for a finished super project, galactic achievement or trade good
     // (ImprovementMessageData.cpp).
     void QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet) override;
@@ -119,23 +116,8 @@ public:
     void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
     void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
     void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
-    // The ship screens' refresh of the ship they show.
-    void RefreshShipInfoPanel(classStarShip* ship) override;
-    // The side panels' refresh of their ship, and what they forget of a removed object.
-    void RefreshSelectedShipPanel(classStarShip* ship) override;
-    void ForgetObjectInPanels(XRObject* object) override;
-    // A stale research screen is passed to the handler its library set.
-    void MarkStale(StaleDisplay display) override;
-    // The turn's news and information icons, through the handler the main screen's windows set.
-    void BuildTurnReports() override;
-    void RefreshEmpireGraphs() override;
-    // The main screen's agent button and research status; the research screen reloads.
-    void RefreshAgentButton() override;
-    void RefreshResearchDisplay() override;
     // The interface of the game before is let go (UIResetForNewGame) on the main thread.
     void ResetGameInterface() override;
-    // The ship design screens forget their component entries (the definitions changed).
-    void DropComponentDefCaches() override;
     // The graphics' resource manager's registered path of the name.
     std::string FindResourceFile(const std::string& name) override;
     void DropCachedShipConfig(const std::string& fileName) override;
@@ -144,28 +126,13 @@ public:
     bool NoticesOn() override;
     // The galaxy picks its music on the main thread (the worker queue brings a worker's request here).
     void ChooseMusic() override;
-    // The map redraws every planet of the type (its information changed) and the planet screens
-    // shown refresh.
-    void RedrawPlanetsOfClass(int32_t planetClass) override;
-    // The planet-and-ship list builds its whole list again.
-    void RefreshPlanetLists() override;
     // The module message: the upgrade waits for the technology.
     void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
     // The main screen's information icon of a new automatic design, through the handler the main
     // screen's windows set.
     void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
-    // The open design list lets go of a retired design, through the handler the research screens
-    // set.
-    void RefreshDesignListWindow(const classShipTypes* design) override;
-    void ForgetShipDesignComponent(classShipTypes* design) override;
-    void AddTechnologyToResearchScreen(int32_t techId) override;
 };
 
-// What a stale research screen does (the research screens' library sets it; none: nothing).
-void SetResearchStaleHandler(void (*handler)());
-// What the ship design screens forget when a game begins or is loaded: their cached component
-// entries name the component definitions of the game that ends (their library sets it).
-void SetShipDesignGameChangeHandler(void (*handler)());
 // What the ship design screens do once a game has begun or been loaded (make the entries of what
 // the player may use) and at program shutdown (keep the favourite components); their library sets
 // them.
@@ -175,16 +142,6 @@ void RunShipDesignShutdownHandler();
 // The ship upgrade screen for a ship (the ship panel's Upgrade button); the research screens set it.
 void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship));
 void OpenShipUpgradeFor(classStarShip* ship);
-// What the design list windows do with a design the galaxy retires, before it is deleted (the
-// research screens' library sets it; none: nothing).
-void SetDesignListRefresher(void (*handler)(const classShipTypes* design));
-// What the design screens do with a design's component definition that goes with the design, and
-// what the research screen does with a technology made obtainable for everyone (the research
-// screens' library sets both; none: nothing).
-void SetDesignComponentForgetter(void (*handler)(classShipTypes* design));
-void SetResearchTechnologyAdder(void (*handler)(int32_t techId));
-// What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
-void SetEmpireGraphsHandler(void (*handler)());
 // What the shell calls when a game begins or is loaded, once the main screen's map is built (the
 // empire screens' graph side panel builds its statistics again).
 void SetEmpireGameBegunHandler(void (*handler)());

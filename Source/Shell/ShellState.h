@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class AnimatedCursor;
@@ -102,6 +103,10 @@ struct ShellState {
     // The exit code the close of the window ends the program with (1 after a start-up that could
     // not go on).
     int32_t closeExitCode = 0;
+    // The preferences file, when it was found damaged at start (the player is told once).
+    std::string damagedPreferences;
+    // Game files found missing or damaged (each logged once).
+    std::set<std::string> damagedFiles;
     // The loop's passes after the close have been logged.
     bool closingLogged = false;
     bool quitPosted = false;

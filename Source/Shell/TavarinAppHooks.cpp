@@ -4,6 +4,7 @@
 #include "Foundation/ZipPackage.h"
 
 #include "Platform/Os/Paths.h"
+#include "Shell/DamagedFiles.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ShellState.h"
@@ -77,6 +78,10 @@ uint32_t CTavarinAppHooks::GetMultisampleType() {
 }
 uint32_t CTavarinAppHooks::GetMultisampleQuality() {
     return static_cast<uint32_t>(Shell().multisampleQuality);
+}
+
+void CTavarinAppHooks::ReportUnreadableFile(UnreadableFile kind, const char* path) {
+    ReportDamagedGameFile(kind, path != nullptr ? path : "");
 }
 
 CTavarinAppHooks& GameAppHooks() {

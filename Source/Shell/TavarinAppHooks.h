@@ -31,6 +31,7 @@ public:
     FontManager* GetFontManager() override;
     uint32_t GetMultisampleType() override;
     uint32_t GetMultisampleQuality() override;
+    void ReportUnreadableFile(UnreadableFile kind, const char* path) override;
 
 private:
     std::string m_appName = "Vekran2";

@@ -480,24 +480,69 @@ classShipTypes* CShipDesigner::CreateDesign(ShipDesignRequest& q) {
     return design.release();
 }
 
-CComponentDef* RegisterDesignAsComponent(classShipTypes* design) {
-    if (design == nullptr) {
-        return nullptr;
-    }
+namespace {
+// The component entry of a design: its name, shown name, model pictures, description and class (and
+// the configuration version when there is one), linked to the design.
+CComponentDef* RegisterDesignComponent(classShipTypes& design, const std::string& displayName, int32_t componentClass,
+                                       const int32_t* version) {
     CComponentDef entry;
-    entry.SetString("Name", design->name);
-    entry.SetString("DisplayName", design->name);
-    entry.SetString("Model", design->model);
-    entry.SetString("Image", design->model);
-    entry.SetString("Thumbnail", design->model);
-    entry.SetString("Description", design->description);
-    entry.SetInt("ComponentClass", kComponentShip);
+    if (version != nullptr) {
+        entry.SetInt("Version", *version);
+    }
+    entry.SetString("Name", design.name);
+    entry.SetString("DisplayName", displayName);
+    entry.SetString("Model", design.model);
+    entry.SetString("Image", design.model);
+    entry.SetString("Thumbnail", design.model);
+    entry.SetString("Description", design.description);
+    entry.SetInt("ComponentClass", componentClass);
     entry.CacheValues();
     RegisterComponentDef(entry);
-    CComponentDef* stored = FindComponentDef(design->name.c_str());
-    design->designComponent = stored;
-    LinkDesignToComponent(design, stored);
+    CComponentDef* stored = FindComponentDef(design.name.c_str());
+    design.designComponent = stored;
+    LinkDesignToComponent(&design, stored);
     return stored;
+}
+} // namespace
+
+CComponentDef* RegisterDesignAsComponent(classShipTypes* design) {
+    return design != nullptr ? RegisterDesignComponent(*design, design->name, kComponentShip, nullptr) : nullptr;
+}
+
+CComponentDef* RegisterUserDesignAsComponent(classShipTypes& design, int32_t componentClass, int32_t version) {
+    return RegisterDesignComponent(design, design.displayName, componentClass, &version);
+}
+
+std::unique_ptr<classShipTypes> CopyShipDesignForEditing(const classShipTypes& from, bool stripped, int32_t ownerKey) {
+    auto copy = std::make_unique<classShipTypes>();
+    copy->name = from.name;
+    copy->displayName = from.displayName;
+    copy->description = from.description;
+    copy->model = from.model;
+    copy->revision = from.revision;
+    copy->designId = from.designId;
+    copy->userDefined = from.userDefined;
+    copy->isTemplate = from.isTemplate;
+    copy->fromMod = from.fromMod;
+    copy->designRole = from.designRole;
+    copy->ownerKey = ownerKey;
+    for (CComponentDef* component : from.GetComponents()) {
+        if (component == nullptr) {
+            continue;
+        }
+        const int32_t componentClass = component->GetClass();
+        if (!stripped || componentClass == kComponentHull || componentClass == kComponentStructure) {
+            copy->AddComponent(component);
+        }
+    }
+    return copy;
+}
+
+std::unique_ptr<classShipTypes> NewShipDesignOnHull(CComponentDef* hull, int32_t ownerKey) {
+    auto design = std::make_unique<classShipTypes>();
+    design->ownerKey = ownerKey;
+    design->AddComponent(hull);
+    return design;
 }
 
 bool DeleteDesignThumbnail(const classShipTypes* design, const char* prefix, int32_t, int32_t index, bool hasScene) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,20 @@ private:
 // Enters the design into the component registry as a component of class 7 under the design's
 // name; answers the stored component.
 CComponentDef* RegisterDesignAsComponent(classShipTypes* design);
+// The configuration version of a player's saved design: its component entry and the configuration
+// file of its parts carry it.
+constexpr int32_t kUserDesignConfigVersion = 26;
+
+// Enters a player's design or template as a component of its class (ship or ship template) under its
+// name, with its shown name and the configuration version; the design and the component point to
+// each other. Answers the stored component.
+CComponentDef* RegisterUserDesignAsComponent(classShipTypes& design, int32_t componentClass, int32_t version);
+
+// The edited copy of a design: names, model and flags as they were, its components added again
+// (which computes its totals for the owner), or only its hull and structures when stripped.
+std::unique_ptr<classShipTypes> CopyShipDesignForEditing(const classShipTypes& from, bool stripped, int32_t ownerKey);
+// A new design of the owner with the hull alone.
+std::unique_ptr<classShipTypes> NewShipDesignOnHull(CComponentDef* hull, int32_t ownerKey);
 
 // Deletes the design's thumbnail image. False without a design or without a scene to render it
 // again, when the name built from the prefix and the model would leave the thumbnail folder, and

@@ -33,17 +33,11 @@ void RecordingModelHooks::Record(const std::string& name, int32_t code, const vo
     calls.push_back(Call{name, code, object, text});
 }
 
-void RecordingModelHooks::ForgetObjectInPanels(XRObject* object) {
-    Record("ForgetObjectInPanels", 0, object);
-}
 void RecordingModelHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string&) {
     Record("ReleaseDesignGraphics", 0, nullptr, modelKey);
 }
 void RecordingModelHooks::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
     Record("AddNewDesignIcon", 0, design, text);
-}
-void RecordingModelHooks::RefreshDesignListWindow(const classShipTypes* design) {
-    Record("RefreshDesignListWindow", 0, design);
 }
 int32_t RecordingModelHooks::NotifyMapViewObject(int32_t code, XRObject* object) {
     Record("NotifyMapViewObject", code, object);
@@ -106,22 +100,7 @@ void RecordingModelHooks::SelectNextShip(classStarShip* ship) {
 void RecordingModelHooks::ShowCheaterMessage() {
     Record("ShowCheaterMessage");
 }
-void RecordingModelHooks::RequestMainScreenRefresh() {
-    Record("RequestMainScreenRefresh");
-}
 
-void RecordingModelHooks::RefreshAgentButton() {
-    Record("RefreshAgentButton");
-}
-void RecordingModelHooks::RequestMainScreenStatusRefresh() {
-    Record("RequestMainScreenStatusRefresh");
-}
-void RecordingModelHooks::RefreshMainScreenContext() {
-    Record("RefreshMainScreenContext");
-}
-void RecordingModelHooks::RefreshResearchDisplay() {
-    Record("RefreshResearchDisplay");
-}
 void RecordingModelHooks::PassHighScoreRecord(const CPropertyBucket& record) {
     std::string text;
     for (const auto& [name, value] : record.GetProperties()) {
@@ -129,29 +108,80 @@ void RecordingModelHooks::PassHighScoreRecord(const CPropertyBucket& record) {
     }
     Record("PassHighScoreRecord", 0, nullptr, text);
 }
+void RecordingModelHooks::Invalidate(const Invalidation& notice) {
+    switch (notice.what) {
+    case InvalidateKind::MainScreen:
+        Record("RequestMainScreenRefresh");
+        break;
+    case InvalidateKind::MainScreenStatus:
+        Record("RequestMainScreenStatusRefresh");
+        break;
+    case InvalidateKind::MainScreenContext:
+        Record("RefreshMainScreenContext");
+        break;
+    case InvalidateKind::AgentButton:
+        Record("RefreshAgentButton");
+        break;
+    case InvalidateKind::ResearchStatus:
+        Record("RefreshResearchDisplay");
+        break;
+    case InvalidateKind::StaleResearchScreen:
+        Record("MarkStale", static_cast<int32_t>(StaleDisplay::ResearchScreen));
+        break;
+    case InvalidateKind::StaleBuildLists:
+        Record("MarkStale", static_cast<int32_t>(StaleDisplay::BuildLists));
+        break;
+    case InvalidateKind::StaleTechLists:
+        Record("MarkStale", static_cast<int32_t>(StaleDisplay::TechLists));
+        break;
+    case InvalidateKind::PlanetListPlanet:
+        Record("UpdatePlanetInPlanetShipList", notice.id, notice.object);
+        break;
+    case InvalidateKind::PlanetListShip:
+        Record("UpdateShipInPlanetShipList", notice.id, notice.ship);
+        break;
+    case InvalidateKind::PlanetScreens:
+        Record("RefreshVisiblePlanetScreens");
+        break;
+    case InvalidateKind::PlanetsOfClass:
+        Record("RedrawPlanetsOfClass", notice.id);
+        break;
+    case InvalidateKind::EmpireGraphs:
+        Record("RefreshEmpireGraphs");
+        break;
+    case InvalidateKind::TurnReports:
+        Record("BuildTurnReports");
+        break;
+    case InvalidateKind::ComponentDefinitions:
+        Record("DropComponentDefCaches");
+        break;
+    case InvalidateKind::RemovedObject:
+        Record("ForgetObjectInPanels", 0, notice.object);
+        break;
+    case InvalidateKind::RetiredDesign:
+        Record("RefreshDesignListWindow", 0, notice.design);
+        break;
+    case InvalidateKind::TechnologyObtainable:
+        Record("AddTechnologyToResearchScreen", notice.id);
+        break;
+    case InvalidateKind::PlanetLists:
+    case InvalidateKind::PlanetTile:
+    case InvalidateKind::SelectedShipPanel:
+    case InvalidateKind::ShipInfoPanel:
+    case InvalidateKind::DesignComponent:
+    case InvalidateKind::Count:
+        break;
+    }
+}
+
 void RecordingModelHooks::ResetGameInterface() {
     Record("ResetGameInterface");
 }
 
-void RecordingModelHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
-    Record("UpdatePlanetInPlanetShipList", wholeList ? 1 : 0, object);
-}
-void RecordingModelHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
-    Record("UpdateShipInPlanetShipList", wholeList ? 1 : 0, ship);
-}
 void RecordingModelHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
     Record("RefreshMapTiles", 0, nullptr,
            std::to_string(firstColumn) + "," + std::to_string(firstRow) + "," + std::to_string(lastColumn) + "," +
                std::to_string(lastRow));
-}
-void RecordingModelHooks::RefreshVisiblePlanetScreens() {
-    Record("RefreshVisiblePlanetScreens");
-}
-void RecordingModelHooks::RefreshEmpireGraphs() {
-    Record("RefreshEmpireGraphs");
-}
-void RecordingModelHooks::BuildTurnReports() {
-    Record("BuildTurnReports");
 }
 
 IniSettings& RecordingModelHooks::Preferences() {
@@ -161,9 +191,6 @@ IniSettings& RecordingModelHooks::Preferences() {
     return *m_preferences;
 }
 
-void RecordingModelHooks::DropComponentDefCaches() {
-    Record("DropComponentDefCaches");
-}
 bool RecordingModelHooks::IsShipConfigCached(const std::string& fileName) {
     for (const std::string& name : cachedShipConfigs) {
         if (name == fileName) {
@@ -173,16 +200,6 @@ bool RecordingModelHooks::IsShipConfigCached(const std::string& fileName) {
     return false;
 }
 
-void RecordingModelHooks::AddTechnologyToResearchScreen(int32_t techId) {
-    Record("AddTechnologyToResearchScreen", techId);
-}
-
-void RecordingModelHooks::MarkStale(StaleDisplay display) {
-    Record("MarkStale", static_cast<int32_t>(display));
-}
-void RecordingModelHooks::RedrawPlanetsOfClass(int32_t planetClass) {
-    Record("RedrawPlanetsOfClass", planetClass);
-}
 void RecordingModelHooks::ChooseMusic() {
     Record("ChooseMusic");
 }

@@ -53,24 +53,16 @@ public:
     void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                            bool hasPosition, float x, float y, float z) override;
     void ShowCheaterMessage() override;
-    void RequestMainScreenRefresh() override;
-    void RefreshAgentButton() override;
-    void RequestMainScreenStatusRefresh() override;
-    void RefreshMainScreenContext() override;
-    void RefreshResearchDisplay() override;
     void ResetGameInterface() override;
-    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
-    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
+    // Each notice is recorded under the model's name for it: the planet-and-ship list rows with the
+    // whole-list flag as code and the object; the removed object and the retired design as object;
+    // the technology, the planet class and the stale display's number as code. The tile, ship panel,
+    // planet list and design component notices are not recorded.
+    void Invalidate(const Invalidation& notice) override;
+    // The graphics' release is recorded with the model key as text.
     // Recorded with the rectangle as text "firstColumn,firstRow,lastColumn,lastRow".
     void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) override;
-    void RefreshVisiblePlanetScreens() override;
-    void RefreshEmpireGraphs() override;
-    void BuildTurnReports() override;
-    // Recorded with the object; the graphics' release with the model key as text.
-    void ForgetObjectInPanels(XRObject* object) override;
     void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
-    void RefreshDesignListWindow(const classShipTypes* design) override;
-    void AddTechnologyToResearchScreen(int32_t techId) override;
     void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
     void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 
@@ -89,7 +81,6 @@ public:
     // Ship configuration file names the ship graphics hold, and the intelligence switch.
     std::vector<std::string> cachedShipConfigs;
     bool randomizeIntelligence = false;
-    void DropComponentDefCaches() override;
     bool IsShipConfigCached(const std::string& fileName) override;
     // The images the saved game's hardpoint table is given, and those it read back.
     std::vector<std::vector<uint8_t>> parsedHardpoints;
@@ -112,10 +103,7 @@ public:
     // Picture names the resource manager knows.
     std::vector<std::string> knownResourceFiles;
     bool IsResourceFileKnown(const std::string& name) override;
-    // Recorded with the display's number as code.
-    void MarkStale(StaleDisplay display) override;
     bool NoticesOn() override { return noticesOn; }
-    void RedrawPlanetsOfClass(int32_t planetClass) override;
     void ChooseMusic() override;
     // Recorded with the civilization slot as code and the route slot as text.
     void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot) override;

@@ -117,6 +117,10 @@ bool SoundManager::PlaySound(const char* name, int32_t) {
     uint32_t type = 0;
     const char* found = m_registry.FindPathAnyType(name, &type);
     if (!found) {
+        // A sound file missing from the install: named once in the log, and play goes on without it.
+        if (m_missingSounds.insert(name).second) {
+            DebugError("The sound %s is not among the game's sound files; it is not played.", name);
+        }
         return false;
     }
     const std::string path = found;

@@ -8,6 +8,7 @@
 #include "Platform/Audio/AudioSystem.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ private:
     bool m_musicFadingIn = false;
     bool m_eventFadingIn = false;
     FileRegistry m_registry;
+    // The names asked for that no sound file answers (each logged once).
+    std::set<std::string> m_missingSounds;
     audio::SoundHandle m_music = 0;
     audio::SoundHandle m_eventMusic = 0;
     audio::SoundHandle m_sfx = 0;

@@ -55,6 +55,11 @@ public:
     virtual FontManager* GetFontManager() = 0;
     virtual uint32_t GetMultisampleType() = 0;
     virtual uint32_t GetMultisampleQuality() = 0;
+    // A file the library needed and could not read (missing or damaged): a layout package, whose
+    // window then lacks its controls, or a picture, left out. The program logs it and may tell the
+    // user; nothing by default.
+    enum class UnreadableFile { Layout, Picture };
+    virtual void ReportUnreadableFile(UnreadableFile /*kind*/, const char* /*path*/) {}
 };
 
 // The library's own hooks: answers from the display-mode record, and nothing the program owns (no

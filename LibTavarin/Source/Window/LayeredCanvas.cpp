@@ -226,6 +226,9 @@ gfx::Result LayeredCanvas::DrawInto(gfx::Device* device, gfx::Texture* backgroun
     if (!over) {
         m_dirty = false;
     }
+    // Draws need a scene: a repaint from a frame's update, outside the frame's own scene, opens one
+    // for the canvas (a repaint inside a scene keeps that one).
+    const bool ownScene = gfx::Succeeded(device->BeginScene());
     if (m_clear || over) {
         r = device->Clear(0, nullptr, gfx::clear::Target, m_clearColor, 1.0f, 0);
     }
@@ -247,6 +250,9 @@ gfx::Result LayeredCanvas::DrawInto(gfx::Device* device, gfx::Texture* backgroun
     PopRenderState(gfx::RenderState::Lighting);
     PopRenderState(gfx::RenderState::ZEnable);
     PopRenderState(gfx::RenderState::ZWriteEnable);
+    if (ownScene) {
+        device->EndScene();
+    }
     device->SetRenderTarget(0, saved.Get());
     device->SetViewport(&savedViewport);
     return r;

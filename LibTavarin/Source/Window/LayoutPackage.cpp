@@ -4,8 +4,13 @@
 #include "Window/EditFieldWin.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWin.h"
+#include "Window/WindowEvents.h"
 
 #include <utility>
+
+namespace {
+constexpr uint32_t kNoControl = 0xFFFFu;
+} // namespace
 
 int32_t LoadPackage(classEditFieldWin& window, const char* path, const char* backControl, const PackageLoad& how) {
     const int32_t result = window.LoadLayout(path, how.tooltips, how.cache);
@@ -50,7 +55,11 @@ void ClickTable::Resolve(const classEditFieldWin& window, std::initializer_list<
 }
 
 void ClickTable::Add(const classEditFieldWin& window, const char* control, std::function<void()> handler) {
-    m_rows.emplace_back(window.GetObjId(control) & 0xFFFFu, std::move(handler));
+    const uint32_t id = window.GetObjId(control) & 0xFFFFu;
+    // A control the layout lacks answers the "no such control" ID, which names no click.
+    if (id != kNoControl) {
+        m_rows.emplace_back(id, std::move(handler));
+    }
 }
 
 const std::function<void()>* ClickTable::Find(uint32_t control) const {
@@ -72,4 +81,15 @@ bool ClickTable::Dispatch(uint32_t control) const {
 
 bool ClickTable::Has(uint32_t control) const {
     return Find(control) != nullptr;
+}
+
+int32_t ClickTable::AnswerDialog(uint32_t code) const {
+    const uint32_t kind = EventKind(code);
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind == wevent::ButtonClicked) {
+        Dispatch(code);
+    }
+    return 1;
 }

@@ -48,6 +48,9 @@ public:
     // row has the control.
     bool Dispatch(uint32_t control) const;
     bool Has(uint32_t control) const;
+    // A dialog's whole answer to an event: a button's click runs its row; every mouse event from a
+    // move to a button's click stops at the dialog (1); other events are not the dialog's (0).
+    int32_t AnswerDialog(uint32_t code) const;
 
 private:
     const std::function<void()>* Find(uint32_t control) const;

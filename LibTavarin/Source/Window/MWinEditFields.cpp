@@ -181,10 +181,12 @@ int32_t MWinEditFields::CreateDX(EditFieldGroup* group, const char* path, NameMa
     } else {
         if (gfx::Failed(parser.Load(resolved.c_str()))) {
             DebugMessage("Could not parse file %s for EFDX objects.", path);
+            GetAppHooks()->ReportUnreadableFile(ITavarinAppHooks::UnreadableFile::Layout, path);
             return 1;
         }
         resolved = parser.GetPath();
         if (parser.ParseObjects(records) == 0) {
+            GetAppHooks()->ReportUnreadableFile(ITavarinAppHooks::UnreadableFile::Layout, path);
             return 1;
         }
     }

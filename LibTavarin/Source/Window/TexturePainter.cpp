@@ -358,6 +358,7 @@ void TexturePainter::SetImage(gfx::Device* device, const char* fileName, uint32_
     m_imageNames.emplace(state, key);
     gfx::ImageInfo info;
     if (gfx::Failed(GetImageInfo(key, &info))) {
+        GetAppHooks()->ReportUnreadableFile(ITavarinAppHooks::UnreadableFile::Picture, key.c_str());
         return;
     }
     auto width = static_cast<int32_t>(info.width), height = static_cast<int32_t>(info.height);

@@ -94,6 +94,11 @@ constexpr uint32_t EventCode(uint32_t kind, uint32_t id = 0) {
 constexpr uint32_t EventKind(uint32_t code) {
     return code >> 16;
 }
+// Mouse moves and plain clicks that reach a screen stop there (answered as handled), so they never
+// fall through to the map or the window behind it.
+constexpr bool StopsAtScreen(uint32_t kind) {
+    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick;
+}
 // Positional kinds find their window by the point they carry.
 constexpr bool IsPositionalKind(uint32_t kind) {
     return (kind >= 0x8004 && kind <= 0x801E) || (kind >= 0x8100 && kind <= 0x8102);

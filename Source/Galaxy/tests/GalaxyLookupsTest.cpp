@@ -103,6 +103,26 @@ TEST_F(MapTest, PartialSearchesKeepTheLongestSharedStart) {
     EXPECT_EQ(hooks.CallsNamed("SelectStarSystem").size(), 1u);
 }
 
+TEST_F(MapTest, ThePlayersOwnPlanetsAreFoundUnderAStaleFogCache) {
+    g_currentPlayer = 0;
+    const char* names[] = {"Brisa", "Corvale"};
+    for (int32_t id = 0; id < 2; ++id) {
+        classPlanet* planet = AddPlanet(id, 10 + id, 10);
+        planet->SetName(names[id]);
+        planet->SetActive(1);
+        planet->SetOwner(-1);
+        ASSERT_EQ(planet->IsHidden(0), 1) << "an unowned planet on an unexplored tile";
+    }
+    // Settled by the player after its last fog test: the cache still says hidden.
+    galaxy->planets[0]->SetOwner(0);
+    ASSERT_EQ(galaxy->planets[0]->IsHiddenByFog(), 1);
+    EXPECT_EQ(galaxy->SearchPlanet("Brisa", 0, 0), galaxy->planets[0]);
+    EXPECT_EQ(galaxy->SearchPlanet("bri", 1, 0), galaxy->planets[0]);
+    // Another civilization's planet under the fog stays out of reach.
+    galaxy->planets[1]->SetOwner(3);
+    EXPECT_EQ(galaxy->SearchPlanet("Corvale", 1, 0), nullptr);
+}
+
 TEST_F(MapTest, ShipListWalksAndSelection) {
     auto addToList = [&](int32_t id, int32_t owner, const char* name) {
         classStarShip* ship = AddShip(owner, id, 2);

@@ -93,6 +93,34 @@ TEST_F(ServicesTest, OptionsTabsAndTheAutosaveInterval) {
     }
 }
 
+TEST_F(ServicesTest, PlayerOptionsReachTheGalaxysCopies) {
+    struct Case {
+        int32_t option;
+        int32_t classGalaxy::*field;
+    };
+    for (const Case& c : {Case{classGalaxy::kOptionAutoTurn, &classGalaxy::autoTurn},
+                          Case{classGalaxy::kOptionAutoFocus, &classGalaxy::autoFocus},
+                          Case{classGalaxy::kOptionAutoLaunch, &classGalaxy::autoLaunch},
+                          Case{classGalaxy::kOptionRallyPointsUseAutoLaunch, &classGalaxy::rallyPointsUseAutoLaunch},
+                          Case{classGalaxy::kOptionMinDefendersInOrbit, &classGalaxy::minDefendersInOrbit},
+                          Case{classGalaxy::kOptionAutoLaunchTransports, &classGalaxy::autoLaunchTransports},
+                          Case{classGalaxy::kOptionAiMaxCpu, &classGalaxy::aiMaxCpu},
+                          Case{classGalaxy::kOptionDesignShipsForPlayer, &classGalaxy::designShipsForPlayer}}) {
+        EXPECT_TRUE(galaxy->SetPlayerOption(c.option, 7)) << c.option;
+        EXPECT_EQ((*galaxy).*c.field, 7) << c.option;
+    }
+    // The autosave interval shortens a countdown that would run longer.
+    galaxy->autosaveCountdown = 9;
+    EXPECT_TRUE(galaxy->SetPlayerOption(classGalaxy::kOptionAutosaveInterval, 4));
+    EXPECT_EQ(galaxy->autosaveInterval, 4);
+    EXPECT_EQ(galaxy->autosaveCountdown, 4);
+    // An option the galaxy keeps no copy of changes nothing.
+    const int32_t turn = galaxy->turn;
+    EXPECT_FALSE(galaxy->SetPlayerOption(30, 1));
+    EXPECT_FALSE(galaxy->SetPlayerOption(-1, 1));
+    EXPECT_EQ(galaxy->turn, turn);
+}
+
 TEST_F(ServicesTest, TilesBlockedOutsideTheMapAndUnderObjects) {
     EXPECT_EQ(IsTileBlocked(45, 0), 1);
     EXPECT_EQ(IsTileBlocked(-1, 3), 1);

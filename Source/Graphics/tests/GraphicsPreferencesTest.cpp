@@ -10,8 +10,11 @@
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
+#include "Graphics/WeaponDefenseGraphic.h"
+#include "Graphics/WeaponFireGraphic.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,21 @@ TEST(GraphicsPreferences, EachClassTakesItsOwnSwitchAndTheFixedPathFromAll) {
     EXPECT_EQ(CAsteroidGraphic::SpecularIntensity(), 0.5f);
     EXPECT_TRUE(CStarbox::IsForceNoPointSprites());
     EXPECT_EQ(LevelOfDetailDistance(), 1192.0f);
+    EXPECT_FALSE(CWeaponFire::Switches().forceNoTex);
+    EXPECT_FALSE(CShockwaveGraphic::Switches().forceNoTex);
+
+    // The battle effects: shots and defences untextured on the fixed path; the shock wave untextured
+    // but still on its effect.
+    p = MapGraphicsPreferences();
+    p.noTexWeaponsDefenses = true;
+    p.noTexDamage = true;
+    ApplyMapGraphicsPreferences(p);
+    for (GraphicsSwitches* s : {&CWeaponDefense::Switches(), &CWeaponFire::Switches()}) {
+        EXPECT_TRUE(s->forceNoTex);
+        EXPECT_TRUE(s->forceTnL);
+    }
+    EXPECT_TRUE(CShockwaveGraphic::Switches().forceNoTex);
+    EXPECT_FALSE(CShockwaveGraphic::Switches().forceTnL);
 
     p = MapGraphicsPreferences();
     p.forceTnL = true;
@@ -47,7 +65,8 @@ TEST(GraphicsPreferences, EachClassTakesItsOwnSwitchAndTheFixedPathFromAll) {
     for (GraphicsSwitches* s :
          {&CStarGraphic::Switches(), static_cast<GraphicsSwitches*>(&CPlanetoidGraphic::Switches()),
           &COrbitingGraphic::Switches(), &CRingGraphic::Switches(), &CAnomalyGraphic::Switches(),
-          &CRallyPointGraphic::Switches(), &CResourceGraphic::Switches(), &CAsteroidGraphic::Switches()}) {
+          &CRallyPointGraphic::Switches(), &CResourceGraphic::Switches(), &CAsteroidGraphic::Switches(),
+          &CWeaponDefense::Switches(), &CWeaponFire::Switches(), &CShockwaveGraphic::Switches()}) {
         EXPECT_TRUE(s->forceTnL);
         EXPECT_FALSE(s->forceNoTex);
     }

@@ -54,6 +54,7 @@ protected:
     void TearDown() override {
         parent.RemoveChild(minimap);
         delete minimap;
+        SetAppHooks(nullptr);
         MapTest::TearDown();
     }
     void Open(bool diamond) {
@@ -67,10 +68,16 @@ protected:
         ASSERT_EQ(minimap->Render(device.Get(), nullptr), 0);
         ASSERT_TRUE(minimap->IsInitialised());
     }
+    // The minimap paints on the application's device, as in the game.
+    void PaintOnTheDevice() {
+        appHooks.device = device.Get();
+        SetAppHooks(&appHooks);
+    }
     // A player's right click at a point of the minimap (it stands at the screen's corner).
     void RightClick(int32_t x, int32_t y) { RightClickAt(x, y); }
 
     gfx::Ref<gfx::NullDevice> device;
+    TestAppHooks appHooks;
     MiniMapParent parent;
     CMiniMap* minimap = nullptr;
 };
@@ -147,14 +154,29 @@ TEST_F(MiniMapDisplayTest, TheWheelStepsTheZoomWithinItsLimitsAndTellsTheParent)
 
 } // namespace
 
+// The main map's update moves the view frame between frames, outside any scene: the repaint it
+// asks for still draws, and leaves no scene open behind it.
+TEST_F(MiniMapDisplayTest, AViewFrameRepaintedBetweenFramesDrawsWithoutAnError) {
+    PaintOnTheDevice();
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    ASSERT_EQ(minimap->Render(device.Get(), nullptr), 0) << "the first draw builds the canvases";
+    const float frame[8] = {0, 0, 2000, 0, 0, 2000, 2000, 2000};
+    device->ClearCalls();
+    minimap->SetViewFrame(frame, 1);
+    size_t draws = 0;
+    for (const gfx::DeviceCall& call : device->Calls()) {
+        if (call.kind == gfx::CallKind::DrawPrimitiveUP) {
+            ++draws;
+            EXPECT_EQ(call.result, gfx::kOk) << call.ToString();
+        }
+    }
+    EXPECT_GT(draws, 0u) << "the view frame is drawn";
+    EXPECT_EQ(device->BeginScene(), gfx::kOk) << "no scene was left open";
+    EXPECT_EQ(device->EndScene(), gfx::kOk);
+}
+
 TEST_F(MiniMapDisplayTest, AFrameWithNothingChangedDrawsTheKeptCompositeWithoutPaintingItAgain) {
-    // The minimap paints on the application's device.
-    TestAppHooks hooks;
-    hooks.device = device.Get();
-    SetAppHooks(&hooks);
-    struct Uninstall {
-        ~Uninstall() { SetAppHooks(nullptr); }
-    } uninstall;
+    PaintOnTheDevice();
     ASSERT_NO_FATAL_FAILURE(Open(false));
     const float frame[8] = {0, 0, 4500, 0, 0, 4500, 4500, 4500};
     minimap->SetViewFrame(frame, 1);

@@ -268,4 +268,11 @@ TEST_F(FamiliesFixture, StarbaseModulesResolveTheirReferencesAfterReading) {
     EXPECT_TRUE(log.Contains("WARNING: Starbase module: Ghost could not find tech requirement: Nope in galaxy tech "
                              "list - Using no tech requirement."));
     EXPECT_EQ(galaxy->FindStarbaseModuleByName("Ghost")->GetTechRequirement(0), 0);
+
+    // Figures at the end of their range: the ability value they sum to stops there.
+    Read("StarbaseModules",
+         Record("StarbaseModule", "Huge", "<Name>Huge</Name><AttBeam>2147483647</AttBeam><AttMissile>2</AttMissile>"),
+         &classGalaxy::RegisterStarbaseModule);
+    ASSERT_NE(galaxy->FindStarbaseModuleByName("Huge"), nullptr);
+    EXPECT_EQ(galaxy->FindStarbaseModuleByName("Huge")->nAbilityValue, 2147483647);
 }

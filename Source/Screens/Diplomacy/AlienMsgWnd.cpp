@@ -2,6 +2,7 @@
 #include "Screens/Diplomacy/AlienMsgWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -43,7 +44,7 @@ int32_t CAlienMsgWnd::Create() {
         m_clicks.Resolve(*this, {{"AlienMsgWnd_DoneBtn", [this] { Answer(kAnswerDone); }},
                                  {"AlienMsgWnd_SpeakToBtn", [this] {
                                       const int32_t senderSlot = m_message != nullptr ? m_message->raceNumber : -1;
-                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      classCivilization* human = GameActions::Player();
                                       if (senderSlot != -1 && human != nullptr) {
                                           human->RequestTalks(senderSlot);
                                       }
@@ -99,7 +100,7 @@ void CAlienMsgWnd::ApplyTint() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+    if (const classCivilization* human = GameView::Player()) {
         SetTint(human->interfaceColor);
     }
     SetTintPending(0);
@@ -124,14 +125,14 @@ void CAlienMsgWnd::Refresh() {
         return;
     }
     const int32_t sender = m_message->raceNumber;
-    classCivilization* civ = sender >= 0 && sender < kMaxCivs ? CivilizationOfSlot(sender) : nullptr;
+    const classCivilization* civ = sender >= 0 && sender < kMaxCivs ? GameView::Civ(sender) : nullptr;
     if (civ != nullptr) {
         m_shownPortrait.clear();
         if (civ->civType == kCivTypeMajor) {
             std::string title;
             FormatString(title, "%s : %s", civ->raceLeader, civ->displayName);
             SetFieldText(GetObjId("AlienMsgWnd_Title_Text"), title.c_str());
-            classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+            const classCivilization* human = GameView::Player();
             const int32_t relation = human != nullptr ? civ->GetRelation(human->slotIndex) : 5;
             const std::string& movie = relation <= 3   ? civ->unfriendlyTradeMovie
                                        : relation >= 7 ? civ->friendlyTradeMovie
@@ -148,7 +149,7 @@ void CAlienMsgWnd::Refresh() {
         }
         SetPictureFrame(GetObjId("AlienMsgWnd_Logo_Image"), IsSafeDataPath(civ->logo) ? civ->logo.c_str() : nullptr);
         // The sender's homeworld, by its planet picture when it has a capital.
-        const classPlanet* home = civ->GetCapitalPlanet(0);
+        const classPlanet* home = GameActions::Civ(civ->slotIndex)->GetCapitalPlanet(0);
         const char* texture = home != nullptr ? home->GetTextureFile() : nullptr;
         if (texture != nullptr && texture[0] != 0 && IsSafeDataPath(texture)) {
             SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), PlanetScreenFileName(texture).c_str());
@@ -183,14 +184,15 @@ int32_t CAlienMsgWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
         kind == wevent::LeftClick || kind == wevent::RightClick) {
         return 1;
     }
-    if (kind < 0x8007) {
+    // The pointer's other passing events and left clicks, and the application kinds below them.
+    if (kind <= wevent::LeftClick) {
         return 0;
     }
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
     if (m_clicks.Has(control)) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         m_clicks.Dispatch(control);

@@ -1,6 +1,7 @@
 // An option row of the council vote.
 #include "Screens/Diplomacy/DavudiVizuzidEntryWnd.h"
 
+#include "Civs/GameView.h"
 #include "Galaxy/Galaxy.h"
 
 #include "Window/LayoutPackage.h"
@@ -34,7 +35,7 @@ void CDavudiVizuzidEntryWnd::SetChecked(bool checked) {
 
 int32_t CDavudiVizuzidEntryWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam) {
     if (EventKind(code) == wevent::ButtonClicked && GetField(GetObjId("DV_Vote_Checkbox")) != nullptr) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(3);
         }
         if (!m_checked) {

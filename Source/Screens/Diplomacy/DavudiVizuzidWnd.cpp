@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Core/Limits.h"
@@ -105,7 +106,7 @@ void CDavudiVizuzidWnd::ApplyTint() {
     }
     SetTintPending(0);
     Create();
-    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+    if (const classCivilization* human = GameView::Player()) {
         SetTint(human->interfaceColor | 0xFF000000u);
     }
 }
@@ -116,11 +117,11 @@ void CDavudiVizuzidWnd::SeatChart() {
     }
     for (int32_t v = 0; v < m_meeting->GetVoterCount(); ++v) {
         const CouncilVoter& voter = m_meeting->GetVoter(v);
-        if (const classCivilization* civ = CivilizationOfSlot(voter.civilization)) {
+        if (const classCivilization* civ = GameView::Civ(voter.civilization)) {
             AddCouncilSlice(m_chart, voter.votes, civ->raceColor, false);
         }
     }
-    const classCivilization* human = CivilizationOfSlot(m_meeting->GetPlayer());
+    const classCivilization* human = GameView::Civ(m_meeting->GetPlayer());
     AddCouncilSlice(m_chart, m_meeting->GetPlayerVotes(), human != nullptr ? human->raceColor : 0, true);
 }
 
@@ -129,12 +130,13 @@ void CDavudiVizuzidWnd::Show() {
         ApplyTint();
     }
     Create();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
     RemoveRows();
-    m_meeting = std::make_unique<CCouncilMeeting>(*galaxy);
+    // The meeting seats and counts votes on the running galaxy.
+    m_meeting = std::make_unique<CCouncilMeeting>(*GameActions::Galaxy());
     m_meeting->Seat(g_currentPlayer);
     SeatChart();
     if (!m_meeting->DrawIssue()) {
@@ -146,7 +148,7 @@ void CDavudiVizuzidWnd::Show() {
     }
     BuildRows();
     WriteTexts();
-    if (const classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+    if (const classCivilization* human = GameView::Player()) {
         const std::string logo = CivilizationLogoPicture(human);
         SetPictureFrame(GetObjId("DV_Player_Logo"), logo.empty() ? nullptr : logo.c_str());
         SetFieldText(GetObjId("DV_Player_Title"), human->displayName.c_str());
@@ -221,7 +223,7 @@ void CDavudiVizuzidWnd::UpdateVoterPanels() {
             continue;
         }
         const CouncilVoter& voter = m_meeting->GetVoter(p);
-        const classCivilization* civ = voter.civilization >= 0 ? CivilizationOfSlot(voter.civilization) : nullptr;
+        const classCivilization* civ = voter.civilization >= 0 ? GameView::Civ(voter.civilization) : nullptr;
         if (!IsLiving(civ)) {
             SetFieldHidden(container, 1, 0);
             continue;
@@ -288,7 +290,7 @@ void CDavudiVizuzidWnd::PickOption(int32_t option) {
 }
 
 void CDavudiVizuzidWnd::PressVoteButton() {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(1);
     }
     if (m_meeting == nullptr) {
@@ -332,7 +334,7 @@ void CDavudiVizuzidWnd::SettleMeeting() {
         return;
     }
     RemoveRows();
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && m_meeting->IsOf(*galaxy)) {
         m_meeting->Close();
     } else {

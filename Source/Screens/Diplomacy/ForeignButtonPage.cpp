@@ -16,5 +16,5 @@ int32_t CForeignButtonPage::OnEvent(MWin* /*sender*/, uint32_t code, EventParam 
         m_clicks.Dispatch(code);
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
 #include "Civs/CouncilMeeting.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -11,7 +12,7 @@
 #include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
@@ -34,8 +35,8 @@ std::string CouncilPageName(const char* pattern, int32_t number) {
 }
 
 bool IsCouncilMet(int32_t slot) {
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* human = GameView::Player();
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
     return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 
@@ -54,7 +55,7 @@ void AddVotesSlice(PieGraphWin* chart, int32_t votes, uint32_t colour, bool rebu
 
 // A civilization's name for a law's text; empty for a slot that holds none.
 std::string LawCivilizationName(int32_t slot) {
-    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? GameView::Civ(slot) : nullptr;
     return civ != nullptr ? civ->displayName : std::string();
 }
 
@@ -77,7 +78,7 @@ CForeignDVEntryWnd::CForeignDVEntryWnd(CCustomListBox* list, std::vector<EditFie
 }
 
 void CForeignDVEntryWnd::Fill(int32_t slot) {
-    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? GameView::Civ(slot) : nullptr;
     if (civ == nullptr) {
         return;
     }
@@ -137,7 +138,7 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                                   }},
                                  {"Foreign_UP_Speek_Button",
                                   [this] {
-                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      classCivilization* human = GameActions::Player();
                                       if (human != nullptr && IsCouncilMet(m_chosen)) {
                                           human->RequestTalks(m_chosen);
                                       }
@@ -263,7 +264,7 @@ void CForeignDavudiVizuzidWnd::FillRaces() {
         }
         const int32_t number = used + 1;
         m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(CivilizationOfSlot(slot));
+        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
         SetPictureFrame(GetObjId(CouncilPageName("Foreign_UP_Race_Image_%lu", number).c_str()),
                         logo.empty() ? nullptr : logo.c_str());
         const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", number).c_str());
@@ -280,7 +281,7 @@ void CForeignDavudiVizuzidWnd::FillRaces() {
             push->SetChecked(0);
         }
     }
-    const classCivilization* chosen = IsCouncilMet(m_chosen) ? CivilizationOfSlot(m_chosen) : nullptr;
+    const classCivilization* chosen = IsCouncilMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_UP_Speek_Button");
     if (chosen != nullptr) {
         const std::string logo = CivilizationLogoPicture(chosen);
@@ -308,7 +309,7 @@ void CForeignDavudiVizuzidWnd::FillVotes() {
         if (!IsCouncilMet(slot)) {
             continue;
         }
-        const classCivilization* civ = CivilizationOfSlot(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (m_list != nullptr) {
             auto* row = new CForeignDVEntryWnd(m_list, &m_rowLayoutCache);
             row->Fill(slot);
@@ -317,14 +318,14 @@ void CForeignDavudiVizuzidWnd::FillVotes() {
         }
         AddVotesSlice(m_chart, CCouncilMeeting::VotesOf(civ), civ->raceColor, false);
     }
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classCivilization* human = GameView::Player();
     AddVotesSlice(m_chart, CCouncilMeeting::VotesOf(human), human != nullptr ? human->raceColor : 0, true);
 }
 
 void CForeignDavudiVizuzidWnd::Refresh() {
     classEditFieldWin::Refresh();
-    classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* human = GameView::Player();
     if (galaxy == nullptr || human == nullptr) {
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -54,7 +55,7 @@ void CForeignRelationsEntry::Fill(const classCivilization* civ, int32_t economic
         SetFieldValue(GetObjId("Foreign_Relations_Entry_Bar"), 0, 0);
         return;
     }
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classCivilization* human = GameView::Player();
     const int32_t playerRelation = human != nullptr ? human->GetRelation(civ->slotIndex) : 0;
     m_met = playerRelation != 0;
     m_civilization = civ->slotIndex;

@@ -4,6 +4,7 @@
 #include "Civs/Alliance.h"
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Civs/RankLevels.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
@@ -11,7 +12,7 @@
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Diplomacy/ForeignRelationsEntry.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -23,17 +24,11 @@
 
 namespace {
 constexpr const char* kRelationsTexts = "ForeignRelationsWnd";
-// A scale's value changed through the layout's data binding.
-constexpr uint32_t kScaleMovedKind = 0x8301;
-
-classCivilization* RelationsHuman() {
-    return CivilizationOfSlot(g_currentPlayer);
-}
 
 // A living civilization of a major slot that the player has met, not the player's own.
 bool IsMetMajorForRelations(int32_t slot) {
-    const classCivilization* human = RelationsHuman();
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* human = GameActions::Player();
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
     return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 
@@ -69,7 +64,7 @@ int32_t CForeignRelationsWnd::Create() {
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         m_clicks.Resolve(*this, {{"Foreign_Relations_Speek_Button",
                                   [this] {
-                                      classCivilization* human = RelationsHuman();
+                                      classCivilization* human = GameActions::Player();
                                       if (human != nullptr && m_chosen >= 0) {
                                           human->RequestTalks(m_chosen);
                                       }
@@ -103,7 +98,7 @@ CForeignRelationsEntry* CForeignRelationsWnd::GetEntry(int32_t slot) const {
 
 void CForeignRelationsWnd::Refresh() {
     classEditFieldWin::Refresh();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_list == nullptr || galaxy == nullptr) {
         return;
     }
@@ -111,7 +106,7 @@ void CForeignRelationsWnd::Refresh() {
     const RankLevelTable militaries = RankMilitaries(*galaxy, kMaxMajorCivs);
     m_list->RemoveAllEntries();
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr || civ->civType != 4 || slot == g_currentPlayer) {
             continue;
         }
@@ -130,7 +125,7 @@ void CForeignRelationsWnd::Refresh() {
     if (!IsMetMajorForRelations(chosen)) {
         chosen = -1;
         for (int32_t slot = 0; slot < kMaxMajorCivs && chosen == -1; ++slot) {
-            const classCivilization* civ = CivilizationOfSlot(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             chosen = IsMetMajorForRelations(slot) && civ->civType == 4 ? slot : -1;
         }
     }
@@ -139,8 +134,8 @@ void CForeignRelationsWnd::Refresh() {
 
 void CForeignRelationsWnd::ChooseCivilization(int32_t slot) {
     m_chosen = slot;
-    const classCivilization* human = RelationsHuman();
-    classCivilization* civ = slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* human = GameActions::Player();
+    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? GameView::Civ(slot) : nullptr;
     const uint32_t checkbox = GetObjId("Foreign_Relations_Embargo_Checkbox");
     auto* box = dynamic_cast<PushButtonWin*>(GetField(checkbox));
     if (civ != nullptr && human != nullptr && human->GetRelation(slot) != 0) {
@@ -158,10 +153,10 @@ void CForeignRelationsWnd::ChooseCivilization(int32_t slot) {
             box->SetLatched(relation < kRelationAllied && human->GetEmbargo(slot) != 0 ? 1 : 0);
         }
         std::string trade;
-        FormatString(
-            trade, "%lu %s",
-            static_cast<unsigned long>(std::max(civ->CalcTradeIncomeWith(CivilizationOfSlot(g_currentPlayer)), 0)),
-            GameString("Common", "BCPerTurn"));
+        FormatString(trade, "%lu %s",
+                     static_cast<unsigned long>(
+                         std::max(GameActions::Civ(civ->slotIndex)->CalcTradeIncomeWith(GameActions::Player()), 0)),
+                     GameString("Common", "BCPerTurn"));
         SetFieldText(GetObjId("Foreign_Relations_Trade_Value"), trade.c_str());
         SetFieldDisabled(GetObjId("Foreign_Relations_Speek_Button"), 0, 1);
         if (m_destabilization != nullptr) {
@@ -191,7 +186,7 @@ void CForeignRelationsWnd::ChooseCivilization(int32_t slot) {
 }
 
 void CForeignRelationsWnd::ShowDestabilizationCost() {
-    classCivilization* human = RelationsHuman();
+    classCivilization* human = GameActions::Player();
     const int32_t cost = human != nullptr ? human->GetDestabilizationCost(m_chosen) : 0;
     SetFieldText(
         GetObjId("Foreign_Relations_Destabilize_Value"),
@@ -220,8 +215,8 @@ void CForeignRelationsWnd::ApplyTint() {
 
 // Below an alliance the box turns the embargo on and off; an alliance it breaks.
 void CForeignRelationsWnd::ToggleEmbargo() {
-    classCivilization* human = RelationsHuman();
-    classCivilization* civ = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
+    classCivilization* human = GameActions::Player();
+    const classCivilization* civ = m_chosen >= 0 && m_chosen < kMaxCivs ? GameView::Civ(m_chosen) : nullptr;
     if (human == nullptr || civ == nullptr) {
         return;
     }
@@ -238,7 +233,7 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;
     const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::ButtonClicked) {
@@ -247,9 +242,9 @@ int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
     }
     // The scale moved (its thumb dragged, or the scale clicked): the player's destabilization
     // against the chosen civilization, up to the most allowed.
-    if ((kind == wevent::ValueChanged || kind == kScaleMovedKind) && m_destabilization != nullptr &&
+    if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && m_destabilization != nullptr &&
         is("Foreign_Relations_Destabilize_Scale")) {
-        classCivilization* human = RelationsHuman();
+        classCivilization* human = GameActions::Player();
         if (human != nullptr && IsMetMajorForRelations(m_chosen)) {
             human->SetDestabilization(std::min(m_destabilization->GetValue(), kMaxDestabilization), m_chosen);
             ShowDestabilizationCost();

@@ -3,12 +3,13 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/ForeignReport.h"
 
 #include "Window/LayoutPackage.h"
@@ -28,8 +29,8 @@ std::string ReportControlName(const char* pattern, int32_t number) {
 
 // A living major civilization of slots 0-12 that the player has met, not the player's own.
 bool IsReportable(int32_t slot) {
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* human = GameView::Player();
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
     return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 } // namespace
@@ -57,7 +58,7 @@ int32_t CForeignReportWnd::Create() {
         };
         m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button",
                                   [this] {
-                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      classCivilization* human = GameActions::Player();
                                       if (human != nullptr && IsReportable(m_chosen)) {
                                           human->RequestTalks(m_chosen);
                                       }
@@ -102,7 +103,7 @@ void CForeignReportWnd::Refresh() {
     classEditFieldWin::Refresh();
     int32_t used = 0;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (!IsReportable(slot) || civ->civType != 4) {
             continue;
         }
@@ -128,8 +129,8 @@ void CForeignReportWnd::Refresh() {
             push->SetChecked(0);
         }
     }
-    classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    classCivilization* civ = IsReportable(m_chosen) ? CivilizationOfSlot(m_chosen) : nullptr;
+    const classCivilization* human = GameView::Player();
+    const classCivilization* civ = IsReportable(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_Report_Speek_Button");
     SetFormattedTextByName("Foreign_Description_Current", "");
     if (civ == nullptr || human == nullptr) {
@@ -154,7 +155,7 @@ void CForeignReportWnd::Refresh() {
     FormatString(title, GameString("ForeignPolicy", "Esp_ReportTitle"), GameString("ForeignPolicy", levelKey.c_str()));
     SetFieldTextByName("Foreign_Report_FText_Title", title.c_str());
     std::string report;
-    BuildForeignReport(civ, human, report);
+    BuildForeignReport(GameActions::Civ(civ->slotIndex), GameActions::Civ(human->slotIndex), report);
     SetFieldFormattedText(GetObjId("Foreign_Report_FText_Back"), report.c_str());
     SetFieldDisabled(speak, 0, 1);
 }

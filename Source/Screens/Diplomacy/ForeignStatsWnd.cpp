@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -12,7 +13,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Shell/InterfaceHelpers.h"
@@ -52,8 +53,8 @@ const char* StatsTextOf(const char* key) {
 }
 
 bool IsStatsMet(int32_t slot) {
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* human = GameView::Player();
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
     return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 
@@ -192,7 +193,7 @@ void CForeignStatsWnd::RemoveRow(const std::string& label) {
 void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
     const int32_t group = category + 1;
     const std::string perTurn = StatsTextOf("BCPerTurn");
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classCivilization* human = GameView::Player();
     switch (category) {
     case 0: {
         const int32_t level = human != nullptr ? human->GetEspionageLevel(civ.slotIndex) : 0;
@@ -329,15 +330,16 @@ void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
 
 void CForeignStatsWnd::ShowCategory(int32_t category) {
     m_category = category;
-    classCivilization* civ = IsStatsMet(m_chosen) ? CivilizationOfSlot(m_chosen) : nullptr;
+    const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ != nullptr && m_list != nullptr && category >= 0 && category < kCategories) {
         if (m_dirty[static_cast<size_t>(category)]) {
             ClearRows();
-            BuildCategory(category, *civ);
+            // The rows' figures come from the model's passes, which store what they sum.
+            BuildCategory(category, *GameActions::Civ(m_chosen));
         }
         m_list->Layout();
         m_list->SetGroupFilter(category + 1);
-        if (const classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+        if (const classCivilization* human = GameView::Player()) {
             m_list->SetTint(human->interfaceColor | 0xFF000000u);
         }
     }
@@ -348,19 +350,19 @@ void CForeignStatsWnd::ShowCategory(int32_t category) {
     }
 }
 
-void CForeignStatsWnd::FillRanks(classCivilization& civ) {
-    classGalaxy* galaxy = GetGalaxy();
+void CForeignStatsWnd::FillRanks(const classCivilization& civ) {
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* other = galaxy->GetCivilization(slot);
-        if (IsLiving(other)) {
-            other->UpdateStatistics();
+        // The figures are brought up to date by the model's statistics pass before they are ranked.
+        if (IsLiving(GameView::Civ(slot))) {
+            GameActions::Civ(slot)->UpdateStatistics();
         }
     }
-    civ.RankStatistics();
-    galaxy->UpdateCivRanks();
+    GameActions::Civ(civ.slotIndex)->RankStatistics();
+    GameActions::Galaxy()->UpdateCivRanks();
     std::string ranks;
     for (const int32_t statistic : kForeignRankOrder) {
         const auto rank = static_cast<uint32_t>(std::max(civ.GetStatisticRank(statistic), 0));
@@ -379,7 +381,7 @@ void CForeignStatsWnd::ShowCapital(classCivilization& civ) {
     // The capital as the map draws it, without its moon or ring; without a capital the view stays
     // empty rather than showing the previous civilization's world.
     ISceneNode* graphic = nullptr;
-    if (classPlanet* capital = civ.GetCapitalPlanet(1)) {
+    if (const classPlanet* capital = civ.GetCapitalPlanet(1)) {
         PlanetSceneLook look;
         look.moonAndRing = false;
         graphic = CreatePlanetSceneGraphic(m_planetView->GetScene(), *capital, look);
@@ -448,7 +450,7 @@ void CForeignStatsWnd::Refresh() {
         }
         const int32_t number = used + 1;
         m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(CivilizationOfSlot(slot));
+        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
         SetPictureFrame(GetObjId(StatsControlName("Foreign_Stats_Race_Image_%lu", number).c_str()),
                         logo.empty() ? nullptr : logo.c_str());
         const uint32_t button = GetObjId(StatsControlName("Foreign_Stats_Race_Button_%lu", number).c_str());
@@ -465,7 +467,7 @@ void CForeignStatsWnd::Refresh() {
             push->SetChecked(0);
         }
     }
-    classCivilization* civ = IsStatsMet(m_chosen) ? CivilizationOfSlot(m_chosen) : nullptr;
+    const classCivilization* civ = IsStatsMet(m_chosen) ? GameView::Civ(m_chosen) : nullptr;
     if (civ == nullptr) {
         SetFieldText(GetObjId("Foreign_Stats_Empirename_Title"), "");
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), "");
@@ -487,8 +489,9 @@ void CForeignStatsWnd::Refresh() {
     FillRanks(*civ);
     const std::string logo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("Foreign_Stats_Race_Logo"), logo.empty() ? nullptr : logo.c_str());
-    ShowCapital(*civ);
-    FillColumns(*civ);
+    // The capital and the columns come from the model's passes, which store what they find.
+    ShowCapital(*GameActions::Civ(m_chosen));
+    FillColumns(*GameActions::Civ(m_chosen));
     ShowCategory(m_category);
     std::string paragraph = civ->description;
     const int32_t super = civ->GetSuperAbility();
@@ -514,7 +517,7 @@ int32_t CForeignStatsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
-    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {

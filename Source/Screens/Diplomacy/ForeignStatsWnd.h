@@ -46,7 +46,7 @@ private:
     void AddRow(const std::string& label, const std::string& value, int32_t group, int32_t data);
     void RemoveRow(const std::string& label);
     void BuildCategory(int32_t category, classCivilization& civ);
-    void FillRanks(classCivilization& civ);
+    void FillRanks(const classCivilization& civ);
     void FillColumns(classCivilization& civ);
     void ShowCapital(classCivilization& civ);
     void ClearRows();

@@ -3,13 +3,14 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
-#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Shell/Preferences.h"
 
 #include "Window/LayoutPackage.h"
@@ -52,8 +53,8 @@ WindowRect TreatyScreenRect(MWin* window) {
 }
 
 bool IsMetOrOwn(int32_t slot) {
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    const classCivilization* human = GameView::Player();
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? GameView::Civ(slot) : nullptr;
     return IsLiving(civ) && (slot == g_currentPlayer || (human != nullptr && human->GetRelation(slot) != 0));
 }
 } // namespace
@@ -92,7 +93,7 @@ int32_t CForeignTreatiesWnd::Create() {
         LoadPackage(*this, "screens\\ForeignTreatiesWnd.dxpack", "Foreign_Treaties_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         SetFormattedTextByName("Foreign_Treatie_Discription", "");
-        const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+        const classCivilization* human = GameView::Player();
         std::string title;
         if (human != nullptr) {
             FormatString(title, GameString(kTreatyTexts, "ScreenTitleFmt"), human->displayName.c_str());
@@ -147,7 +148,7 @@ void CForeignTreatiesWnd::PlaceLogos() {
     m_ring.clear();
     const int32_t n = static_cast<int32_t>(slots.size());
     for (int32_t k = 0; k < n && k < kLogos; ++k) {
-        const classCivilization* civ = CivilizationOfSlot(slots[static_cast<size_t>(k)]);
+        const classCivilization* civ = GameView::Civ(slots[static_cast<size_t>(k)]);
         const uint32_t id = GetObjId(TreatyControlName("Foreign_Treaties_Race_Logo_%d", k + 1).c_str());
         MWin* logo = GetField(id);
         if (civ == nullptr || logo == nullptr) {
@@ -184,7 +185,7 @@ bool CForeignTreatiesWnd::ChooseCivilization(int32_t slot) {
 }
 
 void CForeignTreatiesWnd::UpdateSidePanel() {
-    const classCivilization* chosen = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
+    const classCivilization* chosen = m_chosen >= 0 && m_chosen < kMaxCivs ? GameView::Civ(m_chosen) : nullptr;
     if (!IsLiving(chosen)) {
         m_chosen = -1;
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
@@ -193,7 +194,7 @@ void CForeignTreatiesWnd::UpdateSidePanel() {
             }
         }
     }
-    chosen = m_chosen >= 0 ? CivilizationOfSlot(m_chosen) : nullptr;
+    chosen = m_chosen >= 0 ? GameView::Civ(m_chosen) : nullptr;
     const uint32_t speak = GetObjId("Foreign_Treatie_Speek_Button");
     if (chosen != nullptr && IsMetOrOwn(m_chosen)) {
         SetFieldText(GetObjId("Foreign_Treatie_Name_Title"), chosen->displayName.c_str());
@@ -206,7 +207,7 @@ void CForeignTreatiesWnd::UpdateSidePanel() {
         std::string text;
         FormatString(text, "%s %s\n\n", chosen->shortEmpireName.c_str(), GameString(kTreatyTexts, "RelationsWith"));
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-            const classCivilization* other = CivilizationOfSlot(slot);
+            const classCivilization* other = GameView::Civ(slot);
             if (slot == m_chosen || !IsMetOrOwn(slot) || other == nullptr) {
                 continue;
             }
@@ -312,7 +313,7 @@ int32_t CForeignTreatiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1,
         } else if (id == (GetObjId("Foreign_Treatie_Race_Prev") & 0xFFFFu)) {
             StepCivilization(-1);
         } else if (id == (GetObjId("Foreign_Treatie_Speek_Button") & 0xFFFFu)) {
-            classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+            classCivilization* human = GameActions::Player();
             if (human != nullptr && m_chosen >= 0) {
                 human->RequestTalks(m_chosen);
             }

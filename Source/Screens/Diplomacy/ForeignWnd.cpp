@@ -3,6 +3,7 @@
 #include "Screens/Diplomacy/ForeignWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Galaxy/Galaxy.h"
@@ -27,27 +28,15 @@ constexpr std::array<const char*, CForeignWnd::kTabCount> kForeignTabs = {
     "Foreign_Report_Tab",    "Foreign_United_Tab",   "Foreign_Minor_Tab"};
 constexpr std::array<const char*, CForeignWnd::kTabCount> kForeignTabTexts = {
     "Relations", "Treaties", "Stats", "Report", "DavudiVizuzid", "MinorRaces"};
-CForeignWnd* g_foreignScreen = nullptr;
 } // namespace
 
-CForeignWnd* GetForeignScreen() {
-    return g_foreignScreen;
-}
-
 CForeignWnd::CForeignWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_foreignScreen = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
                                      "PropertyPage");
     }
     SetName("ForeignWnd");
     Hide(0);
-}
-
-CForeignWnd::~CForeignWnd() {
-    if (g_foreignScreen == this) {
-        g_foreignScreen = nullptr;
-    }
 }
 
 int32_t CForeignWnd::Create() {
@@ -132,18 +121,18 @@ void CForeignWnd::SelectTab(int32_t tab) {
 }
 
 void CForeignWnd::Refresh() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* human = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* human = GameView::Player();
     const bool minorMet = human == nullptr || human->HasMetMinorRace();
     SetFieldDisabled(GetObjId("Foreign_Minor_Tab"), GetPage(kMinorRaces) == nullptr || !minorMet ? 1 : 0, 1);
     const bool campaign = galaxy != nullptr && galaxy->campaign != nullptr;
     SetFieldDisabled(GetObjId("Foreign_United_Tab"), GetPage(kCouncil) == nullptr || campaign ? 1 : 0, 1);
 
     // A chosen civilization that died gives way to the first living major one (met or not).
-    const classCivilization* chosen = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
+    const classCivilization* chosen = m_chosen >= 0 && m_chosen < kMaxCivs ? GameView::Civ(m_chosen) : nullptr;
     if (!IsLiving(chosen)) {
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-            const classCivilization* civ = CivilizationOfSlot(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             if (slot != g_currentPlayer && IsLiving(civ) && civ->civType == 4) {
                 m_chosen = slot;
                 break;
@@ -180,7 +169,7 @@ void CForeignWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
     }
     for (classEditFieldWin* page : m_tabPages) {
@@ -202,7 +191,7 @@ int32_t CForeignWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPa
     if (kind == wevent::ButtonClicked) {
         const uint32_t id = code & 0xFFFFu;
         if (id == (GetObjId("Foreign_Done_Button") & 0xFFFFu)) {
-            if (classGalaxy* galaxy = GetGalaxy()) {
+            if (const classGalaxy* galaxy = GameView::Galaxy()) {
                 galaxy->PlayAlignmentClick(4);
             }
             if (CGameScreen* screen = GetGameScreen()) {
@@ -218,7 +207,7 @@ int32_t CForeignWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPa
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

@@ -4,6 +4,7 @@
 // kEventChosenCivilization; the minor race page keeps a race of its own.
 #pragma once
 
+#include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 
@@ -14,15 +15,12 @@
 class CPropertyPageWnd;
 class PushButtonWin;
 
-// A page tells its owner the civilization it settled on (p1: its slot, -1 for none).
-constexpr uint32_t kEventChosenCivilization = 0x042B;
-
 class CForeignWnd : public classEditFieldWin {
 public:
     enum Tab : int32_t { kRelations, kTreaties, kStats, kReport, kCouncil, kMinorRaces, kTabCount };
 
     explicit CForeignWnd(MWin* parent);
-    ~CForeignWnd() override;
+    ~CForeignWnd() override = default;
 
     int32_t Create() override;
     void Show() override;
@@ -49,6 +47,3 @@ private:
     std::array<classEditFieldWin*, kTabCount> m_tabPages{};
     std::vector<EditFieldDef> m_layoutCache;
 };
-
-// The screen made for the shell, or null.
-CForeignWnd* GetForeignScreen();

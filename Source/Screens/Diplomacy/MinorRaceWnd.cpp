@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
@@ -55,8 +56,8 @@ std::string MinorControlName(const char* pattern, int32_t number) {
     return name;
 }
 
-classCivilization* MinorCivilization(int32_t slot) {
-    return slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+const classCivilization* MinorCivilization(int32_t slot) {
+    return slot >= 0 && slot < kMaxCivs ? GameView::Civ(slot) : nullptr;
 }
 
 // A race that gets a button: living, neither a major civilization nor the monsters, not the hidden
@@ -130,7 +131,7 @@ int32_t CMinorRaceWnd::Create() {
         };
         m_clicks.Resolve(*this, {{"Foreign_Minor_Speek_Button",
                                   [this] {
-                                      classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+                                      classCivilization* human = GameActions::Player();
                                       if (human != nullptr && IsLiving(MinorCivilization(m_selection))) {
                                           human->RequestTalks(m_selection);
                                       }
@@ -228,7 +229,7 @@ void CMinorRaceWnd::EmptyRaceTexts() {
 
 void CMinorRaceWnd::Refresh() {
     classEditFieldWin::Refresh();
-    classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classCivilization* human = GameView::Player();
     // A selection that died or is no longer met gives way to the first race with a button, or none;
     // one the buttons leave out but Previous and Next reach stays.
     if (m_selection != -1 &&
@@ -245,7 +246,7 @@ void CMinorRaceWnd::Refresh() {
         }
         const int32_t number = used + 1;
         m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
-        const std::string logo = CivilizationLogoPicture(CivilizationOfSlot(slot));
+        const std::string logo = CivilizationLogoPicture(GameView::Civ(slot));
         SetPictureFrame(GetObjId(MinorControlName("Foreign_Minor_Race_Image_%lu", number).c_str()),
                         logo.empty() ? nullptr : logo.c_str());
         const uint32_t button = GetObjId(MinorControlName("Foreign_Minor_Race_Button_%lu", number).c_str());
@@ -263,7 +264,7 @@ void CMinorRaceWnd::Refresh() {
         }
     }
 
-    classCivilization* civ = MinorCivilization(m_selection);
+    const classCivilization* civ = MinorCivilization(m_selection);
     if (m_planetView != nullptr) {
         m_planetView->ClearScene();
         m_sceneBuilt = false;
@@ -284,7 +285,7 @@ void CMinorRaceWnd::Refresh() {
     SetFieldDisabled(embargo, 0, 1);
     FillStatistics();
     std::string report;
-    BuildForeignReport(civ, human, report);
+    BuildForeignReport(GameActions::Civ(civ->slotIndex), GameActions::Civ(human->slotIndex), report);
     SetFieldFormattedText(GetObjId("Foreign_Minor_FText_Back"), report.c_str());
     const std::string logo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("Foreign_Minor_Logo"), logo.empty() ? nullptr : logo.c_str());
@@ -293,14 +294,15 @@ void CMinorRaceWnd::Refresh() {
     SetFieldText(GetObjId("Foreign_Minor_Name_Title"), civ->displayName.c_str());
     SetFieldText(GetObjId("Foreign_Minor_Leader_Title"), civ->raceLeader.c_str());
     // Trade that runs the player's way only: a loss reads as none rather than a huge figure.
-    const int32_t trade = std::max(civ->CalcTradeIncomeWith(human), 0);
+    const int32_t trade =
+        std::max(GameActions::Civ(civ->slotIndex)->CalcTradeIncomeWith(GameActions::Civ(human->slotIndex)), 0);
     SetFieldText(GetObjId("Foreign_Minor_Trade_Value"),
                  FormatText("%lu %s", static_cast<unsigned long>(trade), GameString("Common", "bc")).c_str());
     SetFieldDisabled(GetObjId("Foreign_Minor_Speek_Button"), 0, 1);
 }
 
 void CMinorRaceWnd::FillStatistics() {
-    classCivilization* civ = MinorCivilization(m_selection);
+    const classCivilization* civ = MinorCivilization(m_selection);
     if (m_list == nullptr || !IsLiving(civ)) {
         return;
     }
@@ -320,9 +322,13 @@ void CMinorRaceWnd::FillStatistics() {
     add(GameString("ForeignStatsWnd", "Population"), FormatMillions(static_cast<uint32_t>(std::max(population, 0))));
     add(GameString(kMinorTexts, "Treasury"), FormatText("%ld %s", static_cast<long>(civ->treasury), bc));
     add(GameString(kMinorTexts, "TotalIncome"),
-        FormatText("%lu %s", static_cast<unsigned long>(std::max(civ->CalcGrossIncome(1), 0)), perTurn));
+        FormatText("%lu %s",
+                   static_cast<unsigned long>(std::max(GameActions::Civ(civ->slotIndex)->CalcGrossIncome(1), 0)),
+                   perTurn));
     add(GameString(kMinorTexts, "TotalExpenses"),
-        FormatText("%lu %s", static_cast<unsigned long>(std::max(civ->CalcTotalExpenses(), 0)), perTurn));
+        FormatText("%lu %s",
+                   static_cast<unsigned long>(std::max(GameActions::Civ(civ->slotIndex)->CalcTotalExpenses(), 0)),
+                   perTurn));
     add(GameString("ForeignStatsWnd", "Approval"),
         population > 0 ? FormatText("%lu%%", static_cast<unsigned long>(std::max(civ->GetAverageApproval(), 0)))
                        : std::string(GameString("Common", "NotApplicable")));
@@ -343,7 +349,7 @@ void CMinorRaceWnd::FillStatistics() {
     m_list->SetTint(GetTintColor());
 }
 
-void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
+void CMinorRaceWnd::BuildHomeScene(const classPlanet* planet) {
     if (m_planetView == nullptr || m_planetView->GetScene() == nullptr) {
         return;
     }
@@ -364,7 +370,7 @@ void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
     const float reach = spread(m_sceneRandom);
     const float x = side(m_sceneRandom) < 50.0f ? -0.5f * reach : 2.0f * reach;
     gfx::Vec3 light{-1.0f, 0.0f, 0.0f};
-    if (classStar* star = planet->GetStar()) {
+    if (const classStar* star = planet->GetStar()) {
         if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kMinorStarSize, {1.0f, 1.0f, 1.0f, 1.0f})) {
             gfx::Matrix place;
             gfx::MatrixTranslation(&place, x, 7.5f, 15.0f);

@@ -48,7 +48,7 @@ public:
     // Fills the list with the figures and abilities of the selection.
     void FillStatistics();
     // The home planet's scene: its star beside it (the planet itself where the map can draw it).
-    void BuildHomeScene(classPlanet* planet);
+    void BuildHomeScene(const classPlanet* planet);
     bool IsSceneBuilt() const { return m_sceneBuilt; }
     CSceneViewWnd* GetPlanetView() const { return m_planetView; }
 

@@ -2,6 +2,7 @@
 #include "Screens/Diplomacy/PlayerTint.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Galaxy/Galaxy.h"
 #include "Window/EditFieldWin.h"
 
@@ -10,7 +11,7 @@ bool TintInPlayerColour(classEditFieldWin& window) {
         return false;
     }
     window.Create();
-    if (const classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+    if (const classCivilization* human = GameView::Player()) {
         window.SetTint(human->interfaceColor | 0xFF000000u);
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Galaxy/Galaxy.h"
@@ -86,14 +87,14 @@ void CRaceLegendWnd::Refresh() {
         return;
     }
     RemoveRows();
-    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
-    const classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* human = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (human == nullptr || galaxy == nullptr) {
         return;
     }
     const bool metOnly = galaxy->GetGameOption(kOptionMetOnly) != 0;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr || (metOnly && civ != human && human->GetRelation(slot) == 0)) {
             continue;
         }
@@ -125,5 +126,5 @@ int32_t CRaceLegendWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Even
     (void)sender;
     (void)p1;
     (void)p2;
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 #include "Civs/TradeNegotiation.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
-#include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Diplomacy/TradeOfferHost.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/SliderWin.h"
@@ -26,7 +26,7 @@ int32_t TradeAmountDigits(uint32_t limit) {
     return digits;
 }
 
-CTradeAmountPopup::CTradeAmountPopup(CTradeWnd* trade) : classEditFieldWin(trade), m_trade(trade) {
+CTradeAmountPopup::CTradeAmountPopup(MWin* parent, ITradeOfferHost* trade) : classEditFieldWin(parent), m_trade(trade) {
     Hide(1);
     SetName("TradeAmountPopup");
 }

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class CTradeWnd;
+class ITradeOfferHost;
+class MWin;
 
 // The spinner's step for a limit (10 from a limit of 10, else 1) and the digits of a limit (at
 // least 1): the entry field is sized for them.
@@ -17,7 +18,8 @@ int32_t TradeAmountDigits(uint32_t limit);
 
 class CTradeAmountPopup : public classEditFieldWin {
 public:
-    explicit CTradeAmountPopup(CTradeWnd* trade);
+    // The popup is a child of the trade window, which is its host.
+    CTradeAmountPopup(MWin* parent, ITradeOfferHost* trade);
     ~CTradeAmountPopup() override = default;
 
     int32_t Create() override;
@@ -38,7 +40,7 @@ public:
 private:
     void ShowAmount();
 
-    CTradeWnd* m_trade;
+    ITradeOfferHost* m_trade;
     int32_t m_kind = 0;
     uint32_t m_amount = 0;
     uint32_t m_limit = 0;

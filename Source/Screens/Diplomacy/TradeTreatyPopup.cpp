@@ -2,15 +2,16 @@
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/TradeNegotiation.h"
 #include "Core/GameTexts.h"
-#include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Diplomacy/TradeOfferHost.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
-CTradeTreatyPopup::CTradeTreatyPopup(CTradeWnd* trade) : classEditFieldWin(trade), m_trade(trade) {
+CTradeTreatyPopup::CTradeTreatyPopup(MWin* parent, ITradeOfferHost* trade) : classEditFieldWin(parent), m_trade(trade) {
     Hide(1);
     SetName("TradeTreatyPopup");
 }
@@ -43,12 +44,12 @@ void CTradeTreatyPopup::Refresh() {
         return;
     }
     m_list->Clear();
-    classCivilization* giver = CivilizationOfSlot(m_giver);
+    const classCivilization* giver = GameView::Civ(m_giver);
     if (giver == nullptr) {
         return;
     }
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (!IsLiving(civ) || civ->civType == kCivTypeMonsters || slot == m_giver || slot == m_otherParty) {
             continue;
         }

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
-class CTradeWnd;
+class ITradeOfferHost;
+class MWin;
 class ListBoxWin;
 
 class CTradeTreatyPopup : public classEditFieldWin {
 public:
-    explicit CTradeTreatyPopup(CTradeWnd* trade);
+    // The popup is a child of the trade window, which is its host.
+    CTradeTreatyPopup(MWin* parent, ITradeOfferHost* trade);
     ~CTradeTreatyPopup() override = default;
 
     int32_t Create() override;
@@ -28,7 +30,7 @@ public:
     void Done();
 
 private:
-    CTradeWnd* m_trade;
+    ITradeOfferHost* m_trade;
     ListBoxWin* m_list = nullptr;
     int32_t m_giver = -1;
     int32_t m_otherParty = -1;

@@ -3,6 +3,8 @@
 #include "Screens/Diplomacy/TradeWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
+#include "Civs/TradeableItems.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -39,8 +41,6 @@
 
 namespace {
 
-CTradeWnd* g_tradeScreen = nullptr;
-
 const char* const kTradeTexts = "TradeWnd";
 // The category parts of the control names, in kind order: titles, buttons and pictures use the
 // first, the lists the second.
@@ -51,11 +51,6 @@ const char* const kCategoryTitles[CTradeWnd::kCategories] = {"MoneyTitle",   "Tr
                                                              "PlanetsTitle", "TechsTitle",      "ShipsTitle"};
 const char* const kCategoryInfo[CTradeWnd::kCategories] = {"MoneyInfo",   "TradeGoodsInfo", "TreatiesInfo",
                                                            "PlanetsInfo", "TechsInfo",      "ShipsInfo"};
-constexpr int32_t kTradeGoodRecordKind = 10;
-// The galaxy's special technology an alliance needs on both sides ("Alliances").
-constexpr size_t kTradeAllianceTechIndex = 13;
-// The human player's support above which an attack on a third empire may be offered.
-constexpr int32_t kTradeAttackSupport = 65;
 const char* const kTradeReportKeys[] = {"NoReport",        "TradeReport", "RelationsReport",
                                         "ViewpointReport", "TechReport",  "TreatiesReport"};
 constexpr int32_t kTradeReports = 6;
@@ -102,12 +97,7 @@ std::string TradeControlName(bool left, int32_t category, const char* part) {
 
 } // namespace
 
-CTradeWnd* GetTradeScreen() {
-    return g_tradeScreen;
-}
-
 CTradeWnd::CTradeWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_tradeScreen = this;
     Hide(1);
     if (MWinEditFields* controls = GetControlSet()) {
         RegisterMovieWindowType(*controls);
@@ -129,9 +119,6 @@ template <class Window> void CTradeWnd::LetGoOfOwnedChild(std::unique_ptr<Window
 }
 
 CTradeWnd::~CTradeWnd() {
-    if (g_tradeScreen == this) {
-        g_tradeScreen = nullptr;
-    }
     // A window tree torn down whole (the program's close) has deleted every child of this window
     // before the window itself, the popups it owns among them: those are let go, not deleted twice.
     LetGoOfOwnedChild(m_amountPopup);
@@ -204,10 +191,10 @@ int32_t CTradeWnd::Create() {
     LoadTradeLayout();
     const int32_t result = classEditFieldWin::Create();
     if (m_amountPopup == nullptr) {
-        m_amountPopup = std::make_unique<CTradeAmountPopup>(this);
+        m_amountPopup = std::make_unique<CTradeAmountPopup>(this, this);
     }
     if (m_treatyPopup == nullptr) {
-        m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this);
+        m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this, this);
     }
     if (m_infoBox == nullptr) {
         // The window's own box, where its layout places it over the window.
@@ -237,8 +224,8 @@ bool CTradeWnd::TakePopupRecord(CMessageData*, const PopupRequest& request) {
 }
 
 bool CTradeWnd::OpenForCivilization(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || g_computerTestGame || CivilizationOfSlot(slot) == nullptr) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (galaxy == nullptr || g_computerTestGame || GameView::Civ(slot) == nullptr) {
         return false;
     }
     if (IsCreated() == 0) {
@@ -260,8 +247,8 @@ bool CTradeWnd::OpenForCivilization(int32_t slot) {
 }
 
 bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTech) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || CivilizationOfSlot(slot) == nullptr) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (galaxy == nullptr || GameView::Civ(slot) == nullptr) {
         return false;
     }
     if (IsCreated() == 0) {
@@ -314,7 +301,8 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
     ListBoxWin* list = CategoryList(left, kind);
     classCivilization* human = m_talk.Human();
     classCivilization* other = m_talk.Other();
-    classGalaxy* galaxy = GetGalaxy();
+    // The items on offer are found over the galaxy of the talks, which the model takes changeable.
+    classGalaxy* galaxy = GameActions::Galaxy();
     if (list == nullptr) {
         return;
     }
@@ -349,80 +337,32 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         break;
     }
     case TradeItemKind::TradeGoods:
-        for (int32_t slot = 0; slot < kBonusRecordCount; ++slot) {
-            const AbilityBonusRecord& own = side.bonusRecords[static_cast<size_t>(slot)];
-            const AbilityBonusRecord& theirs = opposite.bonusRecords[static_cast<size_t>(slot)];
-            if (own.kind == kTradeGoodRecordKind && own.civilization == side.slotIndex &&
-                theirs.kind != kTradeGoodRecordKind) {
-                list->AddItem(own.name.c_str(), slot, listplace::Sorted, 0, 0);
-            }
+        for (int32_t slot : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            list->AddItem(side.bonusRecords[static_cast<size_t>(slot)].name.c_str(), slot, listplace::Sorted, 0, 0);
         }
         break;
-    case TradeItemKind::Treaty: {
-        auto add = [&](int32_t code) {
-            if (!m_talk.offer.Holds(TradeItemKind::Treaty, TradeTreatyValue(code, side.slotIndex)) &&
-                !m_talk.offer.Holds(TradeItemKind::Treaty, TradeTreatyValue(code, opposite.slotIndex))) {
-                std::string name;
-                if (code >= kTradeTreatyPeace && code <= kTradeTreatySurrender) {
-                    static const char* const keys[] = {"Diplomacy_PeaceTreaty", "Diplomacy_Attack",
-                                                       "Diplomacy_Alliance", "Diplomacy_MakePeace",
-                                                       "Diplomacy_Surrender"};
-                    name = GameString("Diplomacy", keys[code - kTradeTreatyPeace]);
-                } else {
-                    name = GetTreatyName(code - kTradeTreatyGeneric);
-                }
-                list->AddItem(name.c_str(), code, listplace::Last, 0, 0);
+    case TradeItemKind::Treaty:
+        for (int32_t code : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            std::string name;
+            if (code >= kTradeTreatyPeace && code <= kTradeTreatySurrender) {
+                static const char* const keys[] = {"Diplomacy_PeaceTreaty", "Diplomacy_Attack", "Diplomacy_Alliance",
+                                                   "Diplomacy_MakePeace", "Diplomacy_Surrender"};
+                name = GameString("Diplomacy", keys[code - kTradeTreatyPeace]);
+            } else {
+                name = GetTreatyName(code - kTradeTreatyGeneric);
             }
-        };
-        if (side.GetRelation(opposite.slotIndex) == kRelationWar) {
-            add(kTradeTreatyPeace);
-        }
-        // An alliance needs friendship on one side and the alliance technology on both (a galaxy
-        // without that technology asks for none).
-        const int32_t allianceTech = galaxy->specialTechIds[kTradeAllianceTechIndex];
-        const bool allianceKnown = allianceTech < 0 || (side.HasTech(allianceTech) && opposite.HasTech(allianceTech));
-        if ((side.GetRelation(opposite.slotIndex) == 8 || opposite.GetRelation(side.slotIndex) == 8) && allianceKnown) {
-            add(kTradeTreatyAlliance);
-        }
-        // The human player may offer an attack on a third empire only with the people behind it.
-        if (!left || human->GetPartySupport() > kTradeAttackSupport) {
-            add(kTradeTreatyAttack);
-        }
-        add(left ? kTradeTreatySurrender : kTradeTreatyMakePeace);
-        for (int32_t treaty = 0; treaty <= 6; ++treaty) {
-            // Any other item in the offer withdraws the human player's break and declaration rows.
-            const bool breaking = treaty == kTreatyBreakAlliance || treaty == kTreatyDeclareWar ||
-                                  treaty == kTreatyBreakShareEconomy || treaty == kTreatyBreakShareResearch;
-            if (left && breaking && !m_talk.offer.Empty()) {
-                continue;
-            }
-            if (IsTreatyAvailable(treaty, &side, &opposite)) {
-                add(kTradeTreatyGeneric + treaty);
-            }
+            list->AddItem(name.c_str(), code, listplace::Last, 0, 0);
         }
         break;
-    }
     case TradeItemKind::Planet:
-        for (int32_t id = 0; id < UsedPlanetIds(); ++id) {
-            const classPlanet* planet = galaxy->GetPlanet(id);
-            if (planet != nullptr && planet->GetOwner() == side.slotIndex &&
-                !m_talk.offer.Holds(TradeItemKind::Planet, static_cast<uint32_t>(id))) {
-                list->AddItem(planet->GetName().c_str(), id, listplace::Sorted, 0, 0);
-            }
+        for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            list->AddItem(GameView::Planet(id)->GetName().c_str(), id, listplace::Sorted, 0, 0);
         }
         break;
     case TradeItemKind::Tech:
         SetFieldToolTip(GetObjId(TradeControlName(left, 4, "Title").c_str()), "");
-        if (galaxy->GetGameOption(0) != 0 || side.GetTechTree() == nullptr) {
-            break;
-        }
-        for (int32_t id = 0; id < galaxy->techCount; ++id) {
+        for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
             const CTechTreeEntry* tech = side.GetTechTree()->FindEntryByID(id, false);
-            if (tech == nullptr || !side.HasTech(id) || opposite.HasTech(id) || tech->excluded != 0 ||
-                tech->canBeTraded == 0 || !opposite.IsTechAllowed(tech) ||
-                m_talk.offer.Holds(TradeItemKind::Tech, static_cast<uint32_t>(id))) {
-                continue;
-            }
             // A technology of the side's own race is starred, and the title explains the star.
             if (tech->uniqueOwnerSlot == side.slotIndex) {
                 list->AddItem(("* " + tech->displayName).c_str(), id, listplace::Sorted, 0, 0);
@@ -434,18 +374,10 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         }
         break;
     case TradeItemKind::Ship:
-        if (side.civType != kCivTypeMajor || side.GetRelation(human->slotIndex) == kRelationWar) {
-            break;
-        }
-        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-            const auto* ship = static_cast<const classStarShip*>(node);
-            if (ship->GetOwner() != side.slotIndex || ship->IsDestroyed() || ship->IsOnTradeRoute() ||
-                ship->IsFleet() || ship->IsInFleet() || ship->nUpgradeTurns != 0 ||
-                ship->HasAbility(kShipAbilityConstruct) != 0 ||
-                m_talk.offer.Holds(TradeItemKind::Ship, static_cast<uint32_t>(ship->GetId()))) {
-                continue;
+        for (int32_t id : TradeableItems(*galaxy, side, opposite, left, kind, m_talk.offer)) {
+            if (const classStarShip* ship = GameView::Ship(id)) {
+                list->AddItem(ship->GetName().c_str(), id, listplace::Sorted, 0, 0);
             }
-            list->AddItem(ship->GetName().c_str(), ship->GetId(), listplace::Sorted, 0, 0);
         }
         break;
     default:
@@ -724,7 +656,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
     const uint32_t control = code & 0xFFFF;
     switch (kind) {
     case wevent::ButtonClicked: {
-        if (classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->PlayAlignmentClick(2);
         }
         m_clicks.Dispatch(control);
@@ -792,7 +724,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
 
 void CTradeWnd::PlayTradeMusic(int32_t slot) {
     SoundManager* sound = Shell().sound.get();
-    const classCivilization* other = CivilizationOfSlot(slot);
+    const classCivilization* other = GameView::Civ(slot);
     if (sound == nullptr) {
         return;
     }
@@ -856,7 +788,7 @@ void CTradeWnd::ShowCategoryItemInfo(bool left, TradeItemKind kind, int32_t valu
 }
 
 void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -884,7 +816,7 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
         break;
     }
     case TradeItemKind::Ship: {
-        classStarShip* ship = galaxy->FindShip(static_cast<int32_t>(value));
+        const classStarShip* ship = GameView::Ship(static_cast<int32_t>(value));
         if (ship == nullptr || ship->IsDestroyed()) {
             break;
         }
@@ -892,7 +824,7 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
             ShowInfoBox(ship->GetName(), GameString("Diplomacy", "StarbaseInfo"));
         } else if (PopupManager* popups = GetPopupManager()) {
             PopupRequest request;
-            request.Ship = ship;
+            request.Ship = GameActions::Ship(static_cast<int32_t>(value));
             popups->Add(kPopupShipReport, request);
         }
         break;
@@ -903,9 +835,9 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
 }
 
 void CTradeWnd::ShowStarbaseRuleMessage(bool adding, int32_t shipId, int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    const classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(shipId) : nullptr;
-    const classCivilization* civ = CivilizationOfSlot(slot);
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classStarShip* ship = galaxy != nullptr ? GameView::Ship(shipId) : nullptr;
+    const classCivilization* civ = GameView::Civ(slot);
     if (ship == nullptr || civ == nullptr) {
         return;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Civs/TradeNegotiation.h"
+#include "Screens/Diplomacy/TradeOfferHost.h"
 #include "Shell/PopupRecordWindow.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
@@ -26,7 +27,7 @@ class CTradeItemWnd;
 class CTradeTreatyPopup;
 class ListBoxWin;
 
-class CTradeWnd : public classEditFieldWin, public IPopupRecordWindow {
+class CTradeWnd : public classEditFieldWin, public IPopupRecordWindow, public ITradeOfferHost {
 public:
     // Category order of each half (kinds 1-6).
     static constexpr int32_t kCategories = 6;
@@ -48,7 +49,7 @@ public:
     // Unlocks, closes the movie, gives the music back and hides the window.
     void CloseScreen();
 
-    CTradeNegotiation& Negotiation() { return m_talk; }
+    CTradeNegotiation& Negotiation() override { return m_talk; }
     // The category list of a half (left: the human player's) and kind 1-6, the offer lists.
     ListBoxWin* CategoryList(bool left, TradeItemKind kind) const;
     CCustomListBox* OfferList(bool left) const { return m_offer[left ? 0 : 1]; }
@@ -58,8 +59,7 @@ public:
     uint32_t Id(const char* name) const { return GetObjId(name); }
     // Puts the selected rows of a category list into the offer (a click on a row).
     void AddSelectedItems(bool left, TradeItemKind kind);
-    // The offer record changed: the conversation follows, the lists show it again.
-    void OfferChanged();
+    void OfferChanged() override;
     // Puts away the amount and treaty popups and the message box.
     void HidePopups();
     // Shows the model's offer record in the two offer lists and both lines.
@@ -113,6 +113,3 @@ private:
     bool m_layoutLoaded = false;
     ClickTable m_clicks;
 };
-
-// The shell's trade window, or null before it is made.
-CTradeWnd* GetTradeScreen();

@@ -2,6 +2,7 @@
 #include "Screens/Diplomacy/TreatyDiagram.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/Limits.h"
 #include "Galaxy/Planet.h"
 #include "Ships/TradeRoute.h"
@@ -81,15 +82,15 @@ std::vector<DiagramSegment> BuildTreatyDiagram(const std::vector<int32_t>& civil
                                                const std::vector<DiagramPoint>& centres, float logoWidth,
                                                const DiagramColours& colours, int32_t player) {
     std::vector<DiagramSegment> out;
-    const classCivilization* human = CivilizationOfSlot(player);
+    const classCivilization* human = GameView::Civ(player);
     const size_t count = std::min(civilizations.size(), centres.size());
     for (size_t i = 0; i < count; ++i) {
-        const classCivilization* a = CivilizationOfSlot(civilizations[i]);
+        const classCivilization* a = GameView::Civ(civilizations[i]);
         if (!IsLiving(a) || (a != human && (human == nullptr || human->GetRelation(a->slotIndex) == 0))) {
             continue;
         }
         for (size_t j = i + 1; j < count; ++j) {
-            const classCivilization* b = CivilizationOfSlot(civilizations[j]);
+            const classCivilization* b = GameView::Civ(civilizations[j]);
             if (!IsLiving(b)) {
                 continue;
             }

@@ -3,6 +3,7 @@
 
 #include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Civs/CivilizationLogo.h"
@@ -38,7 +39,7 @@ CCivManagerEventEntryWnd::CCivManagerEventEntryWnd(CCustomListBox* list, std::ve
     : CCustomListBoxEntry(list) {
     SetName("CivManagerEventEntryWnd");
     LoadPackage(*this, "screens\\CivEventEntryWnd.dxpack", "CivManager_Event_Entry_Back", {.cache = layoutCache});
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     SetDisabled(1, 0);
@@ -157,7 +158,7 @@ void CCivManagerEventWnd::Refresh() {
     if (m_list == nullptr) {
         return;
     }
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     const auto history = civ != nullptr ? static_cast<uint32_t>(civ->GetMessageHistoryCount()) : 0u;
     // A history shorter than the rows made (cleared by a new game or a load) starts the list again.
     if (m_rowsAdded == 0 || history < m_rowsAdded) {
@@ -212,7 +213,7 @@ void CCivManagerEventWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
         const std::string logo = CivilizationLogoPicture(civ);
         SetPictureFrame(GetObjId("CivManager_Event_Logo"), logo.empty() ? nullptr : logo.c_str());
@@ -233,8 +234,7 @@ int32_t CCivManagerEventWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1,
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::EntryDoubleClicked || kind == wevent::EntryActivated) {
+    if (StopsAtScreen(kind) || kind == wevent::EntryDoubleClicked || kind == wevent::EntryActivated) {
         return 1;
     }
     (void)sender;

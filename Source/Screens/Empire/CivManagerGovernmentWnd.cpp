@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerGovernmentWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
@@ -70,6 +71,7 @@ void CCivManagerGovernmentWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerGovernmentWnd.dxpack", "CivManager_Government_Sheet",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"CivManager_Government_Change_Button", [this] { OpenGovernmentScreen(); }}});
     // The gauge only shows the alignment score.
     SetFieldDisabled(GetObjId("Ethics_Current_Slider"), 1, 1);
     static constexpr const char* kHeadings[3] = {"Government", "PoliticalParty", "EthicAlignment"};
@@ -112,7 +114,7 @@ std::string CCivManagerGovernmentWnd::DescribeGovernment(const classCivilization
 }
 
 std::string CCivManagerGovernmentWnd::DescribeParty(const classCivilization& civ) {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const classPoliticalPartyType* chosen =
         galaxy != nullptr ? galaxy->FindPoliticalParty(civ.politicalPartyID) : nullptr;
     if (chosen == nullptr) {
@@ -152,7 +154,7 @@ std::string CCivManagerGovernmentWnd::DescribeAlignment(const classCivilization&
     const int32_t number = alignment >= kAlignmentGood && alignment <= kAlignmentEvil ? alignment + 1 : 99;
     std::string text =
         GameString(kGovernmentPageTexts, FormatText("AlignmentBonuses%lu", static_cast<unsigned long>(number)).c_str());
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (alignment == kAlignmentUndecided && galaxy != nullptr && civ.GetTechTree() != nullptr) {
         const int32_t techId = galaxy->specialTechIds[0];
         if (const CTechTreeEntry* entry = civ.GetTechTree()->FindEntryByID(techId, false)) {
@@ -171,7 +173,7 @@ std::string CCivManagerGovernmentWnd::DescribeAlignment(const classCivilization&
     }
     std::string contacts;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        const classCivilization* other = galaxy->GetCivilization(slot);
+        const classCivilization* other = GameView::Civ(slot);
         if (other == nullptr || other == &civ || other->civType != kCivTypeMajor || other->IsDead() ||
             other->GetRelation(civ.slotIndex) <= 0 || other->GetAlignment(false) != alignment) {
             continue;
@@ -190,8 +192,8 @@ std::string CCivManagerGovernmentWnd::DescribeAlignment(const classCivilization&
 }
 
 void CCivManagerGovernmentWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -251,10 +253,8 @@ int32_t CCivManagerGovernmentWnd::OnEvent(MWin* sender, uint32_t code, EventPara
     (void)p2;
     const uint32_t kind = EventKind(code);
     if (kind == wevent::ButtonClicked) {
-        if ((code & 0xFFFFu) == (GetObjId("CivManager_Government_Change_Button") & 0xFFFFu)) {
-            OpenGovernmentScreen();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -36,4 +37,5 @@ private:
 
     std::vector<EditFieldDef> m_layoutCache;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationGovernors.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -67,10 +68,10 @@ XRObject* ColonyRallyPoint(const classColony& colony, const classGalaxy& galaxy)
 }
 
 template <class Each> void ForEachPlayerColony(Each&& each) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < kGovernorPlanetTable; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
-        classColony* colony =
+        const classPlanet* planet = GameView::Planet(id);
+        const classColony* colony =
             planet != nullptr && planet->GetOwner() == g_currentPlayer ? planet->GetColony() : nullptr;
         if (colony != nullptr) {
             each(*colony);
@@ -84,6 +85,7 @@ CCivManagerGovernorEntryWnd::CCivManagerGovernorEntryWnd(CCustomListBox* list, s
     SetName("CivManagerGovernorEntryWnd");
     LoadPackage(*this, "screens\\CivManagerGovernorEntryWnd.dxpack", "CivManager_Govenor_Entry_Back",
                 {.cache = layoutCache});
+    m_clicks.Resolve(*this, {{"CivManager_Govenor_Entry_Details_Button", [this] { ShowDetails(); }}});
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Details_Button"), GovernorText("DetailsBtn").c_str());
 }
 
@@ -103,8 +105,8 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
     // The design's thumbnail in the player's ship style, drawn when it is not made yet.
     std::string thumbnail;
-    if (classCivilization* civ = HumanCivilization()) {
-        thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->Race().raceID, civ->slotIndex);
+    if (const classCivilization* civ = GameView::Player()) {
+        thumbnail = EnsureObjectThumbnail(design, civ->GetShipStylePrefix(), civ->raceID, civ->slotIndex);
     }
     // The thumbnail is a texture of the cache, not a file: the picture takes it by its name.
     SetPictureFrameTexture(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.c_str(), nullptr, 0, 0);
@@ -119,7 +121,7 @@ void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {
 }
 
 void CCivManagerGovernorEntryWnd::ShowDetails() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -147,13 +149,12 @@ void CCivManagerGovernorEntryWnd::ShowDetails() const {
 
 int32_t CCivManagerGovernorEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::LeftDoubleClick ||
-        (kind == wevent::ButtonClicked &&
-         (code & 0xFFFFu) == (GetObjId("CivManager_Govenor_Entry_Details_Button") & 0xFFFFu))) {
+    if (kind == wevent::LeftDoubleClick) {
         ShowDetails();
         return 1;
     }
     if (kind == wevent::ButtonClicked) {
+        m_clicks.Dispatch(code);
         return 1;
     }
     return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
@@ -189,6 +190,19 @@ void CCivManagerGovernorWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerGovernorWnd.dxpack", "CivManager_Govenor_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"CivManager_Govenor_Update_Button", [this] {
+                                  UpdateSelection();
+                                  RepaintMiniMap();
+                                  Refresh();
+                              }}});
+    for (int32_t mode = 0; mode < kModes; ++mode) {
+        m_clicks.Add(*this, kGovernorModes[mode].button, [this, mode] {
+            EnterMode(mode);
+            Refresh();
+        });
+    }
+    m_listPicks.Resolve(*this, {{"CivManager_Govenor_List_1", [this] { HighlightSelectedRow(); }},
+                                {"CivManager_Govenor_List_2", [this] { SelectRightRowOnMap(); }}});
     for (const GovernorMode& mode : kGovernorModes) {
         SetFieldText(GetObjId(mode.button), GovernorText(mode.caption).c_str());
     }
@@ -259,7 +273,7 @@ CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::GetRow(CCustomListBox* list
 
 CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::AddRow(CCustomListBox* list, bool atFront) {
     auto* row = new CCivManagerGovernorEntryWnd(list, &m_rowLayoutCache);
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         row->SetTint(civ->raceColor | 0xFF000000u);
     }
     if (atFront) {
@@ -271,10 +285,10 @@ CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::AddRow(CCustomListBox* list
 }
 
 void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<classShipTypes*> listed;
     bool idle = false;
-    ForEachPlayerColony([&](classColony& colony) {
+    ForEachPlayerColony([&](const classColony& colony) {
         classShipTypes* design =
             colony.shipDesignName[0] != 0 ? galaxy->FindShipType(colony.shipDesignName, 1, -1) : nullptr;
         if (design == nullptr) {
@@ -293,22 +307,23 @@ void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
 
 void CCivManagerGovernorWnd::FillBuildableDesigns() {
     AddRow(m_right, false)->ShowEmpty("Nothing");
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = GameView::Player();
     for (QVLinkedList* node = galaxy->shipTypes; node != nullptr && civ != nullptr; node = node->GetNext()) {
         auto* design = static_cast<classShipTypes*>(node);
-        if (design->hidden == 0 && design->deleted == 0 && civ->CanBuildType(design) && civ->CanBuildShipType(design)) {
+        if (design->hidden == 0 && design->deleted == 0 && GameActions::Player()->CanBuildType(design) &&
+            GameActions::Player()->CanBuildShipType(design)) {
             AddRow(m_right, false)->ShowDesign(design);
         }
     }
 }
 
 void CCivManagerGovernorWnd::FillShipRallyPoints() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<XRObject*> listed;
     bool idle = false;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0) {
             continue;
         }
@@ -326,10 +341,10 @@ void CCivManagerGovernorWnd::FillShipRallyPoints() {
 }
 
 void CCivManagerGovernorWnd::FillColonyRallyTargets() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::vector<XRObject*> listed;
     bool idle = false;
-    ForEachPlayerColony([&](classColony& colony) {
+    ForEachPlayerColony([&](const classColony& colony) {
         XRObject* point = ColonyRallyPoint(colony, *galaxy);
         if (point == nullptr) {
             if (!idle) {
@@ -345,7 +360,7 @@ void CCivManagerGovernorWnd::FillColonyRallyTargets() {
 
 void CCivManagerGovernorWnd::FillOwnRallyPoints() {
     AddRow(m_right, false)->ShowEmpty("None");
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     for (XRObject* point = galaxy->GetFirstRallyPoint(); point != nullptr;
          point = static_cast<XRObject*>(point->GetNext())) {
         if (point->GetOwner() == g_currentPlayer && point->IsDestroyed() == 0) {
@@ -355,7 +370,7 @@ void CCivManagerGovernorWnd::FillOwnRallyPoints() {
 }
 
 void CCivManagerGovernorWnd::Refresh() {
-    if (m_left == nullptr || m_right == nullptr || GetGalaxy() == nullptr) {
+    if (m_left == nullptr || m_right == nullptr || GameView::Galaxy() == nullptr) {
         return;
     }
     m_left->RemoveAllEntries();
@@ -389,7 +404,7 @@ void CCivManagerGovernorWnd::Refresh() {
         if (CCivManagerGovernorEntryWnd* first = GetRow(list, 0); first != nullptr && first->IsEmpty()) {
             list->SelectFirstEntry();
         }
-        if (classCivilization* civ = HumanCivilization()) {
+        if (const classCivilization* civ = GameView::Player()) {
             list->SetTint(civ->raceColor | 0xFF000000u);
         }
     }
@@ -397,7 +412,7 @@ void CCivManagerGovernorWnd::Refresh() {
 }
 
 void CCivManagerGovernorWnd::UpdateSelection() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     auto* left = m_left != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_left->GetSelectedEntry()) : nullptr;
     auto* right =
         m_right != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_right->GetSelectedEntry()) : nullptr;
@@ -435,7 +450,7 @@ void CCivManagerGovernorWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     SetTintPending(0);
@@ -448,29 +463,12 @@ void CCivManagerGovernorWnd::ApplyTint() {
 
 int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("CivManager_Govenor_Update_Button")) {
-            UpdateSelection();
-            RepaintMiniMap();
-            Refresh();
-            return 1;
-        }
-        for (int32_t mode = 0; mode < kModes; ++mode) {
-            if (id == GetObjId(kGovernorModes[mode].button)) {
-                EnterMode(mode);
-                Refresh();
-                break;
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
     if (kind == wevent::EntryActivated) {
-        if (id == (GetObjId("CivManager_Govenor_List_1") & 0xFFFFu)) {
-            HighlightSelectedRow();
-        } else if (id == (GetObjId("CivManager_Govenor_List_2") & 0xFFFFu)) {
-            SelectRightRowOnMap();
-        }
+        m_listPicks.Dispatch(code);
         RepaintMiniMap();
         return 1;
     }
@@ -487,7 +485,7 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
         }
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

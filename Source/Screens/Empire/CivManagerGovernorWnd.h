@@ -7,6 +7,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,7 @@ public:
 private:
     XRObject* m_point = nullptr;
     classShipTypes* m_design = nullptr;
+    ClickTable m_clicks;
 };
 
 class CCivManagerGovernorWnd : public classEditFieldWin {
@@ -89,4 +91,7 @@ private:
     std::vector<EditFieldDef> m_rowLayoutCache;
     int32_t m_mode = 0;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
+    // What a pick in either list does.
+    ClickTable m_listPicks;
 };

@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerGraphsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -64,6 +65,17 @@ void CCivManagerGraphsWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerGraphsWnd.dxpack", "Graphs_Screen_Background",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Graphs_Button_View_1",
+                              [this] {
+                                  const classGalaxy* galaxy = GameView::Galaxy();
+                                  SetWeeksShown(galaxy != nullptr ? galaxy->turn : 0);
+                              }},
+                             {"Graphs_Button_View_2", [this] { SetWeeksShown(1); }},
+                             // The race legend matches the lines' colours to the civilizations.
+                             {"Graphs_Ledgend_Button", [this] { QueueRaceLegend(); }}});
+    for (int32_t graph = 0; graph < kGraphs; ++graph) {
+        m_clicks.Add(*this, GraphButtonName(graph).c_str(), [this, graph] { SelectGraph(graph); });
+    }
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graphs_Graph_Window")));
     if (m_graph != nullptr) {
         m_graph->Show();
@@ -124,7 +136,7 @@ uint32_t CCivManagerGraphsWnd::HistoryValue(classCivilization& civ, int32_t grap
 }
 
 void CCivManagerGraphsWnd::ExtendTimeline() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t n = galaxy != nullptr ? galaxy->turn : 0;
     m_lastTurnSeen = n;
     if (m_timeline == nullptr || (m_timeline->GetItemCount() == n + 1 && n != 0)) {
@@ -168,8 +180,8 @@ void CCivManagerGraphsWnd::SetWeeksShown(int32_t weeks) {
 }
 
 void CCivManagerGraphsWnd::Refresh() {
-    classCivilization* player = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* player = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (player == nullptr || galaxy == nullptr) {
         return;
     }
@@ -179,7 +191,7 @@ void CCivManagerGraphsWnd::Refresh() {
         if (m_timeline != nullptr) {
             m_timeline->Clear();
         }
-        player->RecordTurnHistory(n);
+        GameActions::Player()->RecordTurnHistory(n);
     }
     ExtendTimeline();
     if (m_timeline != nullptr && m_timeline->GetIndex() == 0 && n > 0) {
@@ -197,11 +209,11 @@ void CCivManagerGraphsWnd::Refresh() {
     if (m_weeksShown < 2) {
         uint32_t last = 0;
         for (int32_t slot = 0; slot < kGraphSlots; ++slot) {
-            classCivilization* civ = galaxy->GetCivilization(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             if (!GraphShowsCivilization(civ, *player)) {
                 continue;
             }
-            last = CurrentValue(*civ, m_currentGraph);
+            last = CurrentValue(*GameActions::Civ(civ->slotIndex), m_currentGraph);
             m_graph->AddLine(0, civ->raceColor | 0xFF000000u, {{0, last}, {1, last}});
         }
         const uint32_t top = last < 1 ? 1 : last * 2;
@@ -214,13 +226,13 @@ void CCivManagerGraphsWnd::Refresh() {
     } else {
         uint32_t lowest = std::numeric_limits<uint32_t>::max(), highest = 0;
         for (int32_t slot = 0; slot < kGraphSlots; ++slot) {
-            classCivilization* civ = galaxy->GetCivilization(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             if (!GraphShowsCivilization(civ, *player)) {
                 continue;
             }
             std::vector<GraphPoint> points;
             for (int32_t t = first; t < n; ++t) {
-                const uint32_t value = HistoryValue(*civ, m_currentGraph, t);
+                const uint32_t value = HistoryValue(*GameActions::Civ(civ->slotIndex), m_currentGraph, t);
                 points.push_back({static_cast<uint32_t>(t), value});
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
@@ -245,7 +257,7 @@ void CCivManagerGraphsWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_timeline != nullptr) {
@@ -256,27 +268,11 @@ void CCivManagerGraphsWnd::ApplyTint() {
 
 int32_t CCivManagerGraphsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("Graphs_Button_View_1")) {
-            classGalaxy* galaxy = GetGalaxy();
-            SetWeeksShown(galaxy != nullptr ? galaxy->turn : 0);
-        } else if (id == GetObjId("Graphs_Button_View_2")) {
-            SetWeeksShown(1);
-        } else if (id == GetObjId("Graphs_Ledgend_Button")) {
-            // The race legend matches the lines' colours to the civilizations.
-            QueueRaceLegend();
-        } else {
-            for (int32_t graph = 0; graph < kGraphs; ++graph) {
-                if (id == GetObjId(GraphButtonName(graph).c_str())) {
-                    SelectGraph(graph);
-                    break;
-                }
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::SpinnerStepped) {

@@ -5,6 +5,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,4 +54,5 @@ private:
     int32_t m_weeksShown = 0;
     int32_t m_lastTurnSeen = 0;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerListEntryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -11,7 +12,7 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Screens/Empire/EmpireFigures.h"
-#include "Screens/Empire/EmpireScreens.h"
+#include "Screens/Empire/EmpireScreenRequests.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/InterfaceHelpers.h"
@@ -81,7 +82,7 @@ int32_t CompareNumbers(int64_t a, int64_t b) {
 }
 
 void PlayListClick() {
-    if (classGalaxy* galaxy = GetGalaxy()) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
         galaxy->PlayAlignmentClick(2);
     }
 }
@@ -97,11 +98,15 @@ CCivManagerListEntryWnd::CCivManagerListEntryWnd(CCustomListBox* list, std::vect
     SetPictureFrame(GetObjId("CivManager_Planet_Deffence_Shield"), "Gfx/Overlays/Tiny_Defended_Overlay.png");
 }
 
-classColony* CCivManagerListEntryWnd::OwnColony() const {
+const classColony* CCivManagerListEntryWnd::OwnColony() const {
     if (m_planet == nullptr || m_planet->GetOwner() != g_currentPlayer) {
         return nullptr;
     }
     return m_planet->GetColony();
+}
+
+classColony* CCivManagerListEntryWnd::ActedColony() const {
+    return OwnColony() != nullptr ? GameActions::Colony(m_planet->GetId()) : nullptr;
 }
 
 std::string CCivManagerListEntryWnd::GetColumnText(int32_t column) const {
@@ -119,7 +124,7 @@ void CCivManagerListEntryWnd::SetColumn(int32_t column, const std::string& text,
     SetFieldText(id, text.c_str());
 }
 
-void CCivManagerListEntryWnd::Fill(classPlanet* planet, ChangeFlags* changed) {
+void CCivManagerListEntryWnd::Fill(const classPlanet* planet, ChangeFlags* changed) {
     if (planet == nullptr) {
         return;
     }
@@ -127,8 +132,9 @@ void CCivManagerListEntryWnd::Fill(classPlanet* planet, ChangeFlags* changed) {
         SetFieldChecked(GetObjId(button), 0);
     }
     SetColumn(0, planet->GetName(), changed);
-    classColony* colony = planet->GetColony();
-    classCivilization* civ = HumanCivilization();
+    // The figures come from the colony's passes, which store what they sum.
+    classColony* colony = planet->GetColony() != nullptr ? GameActions::Colony(planet->GetId()) : nullptr;
+    const classCivilization* civ = GameView::Player();
     // A planet that is no longer the player's keeps only its name and no planet.
     if (colony == nullptr || civ == nullptr || planet->GetOwner() != g_currentPlayer) {
         m_planet = nullptr;
@@ -182,8 +188,8 @@ void CCivManagerListEntryWnd::Fill(classPlanet* planet, ChangeFlags* changed) {
     std::string starport;
     if (planet->HasStarport() == 0) {
         starport = GameString("CivManagerListWnd", "NoStarport");
-    } else if (classShipTypes* design = colony->shipDesignName[0] != 0 && GetGalaxy() != nullptr
-                                            ? GetGalaxy()->FindShipType(colony->shipDesignName, 1, -1)
+    } else if (classShipTypes* design = colony->shipDesignName[0] != 0 && GameView::Galaxy() != nullptr
+                                            ? GameView::Galaxy()->FindShipType(colony->shipDesignName, 1, -1)
                                             : nullptr) {
         const int32_t turns = colony->GetShipBuildTurns(design, colony->shipProgress);
         starport = turns < 0
@@ -206,7 +212,7 @@ bool CCivManagerListEntryWnd::IsNumericColumn(int32_t column) {
 }
 
 int64_t CCivManagerListEntryWnd::NumericKey(int32_t column) const {
-    classColony* colony = OwnColony();
+    classColony* colony = ActedColony();
     if (colony == nullptr) {
         return 0;
     }
@@ -237,8 +243,8 @@ void CCivManagerListEntryWnd::PrepareSortKey(int32_t column) {
 
 int32_t CCivManagerListEntryWnd::CompareColumn(int32_t column, const CCivManagerListEntryWnd& a,
                                                const CCivManagerListEntryWnd& b) {
-    classPlanet* pa = a.m_planet;
-    classPlanet* pb = b.m_planet;
+    const classPlanet* pa = a.m_planet;
+    const classPlanet* pb = b.m_planet;
     if (pa == nullptr || pb == nullptr) {
         return 0;
     }
@@ -246,8 +252,8 @@ int32_t CCivManagerListEntryWnd::CompareColumn(int32_t column, const CCivManager
         const int c = strcasecmp(pa->GetName().c_str(), pb->GetName().c_str());
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    classColony* ca = a.OwnColony();
-    classColony* cb = b.OwnColony();
+    classColony* ca = a.ActedColony();
+    classColony* cb = b.ActedColony();
     if (ca == nullptr || cb == nullptr) {
         return 0;
     }
@@ -297,14 +303,14 @@ int32_t CCivManagerListEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam
     const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
         PlayListClick();
-        classColony* colony = OwnColony();
+        classColony* colony = ActedColony();
         // Row actions act only on a colony that is still the player's.
         if (colony == nullptr) {
             return 0;
         }
         if (id == GetObjId("CivManager_Starport_Title")) {
             if (m_planet->HasStarport() != 0) {
-                QueueQuickProject(m_planet, 1, true);
+                QueueQuickProject(GameActions::Planet(m_planet->GetId()), 1, true);
             }
             return 0;
         }
@@ -319,10 +325,10 @@ int32_t CCivManagerListEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam
         return 0;
     }
     if (kind == wevent::StaticClicked && id == GetObjId("CivManager_Building_Title")) {
-        classColony* colony = OwnColony();
+        const classColony* colony = OwnColony();
         CPlanetSurface* surface = colony != nullptr ? colony->GetGeneratedSurface() : nullptr;
         if (surface != nullptr && surface->GetQueueLength() > 0) {
-            QueueQuickProject(m_planet, 0, true);
+            QueueQuickProject(GameActions::Planet(m_planet->GetId()), 0, true);
         }
         return 0;
     }

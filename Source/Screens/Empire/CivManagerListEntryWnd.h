@@ -22,10 +22,10 @@ public:
     ~CCivManagerListEntryWnd() override = default;
 
     // Fills the row from the planet; with flags, marks each column whose shown text changed.
-    void Fill(classPlanet* planet, ChangeFlags* changed);
+    void Fill(const classPlanet* planet, ChangeFlags* changed);
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
-    classPlanet* GetPlanet() const { return m_planet; }
+    const classPlanet* GetPlanet() const { return m_planet; }
     // The text a column shows.
     std::string GetColumnText(int32_t column) const;
     // Column c's comparison of two rows: negative when a comes first ascending. Rows without a
@@ -39,12 +39,15 @@ public:
     bool SortHasColony() const { return m_sortHasColony; }
     int64_t SortKey() const { return m_sortKey; }
     // The colony of the row's planet when the planet is still the human player's; else null.
-    class classColony* OwnColony() const;
+    const class classColony* OwnColony() const;
+    // The same colony changeable, for the model's figure passes (which store what they sum) and the
+    // row's actions; null as OwnColony is.
+    class classColony* ActedColony() const;
 
 private:
     void SetColumn(int32_t column, const std::string& text, ChangeFlags* changed);
 
-    classPlanet* m_planet = nullptr;
+    const classPlanet* m_planet = nullptr;
     bool m_sortHasColony = false;
     int64_t m_sortKey = 0;
 };

@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerListWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -23,7 +24,6 @@
 namespace {
 constexpr const char* kColonyListTexts = "CivManagerListWnd";
 constexpr int32_t kPlanetTableSize = 5000;
-CCivManagerListWnd* g_colonyList = nullptr;
 
 std::string ColonyHeaderButton(int32_t column) {
     return FormatText("CivManager_Button_Filter_%d", column + 1);
@@ -34,21 +34,9 @@ std::string ColonyHeaderCaption(int32_t column) {
 }
 } // namespace
 
-CCivManagerListWnd* GetCivManagerListPage() {
-    return g_colonyList;
-}
-
 CCivManagerListWnd::CCivManagerListWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_colonyList = this;
     SetName("CivManagerListWnd");
     Hide(0);
-}
-
-CCivManagerListWnd::~CCivManagerListWnd() {
-    // The list, a child window, deletes its own rows.
-    if (g_colonyList == this) {
-        g_colonyList = nullptr;
-    }
 }
 
 int32_t CCivManagerListWnd::Create() {
@@ -76,7 +64,7 @@ void CCivManagerListWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ != nullptr) {
         SetTint(civ->raceColor | 0xFF000000u);
         const std::string logo = CivilizationLogoPicture(civ);
@@ -105,10 +93,10 @@ void CCivManagerListWnd::Refresh() {
     m_list->RemoveAllEntries();
     m_list->SetOwnsEntries(1);
     uint32_t rows = 0;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t planets = galaxy != nullptr ? std::min(galaxy->planetCount, kPlanetTableSize) : 0;
     for (int32_t index = 0; index < planets; ++index) {
-        classPlanet* planet = galaxy->GetPlanet(index);
+        const classPlanet* planet = GameView::Planet(index);
         if (planet == nullptr || planet->GetOwner() != g_currentPlayer) {
             continue;
         }
@@ -190,7 +178,7 @@ void CCivManagerListWnd::ClickHeader(int32_t column) {
     SortBy(column);
 }
 
-bool CCivManagerListWnd::RefillRow(CCivManagerListEntryWnd* row, classPlanet* planet, bool* sortedChanged) {
+bool CCivManagerListWnd::RefillRow(CCivManagerListEntryWnd* row, const classPlanet* planet, bool* sortedChanged) {
     if (planet == nullptr || planet->GetOwner() != g_currentPlayer || planet->GetColony() == nullptr) {
         // The player lost the planet: its row goes, so its buttons cannot act on another's colony.
         m_list->RemoveEntry(row);
@@ -212,7 +200,7 @@ void CCivManagerListWnd::UpdatePlanets(const std::vector<int32_t>& planetIds) {
     if (m_list == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     bool sortedChanged = false;
     bool removed = false;
     // Each id finds its own row: a vector as long as the table is no licence to refill rows from
@@ -222,7 +210,8 @@ void CCivManagerListWnd::UpdatePlanets(const std::vector<int32_t>& planetIds) {
         if (row == nullptr) {
             continue;
         }
-        classPlanet* planet = galaxy != nullptr && id >= 0 && id < kPlanetTableSize ? galaxy->GetPlanet(id) : nullptr;
+        const classPlanet* planet =
+            galaxy != nullptr && id >= 0 && id < kPlanetTableSize ? GameView::Planet(id) : nullptr;
         removed |= !RefillRow(row, planet, &sortedChanged);
     }
     if (removed) {
@@ -233,7 +222,7 @@ void CCivManagerListWnd::UpdatePlanets(const std::vector<int32_t>& planetIds) {
     }
 }
 
-classPlanet* CCivManagerListWnd::GetSelectedPlanet() const {
+const classPlanet* CCivManagerListWnd::GetSelectedPlanet() const {
     auto* row = m_list != nullptr ? dynamic_cast<CCivManagerListEntryWnd*>(m_list->GetSelectedEntry()) : nullptr;
     return row != nullptr && row->OwnColony() != nullptr ? row->GetPlanet() : nullptr;
 }
@@ -256,14 +245,14 @@ int32_t CCivManagerListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         return 1;
     case wevent::EntryDoubleClicked:
         // The planet screen goes back to the manager when it closes.
-        if (classPlanet* planet = GetSelectedPlanet()) {
-            QueuePlanetPopup(planet, panelmode::CivManager);
+        if (const classPlanet* planet = GetSelectedPlanet()) {
+            QueuePlanetPopup(GameActions::Planet(planet->GetId()), panelmode::CivManager);
         }
         return 1;
     case wevent::EntryActivated:
         // With the game option on, the map follows the chosen colony, even when it is in view.
         if (GameFolders().Preferences().GetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0) == 1) {
-            if (classPlanet* planet = GetSelectedPlanet()) {
+            if (const classPlanet* planet = GetSelectedPlanet()) {
                 const Vec3& at = planet->GetPosition();
                 MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
             }

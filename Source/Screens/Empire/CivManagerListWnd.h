@@ -18,7 +18,8 @@ public:
     static constexpr int32_t kColumns = 10;
 
     explicit CCivManagerListWnd(MWin* parent);
-    ~CCivManagerListWnd() override;
+    // The list, a child window, deletes its own rows.
+    ~CCivManagerListWnd() override = default;
 
     int32_t Create() override;
     void Refresh() override;
@@ -30,7 +31,7 @@ public:
     void UpdatePlanet(int32_t planetId);
     // Refills the rows of the ids (ids without a row are skipped), then re-sorts as above.
     void UpdatePlanets(const std::vector<int32_t>& planetIds);
-    classPlanet* GetSelectedPlanet() const;
+    const classPlanet* GetSelectedPlanet() const;
     // Flips the column's direction, then sorts by it (a header click).
     void ClickHeader(int32_t column);
     void SortBy(int32_t column);
@@ -44,7 +45,7 @@ public:
 private:
     void LoadPageLayout();
     // Refills one row; false when its planet is no longer the player's and the row went.
-    bool RefillRow(CCivManagerListEntryWnd* row, classPlanet* planet, bool* sortedChanged);
+    bool RefillRow(CCivManagerListEntryWnd* row, const classPlanet* planet, bool* sortedChanged);
 
     CCustomListBox* m_list = nullptr;
     std::vector<EditFieldDef> m_layoutCache;
@@ -53,6 +54,3 @@ private:
     int32_t m_sortColumn = 0;
     bool m_layoutLoaded = false;
 };
-
-// The colony list made for the manager, or null.
-CCivManagerListWnd* GetCivManagerListPage();

@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerStatsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -46,10 +47,10 @@ bool LivingMajor(const classCivilization* civ) {
 
 // The player's own colonies whose approval is below 30.
 int32_t CountUnhappyColoniesOf(const classCivilization& civ) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     int32_t count = 0;
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < 5000; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet != nullptr && planet->GetOwner() == civ.slotIndex && planet->GetColony() != nullptr &&
             planet->CalcApproval() < kUnhappyApproval) {
             ++count;
@@ -110,7 +111,7 @@ void CCivManagerStatsWnd::LoadPageLayout() {
     SetFieldText(GetObjId("Economic_Graphs_Summary_Title"), StatsText("Summary").c_str());
 }
 
-void CCivManagerStatsWnd::SetCivilizations(classCivilization* shown, classCivilization* compared) {
+void CCivManagerStatsWnd::SetCivilizations(const classCivilization* shown, const classCivilization* compared) {
     m_shown = shown;
     m_compared = compared;
 }
@@ -143,12 +144,12 @@ int32_t CCivManagerStatsWnd::RatingOf(const classCivilization* civ, int32_t rati
     }
 }
 
-classCivilization* CCivManagerStatsWnd::FindTopRatedCivilization(int32_t statistic) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
-    classCivilization* best = nullptr;
+const classCivilization* CCivManagerStatsWnd::FindTopRatedCivilization(int32_t statistic) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
+    const classCivilization* best = nullptr;
     for (int32_t slot = 0; galaxy != nullptr && player != nullptr && slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == player || !LivingMajor(civ) || player->GetRelation(slot) <= 0) {
             continue;
         }
@@ -186,7 +187,9 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
     }
     m_categoryList->RemoveAllEntries();
     m_labels.clear();
-    classCivilization* civ = m_shown != nullptr ? m_shown : HumanCivilization();
+    const classCivilization* shown = m_shown != nullptr ? m_shown : GameView::Player();
+    // The rows' figures come from the model's passes, which store what they sum.
+    classCivilization* civ = shown != nullptr ? GameActions::Civ(shown->slotIndex) : nullptr;
     if (civ != nullptr) {
         const std::string perTurn = StatsText("BCPerTurn");
         auto money = [&](const char* key, int32_t amount) {
@@ -266,7 +269,7 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
             AddRow(StatsText("Government"), StatsText(level.c_str()));
             // The parties are looked up without the model's name reads, which set up a senate anew
             // when a party is missing: the page only shows.
-            const classGalaxy* galaxy = GetGalaxy();
+            const classGalaxy* galaxy = GameView::Galaxy();
             const classPoliticalPartyType* chosen =
                 galaxy != nullptr ? galaxy->FindPoliticalParty(civ->politicalPartyID) : nullptr;
             const classPoliticalPartyType* leading =
@@ -297,26 +300,26 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
         }
     }
     m_categoryList->Layout();
-    if (classCivilization* player = HumanCivilization()) {
+    if (const classCivilization* player = GameView::Player()) {
         m_categoryList->SetTint(player->raceColor | 0xFF000000u);
     }
     m_categoryList->SetGroupFilter(category + 1);
 }
 
 void CCivManagerStatsWnd::FillRankings() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (galaxy == nullptr || player == nullptr) {
         return;
     }
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
-        if (LivingMajor(civ)) {
-            civ->UpdateStatistics();
+        // The figures are brought up to date by the model's statistics pass before they are ranked.
+        if (LivingMajor(GameView::Civ(slot))) {
+            GameActions::Civ(slot)->UpdateStatistics();
         }
     }
-    player->RankStatistics();
-    galaxy->UpdateCivRanks();
+    GameActions::Player()->RankStatistics();
+    GameActions::Galaxy()->UpdateCivRanks();
     std::string ranks;
     for (int32_t statistic : kRankOrder) {
         const auto rank = static_cast<uint32_t>(player->GetStatisticRank(statistic));
@@ -329,14 +332,14 @@ void CCivManagerStatsWnd::FillRankings() {
 }
 
 void CCivManagerStatsWnd::FillHeader() {
-    classCivilization* civ = m_shown != nullptr ? m_shown : HumanCivilization();
+    const classCivilization* civ = m_shown != nullptr ? m_shown : GameView::Player();
     if (civ == nullptr) {
         return;
     }
     SetFieldText(GetObjId("DStats_Stats_Empirename_Title"), civ->displayName.c_str());
     const std::string logo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("DStats_Stats_RaceLogo_Image"), logo.empty() ? nullptr : logo.c_str());
-    classPlanet* capital = civ->GetCapitalPlanet(0);
+    const classPlanet* capital = GameActions::Civ(civ->slotIndex)->GetCapitalPlanet(0);
     std::string alignment;
     civ->GetAlignmentWord(alignment);
     const std::string labels = StatsText("Leader") + "\n\n" + StatsText("Homeworld") + "\n\n" + StatsText("Alignment");
@@ -361,14 +364,14 @@ void CCivManagerStatsWnd::RebuildSpinner() {
     if (m_spinner == nullptr) {
         return;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     m_spinner->Clear();
     m_spinnerSlots.clear();
     int32_t item = 0;
     int32_t comparedItem = -1;
     for (int32_t slot = 0; galaxy != nullptr && player != nullptr && slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == player || !LivingMajor(civ) || player->GetRelation(slot) <= 0) {
             continue;
         }
@@ -394,7 +397,7 @@ void CCivManagerStatsWnd::FillComparison() {
         return;
     }
     m_comparisonList->RemoveAllEntries();
-    classCivilization* shown = m_shown;
+    const classCivilization* shown = m_shown;
     for (int32_t rating = 0; rating < kRatings; ++rating) {
         if (m_topPlayer) {
             m_compared = FindTopRatedCivilization(rating);
@@ -464,10 +467,10 @@ void CCivManagerStatsWnd::ChooseCompared(int32_t item) {
     } else {
         m_topPlayer = false;
         auto found = m_spinnerSlots.find(item);
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (found != m_spinnerSlots.end() && galaxy != nullptr) {
             m_comparedSlot = found->second;
-            m_compared = galaxy->GetCivilization(m_comparedSlot);
+            m_compared = GameView::Civ(m_comparedSlot);
         }
     }
     m_rebuildSpinner = false;
@@ -477,7 +480,7 @@ void CCivManagerStatsWnd::ChooseCompared(int32_t item) {
 
 void CCivManagerStatsWnd::Refresh() {
     if (m_shown == nullptr) {
-        m_shown = HumanCivilization();
+        m_shown = GameView::Player();
     }
     ShowCategory(m_category);
     FillRankings();
@@ -492,7 +495,7 @@ void CCivManagerStatsWnd::ApplyTint() {
     }
     Create();
     ShowCategory(0);
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     m_shown = nullptr;
@@ -518,7 +521,7 @@ int32_t CCivManagerStatsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1,
         return 1;
     case wevent::SpinnerStepped:
         if (m_rebuildSpinner) {
-            if (classGalaxy* galaxy = GetGalaxy()) {
+            if (const classGalaxy* galaxy = GameView::Galaxy()) {
                 galaxy->PlayAlignmentClick(2);
             }
             ChooseCompared(static_cast<int32_t>(p1));

@@ -31,9 +31,9 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
-    void SetCivilizations(classCivilization* shown, classCivilization* compared);
-    classCivilization* GetShownCivilization() const { return m_shown; }
-    classCivilization* GetComparedCivilization() const { return m_compared; }
+    void SetCivilizations(const classCivilization* shown, const classCivilization* compared);
+    const classCivilization* GetShownCivilization() const { return m_shown; }
+    const classCivilization* GetComparedCivilization() const { return m_compared; }
     void ShowCategory(int32_t category);
     // Chooses a spinner item: the last ("TopPlayer") compares each rating with its best.
     void ChooseCompared(int32_t item);
@@ -50,7 +50,7 @@ public:
     static int32_t RatingOf(const classCivilization* civ, int32_t rating);
     // The living major civilization, not the player and met by the player, with the highest
     // stored statistic; null when there is none.
-    static classCivilization* FindTopRatedCivilization(int32_t statistic);
+    static const classCivilization* FindTopRatedCivilization(int32_t statistic);
 
 private:
     void LoadPageLayout();
@@ -70,8 +70,8 @@ private:
     std::map<int32_t, int32_t> m_spinnerSlots;
     int32_t m_spinnerItems = 0;
     int32_t m_category = 0;
-    classCivilization* m_shown = nullptr;
-    classCivilization* m_compared = nullptr;
+    const classCivilization* m_shown = nullptr;
+    const classCivilization* m_compared = nullptr;
     int32_t m_comparedSlot = -1;
     bool m_topPlayer = false;
     int32_t m_selectedRating = 0;

@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
@@ -33,7 +34,7 @@ std::string VictoryText(const char* key) {
 }
 
 bool VictoryKindOff(size_t row) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     return galaxy != nullptr && galaxy->victorySwitches[kRowSwitches[row]] != 1;
 }
 
@@ -66,6 +67,8 @@ void CCivManagerVictoryWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerVictoryWnd.dxpack", "Victory_Screen_Background",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Victory_Chart_Race_Prev", [this] { PageChart(-1); }},
+                             {"Victory_Chart_Race_Next", [this] { PageChart(1); }}});
     const char* const headings[kRows] = {"MilitaryVictory", "CulturalVictory", "AllianceVictory", "ResearchVictory",
                                          "AscensionVictory"};
     for (int32_t n = 1; n <= kRows; ++n) {
@@ -95,15 +98,15 @@ std::string CCivManagerVictoryWnd::DescribeMilitary() const {
     if (VictoryKindOff(0)) {
         return VictoryText("VictoryConditionDisabled");
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (galaxy == nullptr || player == nullptr) {
         return {};
     }
     int32_t left = 0;
     std::string lastName;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == player || !IsLivingCivilization(civ)) {
             continue;
         }
@@ -117,7 +120,7 @@ std::string CCivManagerVictoryWnd::DescribeMilitary() const {
                                   : VictoryText("MilitaryVictoryReqKillNone");
     int32_t conquered = 0;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         conquered += civ != nullptr && civ != player && civ->surrenderedTo == player ? 1 : 0;
     }
     if (conquered == 1) {
@@ -132,8 +135,8 @@ std::string CCivManagerVictoryWnd::DescribeCultural() const {
     if (VictoryKindOff(1)) {
         return VictoryText("VictoryConditionDisabled");
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (galaxy == nullptr || player == nullptr) {
         DebugMessage("CivManagerVictoryWnd: Could not find player civ for influence victory.");
         return {};
@@ -144,7 +147,7 @@ std::string CCivManagerVictoryWnd::DescribeCultural() const {
     int32_t wars = 0;
     std::string enemy;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ != player && IsLivingCivilization(civ) && player->GetRelation(slot) == kRelationWar) {
             ++wars;
             enemy = civ->displayName;
@@ -170,8 +173,8 @@ std::string CCivManagerVictoryWnd::DescribeAlliance() const {
     if (VictoryKindOff(2)) {
         return VictoryText("VictoryConditionDisabled");
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (galaxy == nullptr || player == nullptr) {
         DebugMessage("Could not find player civ for alliance victory status");
         return {};
@@ -179,7 +182,7 @@ std::string CCivManagerVictoryWnd::DescribeAlliance() const {
     int32_t count = 0;
     std::string name;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         const int32_t relation = player->GetRelation(slot);
         if (civ != player && IsLivingCivilization(civ) && relation != 9 && relation != 10) {
             ++count;
@@ -195,8 +198,8 @@ std::string CCivManagerVictoryWnd::DescribeResearch() const {
     if (VictoryKindOff(3)) {
         return VictoryText("VictoryConditionDisabled");
     }
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (galaxy == nullptr || player == nullptr) {
         DebugMessage("Could not find player civ for tech victory status");
         return {};
@@ -212,7 +215,7 @@ std::string CCivManagerVictoryWnd::DescribeResearch() const {
     int32_t unknown = 0;
     std::string earliest;
     int32_t steps = tree->GetEntryCount();
-    for (CTechTreeEntry* at = tech; at != nullptr && !player->HasTech(at->id) && steps-- >= 0;) {
+    for (CTechTreeEntry* at = tech; at != nullptr && !GameActions::Player()->HasTech(at->id) && steps-- >= 0;) {
         ++unknown;
         earliest = at->displayName;
         const int32_t next = at->prerequisites[0];
@@ -230,12 +233,12 @@ std::string CCivManagerVictoryWnd::DescribeAscension() const {
     if (VictoryKindOff(4)) {
         return VictoryText("VictoryConditionDisabled");
     }
-    classCivilization* player = HumanCivilization();
+    const classCivilization* player = GameView::Player();
     return FormatPlanetText(kVictoryTexts, "AscensionFlavor", player != nullptr ? player->ascensionPoints : 0, 1000);
 }
 
 void CCivManagerVictoryWnd::Refresh() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
@@ -243,7 +246,7 @@ void CCivManagerVictoryWnd::Refresh() {
                                              DescribeResearch(), DescribeAscension()};
     for (int32_t n = 1; n <= kRows; ++n) {
         std::string value;
-        galaxy->GetVictoryProgress(kRowKinds[n - 1], value, -1);
+        GameActions::Galaxy()->GetVictoryProgress(kRowKinds[n - 1], value, -1);
         SetFieldText(GetObjId(VictoryControl("Victory_Condtion_Value_", n).c_str()), value.c_str());
         SetFieldFormattedText(GetObjId(VictoryControl("Victory_Discription_Text_", n).c_str()),
                               descriptions[n - 1].c_str());
@@ -252,11 +255,11 @@ void CCivManagerVictoryWnd::Refresh() {
 }
 
 void CCivManagerVictoryWnd::PageChart(int32_t step) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     auto wrap = [](int32_t slot) { return slot < 0 ? kChartSlots - 1 : slot >= kChartSlots ? 0 : slot; };
     auto qualifies = [&](int32_t slot) {
-        classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
+        const classCivilization* civ = galaxy != nullptr ? GameView::Civ(slot) : nullptr;
         return IsLivingCivilization(civ) && civ != player && player != nullptr &&
                civ->GetRelation(player->slotIndex) > 0;
     };
@@ -271,13 +274,13 @@ void CCivManagerVictoryWnd::PageChart(int32_t step) {
         }
     }
     m_chartSlot = slot;
-    classCivilization* civ = galaxy->GetCivilization(slot);
+    const classCivilization* civ = GameView::Civ(slot);
     const std::string logo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("Victory_Chart_Race_Picture"), logo.empty() ? nullptr : logo.c_str());
     SetFieldText(GetObjId("Victory_Chart_Race_Name_Title"), civ->displayName.c_str());
     for (int32_t kind = 0; kind < 6; ++kind) {
         std::string text;
-        const uint32_t percent = galaxy->GetVictoryProgress(kind, text, slot);
+        const uint32_t percent = GameActions::Galaxy()->GetVictoryProgress(kind, text, slot);
         const int32_t bar = kKindBars[kind];
         SetFieldValue(GetObjId(VictoryControl("Victory_Status_Bar_", bar).c_str()),
                       static_cast<int32_t>(percent > 100 ? 100 : percent), 100);
@@ -289,7 +292,7 @@ void CCivManagerVictoryWnd::ApplyTint() {
     if (IsTintPending() == 0) {
         return;
     }
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     // The pending flag stays: every showing tints again and restarts the chart.
@@ -298,16 +301,11 @@ void CCivManagerVictoryWnd::ApplyTint() {
 
 int32_t CCivManagerVictoryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("Victory_Chart_Race_Prev")) {
-            PageChart(-1);
-        } else if (id == GetObjId("Victory_Chart_Race_Next")) {
-            PageChart(1);
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -42,4 +43,5 @@ private:
     std::vector<EditFieldDef> m_layoutCache;
     int32_t m_chartSlot = -1;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

@@ -2,6 +2,7 @@
 #include "Screens/Empire/CivManagerWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -29,7 +30,6 @@ constexpr const char* kCivManagerTexts = "CivManagerWnd";
 constexpr std::array<const char*, CCivManagerWnd::kTabCount> kCivManagerTabs = {
     "CivManager_Details_Tab",  "CivManager_Graphs_Tab", "CivManager_Government_Tab", "CivManager_Victory_Tab",
     "CivManager_Govenors_Tab", "CivManager_Stats_Tab",  "CivManager_Events_Tab"};
-CCivManagerWnd* g_civManager = nullptr;
 
 void LatchCivManagerButton(PushButtonWin* button, bool on) {
     if (button != nullptr) {
@@ -37,13 +37,7 @@ void LatchCivManagerButton(PushButtonWin* button, bool on) {
         button->SetPushMode(on ? 0 : 1);
     }
 }
-} // namespace
 
-CCivManagerWnd* GetCivManagerScreen() {
-    return g_civManager;
-}
-
-namespace {
 // The manager's key (command 0x1000000, "T"): on the colony list, the rally point window for the
 // selected colony's planet.
 void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed) {
@@ -53,8 +47,8 @@ void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed)
         return;
     }
     if (auto* list = dynamic_cast<CCivManagerListWnd*>(manager->GetPage(CCivManagerWnd::kDetails))) {
-        if (classPlanet* planet = list->GetSelectedPlanet()) {
-            GameScreenShell().ShowRallyPointWindow(planet);
+        if (const classPlanet* planet = list->GetSelectedPlanet()) {
+            GameScreenShell().ShowRallyPointWindow(GameActions::Planet(planet->GetId()));
         }
     }
 }
@@ -65,7 +59,6 @@ void RegisterCivManagerKeys() {
 }
 
 CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_civManager = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
                                      "PropertyPage");
@@ -73,12 +66,6 @@ CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("CivManagerWnd");
     SetKeyMap("CivManagerKeyCallback", CivManagerKeyBindings(), &CivManagerRallyKeyCallback);
     Hide(0);
-}
-
-CCivManagerWnd::~CCivManagerWnd() {
-    if (g_civManager == this) {
-        g_civManager = nullptr;
-    }
 }
 
 int32_t CCivManagerWnd::Create() {
@@ -96,6 +83,19 @@ void CCivManagerWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\CivManagerWnd.dxpack", "CivManager_Screen_Background",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"CivManager_Button_Place", [] {
+                                  if (CGameScreen* screen = GetGameScreen()) {
+                                      screen->SetPanelMode(panelmode::None, false);
+                                  }
+                              }}});
+    for (int32_t tab = 0; tab < kTabCount; ++tab) {
+        m_clicks.Add(*this, kCivManagerTabs[static_cast<size_t>(tab)], [this, tab] {
+            SelectTab(tab);
+            if (m_pages != nullptr) {
+                m_pages->Refresh();
+            }
+        });
+    }
     const char* const texts[][2] = {
         {"CivManager_Button_Place", "Done"},
         {"CivManager_Header_Back_Title", "Title"},
@@ -147,7 +147,7 @@ PushButtonWin* CCivManagerWnd::GetTabButton(int32_t tab) const {
 
 classEditFieldWin* CCivManagerWnd::GetPage(int32_t tab) const {
     if (tab == kVictory && m_campaignVictory != nullptr) {
-        const classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (galaxy != nullptr && galaxy->campaign != nullptr) {
             return m_campaignVictory;
         }
@@ -171,7 +171,7 @@ void CCivManagerWnd::SelectTab(int32_t tab) {
     LatchCivManagerButton(m_latched, true);
     if (tab == kStats) {
         if (auto* stats = dynamic_cast<CCivManagerStatsWnd*>(GetPage(kStats))) {
-            stats->SetCivilizations(HumanCivilization(), stats->GetComparedCivilization());
+            stats->SetCivilizations(GameView::Player(), stats->GetComparedCivilization());
         }
     }
     if (m_pages != nullptr) {
@@ -207,7 +207,7 @@ void CCivManagerWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     for (int32_t tab : {kDetails, kGovernment, kGovernors, kStats, kVictory, kGraphs}) {
@@ -223,25 +223,10 @@ void CCivManagerWnd::ApplyTint() {
 int32_t CCivManagerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     if (kind == wevent::ButtonClicked) {
-        const uint32_t id = code & 0xFFFFu;
-        if (id == GetObjId("CivManager_Button_Place")) {
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::None, false);
-            }
-            return 1;
-        }
-        for (int32_t tab = 0; tab < kTabCount; ++tab) {
-            if (id == GetObjId(kCivManagerTabs[static_cast<size_t>(tab)])) {
-                SelectTab(tab);
-                if (m_pages != nullptr) {
-                    m_pages->Refresh();
-                }
-                return 1;
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     (void)sender;

@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     static constexpr int32_t kRallyKeyCommand = 0x1000000;
 
     explicit CCivManagerWnd(MWin* parent);
-    ~CCivManagerWnd() override;
+    ~CCivManagerWnd() override = default;
 
     int32_t Create() override;
     void Show() override;
@@ -60,9 +61,8 @@ private:
     std::array<classEditFieldWin*, kTabCount> m_tabPages{};
     classEditFieldWin* m_campaignVictory = nullptr;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };
 
-// The manager made for the shell, or null.
-CCivManagerWnd* GetCivManagerScreen();
 // Gives the manager's own key map its callback for the start-up's screen creation.
 void RegisterCivManagerKeys();

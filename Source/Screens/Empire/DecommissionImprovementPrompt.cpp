@@ -2,6 +2,7 @@
 #include "Screens/Empire/DecommissionImprovementPrompt.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -43,15 +44,15 @@ bool CDecommissionImprovement::Ask(std::vector<Item> items, std::function<void()
 }
 
 void CDecommissionImprovement::OnResult(const std::string& /*entryText*/, int32_t answer) {
-    classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (answer == kAnswerCancel && galaxy != nullptr && player != nullptr) {
         for (const Item& item : m_items) {
-            classPlanet* planet = item.planetId >= 0 ? galaxy->GetPlanet(item.planetId) : nullptr;
+            const classPlanet* planet = item.planetId >= 0 ? GameView::Planet(item.planetId) : nullptr;
             if (planet == nullptr || planet->GetId() != item.planetId || planet->GetOwner() != player->slotIndex) {
                 continue;
             }
-            CPlanetSurface* surface = planet->GetSurface();
+            CPlanetSurface* surface = GameActions::Planet(item.planetId)->GetSurface();
             IPlanetImprovement* improvement =
                 surface != nullptr ? surface->GetImprovement(SurfacePos{item.column, item.row}) : nullptr;
             // Gone, replaced, or one the player may not tear down (the surface would refuse it).
@@ -59,8 +60,8 @@ void CDecommissionImprovement::OnResult(const std::string& /*entryText*/, int32_
                 (improvement->IsProtected() && !improvement->CanDestroyManually())) {
                 continue;
             }
-            if (classColony* colony = planet->GetColony()) {
-                colony->DemolishImprovementAt(SurfacePos{item.column, item.row});
+            if (planet->GetColony() != nullptr) {
+                GameActions::Colony(item.planetId)->DemolishImprovementAt(SurfacePos{item.column, item.row});
             } else {
                 surface->RemoveImprovementAt(SurfacePos{item.column, item.row});
             }

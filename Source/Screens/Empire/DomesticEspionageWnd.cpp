@@ -2,6 +2,7 @@
 #include "Screens/Empire/DomesticEspionageWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -54,6 +55,15 @@ void CDomesticEspionageWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EspionageManagerWnd.dxpack", "Espionage_Page_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Espionage_Place_Button",
+                              [this] {
+                                  SetAgentPlacementCursor(true);
+                                  if (MWin* owner = GetOwner()) {
+                                      owner->Hide(0);
+                                  }
+                              }},
+                             {"Espionage_Recover_Button", [this] { RecoverSelectedAgent(); }},
+                             {"Espionage_Eliminate_Button", [this] { EliminateSelectedAgent(); }}});
     static constexpr const char* kTitles[][2] = {
         {"Espionage_Agents_Title", "AgentsTitle"},
         {"Espionage_Foreign_Agents_Title", "ForeignAgentsTitle"},
@@ -85,7 +95,7 @@ void CDomesticEspionageWnd::LoadPageLayout() {
 
 void CDomesticEspionageWnd::Refresh() {
     Create();
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }
@@ -113,7 +123,7 @@ void CDomesticEspionageWnd::Refresh() {
 }
 
 void CDomesticEspionageWnd::FillList(CCustomListBox* list, bool own) {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (list == nullptr || civ == nullptr) {
         return;
     }
@@ -131,7 +141,8 @@ void CDomesticEspionageWnd::FillList(CCustomListBox* list, bool own) {
 }
 
 void CDomesticEspionageWnd::RefreshSpending() {
-    classCivilization* civ = HumanCivilization();
+    // The income and agent figures come from the model's passes, which store what they sum.
+    classCivilization* civ = GameActions::Player();
     if (civ == nullptr) {
         return;
     }
@@ -161,7 +172,7 @@ void CDomesticEspionageWnd::RefreshSpending() {
 }
 
 const classAgent* CDomesticEspionageWnd::SelectedAgent(CCustomListBox* list, bool own) const {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     auto* entry = list != nullptr ? dynamic_cast<CEspionageAgentListEntry*>(list->GetSelectedEntry()) : nullptr;
     if (civ == nullptr || entry == nullptr) {
         return nullptr;
@@ -191,9 +202,9 @@ void CDomesticEspionageWnd::RecoverSelectedAgent() {
 void CDomesticEspionageWnd::EliminateSelectedAgent() {
     const classAgent* agent = SelectedAgent(m_foreignList, false);
     classPlanet* planet = agent != nullptr ? agent->GetPlanet() : nullptr;
-    const classGalaxy* galaxy = GetGalaxy();
-    classCivilization* owner =
-        planet != nullptr && galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* owner =
+        planet != nullptr && galaxy != nullptr ? GameView::Civ(planet->GetOwner()) : nullptr;
     CPlanetSurface* surface = planet != nullptr ? planet->GetSurface() : nullptr;
     // Removing an agent spends one of the planet owner's own.
     if (owner == nullptr || owner->agentsAvailable < 1 || surface == nullptr) {
@@ -208,20 +219,6 @@ void CDomesticEspionageWnd::EliminateSelectedAgent() {
     }
 }
 
-void CDomesticEspionageWnd::OnButton(uint32_t controlId) {
-    const uint32_t id = controlId & 0xFFFFu;
-    if (id == (GetObjId("Espionage_Place_Button") & 0xFFFFu)) {
-        SetAgentPlacementCursor(true);
-        if (MWin* owner = GetOwner()) {
-            owner->Hide(0);
-        }
-    } else if (id == (GetObjId("Espionage_Recover_Button") & 0xFFFFu)) {
-        RecoverSelectedAgent();
-    } else if (id == (GetObjId("Espionage_Eliminate_Button") & 0xFFFFu)) {
-        EliminateSelectedAgent();
-    }
-}
-
 int32_t CDomesticEspionageWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     (void)sender;
@@ -232,11 +229,11 @@ int32_t CDomesticEspionageWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
     case wevent::RightClick:
         return 1;
     case wevent::ButtonClicked:
-        OnButton(code);
+        m_clicks.Dispatch(code);
         return 1;
     case wevent::FieldChanged:
     case wevent::ValueChanged: {
-        classCivilization* civ = HumanCivilization();
+        classCivilization* civ = GameActions::Player();
         if ((code & 0xFFFFu) != (GetObjId("Espionage_Slider_Back") & 0xFFFFu) || civ == nullptr) {
             return 0;
         }

@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,8 +26,6 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void RefreshSpending();
-    // Place, Recover or Eliminate by the clicked control's id.
-    void OnButton(uint32_t controlId);
     void RecoverSelectedAgent();
     void EliminateSelectedAgent();
 
@@ -47,4 +46,5 @@ private:
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_entryLayout;
+    ClickTable m_clicks;
 };

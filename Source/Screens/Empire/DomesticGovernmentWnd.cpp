@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/CouncilLaws.h"
@@ -52,6 +53,12 @@ std::string PartyLogo(const classPoliticalPartyType* party) {
     return party != nullptr && party->model[0] != '\0' ? std::string("Gfx\\Government\\") + party->model
                                                        : std::string();
 }
+// The alignment's click sound of a government page button.
+void PlayGovernmentClick(int32_t sound) {
+    if (const classGalaxy* galaxy = GameView::Galaxy()) {
+        galaxy->PlayAlignmentClick(sound);
+    }
+}
 } // namespace
 
 const char* CDomesticGovernmentWnd::GovernmentNameKey(int32_t government) {
@@ -86,6 +93,29 @@ void CDomesticGovernmentWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\DomesticGovntWnd.dxpack", "DGovernment_BG",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"DGovernment_Accept_Btn",
+                              [this] {
+                                  PlayGovernmentClick(1);
+                                  Accept();
+                              }},
+                             {"DGovernment_Cancel_Btn",
+                              [this] {
+                                  PlayGovernmentClick(4);
+                                  Hide(0);
+                              }},
+                             {"DGovernment_ShowBonuses_Btn", [this] {
+                                  PlayGovernmentClick(2);
+                                  const std::string text = DescribeSenateBonuses();
+                                  const std::string portrait = GetPlayerMessagePortrait();
+                                  QueueTitledMessageBox(portrait.c_str(), text.c_str(),
+                                                        GameString(kGovernmentTexts, "GovBonusTitle"), nullptr);
+                              }}});
+    for (int32_t government = 0; government < kGovernments; ++government) {
+        m_clicks.Add(*this, GovernmentButton(government).c_str(), [this, government] {
+            PlayGovernmentClick(3);
+            SelectGovernment(government);
+        });
+    }
     static constexpr const char* kTitles[][2] = {
         {"DGovernment_Available_Govs_Title", "ScreenTitle"},
         {"DGovernment_Senate_Title", "SenateTitle"},
@@ -120,7 +150,7 @@ void CDomesticGovernmentWnd::Show() {
         SetTintPending(1);
         ApplyTint();
     }
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     SelectGovernment(civ != nullptr ? civ->government : 0);
     classEditFieldWin::Show();
     Refresh();
@@ -131,7 +161,7 @@ void CDomesticGovernmentWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_senate != nullptr) {
@@ -141,7 +171,7 @@ void CDomesticGovernmentWnd::ApplyTint() {
 }
 
 void CDomesticGovernmentWnd::SelectGovernment(int32_t government) {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }
@@ -150,7 +180,7 @@ void CDomesticGovernmentWnd::SelectGovernment(int32_t government) {
     }
     for (int32_t i = 0; i < kGovernments; ++i) {
         const GovernmentRow& row = kGovernmentRows[i];
-        const bool available = row.tech == nullptr || civ->HasTechNamed(row.tech);
+        const bool available = row.tech == nullptr || GameActions::Player()->HasTechNamed(row.tech);
         const uint32_t id = GetObjId(GovernmentButton(i).c_str());
         SetFieldDisabled(id, available ? 0 : 1, 1);
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(id))) {
@@ -168,8 +198,8 @@ void CDomesticGovernmentWnd::SelectGovernment(int32_t government) {
 }
 
 void CDomesticGovernmentWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -201,7 +231,7 @@ void CDomesticGovernmentWnd::Refresh() {
 std::string CDomesticGovernmentWnd::DescribeSenateBonuses() const {
     std::string text = GameString(kGovernmentTexts, "SenateBonusTitle");
     text += "\n\n";
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         for (int32_t ability = 0; ability < 38; ++ability) {
             const int32_t bonus = civ->GetPartyBonus(ability);
             if (bonus != 0) {
@@ -216,7 +246,7 @@ std::string CDomesticGovernmentWnd::DescribeSenateBonuses() const {
 }
 
 void CDomesticGovernmentWnd::Accept() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     if (civ == nullptr) {
         return;
     }
@@ -244,46 +274,6 @@ void CDomesticGovernmentWnd::Accept() {
     }
 }
 
-int32_t CDomesticGovernmentWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    const uint32_t id = code & 0xFFFFu;
-    classGalaxy* galaxy = GetGalaxy();
-    auto click = [galaxy](int32_t sound) {
-        if (galaxy != nullptr) {
-            galaxy->PlayAlignmentClick(sound);
-        }
-    };
-    if (id == (GetObjId("DGovernment_Accept_Btn") & 0xFFFFu)) {
-        click(1);
-        Accept();
-    } else if (id == (GetObjId("DGovernment_Cancel_Btn") & 0xFFFFu)) {
-        click(4);
-        Hide(0);
-    } else if (id == (GetObjId("DGovernment_ShowBonuses_Btn") & 0xFFFFu)) {
-        click(2);
-        const std::string text = DescribeSenateBonuses();
-        const std::string portrait = GetPlayerMessagePortrait();
-        QueueTitledMessageBox(portrait.c_str(), text.c_str(), GameString(kGovernmentTexts, "GovBonusTitle"), nullptr);
-    } else {
-        for (int32_t government = 0; government < kGovernments; ++government) {
-            if (id == (GetObjId(GovernmentButton(government).c_str()) & 0xFFFFu)) {
-                click(3);
-                SelectGovernment(government);
-                break;
-            }
-        }
-    }
-    return 1;
+int32_t CDomesticGovernmentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerDialog(code);
 }

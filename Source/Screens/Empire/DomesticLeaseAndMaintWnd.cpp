@@ -2,6 +2,7 @@
 #include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/Lease.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
@@ -12,7 +13,7 @@
 #include "Screens/Empire/DomesticLeaseEntry.h"
 #include "Screens/Empire/DecommissionImprovementPrompt.h"
 #include "Screens/Empire/DomesticMaintenanceEntry.h"
-#include "Screens/Empire/DomesticWnd.h"
+#include "Screens/Empire/DomesticScreenRequests.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -56,6 +57,10 @@ void CDomesticLeaseAndMaintWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EconomicLeaseWnd.dxpack", "Lease_Window_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Lease_Lease_Pay_Button", [this] { PaySelectedLease(); }},
+                             {"Lease_Maintence_Ships_Button", [this] { SetMode(kShips); }},
+                             {"Lease_Improvement_Ships_Button", [this] { SetMode(kImprovements); }},
+                             {"Lease_Maintence_Decomission_Button", [this] { DecommissionMarked(); }}});
     static constexpr const char* kTitles[][2] = {
         {"Lease_Lease_Title", "LeaseTitle"},           {"Lease_Lease_Pay_Button", "LeaseBtn"},
         {"Lease_Maintence_Title", "MaintenanceTitle"}, {"Lease_Maintence_Decomission_Button", "MaintenanceBtn"},
@@ -83,7 +88,7 @@ void CDomesticLeaseAndMaintWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     // Each opening returns to the ships; the mode buttons follow, or they would name the other list.
@@ -99,7 +104,7 @@ void CDomesticLeaseAndMaintWnd::Refresh() {
 }
 
 void CDomesticLeaseAndMaintWnd::RefreshLeases() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     m_leaseTotal = 0;
     if (m_leaseList != nullptr && civ != nullptr) {
         m_leaseList->RemoveAllEntries();
@@ -130,8 +135,8 @@ void CDomesticLeaseAndMaintWnd::RefreshLeases() {
 }
 
 void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_maintenanceTotal = 0;
     if (m_maintenanceList != nullptr && civ != nullptr && galaxy != nullptr) {
         // The rows of the last list are filled again rather than made anew: making a row's
@@ -155,8 +160,8 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
         };
         int32_t count = 0;
         if (m_mode == kShips) {
-            for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-                 ship = static_cast<classStarShip*>(ship->GetNext())) {
+            for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+                 ship = static_cast<const classStarShip*>(ship->GetNext())) {
                 if (ship->GetOwner() != civ->slotIndex || ship->IsDestroyed() != 0 || ship->IsFleet() ||
                     !ship->IsActive() || ship->GetMaintenance() <= 0) {
                     continue;
@@ -170,9 +175,10 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
             }
         } else {
             for (int32_t index = 0; index < kLeasePlanetTable; ++index) {
-                classPlanet* planet = galaxy->GetPlanet(index);
-                CPlanetSurface* surface =
-                    planet != nullptr && planet->GetOwner() == civ->slotIndex ? planet->GetSurface() : nullptr;
+                const classPlanet* planet = GameView::Planet(index);
+                CPlanetSurface* surface = planet != nullptr && planet->GetOwner() == civ->slotIndex
+                                              ? GameActions::Planet(index)->GetSurface()
+                                              : nullptr;
                 if (surface == nullptr) {
                     continue;
                 }
@@ -234,31 +240,25 @@ std::vector<CDomesticMaintenanceEntry*> CDomesticLeaseAndMaintWnd::MarkedRows() 
 }
 
 bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return false;
     }
     // The answer rebuilds the list of the page the shell made (this page may be a test's).
-    auto afterAnswer = [] {
-        if (CDomesticWnd* domestic = GetDomesticScreen()) {
-            if (auto* page = dynamic_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases))) {
-                page->RefreshMaintenance();
-            }
-        }
-    };
+    auto afterAnswer = [] { RefreshDomesticMaintenance(); };
     if (m_mode == kShips) {
         // Rows are looked up again by ID: only the player's ships still in play count. A fleet
         // counts with its members and is disbanded only when the player confirms.
         std::vector<int32_t> ships;
         std::vector<int32_t> fleets;
         for (const CDomesticMaintenanceEntry* row : MarkedRows()) {
-            classStarShip* ship = galaxy->FindShip(row->GetShipId());
+            const classStarShip* ship = GameView::Ship(row->GetShipId());
             if (ship == nullptr || ship->GetOwner() != civ->slotIndex || ship->IsDestroyed() != 0 ||
                 ship->GetBattle() != 0) {
                 continue;
             }
-            if (auto* fleet = dynamic_cast<CFleet*>(ship); fleet != nullptr && ship->IsFleet()) {
+            if (auto* fleet = dynamic_cast<const CFleet*>(ship); fleet != nullptr && ship->IsFleet()) {
                 fleets.push_back(fleet->GetId());
                 for (classStarShip* member : fleet->GetMembers()) {
                     if (member != nullptr && member->IsDestroyed() == 0) {
@@ -273,7 +273,7 @@ bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
     }
     std::vector<CDecommissionImprovement::Item> items;
     for (const CDomesticMaintenanceEntry* row : MarkedRows()) {
-        classPlanet* planet = row->GetPlanetId() >= 0 ? galaxy->GetPlanet(row->GetPlanetId()) : nullptr;
+        const classPlanet* planet = row->GetPlanetId() >= 0 ? GameView::Planet(row->GetPlanetId()) : nullptr;
         if (planet == nullptr || planet->GetOwner() != civ->slotIndex) {
             continue;
         }
@@ -284,7 +284,7 @@ bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
 }
 
 void CDomesticLeaseAndMaintWnd::PaySelectedLease() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     auto* entry =
         m_leaseList != nullptr ? dynamic_cast<CDomesticLeaseEntry*>(m_leaseList->GetSelectedEntry()) : nullptr;
     if (civ != nullptr && entry != nullptr && HoldsLease(*civ, entry->GetLease())) {
@@ -309,8 +309,7 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
     const uint32_t kind = EventKind(code);
     (void)sender;
     (void)p1;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::FieldChanged) {
+    if (StopsAtScreen(kind) || kind == wevent::FieldChanged) {
         return 1;
     }
     if (kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {
@@ -335,7 +334,7 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
             UpdateButtonState(list);
         } else if (list == m_leaseList) {
             PaySelectedLease();
-        } else if (GetGalaxy() != nullptr) {
+        } else if (GameView::Galaxy() != nullptr) {
             DecommissionMarked();
         }
         return 1;
@@ -343,18 +342,9 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    if (GetGalaxy() == nullptr) {
+    if (GameView::Galaxy() == nullptr) {
         return 1;
     }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("Lease_Lease_Pay_Button") & 0xFFFFu)) {
-        PaySelectedLease();
-    } else if (id == (GetObjId("Lease_Maintence_Ships_Button") & 0xFFFFu)) {
-        SetMode(kShips);
-    } else if (id == (GetObjId("Lease_Improvement_Ships_Button") & 0xFFFFu)) {
-        SetMode(kImprovements);
-    } else if (id == (GetObjId("Lease_Maintence_Decomission_Button") & 0xFFFFu)) {
-        DecommissionMarked();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -54,4 +55,5 @@ private:
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_leaseLayout;
     std::vector<EditFieldDef> m_maintenanceLayout;
+    ClickTable m_clicks;
 };

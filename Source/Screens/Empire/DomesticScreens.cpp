@@ -2,6 +2,8 @@
 #include "Screens/Empire/DomesticScreens.h"
 
 #include "Screens/Empire/DomesticGovernmentWnd.h"
+#include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
+#include "Screens/Empire/DomesticScreenRequests.h"
 #include "Screens/Empire/DomesticWnd.h"
 #include "Screens/Empire/ElectionWnd.h"
 #include "Screens/Empire/EthicsWnd.h"
@@ -38,6 +40,16 @@ void OpenGovernorWindow(classPlanet* planet) {
     }
 }
 } // namespace
+
+void RefreshDomesticMaintenance() {
+    auto* domestic = dynamic_cast<CDomesticWnd*>(FindCreatedScreen("CDomesticWnd"));
+    auto* page = domestic != nullptr
+                     ? dynamic_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases))
+                     : nullptr;
+    if (page != nullptr) {
+        page->RefreshMaintenance();
+    }
+}
 
 void RegisterDomesticScreens() {
     RegisterScreenFactory("CDomesticWnd", &MakeDomesticScreen);

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -56,6 +57,8 @@ void CDomesticTradeWnd::LoadPageLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\DomesticTradeWnd.dxpack", "DTrade_BG",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"DTrade_Kill_Route_Button", [this] { KillSelectedRoute(); }},
+                             {"DTrade_Show_All_Routes_Button", [this] { ToggleShowAll(); }}});
     static constexpr const char* kTitles[][2] = {
         {"DTrade_Routes_Title", "RoutesTitle"},
         {"DTrade_Routes_None_Title", "NoRoutes"},
@@ -103,7 +106,7 @@ void CDomesticTradeWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     if (m_miniMap != nullptr) {
@@ -114,14 +117,14 @@ void CDomesticTradeWnd::ApplyTint() {
 }
 
 void CDomesticTradeWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }
     const uint32_t none = GetObjId("DTrade_Routes_None_Title");
     // Membership of the Davudi Vizuzid is what lets a civilization trade at all.
     const bool member = civ->mayTrade != 0;
-    if (!member || !civ->HasTechNamed("Trade")) {
+    if (!member || !GameActions::Player()->HasTechNamed("Trade")) {
         SetFieldText(none, GameString(kTradeTexts, member ? "NoRoutes" : "NotInDV"));
         SetFieldHidden(none, 0, 0);
         if (m_list != nullptr) {
@@ -195,11 +198,10 @@ void CDomesticTradeWnd::AddFigureRow(const std::string& title, const std::string
 void CDomesticTradeWnd::ShowRouteFigures(const classTradeRoute* route) {
     m_titles.clear();
     m_values.clear();
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (route != nullptr) {
         auto* path = const_cast<classTradeRoute*>(route);
-        const classCivilization* partner =
-            galaxy != nullptr ? galaxy->GetCivilization(route->destination->GetOwner()) : nullptr;
+        const classCivilization* partner = galaxy != nullptr ? GameView::Civ(route->destination->GetOwner()) : nullptr;
         const auto value = static_cast<unsigned long>(std::max(0, route->lastIncome));
         AddFigureRow(GameString(kTradeTexts, "HomePlanet"), route->source->GetName());
         AddFigureRow(GameString(kTradeTexts, "DestPlanet"), route->destination->GetName());
@@ -236,7 +238,7 @@ void CDomesticTradeWnd::ShowRouteFigures(const classTradeRoute* route) {
 }
 
 void CDomesticTradeWnd::KillSelectedRoute() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     CCustomListBoxEntry* entry = m_list != nullptr ? m_list->GetSelectedEntry() : nullptr;
     if (civ == nullptr || entry == nullptr) {
         return;
@@ -264,7 +266,7 @@ int32_t CDomesticTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     const uint32_t kind = EventKind(code);
     (void)sender;
     (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::EntryActivated) {
@@ -277,11 +279,6 @@ int32_t CDomesticTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("DTrade_Kill_Route_Button") & 0xFFFFu)) {
-        KillSelectedRoute();
-    } else if (id == (GetObjId("DTrade_Show_All_Routes_Button") & 0xFFFFu)) {
-        ToggleShowAll();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -65,4 +66,5 @@ private:
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
     std::vector<EditFieldDef> m_entryLayout;
+    ClickTable m_clicks;
 };

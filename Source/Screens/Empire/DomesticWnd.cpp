@@ -2,6 +2,7 @@
 #include "Screens/Empire/DomesticWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
@@ -23,27 +24,15 @@ constexpr std::array<const char*, CDomesticWnd::kTabCount> kDomesticTabs = {
     "Domestic_Economic_Tab", "Domestic_Trade_Tab", "Domestic_Espionage_Tab", "Domestic_Lease_Tab"};
 constexpr std::array<const char*, CDomesticWnd::kTabCount> kDomesticTabTexts = {"Economy", "Trade", "Espionage",
                                                                                 "Leases"};
-CDomesticWnd* g_domestic = nullptr;
 } // namespace
 
-CDomesticWnd* GetDomesticScreen() {
-    return g_domestic;
-}
-
 CDomesticWnd::CDomesticWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_domestic = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
                                      "PropertyPage");
     }
     SetName("DomesticWnd");
     Hide(0);
-}
-
-CDomesticWnd::~CDomesticWnd() {
-    if (g_domestic == this) {
-        g_domestic = nullptr;
-    }
 }
 
 int32_t CDomesticWnd::Create() {
@@ -61,6 +50,35 @@ void CDomesticWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\DomesticWnd.dxpack", "Domestic_Window_Back",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Domestic_Done_Button", [this] {
+                                  Hide(0);
+                                  if (m_economic != nullptr) {
+                                      m_economic->Close();
+                                  }
+                                  if (classEditFieldWin* trade = GetPage(kTrade)) {
+                                      trade->Hide(0);
+                                  }
+                                  if (CGameScreen* screen = GetGameScreen()) {
+                                      screen->UpdateAgentButton();
+                                      screen->SetPanelMode(panelmode::None, false);
+                                  }
+                              }}});
+    for (int32_t tab = 0; tab < kTabCount; ++tab) {
+        m_clicks.Add(*this, kDomesticTabs[static_cast<size_t>(tab)], [this, tab] {
+            const classGalaxy* galaxy = GameView::Galaxy();
+            if (tab == kEspionage && galaxy != nullptr && galaxy->IsEspionageDisabled() != 0) {
+                ShowMessageBox(nullptr, 0, GameString("PlaceAgentWnd", "EspionageDisabled"), nullptr, nullptr);
+                // The button keeps the latch of the tab shown.
+                for (int32_t i = 0; i < kTabCount; ++i) {
+                    if (PushButtonWin* button = GetTabButton(i)) {
+                        button->SetLatched(i == m_tab ? 1 : 0);
+                    }
+                }
+                return;
+            }
+            SelectTab(tab);
+        });
+    }
     SetFieldText(GetObjId("Domestic_Done_Button"), GameString(kDomesticTexts, "DoneBtn"));
     SetFieldText(GetObjId("Domestic_Title"), GameString(kDomesticTexts, "Title"));
     for (int32_t tab = 0; tab < kTabCount; ++tab) {
@@ -133,7 +151,7 @@ void CDomesticWnd::Show() {
     }
     classEditFieldWin::Show();
     const CGameScreen* screen = GetGameScreen();
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (screen != nullptr && screen->GetPanelMode() == panelmode::Espionage &&
         (galaxy == nullptr || galaxy->IsEspionageDisabled() == 0)) {
         SelectTab(kEspionage);
@@ -155,7 +173,7 @@ void CDomesticWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     for (classEditFieldWin* page : m_tabPages) {
@@ -170,55 +188,11 @@ void CDomesticWnd::ApplyTint() {
     classEditFieldWin::ApplyTint();
 }
 
-int32_t CDomesticWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    const uint32_t id = code & 0xFFFFu;
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy != nullptr) {
-        galaxy->PlayAlignmentClick(2);
-    }
-    if (id == (GetObjId("Domestic_Done_Button") & 0xFFFFu)) {
-        Hide(0);
-        if (m_economic != nullptr) {
-            m_economic->Close();
+int32_t CDomesticWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    if (EventKind(code) == wevent::ButtonClicked) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
+            galaxy->PlayAlignmentClick(2);
         }
-        if (classEditFieldWin* trade = GetPage(kTrade)) {
-            trade->Hide(0);
-        }
-        if (CGameScreen* screen = GetGameScreen()) {
-            screen->UpdateAgentButton();
-            screen->SetPanelMode(panelmode::None, false);
-        }
-        return 1;
     }
-    for (int32_t tab = 0; tab < kTabCount; ++tab) {
-        if (id != (GetObjId(kDomesticTabs[static_cast<size_t>(tab)]) & 0xFFFFu)) {
-            continue;
-        }
-        if (tab == kEspionage && galaxy != nullptr && galaxy->IsEspionageDisabled() != 0) {
-            ShowMessageBox(nullptr, 0, GameString("PlaceAgentWnd", "EspionageDisabled"), nullptr, nullptr);
-            // The button keeps the latch of the tab shown.
-            for (int32_t i = 0; i < kTabCount; ++i) {
-                if (PushButtonWin* button = GetTabButton(i)) {
-                    button->SetLatched(i == m_tab ? 1 : 0);
-                }
-            }
-            return 1;
-        }
-        SelectTab(tab);
-        return 1;
-    }
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    return 1;
+    return m_clicks.AnswerDialog(code);
 }

@@ -4,6 +4,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     enum Tab : int32_t { kEconomy, kTrade, kEspionage, kLeases, kTabCount };
 
     explicit CDomesticWnd(MWin* parent);
-    ~CDomesticWnd() override;
+    ~CDomesticWnd() override = default;
 
     int32_t Create() override;
     // Shown as the main screen's espionage panel mode, the screen opens on the espionage tab.
@@ -45,7 +46,5 @@ private:
     int32_t m_tab = kEconomy;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };
-
-// The domestic screen made for the shell, or null.
-CDomesticWnd* GetDomesticScreen();

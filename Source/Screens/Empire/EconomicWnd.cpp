@@ -2,6 +2,7 @@
 #include "Screens/Empire/EconomicWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Civs/SpendingShares.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
@@ -159,7 +160,7 @@ CEconomicEntryWnd* CEconomicWnd::GetExpenseRow(int32_t row) const {
 }
 
 void CEconomicWnd::Show() {
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         m_shown = {NetIncome(*civ), civ->spendingRate, civ->militaryShare, civ->socialShare, civ->researchShare};
     }
     classEditFieldWin::Show();
@@ -170,7 +171,7 @@ void CEconomicWnd::ApplyTint() {
         return;
     }
     Create();
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ != nullptr) {
         SetTint(civ->raceColor | 0xFF000000u);
         const int32_t values[] = {civ->spendingRate, civ->taxRate, civ->militaryShare, civ->socialShare,
@@ -192,8 +193,8 @@ void CEconomicWnd::ApplyTint() {
     if (SliderWin* espionage = GetSlider(kEspionage)) {
         espionage->SetRange(civ != nullptr && civ->GetSuperAbility() == kEspionageAbility ? 35 : 25, 0);
     }
-    if (civ != nullptr) {
-        civ->CalcEspionageCost();
+    if (classCivilization* player = GameActions::Player()) {
+        player->CalcEspionageCost();
     }
     classEditFieldWin::ApplyTint();
 }
@@ -216,8 +217,9 @@ void CEconomicWnd::FillList(CCustomListBox* list, const std::vector<CEconomicEnt
 }
 
 void CEconomicWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    // The figures come from the model's passes, which store what they sum on the civilization.
+    classCivilization* civ = GameActions::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -273,7 +275,7 @@ void CEconomicWnd::Refresh() {
 }
 
 void CEconomicWnd::WriteEspionageValue() {
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetFieldText(GetObjId("Economic_Espionage_Value"), Money("%lu %s", civ->espionageCost).c_str());
     }
 }
@@ -297,8 +299,8 @@ int32_t CEconomicWnd::LockOf(uint32_t id) const {
 }
 
 void CEconomicWnd::OnSliderChanged(uint32_t controlId, int32_t value) {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = GameActions::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -333,7 +335,7 @@ void CEconomicWnd::OnSliderChanged(uint32_t controlId, int32_t value) {
 }
 
 void CEconomicWnd::Distribute(int32_t moved) {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     if (civ == nullptr) {
         return;
     }
@@ -361,8 +363,8 @@ void CEconomicWnd::ToggleLock(int32_t share) {
 }
 
 void CEconomicWnd::Close() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ != nullptr && galaxy != nullptr) {
         const int32_t net = NetIncome(*civ);
         if (m_shown.net < 0 && net > 0 && galaxy->storyGenerator != nullptr) {
@@ -406,7 +408,7 @@ int32_t CEconomicWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
         return 1;
     }
     case wevent::ButtonClicked: {
-        classGalaxy* galaxy = GetGalaxy();
+        const classGalaxy* galaxy = GameView::Galaxy();
         if (const int32_t lock = LockOf(id); lock >= 0) {
             if (galaxy != nullptr) {
                 galaxy->PlayAlignmentClick(2);

@@ -4,6 +4,7 @@
 #include "Battles/GameFlowHooks.h"
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Civs/SenateVotes.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -84,6 +85,20 @@ void CElectionWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ElectionWnd.dxpack", "ElectionWnd_BG",
                 {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"ElectionWnd_Party_Up_Button", [this] { Scroll(-1); }},
+                             {"ElectionWnd_Party_Down_Button", [this] { Scroll(1); }},
+                             {"ElectionWnd_Vote_Btn", [this] { Vote(); }},
+                             {"ElectionWnd_Done_Btn", [this] {
+                                  ApplyResult();
+                                  Hide(0);
+                                  if (m_data.step == kGovernmentVoteCounted) {
+                                      if (CGameScreen* screen = GetGameScreen()) {
+                                          screen->SetPanelMode(panelmode::Domestic, false);
+                                      }
+                                  }
+                                  // The music returns to the event tunes after the senate's session.
+                                  GameFlowHooks().SetEventMusicMode(1);
+                              }}});
     static constexpr const char* kTitles[][2] = {
         {"ElectionWnd_Screen_Title", "ScreenTitle"},
         {"ElectionWnd_Preamble_Title", "PreambleTitle"},
@@ -119,7 +134,7 @@ void CElectionWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     classEditFieldWin::ApplyTint();
@@ -151,12 +166,12 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
     data.step = step;
     data.targetCiv = step == kWarVote ? civ : -1;
     data.government = step == kGovernmentVote ? government : 0;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (step != kWarVote || galaxy == nullptr) {
         return data;
     }
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (ship->IsDestroyed() != 0) {
             continue;
         }
@@ -184,7 +199,7 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
         }
     }
     for (int32_t id = 0; targetPlanet != nullptr && id < kElectionPlanetTable; ++id) {
-        const classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet != nullptr && static_cast<const void*>(planet) == targetPlanet) {
             data.targetPlanetId = planet->GetId();
             break;
@@ -193,34 +208,35 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
     return data;
 }
 
-classPlanet* CElectionWnd::TargetPlanet() const {
-    classGalaxy* galaxy = GetGalaxy();
-    classPlanet* planet =
-        galaxy != nullptr && m_data.targetPlanetId >= 0 ? galaxy->GetPlanet(m_data.targetPlanetId) : nullptr;
+const classPlanet* CElectionWnd::TargetPlanet() const {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classPlanet* planet =
+        galaxy != nullptr && m_data.targetPlanetId >= 0 ? GameView::Planet(m_data.targetPlanetId) : nullptr;
     return planet != nullptr && planet->GetId() == m_data.targetPlanetId ? planet : nullptr;
 }
 
-classStarShip* CElectionWnd::LiveShip(int32_t id) {
-    classGalaxy* galaxy = GetGalaxy();
-    classStarShip* ship = galaxy != nullptr && id >= 0 ? galaxy->FindShip(id) : nullptr;
+const classStarShip* CElectionWnd::LiveShip(int32_t id) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classStarShip* ship = galaxy != nullptr && id >= 0 ? GameView::Ship(id) : nullptr;
     return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
 }
 
-classStar* CElectionWnd::TargetStar() const {
-    classGalaxy* galaxy = GetGalaxy();
-    classStar* star = galaxy != nullptr && m_data.targetStarId >= 0 ? galaxy->GetStar(m_data.targetStarId) : nullptr;
+const classStar* CElectionWnd::TargetStar() const {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classStar* star =
+        galaxy != nullptr && m_data.targetStarId >= 0 ? GameView::Star(m_data.targetStarId) : nullptr;
     return star != nullptr && star->GetId() == m_data.targetStarId ? star : nullptr;
 }
 
 CAsteroidFieldMiningBase* CElectionWnd::TargetMiningBase() const {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CAsteroidFieldMiningBase* base = galaxy != nullptr && m_data.targetMiningBaseId >= 0
                                          ? galaxy->GetMiningBase(m_data.targetMiningBaseId)
                                          : nullptr;
     return base != nullptr && base->GetId() == m_data.targetMiningBaseId && base->IsDestroyed() == 0 ? base : nullptr;
 }
 
-classCivilization* CElectionWnd::TargetCivilization() const {
+const classCivilization* CElectionWnd::TargetCivilization() const {
     // A vote about a ship or a planet is about its owner; one whose target is gone has none.
     int32_t slot = m_data.targetCiv;
     if (m_data.targetPlanetId >= 0) {
@@ -233,13 +249,13 @@ classCivilization* CElectionWnd::TargetCivilization() const {
         const CAsteroidFieldMiningBase* base = TargetMiningBase();
         slot = base != nullptr ? base->GetOwner() : -1;
     }
-    classCivilization* target = CivilizationOfSlot(slot);
+    const classCivilization* target = GameView::Civ(slot);
     return IsLiving(target) ? target : nullptr;
 }
 
 void CElectionWnd::ShowPreamble() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     m_passed = false;
     SetFieldDisabled(GetObjId("ElectionWnd_Vote_Btn"), 0, 1);
     SetFieldHidden(GetObjId("ElectionWnd_Done_Btn"), 1, 0);
@@ -257,7 +273,7 @@ void CElectionWnd::ShowPreamble() {
         m_preamble = GameString(kElectionTexts, "PreElectionParagraph");
     } else if (m_data.step == kWarVote) {
         title = "WarVoteTitle";
-        if (classCivilization* target = TargetCivilization()) {
+        if (const classCivilization* target = TargetCivilization()) {
             m_preamble = FormatText(GameString(kElectionTexts, "PreWarVoteParagraph"), target->displayName.c_str());
         }
     } else if (m_data.step == kGovernmentVote) {
@@ -290,7 +306,7 @@ void CElectionWnd::UpdateScrollButtons(int32_t partyCount) {
 }
 
 void CElectionWnd::ShowParties() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const int32_t count = galaxy != nullptr ? ListedPartyCount(*galaxy) : 0;
     for (int32_t row = 0; row < kPartyRows; ++row) {
         const int32_t id = m_firstRow + row;
@@ -319,8 +335,8 @@ void CElectionWnd::ShowParties() {
 }
 
 void CElectionWnd::ShowPartyFigures() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const classPoliticalPartyType* ruling =
         civ != nullptr && galaxy != nullptr ? galaxy->FindPoliticalParty(civ->GetPoliticalPartyID()) : nullptr;
     const classPoliticalPartyType* own =
@@ -353,7 +369,7 @@ void CElectionWnd::Refresh() {
         ShowPreamble();
         m_showZeros = true;
     }
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     UpdateScrollButtons(galaxy != nullptr ? ListedPartyCount(*galaxy) : 0);
     ShowParties();
     ShowPartyFigures();
@@ -370,13 +386,13 @@ void CElectionWnd::Scroll(int32_t delta) {
         return;
     }
     m_firstRow = next;
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     UpdateScrollButtons(galaxy != nullptr ? ListedPartyCount(*galaxy) : 0);
     ShowParties();
 }
 
 void CElectionWnd::RunElection() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     const int32_t previous = civ->GetPoliticalPartyID();
     const SenateElection election = HoldSenateElection(*civ);
     m_results = election.shares;
@@ -402,9 +418,10 @@ void CElectionWnd::RunElection() {
 void CElectionWnd::RunTerrorStarVote(classStar& star) {
     // One count for each war the strike would start; the first that fails forbids the strike. A
     // strike that would start none (or whose terror star is gone) is not allowed by this vote.
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     std::vector<classCivilization*> wars;
-    if (classStarShip* attacker = LiveShip(m_data.attackerShipId)) {
+    if (LiveShip(m_data.attackerShipId) != nullptr) {
+        classStarShip* attacker = GameActions::Ship(m_data.attackerShipId);
         std::string text;
         int32_t war = 0;
         int32_t refused = 0;
@@ -433,13 +450,13 @@ void CElectionWnd::RunTerrorStarVote(classStar& star) {
 }
 
 void CElectionWnd::RunWarVote() {
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
-    if (classStar* star = TargetStar()) {
-        RunTerrorStarVote(*star);
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    if (TargetStar() != nullptr) {
+        RunTerrorStarVote(*GameActions::Star(m_data.targetStarId));
         return;
     }
-    classCivilization* target = TargetCivilization();
+    const classCivilization* target = TargetCivilization();
     if (target == nullptr) {
         // The vote has no target any more: nothing is counted and nothing can be carried out.
         m_results.clear();
@@ -473,7 +490,7 @@ void CElectionWnd::RunWarVote() {
 }
 
 void CElectionWnd::RunGovernmentVote() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     const SenateVote vote = CountSenateVote(*civ, kSenateVoteGovernment, m_data.government);
     m_results = vote.votes;
     m_percentFor = vote.percentFor;
@@ -487,7 +504,7 @@ void CElectionWnd::RunGovernmentVote() {
 }
 
 void CElectionWnd::Vote() {
-    if (HumanCivilization() == nullptr || GetGalaxy() == nullptr) {
+    if (GameView::Player() == nullptr || GameView::Galaxy() == nullptr) {
         return;
     }
     switch (m_data.step) {
@@ -509,7 +526,7 @@ void CElectionWnd::Vote() {
 }
 
 void CElectionWnd::ApplyResult() {
-    classCivilization* civ = HumanCivilization();
+    classCivilization* civ = GameActions::Player();
     if (civ == nullptr || !m_passed) {
         return;
     }
@@ -518,34 +535,36 @@ void CElectionWnd::ApplyResult() {
         civ->RecalcAllAbilities();
         break;
     case kWarVoteCounted:
-        if (classStar* star = TargetStar()) {
+        if (TargetStar() != nullptr) {
             // The strike itself declares the wars the senate allowed.
-            classStarShip* attacker = LiveShip(m_data.attackerShipId);
+            const classStarShip* attacker = LiveShip(m_data.attackerShipId);
             if (attacker != nullptr && attacker->GetOwner() == civ->slotIndex) {
-                attacker->UseTerrorStarOnStar(star);
+                GameActions::Ship(m_data.attackerShipId)->UseTerrorStarOnStar(GameActions::Star(m_data.targetStarId));
             }
             break;
         }
         // The target is looked up again: a civilization, ship or planet gone since the count is not
         // attacked.
-        if (classCivilization* target = TargetCivilization()) {
+        if (const classCivilization* target = TargetCivilization()) {
             civ->DeclareWarOn(target->slotIndex);
-            classStarShip* attacker = LiveShip(m_data.attackerShipId);
-            if (attacker == nullptr || attacker->GetOwner() != civ->slotIndex) {
+            const classStarShip* live = LiveShip(m_data.attackerShipId);
+            if (live == nullptr || live->GetOwner() != civ->slotIndex) {
                 break;
             }
-            if (classPlanet* planet = TargetPlanet()) {
+            classStarShip* attacker = GameActions::Ship(m_data.attackerShipId);
+            if (TargetPlanet() != nullptr) {
+                classPlanet* planet = GameActions::Planet(m_data.targetPlanetId);
                 if (planet->HasDefenses() != 0) {
                     attacker->EngagePlanetDefenders(planet);
                 } else if (attacker->CanInvade() && !attacker->IsSporeShip()) {
-                    classGalaxy* galaxy = GetGalaxy();
+                    const classGalaxy* galaxy = GameView::Galaxy();
                     RequestInvasion(planet, attacker,
                                     m_data.tactic.empty() || galaxy == nullptr
                                         ? nullptr
                                         : galaxy->FindInvasionTactic(m_data.tactic.c_str()));
                 }
-            } else if (classStarShip* ship = LiveShip(m_data.targetShipId)) {
-                attacker->EngageShip(ship);
+            } else if (LiveShip(m_data.targetShipId) != nullptr) {
+                attacker->EngageShip(GameActions::Ship(m_data.targetShipId));
             } else if (CAsteroidFieldMiningBase* base = TargetMiningBase()) {
                 attacker->EngageMiningBase(base);
             }
@@ -559,37 +578,6 @@ void CElectionWnd::ApplyResult() {
     }
 }
 
-int32_t CElectionWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("ElectionWnd_Party_Up_Button") & 0xFFFFu)) {
-        Scroll(-1);
-    } else if (id == (GetObjId("ElectionWnd_Party_Down_Button") & 0xFFFFu)) {
-        Scroll(1);
-    } else if (id == (GetObjId("ElectionWnd_Vote_Btn") & 0xFFFFu)) {
-        Vote();
-    } else if (id == (GetObjId("ElectionWnd_Done_Btn") & 0xFFFFu)) {
-        ApplyResult();
-        Hide(0);
-        if (m_data.step == kGovernmentVoteCounted) {
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::Domestic, false);
-            }
-        }
-        // The music returns to the event tunes after the senate's session.
-        GameFlowHooks().SetEventMusicMode(1);
-    }
-    return 1;
+int32_t CElectionWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerDialog(code);
 }

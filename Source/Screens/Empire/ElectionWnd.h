@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -91,10 +92,10 @@ private:
     void UpdateScrollButtons(int32_t partyCount);
     void ShowParties();
     void ShowPartyFigures();
-    classCivilization* TargetCivilization() const;
-    classPlanet* TargetPlanet() const;
-    static classStarShip* LiveShip(int32_t id);
-    classStar* TargetStar() const;
+    const classCivilization* TargetCivilization() const;
+    const classPlanet* TargetPlanet() const;
+    static const classStarShip* LiveShip(int32_t id);
+    const classStar* TargetStar() const;
     CAsteroidFieldMiningBase* TargetMiningBase() const;
     void RunTerrorStarVote(classStar& star);
     void RunElection();
@@ -112,4 +113,5 @@ private:
     CSenateControlWnd* m_senate = nullptr;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };

@@ -5,8 +5,10 @@
 #include "Screens/Empire/CivManagerListWnd.h"
 #include "Screens/Empire/CivManagerWnd.h"
 #include "Screens/Empire/DomesticScreens.h"
+#include "Screens/Empire/EmpireScreenRequests.h"
 #include "Screens/Empire/ReportScreens.h"
 #include "Shell/CivManagerLink.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -15,8 +17,19 @@ classEditFieldWin* MakeCivManagerScreen(MWin* parent) {
     return new CCivManagerWnd(parent);
 }
 
+// The manager the shell made, or null.
+CCivManagerWnd* GetCivManagerScreen() {
+    return dynamic_cast<CCivManagerWnd*>(FindCreatedScreen("CCivManagerWnd"));
+}
+
+// The colony list page of the manager the shell made, or null.
+CCivManagerListWnd* GetCivManagerListPage() {
+    CCivManagerWnd* manager = GetCivManagerScreen();
+    return manager != nullptr ? dynamic_cast<CCivManagerListWnd*>(manager->GetPage(CCivManagerWnd::kDetails)) : nullptr;
+}
+
 // A turn's statistics were recorded: the manager's graphs page, once made, grows its timeline.
-void ExtendEmpireGraphs() {
+void ExtendEmpireGraphs(const Invalidation& /*notice*/) {
     CCivManagerWnd* manager = GetCivManagerScreen();
     auto* graphs =
         manager != nullptr ? dynamic_cast<CCivManagerGraphsWnd*>(manager->GetPage(CCivManagerWnd::kGraphs)) : nullptr;
@@ -53,7 +66,7 @@ EmpireCivManagerLink g_empireCivManagerLink;
 void RegisterEmpireScreens() {
     RegisterScreenFactory("CCivManagerWnd", &MakeCivManagerScreen);
     RegisterCivManagerKeys();
-    SetEmpireGraphsHandler(&ExtendEmpireGraphs);
+    SubscribeInvalidate(InvalidateKind::EmpireGraphs, &ExtendEmpireGraphs);
     RegisterDomesticScreens();
     RegisterReportScreens();
     InstallCivManagerLink(&g_empireCivManagerLink);

@@ -1,6 +1,7 @@
 // The espionage page's agent rows.
 #include "Screens/Empire/EspionageAgentListEntry.h"
 
+#include "Civs/GameView.h"
 #include "Planets/Agent.h"
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
@@ -25,12 +26,12 @@ CEspionageAgentListEntry::CEspionageAgentListEntry(CCustomListBox* list, std::ve
     SetName("EspionageAgentListEntry");
     LoadPackage(*this, "screens\\EspionageAgentsEntryWnd.dxpack", "Espionage_Foreign_Agents_Entry_Wnd",
                 {.cache = layoutCache});
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
 }
 
-classPlanet* CEspionageAgentListEntry::GetPlanet() const {
+const classPlanet* CEspionageAgentListEntry::GetPlanet() const {
     return m_agent != nullptr ? m_agent->GetPlanet() : nullptr;
 }
 
@@ -46,8 +47,8 @@ void CEspionageAgentListEntry::SetAgent(const classAgent* agent) {
     if (const classPlanet* planet = agent->GetPlanet()) {
         const uint32_t title = GetObjId("Espionage_Agents_Planit_Title");
         SetFieldText(title, planet->GetName().c_str());
-        const classGalaxy* galaxy = GetGalaxy();
-        const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        const classGalaxy* galaxy = GameView::Galaxy();
+        const classCivilization* owner = galaxy != nullptr ? GameView::Civ(planet->GetOwner()) : nullptr;
         // The owner's colour, lifted to read on the dark row.
         SetFieldTextColor(title, owner != nullptr ? ReadableRowColour(owner->raceColor) : kAgentEntryPlainColour);
     }

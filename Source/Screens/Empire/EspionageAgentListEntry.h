@@ -19,7 +19,7 @@ public:
     // A null agent changes nothing.
     void SetAgent(const classAgent* agent);
     const classAgent* GetAgent() const { return m_agent; }
-    classPlanet* GetPlanet() const;
+    const classPlanet* GetPlanet() const;
 
 private:
     const classAgent* m_agent = nullptr;

@@ -2,6 +2,7 @@
 #include "Screens/Empire/EthicsWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 
@@ -40,6 +41,19 @@ void CEthicsWnd::LoadScreenLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\EthicsWnd.dxpack", "Ethics_BG", {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Ethics_Diologue_Done_Button", [this] {
+                                  classCivilization* civ = GameActions::Player();
+                                  // Done is disabled until a choice is made; a click that comes anyway
+                                  // changes nothing.
+                                  if (civ == nullptr || m_choice < 0 || m_choice > 2) {
+                                      return;
+                                  }
+                                  civ->SetAlignment(m_choice, true);
+                                  Hide(0);
+                              }}});
+    for (int32_t choice = 0; choice < 3; ++choice) {
+        m_clicks.Add(*this, Numbered("Ethics_Choce_Align_Button_", choice).c_str(), [this, choice] { Choose(choice); });
+    }
     SetFieldText(GetObjId("Ethics_Diologue_Title"), GameString(kEthicsTexts, "DialogTitle"));
     SetFieldText(GetObjId("Ethics_Discription_Title"), GameString(kEthicsTexts, "WindowDescriptionTitle"));
     SetFieldFormattedText(GetObjId("Ethics_Disctiption_Text"), GameString(kEthicsTexts, "WindowDescription"));
@@ -69,7 +83,7 @@ void CEthicsWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
     for (int32_t choice = 0; choice < 3; ++choice) {
@@ -79,7 +93,7 @@ void CEthicsWnd::ApplyTint() {
 }
 
 void CEthicsWnd::Refresh() {
-    classCivilization* civ = HumanCivilization();
+    const classCivilization* civ = GameView::Player();
     if (civ == nullptr) {
         return;
     }
@@ -132,35 +146,6 @@ void CEthicsWnd::Choose(int32_t choice) {
     SetFieldDisabled(GetObjId("Ethics_Diologue_Done_Button"), 0, 1);
 }
 
-int32_t CEthicsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
-    const uint32_t kind = EventKind(code);
-    (void)sender;
-    (void)p1;
-    (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
-        return 1;
-    }
-    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
-        return 0;
-    }
-    if (kind != wevent::ButtonClicked) {
-        return 1;
-    }
-    const uint32_t id = code & 0xFFFFu;
-    for (int32_t choice = 0; choice < 3; ++choice) {
-        if (id == (GetObjId(Numbered("Ethics_Choce_Align_Button_", choice).c_str()) & 0xFFFFu)) {
-            Choose(choice);
-            return 1;
-        }
-    }
-    if (id == (GetObjId("Ethics_Diologue_Done_Button") & 0xFFFFu)) {
-        classCivilization* civ = HumanCivilization();
-        // Done is disabled until a choice is made; a click that comes anyway changes nothing.
-        if (civ == nullptr || m_choice < 0 || m_choice > 2) {
-            return 1;
-        }
-        civ->SetAlignment(m_choice, true);
-        Hide(0);
-    }
-    return 1;
+int32_t CEthicsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    return m_clicks.AnswerDialog(code);
 }

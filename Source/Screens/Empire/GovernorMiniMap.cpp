@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
+#include "Civs/GameView.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -105,7 +106,7 @@ void CGovernorMiniMap::HighlightBuildItem(const std::string& item) {
 }
 
 const XRObject* CGovernorMiniMap::HighlightedObject() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || m_highlightId < 0) {
         return nullptr;
     }
@@ -132,22 +133,22 @@ bool CGovernorMiniMap::IsShipHighlighted(const classStarShip& ship) const {
 }
 
 void CGovernorMiniMap::PaintPlanets() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
     LayeredCanvas* canvas = GetCanvas();
-    classCivilization* viewer = HumanCivilization();
+    const classCivilization* viewer = GameView::Player();
     if (galaxy == nullptr || mapper == nullptr || canvas == nullptr || viewer == nullptr) {
         return;
     }
     const CSensorGrid& sensors = mapper->GetSensorGrid();
-    const bool allSeen = sensors.GetRevealAll() != 0 || viewer->HasTechNamed("StellarCartography");
+    const bool allSeen = sensors.GetRevealAll() != 0 || GameActions::Player()->HasTechNamed("StellarCartography");
     const float half = GovernorHalf(*this);
     const int32_t r = GovernorRadius(half);
     TriangleStripBatch* squares = nullptr;
     TriangleFanBatch* discs = nullptr;
     LineStripBatch* rings = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        classPlanet* planet = galaxy->GetPlanet(id);
+        const classPlanet* planet = GameView::Planet(id);
         if (planet == nullptr || !planet->IsActive() || planet->IsDestroyed() != 0) {
             continue;
         }
@@ -158,8 +159,7 @@ void CGovernorMiniMap::PaintPlanets() {
         uint32_t colour = kGovernorWhite;
         const classColony* colony = planet->GetColony();
         const bool highlighted = colony != nullptr && IsColonyHighlighted(*colony);
-        const classCivilization* owner =
-            planet->IsColonised() != 0 ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        const classCivilization* owner = planet->IsColonised() != 0 ? GameView::Civ(planet->GetOwner()) : nullptr;
         if (explored && IsLiving(owner)) {
             colour = GetCivilizationColor(*owner);
         }
@@ -179,8 +179,8 @@ void CGovernorMiniMap::PaintPlanets() {
 }
 
 void CGovernorMiniMap::PaintShips() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* viewer = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* viewer = GameView::Player();
     if (galaxy == nullptr || viewer == nullptr || GetCanvas() == nullptr) {
         return;
     }
@@ -189,8 +189,8 @@ void CGovernorMiniMap::PaintShips() {
     const int32_t m = c / 2;
     const uint32_t colour = GetCivilizationColor(*viewer);
     TriangleStripBatch* rects = nullptr;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (!ship->IsActive() || ship->nHitPoints <= 0 || ship->GetOwner() != viewer->slotIndex ||
             ship->IsOnTradeRoute() || ship->GetStarbase() != nullptr ||
             !IsSectorVisible(ship->GetSectorX(), ship->GetSectorY())) {
@@ -205,7 +205,7 @@ void CGovernorMiniMap::PaintShips() {
 }
 
 void CGovernorMiniMap::PaintRallyPoints() {
-    const classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     LayeredCanvas* canvas = GetCanvas();
     if (galaxy == nullptr || canvas == nullptr) {
         return;
@@ -239,15 +239,15 @@ void CGovernorMiniMap::PaintRallyPoints() {
 }
 
 void CGovernorMiniMap::PaintAutoPilot() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     LayeredCanvas* canvas = GetCanvas();
     const XRObject* highlighted = HighlightedObject();
     if (galaxy == nullptr || canvas == nullptr || highlighted == nullptr) {
         return;
     }
     LineListBatch* lines = nullptr;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (ship->IsDestroyed() != 0 || ship->nHitPoints <= 0 || ship->GetOwner() != g_currentPlayer ||
             ship->IsOnTradeRoute() || ship->pTargetRallyPoint != highlighted) {
             continue;

@@ -1,6 +1,7 @@
 // The governor window: its layout and the colony's two automation switches.
 #include "Screens/Empire/GovernorWnd.h"
 
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -32,24 +33,42 @@ void CGovernorWnd::LoadScreenLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\GovernorWnd.dxpack", "Governor_BG", {.cache = &m_layoutCache, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Governor_Diologue_Done_Button", [this] { Hide(0); }},
+                             {"Governor_Auto_Upgrade_Checkbox",
+                              [this] {
+                                  if (classColony* colony = ActedColony()) {
+                                      colony->ToggleAutoUpgrade();
+                                  }
+                                  Refresh();
+                              }},
+                             {"Governor_Auto_Taraform_Checkbox", [this] {
+                                  if (classColony* colony = ActedColony()) {
+                                      colony->ToggleAutoEnhance();
+                                  }
+                                  Refresh();
+                              }}});
     SetFieldText(GetObjId("Governor_Diologue_Done_Button"), GameString(kGovernorWindowTexts, "DoneBtn"));
     SetFieldText(GetObjId("Governor_Diologue_Title"), GameString(kGovernorWindowTexts, "DialogTitle"));
     SetFieldText(GetObjId("Governor_Auto_Upgrade_Title"), GameString(kGovernorWindowTexts, "AutoUpgradeImprovements"));
     SetFieldText(GetObjId("Governor_Auto_Taraform_Title"), GameString(kGovernorWindowTexts, "AutoTerraform"));
 }
 
-void CGovernorWnd::SetPlanet(classPlanet* planet) {
+void CGovernorWnd::SetPlanet(const classPlanet* planet) {
     m_planetId = planet != nullptr ? planet->GetId() : -1;
 }
 
-classPlanet* CGovernorWnd::GetPlanet() const {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy != nullptr && m_planetId >= 0 ? galaxy->GetPlanet(m_planetId) : nullptr;
+const classPlanet* CGovernorWnd::GetPlanet() const {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    return galaxy != nullptr && m_planetId >= 0 ? GameView::Planet(m_planetId) : nullptr;
 }
 
-classColony* CGovernorWnd::Colony() const {
-    classPlanet* planet = GetPlanet();
+const classColony* CGovernorWnd::Colony() const {
+    const classPlanet* planet = GetPlanet();
     return planet != nullptr ? planet->GetColony() : nullptr;
+}
+
+classColony* CGovernorWnd::ActedColony() const {
+    return Colony() != nullptr ? GameActions::Colony(m_planetId) : nullptr;
 }
 
 void CGovernorWnd::Refresh() {
@@ -63,25 +82,12 @@ int32_t CGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
     (void)sender;
     (void)p1;
     (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t id = code & 0xFFFFu;
-    if (id == (GetObjId("Governor_Diologue_Done_Button") & 0xFFFFu)) {
-        Hide(0);
-    } else if (id == (GetObjId("Governor_Auto_Upgrade_Checkbox") & 0xFFFFu)) {
-        if (classColony* colony = Colony()) {
-            colony->ToggleAutoUpgrade();
-        }
-        Refresh();
-    } else if (id == (GetObjId("Governor_Auto_Taraform_Checkbox") & 0xFFFFu)) {
-        if (classColony* colony = Colony()) {
-            colony->ToggleAutoEnhance();
-        }
-        Refresh();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,15 +22,18 @@ public:
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     // The planet is kept by its ID and looked up at each use.
-    void SetPlanet(classPlanet* planet);
-    classPlanet* GetPlanet() const;
+    void SetPlanet(const classPlanet* planet);
+    const classPlanet* GetPlanet() const;
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
     void LoadScreenLayout();
-    classColony* Colony() const;
+    const classColony* Colony() const;
+    // The same colony changeable, for the governor's switches; null as Colony is.
+    classColony* ActedColony() const;
 
     int32_t m_planetId = -1;
     bool m_layoutLoaded = false;
     std::vector<EditFieldDef> m_layoutCache;
+    ClickTable m_clicks;
 };

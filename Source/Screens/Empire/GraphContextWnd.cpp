@@ -2,12 +2,14 @@
 #include "Screens/Empire/GraphContextWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/GraphWnd.h"
+#include "Shell/ContextPages.h"
 
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -28,20 +30,20 @@ struct PanelStatistic {
 constexpr PanelStatistic kPanelStatistics[CGraphContextWnd::kStatistics] = {
     {"Population", 2}, {"Military", 1}, {"Economy", 0}, {"Research", 3}, {"Influence", 6}, {"Production", 4},
 };
-CGraphContextWnd* g_graphContextPanel = nullptr;
 } // namespace
 
 CGraphContextWnd* GetGraphContextPanel() {
-    return g_graphContextPanel;
+    return dynamic_cast<CGraphContextWnd*>(FindMadeContextPage(MainContextHost(), CGraphContextWnd::kContextMode));
 }
 
 void ResetGraphContextPanel() {
-    if (g_graphContextPanel == nullptr) {
+    CGraphContextWnd* panel = GetGraphContextPanel();
+    if (panel == nullptr) {
         return;
     }
-    g_graphContextPanel->ResetBuiltTurns();
-    if (g_graphContextPanel->IsCreated() != 0) {
-        g_graphContextPanel->Refresh();
+    panel->ResetBuiltTurns();
+    if (panel->IsCreated() != 0) {
+        panel->Refresh();
     }
 }
 
@@ -52,13 +54,6 @@ CGraphContextWnd::CGraphContextWnd(MWin* parent) : classEditFieldWin(parent) {
     m_buttonIds.fill(kNoGraphPanelButton);
     SetName("GraphContextWnd");
     Hide(0);
-    g_graphContextPanel = this;
-}
-
-CGraphContextWnd::~CGraphContextWnd() {
-    if (g_graphContextPanel == this) {
-        g_graphContextPanel = nullptr;
-    }
 }
 
 int32_t CGraphContextWnd::Create() {
@@ -108,15 +103,15 @@ void CGraphContextWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
         SetTintPending(0);
     }
 }
 
 void CGraphContextWnd::Refresh() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* player = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* player = GameView::Player();
     if (m_graph == nullptr || m_selection == -1 || player == nullptr || galaxy == nullptr) {
         return;
     }
@@ -135,12 +130,12 @@ void CGraphContextWnd::Refresh() {
         uint32_t highest = 0;
         std::vector<GraphPoint> points;
         for (int32_t slot = 0; slot < kGraphPanelSlots; ++slot) {
-            classCivilization* civ = galaxy->GetCivilization(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             // Living civilizations the player has met; the player itself always counts.
             if (civ == nullptr || civ->IsDead() || player->GetRelation(slot) == 0) {
                 continue;
             }
-            const int32_t* table = civ->GetHistoryTable(kPanelStatistics[m_selection].history);
+            const int32_t* table = GameActions::Civ(slot)->GetHistoryTable(kPanelStatistics[m_selection].history);
             points.clear();
             for (uint32_t t = 0; t < turns; ++t) {
                 // A missing table or a turn past it reads as 0.
@@ -184,5 +179,5 @@ int32_t CGraphContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
         }
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -13,9 +13,11 @@ class CGraphWnd;
 class CGraphContextWnd : public classEditFieldWin {
 public:
     static constexpr int32_t kStatistics = 6;
+    // The main screen's context mode of the panel (nothing selected).
+    static constexpr int32_t kContextMode = 0;
 
     explicit CGraphContextWnd(MWin* parent);
-    ~CGraphContextWnd() override;
+    ~CGraphContextWnd() override = default;
 
     int32_t Create() override;
     void Refresh() override;

@@ -2,6 +2,7 @@
 #include "Screens/Empire/MainGraphWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -59,6 +60,41 @@ void CMainGraphWnd::LoadScreenLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\GraphsWnd.dxpack", "Graphs_Screen_Back", {.fit = BackFit::AtOrigin});
+    m_clicks.Resolve(*this, {{"Graphs_Button_Close",
+                              [] {
+                                  if (CGameScreen* screen = GetGameScreen()) {
+                                      screen->SetPanelMode(panelmode::None, false);
+                                  }
+                              }},
+                             {"Graphs_Button_View_1",
+                              [this] {
+                                  const classGalaxy* galaxy = GameView::Galaxy();
+                                  m_span = galaxy != nullptr ? static_cast<uint32_t>(std::max(galaxy->turn, 0)) : 0;
+                                  if (m_spinner != nullptr) {
+                                      m_spinner->SetIndex(static_cast<int32_t>(m_span));
+                                  }
+                                  Refresh();
+                              }},
+                             {"Graphs_Button_View_2",
+                              [this] {
+                                  m_span = 1;
+                                  if (m_spinner != nullptr) {
+                                      m_spinner->SetIndex(1);
+                                  }
+                                  Refresh();
+                              }},
+                             {SeriesButton(kAllButton).c_str(), [this] {
+                                  m_all = m_all != 0 ? 0 : 1;
+                                  SetFieldChecked(GetObjId(SeriesButton(kAllButton).c_str()), m_all);
+                                  m_shown.fill(m_all);
+                                  Refresh();
+                              }}});
+    for (int32_t series = 0; series < kSeries; ++series) {
+        m_clicks.Add(*this, SeriesButton(series + 1).c_str(), [this, series] {
+            m_shown[static_cast<size_t>(series)] = m_shown[static_cast<size_t>(series)] != 0 ? 0 : 1;
+            Refresh();
+        });
+    }
     const char* const texts[][2] = {
         {"Graphs_Header_Back_Title", "ScreenTitle"},
         {"Graphs_Timeline_Title", "Timeline"},
@@ -125,19 +161,10 @@ void CMainGraphWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
     }
     SetTintPending(0);
-}
-
-int32_t CMainGraphWnd::SeriesIndex(uint32_t id) const {
-    for (int32_t n = 0; n < kSeries; ++n) {
-        if (id == GetObjId(SeriesButton(n + 1).c_str())) {
-            return n;
-        }
-    }
-    return -1;
 }
 
 uint32_t CMainGraphWnd::HistoryValue(classCivilization& civ, int32_t series, int32_t turn) {
@@ -151,8 +178,8 @@ uint32_t CMainGraphWnd::HistoryValue(classCivilization& civ, int32_t series, int
 
 void CMainGraphWnd::Refresh() {
     Create();
-    classCivilization* civ = HumanCivilization();
-    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = GameView::Player();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (civ == nullptr || galaxy == nullptr) {
         return;
     }
@@ -167,7 +194,7 @@ void CMainGraphWnd::Refresh() {
         if (m_spinner != nullptr) {
             m_spinner->Clear();
         }
-        civ->RecordTurnHistory(static_cast<int32_t>(turns));
+        GameActions::Player()->RecordTurnHistory(static_cast<int32_t>(turns));
     }
     m_lastTurnCount = turns;
     if (m_spinner != nullptr && (m_spinner->GetItemCount() != static_cast<int32_t>(turns) + 1 || turns == 0)) {
@@ -204,7 +231,7 @@ void CMainGraphWnd::Refresh() {
                 // Only the turns since the last read; the last turn read is read again, as its
                 // figures may have changed since.
                 for (uint32_t t = readTo; t <= turns; ++t) {
-                    const GraphPoint point{t, HistoryValue(*civ, n, static_cast<int32_t>(t))};
+                    const GraphPoint point{t, HistoryValue(*GameActions::Player(), n, static_cast<int32_t>(t))};
                     ++m_historyReads;
                     if (t < points.size()) {
                         points[t] = point;
@@ -248,38 +275,11 @@ void CMainGraphWnd::Refresh() {
 
 int32_t CMainGraphWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        classGalaxy* galaxy = GetGalaxy();
-        const uint32_t turns = galaxy != nullptr ? static_cast<uint32_t>(std::max(galaxy->turn, 0)) : 0;
-        if (id == GetObjId("Graphs_Button_Close")) {
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::None, false);
-            }
-        } else if (id == GetObjId("Graphs_Button_View_1")) {
-            m_span = turns;
-            if (m_spinner != nullptr) {
-                m_spinner->SetIndex(static_cast<int32_t>(turns));
-            }
-            Refresh();
-        } else if (id == GetObjId("Graphs_Button_View_2")) {
-            m_span = 1;
-            if (m_spinner != nullptr) {
-                m_spinner->SetIndex(1);
-            }
-            Refresh();
-        } else if (id == GetObjId(SeriesButton(kAllButton).c_str())) {
-            m_all = m_all != 0 ? 0 : 1;
-            SetFieldChecked(id, m_all);
-            m_shown.fill(m_all);
-            Refresh();
-        } else if (const int32_t series = SeriesIndex(id); series >= 0) {
-            m_shown[static_cast<size_t>(series)] = m_shown[static_cast<size_t>(series)] != 0 ? 0 : 1;
-            Refresh();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::SpinnerStepped) {

@@ -5,6 +5,7 @@
 
 #include "Screens/Empire/GraphWnd.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -29,8 +30,6 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
-    // The statistic whose button has the id, or -1.
-    int32_t SeriesIndex(uint32_t id) const;
     bool IsShown(int32_t series) const { return m_shown[static_cast<size_t>(series)] != 0; }
     const std::vector<GraphPoint>& GetPoints(int32_t series) const { return m_points[static_cast<size_t>(series)]; }
     uint32_t GetReadTo(int32_t series) const { return m_readTo[static_cast<size_t>(series)]; }
@@ -59,6 +58,7 @@ private:
     SpinnerWin* m_spinner = nullptr;
     CGraphWnd* m_graph = nullptr;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };
 
 // The shell's factory for the statistics graph screen.

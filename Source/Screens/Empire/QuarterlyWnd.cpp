@@ -2,6 +2,7 @@
 #include "Screens/Empire/QuarterlyWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
@@ -26,7 +27,6 @@ constexpr const char* kReportOptionSection = "GameOptions";
 constexpr const char* kReportOption = "ShowQuarterlyReport";
 // Civilizations that the galaxy's creation and its events add take no part in polls.
 constexpr int32_t kUnpolledRaces[] = {26, 29, 30};
-constexpr uint32_t kNoQuarterlyControl = 0xFFFF;
 // Portraits come in alignment variants; this is the one the report shows.
 constexpr int32_t kAlignmentPortrait = 1;
 
@@ -64,8 +64,18 @@ void CQuarterlyWnd::LoadPopupLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\QuarterlyWnd.dxpack", nullptr, {.tooltips = 1});
     FitWindowToBack(*this, "Quarterly_Window_Back");
-    if (classCivilization* civ = HumanCivilization()) {
-        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
+    m_clicks.Resolve(*this, {{"Quarterly_Done_Button", [this] { Hide(1); }},
+                             {"Quarterly_Show_Checkbox", [this] {
+                                  // Through the options screen, whose entry for the option would show the old value.
+                                  const int32_t value = ReportsShown() ? 0 : 1;
+                                  if (!FrontEndScreens().SetGameOption(kReportOptionSection, kReportOption, value)) {
+                                      ShellPreferences().SetInt(kReportOptionSection, kReportOption, value);
+                                  }
+                                  Refresh();
+                              }}});
+    if (const classCivilization* civ = GameView::Player()) {
+        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
+                        GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
     }
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Quarterly_ListBox")));
     if (m_list == nullptr) {
@@ -83,8 +93,8 @@ void CQuarterlyWnd::LoadPopupLayout() {
 }
 
 int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = galaxy != nullptr ? GameView::Civ(slot) : nullptr;
     if (civ == nullptr || civ->IsDead() || civ->civType == kCivTypeMonsters || pollKind < 0 || pollKind >= kPollKinds) {
         return kNotPolled;
     }
@@ -98,15 +108,15 @@ int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
     }
     switch (pollKind) {
     case 0:
-        return civ->CalcMilitaryMight();
+        return GameActions::Civ(slot)->CalcMilitaryMight();
     case 1:
-        return EconomyTotal(*civ);
+        return EconomyTotal(*GameActions::Civ(slot));
     case 2:
         return civ->GetAverageApproval();
     case 3:
         return civ->GetPopulation();
     case 4:
-        return civ->CalcInfluence();
+        return GameActions::Civ(slot)->CalcInfluence();
     case 5:
         return civ->alignmentScore;
     case 6:
@@ -114,7 +124,7 @@ int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
     case 7:
         return civ->industrySum;
     default:
-        return civ->CalcTradeIncome();
+        return GameActions::Civ(slot)->CalcTradeIncome();
     }
 }
 
@@ -139,7 +149,7 @@ void CQuarterlyWnd::BuildPoll(int32_t pollKind, Poll& poll) {
 
 void CQuarterlyWnd::ShowReport(int32_t pollKind, const char* title, const char* text) {
     Create();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     const char* screenTitle = GameString(kQuarterlyTexts, "ScreenTitle");
     if (galaxy != nullptr && screenTitle != nullptr && screenTitle[0] != '\0') {
         const char* month = galaxy->GetMonthName(0);
@@ -157,7 +167,7 @@ void CQuarterlyWnd::ShowReport(int32_t pollKind, const char* title, const char* 
         m_list->Clear();
         int32_t rank = 0;
         for (const auto& [value, slot] : m_poll) {
-            classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
+            const classCivilization* civ = galaxy != nullptr ? GameView::Civ(slot) : nullptr;
             if (civ == nullptr) {
                 _AssertMsg("Source\\Screens\\QuarterlyWnd", 199);
                 continue;
@@ -200,28 +210,19 @@ void CQuarterlyWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
-        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
+        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
+                        GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
     }
     SetTintPending(0);
 }
 
 int32_t CQuarterlyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    const uint32_t id = code & 0xFFFFu;
     if (kind == wevent::ButtonClicked) {
-        if (id == GetObjId("Quarterly_Done_Button") && id != kNoQuarterlyControl) {
-            Hide(1);
-        } else if (id == GetObjId("Quarterly_Show_Checkbox") && id != kNoQuarterlyControl) {
-            // Through the options screen, whose entry for the option would show the old value.
-            const int32_t value = ReportsShown() ? 0 : 1;
-            if (!FrontEndScreens().SetGameOption(kReportOptionSection, kReportOption, value)) {
-                ShellPreferences().SetInt(kReportOptionSection, kReportOption, value);
-            }
-            Refresh();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

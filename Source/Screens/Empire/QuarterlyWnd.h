@@ -4,6 +4,7 @@
 
 #include "Shell/PopupRecordWindow.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,7 @@ private:
     ListBoxWin* m_list = nullptr;
     MWin* m_checkbox = nullptr;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };
 
 // The shell's factory for the quarterly report.

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -129,14 +130,14 @@ void CRandomEventWnd::LoadPopupLayout() {
     SetFieldFormattedText(GetObjId("Event_MoreDetails_FText"), "");
 }
 
-void CRandomEventWnd::SetRandomEvent(const classRandomEvent* event, classPlanet* planet) {
+void CRandomEventWnd::SetRandomEvent(const classRandomEvent* event, const classPlanet* planet) {
     m_messageMode = 0;
     m_event = event;
     m_planet = planet;
-    classGalaxy* galaxy = GetGalaxy();
-    m_civ = planet != nullptr && galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    m_civ = planet != nullptr && galaxy != nullptr ? GameView::Civ(planet->GetOwner()) : nullptr;
     if (m_civ == nullptr) {
-        m_civ = HumanCivilization();
+        m_civ = GameView::Player();
     }
     // The interface's own stream: what the player is shown draws nothing from the game's streams.
     m_amounts = event != nullptr ? DrawRandomEventAmounts(*event, [] { return RuntimeRand(); }) : RandomEventAmounts{};
@@ -175,12 +176,12 @@ void CRandomEventWnd::Refresh() {
     }
     SetFieldDisabled(GetObjId("Event_Cancel_Button"), messages ? 0 : 1, 1);
 
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     std::map<std::string, std::string> tokens;
     const uint32_t title = GetObjId("Event_Details_Title");
     const uint32_t logo = GetObjId("Event_Logo_Picture");
     if (m_planet != nullptr) {
-        classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+        const classCivilization* owner = galaxy != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
         const std::string picture = CivilizationLogoPicture(owner);
         SetPictureFrame(logo, picture.empty() ? nullptr : picture.c_str());
         SetFieldText(title, FormatText("%s - %02lu %lu", m_planet->GetName(),
@@ -198,7 +199,7 @@ void CRandomEventWnd::Refresh() {
         SetFieldText(title, "");
         SetPictureFrame(logo, nullptr);
         if (!messages) {
-            m_civ = HumanCivilization();
+            m_civ = GameView::Player();
         }
     }
     if (m_civ != nullptr) {
@@ -296,12 +297,14 @@ int32_t CRandomEventWnd::CheckedChoice() const {
 }
 
 void CRandomEventWnd::ApplyCoice(int32_t choice) {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_event == nullptr || galaxy == nullptr) {
         DebugMessage("CRandomEventWnd::ApplyCoice called with no random event");
         return;
     }
-    ApplyRandomEventChoice(*galaxy, *m_event, m_planet, choice, m_amounts);
+    // The choice is carried out on the running galaxy and the event's planet.
+    ApplyRandomEventChoice(*GameActions::Galaxy(), *m_event,
+                           m_planet != nullptr ? GameActions::Planet(m_planet->GetId()) : nullptr, choice, m_amounts);
 }
 
 void CRandomEventWnd::CloseMovie() {

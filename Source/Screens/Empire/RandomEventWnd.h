@@ -31,7 +31,7 @@ public:
     bool TakePopupRecord(CMessageData* message, const PopupRequest& request) override;
 
     // An event at a planet (or none): the answers' amounts are drawn now.
-    void SetRandomEvent(const classRandomEvent* event, classPlanet* planet);
+    void SetRandomEvent(const classRandomEvent* event, const classPlanet* planet);
     // A news message; the window owns it until the next one or its end.
     void SetMessage(CMessageData* message);
     // Applies an answer (0 good, 1 neutral, 2 evil) through the model.
@@ -41,8 +41,8 @@ public:
     void SetAmounts(const RandomEventAmounts& amounts) { m_amounts = amounts; }
     bool IsMessageMode() const { return m_messageMode != 0; }
     const classRandomEvent* GetEvent() const { return m_event; }
-    classPlanet* GetPlanet() const { return m_planet; }
-    classCivilization* GetCivilization() const { return m_civ; }
+    const classPlanet* GetPlanet() const { return m_planet; }
+    const classCivilization* GetCivilization() const { return m_civ; }
     BinkMovieWin* GetMovie() const { return m_movie; }
     CModelViewWindow* GetPlanetView() const { return m_planetView; }
     uint32_t CheckBoxId(int32_t choice) const;
@@ -56,8 +56,8 @@ private:
     void ShowEventPlanet();
 
     const classRandomEvent* m_event = nullptr;
-    classPlanet* m_planet = nullptr;
-    classCivilization* m_civ = nullptr;
+    const classPlanet* m_planet = nullptr;
+    const classCivilization* m_civ = nullptr;
     RandomEventAmounts m_amounts;
     int32_t m_messageMode = 0;
     CMessageData* m_message = nullptr;

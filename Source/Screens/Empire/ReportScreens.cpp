@@ -11,9 +11,6 @@
 #include "Shell/ShellModelHooks.h"
 
 namespace {
-// The main screen's context mode of the graph side panel (nothing selected).
-constexpr int32_t kGraphContextMode = 0;
-
 classEditFieldWin* MakeGraphContextPage(MWin* host) {
     auto* panel = new CGraphContextWnd(host);
     // Its first showing lays it out in the player's colour and draws the first statistic.
@@ -28,7 +25,8 @@ void ShowGraphContextPage(classEditFieldWin* page, XRObject* /*object*/) {
 } // namespace
 
 void RegisterReportScreens() {
-    RegisterContextPage(kGraphContextMode, "GraphContextWnd", &MakeGraphContextPage, &ShowGraphContextPage);
+    RegisterContextPage(CGraphContextWnd::kContextMode, "GraphContextWnd", &MakeGraphContextPage,
+                        &ShowGraphContextPage);
     SetEmpireGameBegunHandler(&ResetGraphContextPanel);
     RegisterScreenFactory("CQuarterlyWnd", &CreateQuarterlyWnd);
     RegisterScreenFactory("CRandomEventWnd", &CreateRandomEventWnd);

@@ -2,6 +2,7 @@
 #include "Screens/Empire/SenateControlWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/PoliticalParty.h"
@@ -74,8 +75,8 @@ void CSenateControlWnd::ColourSeat(int32_t index, uint32_t colour) {
 
 void CSenateControlWnd::Refresh() {
     Create();
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* civ = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* civ = GameView::Player();
     if (galaxy == nullptr || civ == nullptr) {
         return;
     }
@@ -99,8 +100,5 @@ int32_t CSenateControlWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     (void)sender;
     (void)p1;
     (void)p2;
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-                   kind == wevent::ButtonClicked
-               ? 1
-               : 0;
+    return StopsAtScreen(kind) || kind == wevent::ButtonClicked ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/MainWindows/PopupLayout.h"
@@ -31,9 +32,9 @@ int32_t CSummaryEpicWnd::Create() {
 
 void CSummaryEpicWnd::Refresh() {
     Create();
-    const std::string logo = CivilizationLogoPicture(HumanCivilization());
+    const std::string logo = CivilizationLogoPicture(GameView::Player());
     SetPictureFrame(GetObjId("Summary_Epic_Logo"), logo.empty() ? nullptr : logo.c_str());
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr && galaxy->storyGenerator != nullptr) {
         // The epic is the game's own text: shown as it stands, never used as a format.
         SetFieldFormattedText(GetObjId("Summary_Epic_Text"), galaxy->storyGenerator->GetEpicText().c_str());

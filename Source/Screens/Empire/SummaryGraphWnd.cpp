@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -102,14 +103,14 @@ void CSummaryGraphWnd::SelectStatistic(int32_t chosen) {
 
 void CSummaryGraphWnd::Refresh() {
     Create();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return;
     }
     // Legend: every civilization that exists, dead ones included, takes the next logo place.
     int32_t place = 0;
     for (int32_t slot = 0; slot < kSummaryGraphSlots && place < kLogoPlaces; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr) {
             continue;
         }
@@ -120,7 +121,7 @@ void CSummaryGraphWnd::Refresh() {
         }
         ++place;
     }
-    classCivilization* human = HumanCivilization();
+    const classCivilization* human = GameView::Player();
     for (; place < kLogoPlaces; ++place) {
         SetPictureFrame(GetObjId(LogoName(place).c_str()), nullptr);
         if (MWin* frame = GetField(GetObjId(LogoFrameName(place).c_str())); frame != nullptr && human != nullptr) {
@@ -135,7 +136,7 @@ void CSummaryGraphWnd::Refresh() {
         uint32_t highest = 0;
         std::vector<GraphPoint> points;
         for (int32_t slot = 0; slot < kSummaryGraphSlots; ++slot) {
-            classCivilization* civ = galaxy->GetCivilization(slot);
+            const classCivilization* civ = GameView::Civ(slot);
             if (civ == nullptr) {
                 continue;
             }
@@ -144,7 +145,7 @@ void CSummaryGraphWnd::Refresh() {
             const int32_t last = std::min(turns, kHistoryTurns - 1);
             points.reserve(static_cast<size_t>(last + 1));
             for (int32_t t = 0; t <= last; ++t) {
-                const uint32_t value = HistoryValue(*civ, m_statistic, t);
+                const uint32_t value = HistoryValue(*GameActions::Civ(slot), m_statistic, t);
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
                 points.push_back({static_cast<uint32_t>(t), value});
@@ -177,5 +178,5 @@ int32_t CSummaryGraphWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
         }
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -59,15 +60,15 @@ const char* CSummaryOverviewWnd::TitleKeyOfEndMode(int32_t endMode, bool humanIs
 }
 
 std::string CSummaryOverviewWnd::BuildStoryText() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr) {
         return KeptStory();
     }
-    classCivilization* human = HumanCivilization();
+    const classCivilization* human = GameView::Player();
     std::string n = human != nullptr ? human->name : std::string();
     std::string l = human != nullptr ? human->raceLeader : std::string();
     if (galaxy->winnerSlot != -1 && galaxy->winnerSlot != g_currentPlayer) {
-        classCivilization* winner = galaxy->GetCivilization(galaxy->winnerSlot);
+        const classCivilization* winner = GameView::Civ(galaxy->winnerSlot);
         n = winner != nullptr ? winner->name : "?";
         l = winner != nullptr ? winner->raceLeader : "?";
     }
@@ -133,14 +134,14 @@ std::string CSummaryOverviewWnd::BuildStoryText() {
 
 void CSummaryOverviewWnd::Refresh() {
     Create();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy != nullptr) {
         if (const char* key = TitleKeyOfEndMode(galaxy->endMode, galaxy->winnerSlot == g_currentPlayer)) {
             SetFieldText(GetObjId("Summary_OverView_Title"), GameString(kOverviewTexts, key));
         }
     }
     SetFieldFormattedText(GetObjId("Summary_OverView_Text"), BuildStoryText().c_str());
-    classCivilization* human = HumanCivilization();
+    const classCivilization* human = GameView::Player();
     if (galaxy != nullptr && human != nullptr) {
         const uint32_t score = static_cast<uint32_t>(galaxy->CalcScore(human->slotIndex, galaxy->endMode, nullptr));
         SetFieldText(GetObjId("Summary_OverView_Score_Title"),

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
@@ -173,7 +174,7 @@ void CSummaryTableWnd::Refresh() {
         return;
     }
     m_list->RemoveAllEntries();
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     if (m_mode < 0 || m_mode >= kModes || galaxy == nullptr) {
         return;
     }
@@ -182,7 +183,7 @@ void CSummaryTableWnd::Refresh() {
                      GameString(kTableTexts, kHeadings[m_mode][column]));
     }
     for (int32_t slot = 0; slot < kSummarySlots; ++slot) {
-        classCivilization* civ = galaxy->GetCivilization(slot);
+        const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr) {
             continue;
         }

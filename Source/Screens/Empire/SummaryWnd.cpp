@@ -2,6 +2,7 @@
 #include "Screens/Empire/SummaryWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "MapView/GameScreen.h"
 #include "MapView/MainWindows/PopupLayout.h"
@@ -58,6 +59,10 @@ void CSummaryWnd::LoadScreenLayout() {
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\SummaryWnd.dxpack", nullptr);
     FitWindowToBack(*this, "Summary_Screen_Back");
+    m_clicks.Resolve(*this, {{"Summary_Done_Button", [this] { Hide(1); }}});
+    for (int32_t i = 0; i < kPages; ++i) {
+        m_clicks.Add(*this, kSummaryTabs[i].button, [this, i] { SelectPage(i); });
+    }
     SetFieldText(GetObjId("Summary_Title"), GameString(kSummaryTexts, "Title"));
     SetFieldText(GetObjId("Summary_Done_Button"), GameString(kSummaryTexts, "DoneBtn"));
     for (const SummaryTab& tab : kSummaryTabs) {
@@ -124,7 +129,7 @@ void CSummaryWnd::Refresh() {
     if (page->IsCreated() == 0) {
         page->Create();
         // A page's controls are made with its layout, after the frame's tint: they take it now.
-        if (classCivilization* civ = HumanCivilization()) {
+        if (const classCivilization* civ = GameView::Player()) {
             page->SetTint(civ->interfaceColor | 0xFF000000u);
         }
         if (m_currentPage == kTimeline) {
@@ -157,7 +162,7 @@ void CSummaryWnd::ApplyTint() {
         return;
     }
     Create();
-    if (classCivilization* civ = HumanCivilization()) {
+    if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->interfaceColor | 0xFF000000u);
     }
     SetTintPending(0);
@@ -166,17 +171,8 @@ void CSummaryWnd::ApplyTint() {
 int32_t CSummaryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
     if (kind == wevent::ButtonClicked) {
-        const uint32_t id = code & 0xFFFFu;
-        if (id == GetObjId("Summary_Done_Button")) {
-            Hide(1);
-            return 0;
-        }
-        for (int32_t i = 0; i < kPages; ++i) {
-            if (id == TabButtonId(i)) {
-                SelectPage(i);
-            }
-        }
+        m_clicks.Dispatch(code);
         return 0;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

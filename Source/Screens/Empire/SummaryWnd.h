@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,7 @@ private:
     CPropertyPageWnd* m_container = nullptr;
     std::array<classEditFieldWin*, kPages> m_pages{};
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };
 
 // The shell's factory for the summary.

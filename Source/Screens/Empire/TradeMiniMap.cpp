@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
+#include "Civs/GameView.h"
 #include "Core/Limits.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -46,8 +47,7 @@ CTradeMiniMap::CTradeMiniMap(MWin* parent) : CMiniMap(parent) {
     layers.asteroidFields = 0;
 }
 
-MWin* CTradeMiniMap::CreateFromLayout(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*,
-                                      gfx::Device*) {
+MWin* CTradeMiniMap::CreateFromLayout(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
     auto* map = new (std::nothrow) CTradeMiniMap(parent);
     if (map != nullptr) {
         map->SetId(id);
@@ -104,8 +104,8 @@ void CTradeMiniMap::PaintRoutesOf(const classCivilization& civ, uint32_t colour,
 }
 
 void CTradeMiniMap::PaintTradeRoutes() {
-    classGalaxy* galaxy = GetGalaxy();
-    classCivilization* viewer = HumanCivilization();
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* viewer = GameView::Player();
     if (galaxy == nullptr || viewer == nullptr) {
         return;
     }
@@ -115,7 +115,7 @@ void CTradeMiniMap::PaintTradeRoutes() {
         return;
     }
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        const classCivilization* other = galaxy->GetCivilization(slot);
+        const classCivilization* other = GameView::Civ(slot);
         if (slot == viewer->slotIndex || !IsLiving(other) || viewer->GetRelation(slot) == 0) {
             continue;
         }
@@ -131,9 +131,9 @@ int32_t CTradeMiniMap::FreighterMarkerSize(int32_t zoom) {
 }
 
 void CTradeMiniMap::PaintShips() {
-    classGalaxy* galaxy = GetGalaxy();
+    const classGalaxy* galaxy = GameView::Galaxy();
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    classCivilization* viewer = HumanCivilization();
+    const classCivilization* viewer = GameView::Player();
     if (galaxy == nullptr || viewer == nullptr || GetCanvas() == nullptr) {
         return;
     }
@@ -141,8 +141,8 @@ void CTradeMiniMap::PaintShips() {
     const int32_t size = FreighterMarkerSize(static_cast<int32_t>(std::lround(GetVisibleSectors())));
     const int32_t half = size / 2;
     TriangleStripBatch* rects = nullptr;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
+    for (const classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
         if (!ship->IsActive() || ship->nHitPoints <= 0 || !ship->HasAbility(kShipAbilityTrade) ||
             !IsSectorVisible(ship->GetSectorX(), ship->GetSectorY())) {
             continue;
@@ -151,9 +151,10 @@ void CTradeMiniMap::PaintShips() {
         if (!own && !revealed && ship->IsHiddenByFog() != 0) {
             continue;
         }
-        const bool seen = revealed || own ||
-                          (mapper != nullptr && mapper->GetSensorGrid().IsInSensorRange(ship->GetTileX(), ship->GetTileY()));
-        const classCivilization* owner = galaxy->GetCivilization(ship->GetOwner());
+        const bool seen =
+            revealed || own ||
+            (mapper != nullptr && mapper->GetSensorGrid().IsInSensorRange(ship->GetTileX(), ship->GetTileY()));
+        const classCivilization* owner = GameView::Civ(ship->GetOwner());
         const uint32_t colour = seen && owner != nullptr ? GetCivilizationColor(*owner) : 0u;
         const int32_t x = PositionX(*ship);
         const int32_t y = PositionY(*ship);

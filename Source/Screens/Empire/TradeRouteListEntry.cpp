@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
+#include "Civs/GameView.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -17,8 +18,8 @@ constexpr uint32_t kTradeEntryPlainColour = 0xFFFFFFFFu;
 
 // The owner's colour, lifted to read on the dark row.
 uint32_t OwnerColour(const classPlanet& planet) {
-    const classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet.GetOwner()) : nullptr;
+    const classGalaxy* galaxy = GameView::Galaxy();
+    const classCivilization* owner = galaxy != nullptr ? GameView::Civ(planet.GetOwner()) : nullptr;
     return owner != nullptr ? ReadableRowColour(GetCivilizationColor(*owner)) : kTradeEntryPlainColour;
 }
 } // namespace

@@ -20,6 +20,7 @@
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -77,6 +78,26 @@ std::string MissionFilePath(const std::string& folder, const char* name, const c
         return {};
     }
     return path;
+}
+
+// The campaign's definition file: its own path, else the file listed under its title, else the
+// shipped campaigns' file of its folder name.
+std::string CampaignDefinitionFile(CCampaign& campaign) {
+    std::string file = campaign.GetDefinitionPath();
+    if (!os::FileExists(file)) {
+        file = FindCampaignFileByTitle(campaign.GetTitle());
+        if (file.empty() || !os::FileExists(file)) {
+            file = GameFolders().GetDefaultLanguageDataFolder() + "Campaigns/" + CampaignFolderName(campaign) +
+                   ".xr2campaign";
+        }
+    }
+    return file;
+}
+
+// The current mission's scenario file, beside the campaign's file; empty when its name is refused.
+std::string MissionScenarioPath(CCampaign& campaign) {
+    return MissionFilePath(os::FolderOfPath(CampaignDefinitionFile(campaign)), campaign.GetMissionScenario(),
+                           ".xr2scenario");
 }
 
 // The title a campaign file is listed under, in the configured language when a translation of the
@@ -143,17 +164,10 @@ void SetRunningCampaign(CCampaign* campaign) {
     }
     setup->campaign = campaign;
 
-    std::string file = campaign->GetDefinitionPath();
-    if (!os::FileExists(file)) {
-        file = FindCampaignFileByTitle(campaign->GetTitle());
-        if (file.empty() || !os::FileExists(file)) {
-            file = GameFolders().GetDefaultLanguageDataFolder() + "Campaigns/" + CampaignFolderName(*campaign) +
-                   ".xr2campaign";
-        }
-    }
+    const std::string file = CampaignDefinitionFile(*campaign);
     const std::string folder = os::FolderOfPath(file);
     setup->customMapPath = MissionFilePath(folder, campaign->GetMissionMap(), ".xr2map");
-    setup->scenarioPath = MissionFilePath(folder, campaign->GetMissionScenario(), ".xr2scenario");
+    setup->scenarioPath = MissionScenarioPath(*campaign);
     auto* scenario = new CScenario;
     scenario->AddRef();
     scenario->LoadDefinition(setup->scenarioPath);
@@ -504,6 +518,14 @@ void CCampaignWnd::StartMission() {
 }
 
 void CCampaignWnd::BeginMission() {
+    // A damaged mission scenario starts no mission: the player is told which file and why, and the
+    // chooser stays.
+    const std::string scenario = MissionScenarioPath(*m_campaign);
+    if (!scenario.empty() && RefuseDamagedSetupFile(scenario, ScenarioFileFault(scenario),
+                                                    GameString(kCampaignChooserTexts, "ScreenTitle"))) {
+        Refresh();
+        return;
+    }
     StartMission();
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->LoadGameData(kMissionDataSet);

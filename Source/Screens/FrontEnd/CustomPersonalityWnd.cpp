@@ -93,8 +93,7 @@ void ApplyIntelligenceToPersonality(ICivilizationRules* civ) {
         return;
     }
     const int32_t sum = 2 * value + 40;
-    race.financialResources = sum / 2;
-    race.aiAbilities = sum - sum / 2;
+    race.SetAiStrength(sum - sum / 2, sum / 2);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -246,8 +245,7 @@ void CCustomPersonalityWnd::MatchSlidersToLevel(int32_t level) {
     SetSlider(kMoneySlider, half - 10);
     SetSlider(kAbilitiesSlider, sum - half);
     if (classCivilization* race = GetCustomRace()) {
-        race->aiAbilities = SliderValue(kAbilitiesSlider);
-        race->financialResources = SliderValue(kMoneySlider) + 10;
+        race->SetAiStrength(SliderValue(kAbilitiesSlider), SliderValue(kMoneySlider) + 10);
     }
 }
 
@@ -318,17 +316,13 @@ void CCustomPersonalityWnd::ApplyToRace() {
     }
     m_changed = false;
     const int32_t behaviour = std::clamp(BehaviourIndex(), 0, kBehaviourCount - 1);
-    race->aiPersonality = kBehaviours[behaviour].personality;
-    race->dialogueTag = kBehaviours[behaviour].tag;
-    race->aiAbilities = SliderValue(kAbilitiesSlider);
-    race->aggression = SliderValue(kAggressionSlider);
-    race->alignmentScore = SliderValue(kAlignmentSlider);
-    race->cpuUsage = SliderValue(kCpuSlider);
-    race->financialResources = SliderValue(kMoneySlider) + 10;
+    race->SetBehaviour(kBehaviours[behaviour].personality, kBehaviours[behaviour].tag, SliderValue(kAggressionSlider),
+                       SliderValue(kAlignmentSlider), SliderValue(kCpuSlider));
+    race->SetAiStrength(SliderValue(kAbilitiesSlider), SliderValue(kMoneySlider) + 10);
     SetCurrentOpponentIntelligence(SliderLevel());
     if (race->raceID == kCustomRaceId && m_special != nullptr) {
         const int32_t index = m_special->GetIndex();
-        race->superAbility = index >= 0 && index < m_special->GetItemCount() - 1 ? index : -1;
+        race->SetSuperAbility(index >= 0 && index < m_special->GetItemCount() - 1 ? index : -1);
     }
 }
 
@@ -384,8 +378,7 @@ void CCustomPersonalityWnd::GenerateDescription() {
         }
         description += text;
     }
-    race->description = description;
-    race->generatedDescription = 1;
+    race->SetRaceDescription(description, 1);
     m_lastTopics = topics;
     m_lastBand = morality;
     m_lastLeader = race->raceLeader;

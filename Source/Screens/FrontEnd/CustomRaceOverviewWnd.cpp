@@ -130,8 +130,7 @@ void CCustomRaceOverviewWnd::AcceptDescription(const std::string& name, const st
     if (CCustomRaceWnd* designer = GetCustomRaceDesigner(); designer != nullptr && !name.empty()) {
         designer->RenameRace(name);
     }
-    race->description = description;
-    race->generatedDescription = 0;
+    race->SetRaceDescription(description, 0);
     Refresh();
     if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
         designer->Refresh();

@@ -75,7 +75,7 @@ void CRaceDescriptionPrompt::OnResult(const std::string& entryText, int32_t answ
         overview->AcceptDescription(entryText, details != nullptr ? details : "");
     } else if (classCivilization* race = GetCustomRace()) {
         designer->RenameRace(entryText);
-        race->description = details != nullptr ? details : "";
+        race->SetDescription(details != nullptr ? details : "");
     }
     if (m_saveAfter) {
         designer->SaveCustomRace();

@@ -95,15 +95,13 @@ void StartWorkingRace(classCivilization& race) {
         race.ResizeTechProgress(static_cast<int32_t>(galaxy->techs.size()));
     }
     race.ResetTechProgress();
-    race.raceID = kCustomRaceId;
-    race.displayName = GameString(kDesignerTexts, "CustomCivName");
-    race.name = race.displayName;
-    race.shortEmpireName = race.displayName;
-    race.raceLeader = GameString(kDesignerTexts, "CustomCivLeaderName");
-    race.homeworld = GameString(kDesignerTexts, "CustomCivHomeworld");
-    race.assignedAbilities[kLogisticsIndex] = 4;
-    race.logo = kDefaultLogo;
-    race.portrait = kDefaultPortrait;
+    race.SetRaceId(kCustomRaceId);
+    const std::string empire = GameString(kDesignerTexts, "CustomCivName");
+    race.SetIdentity(empire, empire, GameString(kDesignerTexts, "CustomCivLeaderName"),
+                     GameString(kDesignerTexts, "CustomCivHomeworld"));
+    race.SetAssignedAbility(kLogisticsIndex, 4);
+    race.SetLogo(kDefaultLogo);
+    race.SetPortrait(kDefaultPortrait, false);
 }
 
 void EnsureWorkingRace() {
@@ -443,7 +441,7 @@ void CCustomRaceWnd::Refresh() {
     NewGameSetup* setup = GameFlowHooks().SetupRecord();
     SetFieldDisabled(GetObjId("CustomRace_Load_Button"), setup != nullptr && setup->scenario != nullptr ? 1 : 0, 1);
     if (race->description.empty()) {
-        race->description = GameString(kDesignerTexts, "NoDescription");
+        race->SetDescription(GameString(kDesignerTexts, "NoDescription"));
     }
     SetFieldTextLimited(GetObjId("CustomRace_Empire_Value"), race->displayName.c_str(), kRaceNameLimit);
     SetFieldTextLimited(GetObjId("CustomRace_Leader_Value"), race->raceLeader.c_str(), kRaceNameLimit);
@@ -480,14 +478,9 @@ void CCustomRaceWnd::ClearIdentity() {
     classCivilization* race = GetCustomRace();
     race->ClearAbilities();
     race->ResetTechProgress();
-    race->displayName.clear();
-    race->name.clear();
-    race->raceLeader.clear();
-    race->homeworld.clear();
-    race->homestar.clear();
     // A race that names no party takes the civilization's own: a new race's, as on the race page,
     // never the one picked for the race edited before.
-    race->politicalPartyID = CivilizationRace{}.politicalPartyID;
+    race->ClearIdentity();
 }
 
 int32_t CCustomRaceWnd::BeginEdit(const char* name, bool editingPlayerRace) {
@@ -519,9 +512,9 @@ int32_t CCustomRaceWnd::LoadCustomRace(const char* name, bool report) {
     if (config != nullptr) {
         classCivilization* race = GetCustomRace();
         ClearIdentity();
-        race->raceID = kCustomRaceId;
+        race->SetRaceId(kCustomRaceId);
         ApplyRaceBeforeGame(*race, config);
-        race->raceID = kCustomRaceId;
+        race->SetRaceId(kCustomRaceId);
         SelectTab(kTabOverview);
         return 1;
     }
@@ -573,18 +566,14 @@ void CCustomRaceWnd::CollectPages() {
     }
     if (m_created) {
         const std::string name = Limited(GetFieldText(GetObjId("CustomRace_Empire_Value")));
-        race->displayName = name;
-        if (race->raceID == kCustomRaceId) {
-            race->shortEmpireName = name;
-        }
-        race->name = name;
-        race->raceLeader = Limited(GetFieldText(GetObjId("CustomRace_Leader_Value")));
+        race->SetEmpireName(name, race->raceID == kCustomRaceId);
+        race->SetLeaderName(GetFieldText(GetObjId("CustomRace_Leader_Value")));
         race->SetHomeworldName(Limited(GetFieldText(GetObjId("CustomRace_Home_Value"))).c_str());
         if (const char* portrait = SlotImage(m_portraitPicker)) {
             ApplyPortrait(portrait);
         }
         if (const char* logo = SlotImage(m_logoPicker)) {
-            race->logo = logo;
+            race->SetLogo(logo);
         }
     }
     if (m_political != nullptr) {
@@ -610,19 +599,7 @@ void CCustomRaceWnd::ApplyPortrait(const char* path) {
     if (race == nullptr || path == nullptr) {
         return;
     }
-    const std::string full = path;
-    race->portrait = full.substr(0, CivilizationRace::kFileNameLimit);
-    const size_t slash = full.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
-    const std::string stem = StemOfPath(full);
-    const size_t dot = full.find_last_of('.');
-    const std::string extension =
-        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : full.substr(dot);
-    race->defaultTradePortrait = folder + stem + "_Trade" + extension;
-    race->defaultTradeMovie = stem + "_neutral.bik";
-    race->friendlyTradeMovie = stem + "_happy.bik";
-    race->unfriendlyTradeMovie = stem + "_angry.bik";
-    race->davudiVizuzidMovie = stem + "_Small.bik";
+    race->SetPortrait(path, true);
 }
 
 void CCustomRaceWnd::RenameRace(const std::string& name) {
@@ -630,11 +607,7 @@ void CCustomRaceWnd::RenameRace(const std::string& name) {
     if (race == nullptr) {
         return;
     }
-    race->displayName = Limited(name);
-    race->name = race->displayName;
-    if (race->raceID == kCustomRaceId) {
-        race->shortEmpireName = race->displayName;
-    }
+    race->SetEmpireName(name, race->raceID == kCustomRaceId);
     if (m_created) {
         SetFieldTextLimited(GetObjId("CustomRace_Empire_Value"), race->displayName.c_str(), kRaceNameLimit);
     }
@@ -646,8 +619,8 @@ bool CCustomRaceWnd::ValidateNames(bool report) {
         return false;
     }
     if (m_created) {
-        race->displayName = Limited(GetFieldText(GetObjId("CustomRace_Empire_Value")));
-        race->raceLeader = Limited(GetFieldText(GetObjId("CustomRace_Leader_Value")));
+        race->SetDisplayName(GetFieldText(GetObjId("CustomRace_Empire_Value")));
+        race->SetLeaderName(GetFieldText(GetObjId("CustomRace_Leader_Value")));
         race->SetHomeworldName(Limited(GetFieldText(GetObjId("CustomRace_Home_Value"))).c_str());
     }
     const char* failure = nullptr;
@@ -702,7 +675,7 @@ bool CCustomRaceWnd::SaveCustomRace() {
         return false;
     }
     if (race->name.empty()) {
-        race->name = race->displayName;
+        race->SetEmpireName(race->displayName, false);
     }
     os::CreateFolders(os::FolderOfPath(path));
     const std::vector<std::string> techs = StartingTechNames(*race);
@@ -816,9 +789,9 @@ void CCustomRaceWnd::TakeNameField(uint32_t control) {
     if (control == GetObjId("CustomRace_Home_Value")) {
         race->SetHomeworldName(text.c_str());
     } else if (control == GetObjId("CustomRace_Empire_Value")) {
-        race->displayName = text;
+        race->SetDisplayName(text);
     } else {
-        race->raceLeader = text;
+        race->SetLeaderName(text);
     }
     if (m_personality != nullptr) {
         m_personality->OnEvent(this, EventCode(wevent::FieldChanged, 0), 0, 0);

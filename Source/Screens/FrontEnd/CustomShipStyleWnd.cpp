@@ -429,7 +429,7 @@ void CCustomShipStyleWnd::StoreInGalaxy(bool useForRace) {
     }
     if (useForRace) {
         if (classCivilization* race = GetCustomRace()) {
-            race->shipStyle = kept;
+            race->SetShipStyle(kept);
         }
     }
 }

@@ -186,20 +186,6 @@ std::string LanguageCopyOf(const std::string& path, const std::string& from) {
     return os::FileExists(copy) ? copy : path;
 }
 
-// A setup file's fault (empty when sound) told to the player: the file's name and why; logged too.
-bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault) {
-    if (fault.empty()) {
-        return false;
-    }
-    const size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string text =
-        FormatText(GameString(kGalaxyTexts, "SetupFileRefused"), name.c_str(), GameString(kGalaxyTexts, fault.c_str()));
-    DebugMessage("GalaxyWnd: %s refused: %s", path.c_str(), fault.c_str());
-    QueueTitledMessageBox("", text.c_str(), GameString(kGalaxyTexts, "SetupFileRefusedTitle"), "");
-    return true;
-}
-
 void FillCombo(ComboBoxWin* combo, const SetupFileTable& table, const char* first) {
     if (combo == nullptr) {
         return;
@@ -214,6 +200,20 @@ void FillCombo(ComboBoxWin* combo, const SetupFileTable& table, const char* firs
     }
 }
 } // namespace
+
+bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault, const char* caption) {
+    if (fault.empty()) {
+        return false;
+    }
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string text =
+        FormatText(GameString(kGalaxyTexts, "SetupFileRefused"), name.c_str(), GameString(kGalaxyTexts, fault.c_str()));
+    DebugMessage("Setup file %s refused: %s", path.c_str(), fault.c_str());
+    QueueTitledMessageBox("", text.c_str(),
+                          caption != nullptr ? caption : GameString(kGalaxyTexts, "SetupFileRefusedTitle"), "");
+    return true;
+}
 
 bool SetupNameLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;

@@ -111,3 +111,7 @@ std::string FindSetupDisplayName(const SetupFileTable& table, const std::string&
 void ApplyCustomMapAndScenario(const std::string& mapName, const std::string& scenarioName);
 // Forgets the tables (tests).
 void ResetGalaxyPageTables();
+// A setup file's fault (the key of its reason among the galaxy page's texts; empty when the file is
+// sound) told to the player in a message box that names the file and why, under the caption given
+// (the galaxy page's when none), and logged. True when the file is refused.
+bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault, const char* caption = nullptr);

@@ -213,6 +213,44 @@ int32_t COpponentWnd::Create() {
 
 void COpponentWnd::BuildLayout() {
     LoadPackage(*this, "screens\\OpponentWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"Opponent_Button_Next", [this] { StartGame(); }},
+                             {"Opponent_Button_Back",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  Hide(1);
+                                  m_designerSlot = -1;
+                                  // Back goes through the race designer (the player's race) when it exists.
+                                  if (!OpenDesignerForPlayer()) {
+                                      if (classEditFieldWin* race = FindCreatedScreen("CRaceWnd")) {
+                                          race->Show();
+                                      }
+                                  }
+                              }},
+                             {"Avalible_New_Race_Button",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  OpenDesignerForNewRace();
+                              }},
+                             {"Selected_Edit_Button",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  OpenDesignerForCurrentSlot();
+                              }},
+                             {"Selected_Deselect_Button",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  if (m_current >= 0 && m_slots[static_cast<size_t>(m_current)].enabled) {
+                                      RemoveOpponent(m_current);
+                                  } else {
+                                      AddSelectedRace();
+                                  }
+                                  if (m_players != nullptr && m_count > 0) {
+                                      m_players->SetIndex(m_count - 1);
+                                  }
+                                  UpdateDifficulty();
+                              }},
+                             {"Opponets_Number_Rand_Checkbox", [this] { ToggleRandomizeRaces(); }},
+                             {"Opponets_Difficulty_Rand_Checkbox", [this] { ToggleRandomizeIntel(); }}});
     const struct {
         const char* control;
         const char* key;
@@ -1312,40 +1350,8 @@ int32_t COpponentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         }
         return 1;
     case wevent::ButtonClicked:
-        if (control == GetObjId("Opponent_Button_Next")) {
-            StartGame();
-        } else if (control == GetObjId("Opponent_Button_Back")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            Hide(1);
-            m_designerSlot = -1;
-            // Back goes through the race designer (the player's race) when it exists.
-            if (!OpenDesignerForPlayer()) {
-                if (classEditFieldWin* race = FindCreatedScreen("CRaceWnd")) {
-                    race->Show();
-                }
-            }
-        } else if (control == GetObjId("Avalible_New_Race_Button")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            OpenDesignerForNewRace();
-        } else if (control == GetObjId("Selected_Edit_Button")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            OpenDesignerForCurrentSlot();
-        } else if (control == GetObjId("Selected_Deselect_Button")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            if (m_current >= 0 && m_slots[static_cast<size_t>(m_current)].enabled) {
-                RemoveOpponent(m_current);
-            } else {
-                AddSelectedRace();
-            }
-            if (m_players != nullptr && m_count > 0) {
-                m_players->SetIndex(m_count - 1);
-            }
-            UpdateDifficulty();
-        } else if (control == GetObjId("Opponets_Number_Rand_Checkbox")) {
-            ToggleRandomizeRaces();
-        } else if (control == GetObjId("Opponets_Difficulty_Rand_Checkbox")) {
-            ToggleRandomizeIntel();
-        } else if (!scenario && !m_randomRaces) {
+        // A click on no button of the table is a click on an opponent's slot.
+        if (!m_clicks.Dispatch(code) && !scenario && !m_randomRaces) {
             const int32_t k = SlotOfControl(control);
             if (k >= 0 && m_slots[static_cast<size_t>(k)].enabled) {
                 InterfaceHooks().PlaySound(kPortraitClickSound);

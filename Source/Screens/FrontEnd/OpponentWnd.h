@@ -8,6 +8,7 @@
 #include "Online/GameReport.h" // kCustomRaceId, the one definition of the custom race id
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -148,6 +149,7 @@ private:
     bool m_firstRefresh = true;
     bool m_reloadSetup = false;
     bool m_created = false;
+    ClickTable m_clicks;
     int32_t m_availableIntel = 4;
     int32_t m_nextEntryData = 1;
     std::array<bool, kRaceIdCount> m_taken{};

@@ -136,30 +136,6 @@ bool IsLiveFlag(int32_t id) {
     return id == 24 || id == 58 || id == 75 || id == 77 || id == 87 || id == 91 || id == 94;
 }
 
-// The galaxy's copies of a few game options.
-int32_t* GalaxyCopy(classGalaxy& galaxy, int32_t id) {
-    switch (id) {
-    case 31:
-        return &galaxy.autoTurn;
-    case 32:
-        return &galaxy.autoFocus;
-    case 48:
-        return &galaxy.autoLaunch;
-    case 49:
-        return &galaxy.rallyPointsUseAutoLaunch;
-    case 50:
-        return &galaxy.minDefendersInOrbit;
-    case 51:
-        return &galaxy.autoLaunchTransports;
-    case 93:
-        return &galaxy.aiMaxCpu;
-    case 99:
-        return &galaxy.designShipsForPlayer;
-    default:
-        return nullptr;
-    }
-}
-
 // The default ApplyOption reads with: 0, but 10000 for the volumes and 4 for the detail level.
 int32_t ApplyDefault(int32_t id) {
     if (id == 10 || id == 11 || id == 12) {
@@ -388,12 +364,7 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
         *live = IsLiveFlag(row.id) ? (value == 1 ? 1 : 0) : value;
     }
     if (classGalaxy* galaxy = GetGalaxy()) {
-        if (int32_t* copy = GalaxyCopy(*galaxy, row.id)) {
-            *copy = value;
-        }
-        if (row.id == 46) {
-            galaxy->SetAutosaveInterval(value);
-        }
+        galaxy->SetPlayerOption(row.id, value);
     }
     SoundManager* sound = shell.sound.get();
     switch (row.id) {

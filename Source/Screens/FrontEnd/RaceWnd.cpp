@@ -148,6 +148,16 @@ int32_t CRaceWnd::Create() {
 
 void CRaceWnd::BuildLayout() {
     LoadPackage(*this, "screens\\RaceWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"Abulity_Details_Button", [this] { ShowSuperAbilityDetails(); }},
+                             {"Back",
+                              [this] {
+                                  InterfaceHooks().PlaySound(kMenuClickSound);
+                                  Hide(1);
+                                  if (classEditFieldWin* galaxy = FindCreatedScreen("CGalaxyWnd")) {
+                                      galaxy->Show();
+                                  }
+                              }},
+                             {"Next", [this] { GoNext(); }}});
     SetTint(GetInterfaceColor());
     const struct {
         const char* control;
@@ -221,11 +231,7 @@ void CRaceWnd::ResetPortraits() {
     m_selected = slot;
     // The empire name the player last played under names the race file that may replace the slot's.
     empire = RacePrefs().GetString(kRaceSection, "PlayerEmpire", empire);
-    civ.displayName = empire.substr(0, CivilizationRace::kShortTextLimit);
-    civ.name = civ.displayName;
-    civ.shortEmpireName.clear();
-    civ.raceLeader.clear();
-    civ.homeworld.clear();
+    civ.SetIdentity(empire, "", "", "");
     SelectSlot(slot);
 }
 
@@ -510,16 +516,8 @@ int32_t CRaceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, Ev
             } else {
                 SelectSlot(m_selected); // the latch stays on the scenario's race
             }
-        } else if (control == GetObjId("Abulity_Details_Button")) {
-            ShowSuperAbilityDetails();
-        } else if (control == GetObjId("Back")) {
-            InterfaceHooks().PlaySound(kMenuClickSound);
-            Hide(1);
-            if (classEditFieldWin* galaxy = FindCreatedScreen("CGalaxyWnd")) {
-                galaxy->Show();
-            }
-        } else if (control == GetObjId("Next")) {
-            GoNext();
+        } else {
+            m_clicks.Dispatch(code);
         }
         return 1;
     case wevent::TimerTick:

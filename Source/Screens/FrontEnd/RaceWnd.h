@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -64,6 +65,7 @@ private:
     std::array<uint32_t, kRaceSlots> m_portraits{};
     std::array<uint32_t, kRaceSlots> m_frames{};
     bool m_created = false;
+    ClickTable m_clicks;
 };
 
 // The preview civilization of the chosen race (the race designer and the other setup screens read

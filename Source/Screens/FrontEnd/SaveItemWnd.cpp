@@ -141,7 +141,7 @@ int32_t CSaveItemWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
         }
         return 0;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     return 0;

@@ -262,9 +262,9 @@ void CSetupAbilitiesWnd::ApplyToRace() {
         if (row == kSpeedAbilityIndex) {
             value *= 10; // speed is stored ten times larger
         }
-        race->assignedAbilities[static_cast<size_t>(row)] = value;
+        race->SetAssignedAbility(row, value);
     }
-    race->superAbility = SpecialAbilityFromSpinner();
+    race->SetSuperAbility(SpecialAbilityFromSpinner());
 }
 
 void CSetupAbilitiesWnd::UpdateSummary() {

@@ -205,7 +205,7 @@ void CSetupAppearanceWnd::SelectStyle(int32_t index) {
     if (style == nullptr || race == nullptr) {
         return;
     }
-    race->shipStyle = style;
+    race->SetShipStyle(style);
     const int32_t moduleStyle = style->GetModuleStyle();
     if (m_preview == nullptr) {
         m_moduleStyle = moduleStyle;
@@ -224,17 +224,12 @@ void CSetupAppearanceWnd::ApplyToRace() {
         return;
     }
     m_changed = false;
-    race->baseColor = PackRaceColour(m_colours[kHullColour]);
-    race->trimColor = PackRaceColour(m_colours[kTrimColour]);
-    race->engineColor = PackRaceColour(m_colours[kEngineColour]);
-    race->raceColor = PackRaceColour(m_colours[kRaceColour]);
-    race->interfaceColor = PackRaceColour(m_colours[kInterfaceColour]);
+    race->SetColours(PackRaceColour(m_colours[kHullColour]), PackRaceColour(m_colours[kTrimColour]),
+                     PackRaceColour(m_colours[kEngineColour]), PackRaceColour(m_colours[kRaceColour]),
+                     PackRaceColour(m_colours[kInterfaceColour]));
     const bool chosen = m_styles != nullptr && m_styles->GetFirstSelectedItem() != nullptr;
-    race->shipStyle = chosen && galaxy != nullptr ? galaxy->GetShipStyle(m_styles->GetFirstSelectedValue()) : nullptr;
-    race->moduleStyle = m_moduleStyle;
-    race->sectorColor = race->raceColor;
-    race->undefendedStarColor = race->interfaceColor;
-    race->defendedStarColor = race->interfaceColor;
+    race->SetShipStyle(chosen && galaxy != nullptr ? galaxy->GetShipStyle(m_styles->GetFirstSelectedValue()) : nullptr);
+    race->SetModuleStyle(m_moduleStyle);
 }
 
 void CSetupAppearanceWnd::OpenColourPicker(int32_t slot) {
@@ -262,7 +257,7 @@ void CSetupAppearanceWnd::TakeColour(uint32_t argb, uint32_t swatch) {
         if (slot == kInterfaceColour) {
             classCivilization* race = GetCustomRace();
             if (race != nullptr) {
-                race->interfaceColor = PackRaceColour(m_colours[kInterfaceColour]);
+                race->SetInterfaceColour(PackRaceColour(m_colours[kInterfaceColour]));
             }
             if (MWin* back = GetField(GetObjId("CustomApperance_Model_Back"))) {
                 back->SetTint(argb);

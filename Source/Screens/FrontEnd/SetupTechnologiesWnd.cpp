@@ -347,7 +347,7 @@ void CSetupTechnologiesWnd::ChooseTree(int32_t index) {
         return;
     }
     CTechTree* tree = galaxy->techTrees[static_cast<size_t>(index)];
-    race->techTreeName = tree->GetInternalName();
+    race->SetTechTreeName(tree->GetInternalName().c_str());
     race->SetTechTreeObject(tree);
     m_selected.clear();
     ShowSelectedList();

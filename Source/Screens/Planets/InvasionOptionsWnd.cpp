@@ -89,6 +89,8 @@ int32_t CInvasionOptionsWnd::Create() {
 void CInvasionOptionsWnd::LoadLayout() {
     LoadPackage(*this, "screens\\InvasionOptionsWnd.dxpack", "Invasion_Window_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Invasion_Attack_Button", [this] { Attack(); }},
+                             {"Invasion_Cancel_Button", [this] { CloseDialog(); }}});
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Invasion_Options_Listbox_back")));
     m_attackerView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Invasion_Attacking_Desplay_Image")));
     m_defenderView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Invasion_Defending_Desplay_Image")));
@@ -339,17 +341,12 @@ int32_t CInvasionOptionsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         return 0;
     }
     if (kind == wevent::ButtonClicked) {
-        const uint32_t control = code & 0xFFFF;
-        if (control == GetObjId("Invasion_Attack_Button")) {
-            Attack();
-        } else if (control == GetObjId("Invasion_Cancel_Button")) {
-            CloseDialog();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
     if (kind == wevent::ItemPicked || kind == wevent::ItemCurrent) {
         Refresh();
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,7 @@ private:
     ListBoxWin* m_list = nullptr;
     CModelViewWindow* m_attackerView = nullptr;
     CModelViewWindow* m_defenderView = nullptr;
+    ClickTable m_clicks;
 };
 
 // The one invasion tactics dialog, null before it is made.

@@ -170,6 +170,7 @@ int32_t CInvasionWnd::Create() {
 
 void CInvasionWnd::LoadLayout() {
     LoadPackage(*this, "screens\\InvasionWnd.dxpack", "Invasion_Window_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Invasion_Attack_Button", [this] { PressAttack(); }}});
     SetTint(GetInterfaceColor());
     const char* const captions[][2] = {
         {"Invasion_Attack_Button", "AttackBtn"}, {"Invasion_Advantage_Title", "Advantage"},
@@ -857,8 +858,7 @@ int32_t CInvasionWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         OnTick(static_cast<int32_t>(p1));
         return 1;
     }
-    if (kind == wevent::ButtonClicked && (code & 0xFFFF) == GetObjId("Invasion_Attack_Button")) {
-        PressAttack();
+    if (kind == wevent::ButtonClicked && m_clicks.Dispatch(code)) {
         return 1;
     }
     return kind == wevent::ButtonClicked || kind == wevent::MouseMove || kind == wevent::LeftClick ||

@@ -10,6 +10,7 @@
 #include "Battles/Scenes/GroundUnit.h"
 #include "Foundation/Process.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -166,6 +167,7 @@ private:
     std::map<int32_t, int32_t> m_attackerLeft;
     std::map<int32_t, int32_t> m_defenderLeft;
     std::vector<ArmyIcon> m_icons;
+    ClickTable m_clicks;
 };
 
 // The one invasion screen, null before it is made.

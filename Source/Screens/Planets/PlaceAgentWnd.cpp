@@ -11,7 +11,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
-#include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Planets/SurfaceGridFit.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -105,6 +105,14 @@ int32_t CPlaceAgentWnd::Create() {
 void CPlaceAgentWnd::LoadLayout() {
     LoadPackage(*this, "screens\\PlaceAgentWnd.dxpack", "PlaceAgnet_Window_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"PlaceAgnet_Cancel_Button",
+                              [this] {
+                                  Hide(1);
+                                  InterfaceHooks().RefreshAgentButton();
+                              }},
+                             {"PlaceAgnet_Place_Button", [this] { DoAction(); }},
+                             {"Espionage_Planet_Back", [this] { StepPlanet(false); }},
+                             {"Espionage_Planet_Next", [this] { StepPlanet(true); }}});
     const char* const labels[][2] = {{"PlaceAgnet_Planet_Tile2", "NumActiveAgentsLabel"},
                                      {"PlaceAgnet_Planet_Tile3", "NumAvailableAgents"},
                                      {"PlaceAgnet_Planet_Tile7", "PlanetaryProductionTitle"},
@@ -467,19 +475,6 @@ void CPlaceAgentWnd::StepPlanet(bool next) {
     Refresh();
 }
 
-void CPlaceAgentWnd::OnButton(uint32_t control) {
-    if (control == GetObjId("PlaceAgnet_Cancel_Button")) {
-        Hide(1);
-        InterfaceHooks().RefreshAgentButton();
-    } else if (control == GetObjId("PlaceAgnet_Place_Button")) {
-        DoAction();
-    } else if (control == GetObjId("Espionage_Planet_Back")) {
-        StepPlanet(false);
-    } else if (control == GetObjId("Espionage_Planet_Next")) {
-        StepPlanet(true);
-    }
-}
-
 int32_t CPlaceAgentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     const int32_t x = static_cast<int16_t>(p1);
@@ -503,7 +498,7 @@ int32_t CPlaceAgentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
     case wevent::RightClick:
         return 1;
     case wevent::ButtonClicked:
-        OnButton(code & 0xFFFF);
+        m_clicks.Dispatch(code);
         return 1;
     default:
         return 0;

@@ -6,6 +6,7 @@
 #include "Planets/PlanetImprovement.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -49,7 +50,6 @@ private:
     void AddValueStatRow(const char* labelKey, int32_t value, const char* formatKey, const char* icon, bool marked);
     void AddStatRow(const std::string& label, const std::string& value, const std::string& icon, bool marked);
     void DoAction();
-    void OnButton(uint32_t control);
     void StepPlanet(bool next);
 
     bool m_created = false;
@@ -58,6 +58,7 @@ private:
     classPlanet* m_planet = nullptr;
     CPlanet3DWindow* m_map = nullptr;
     SurfacePos m_tile;
+    ClickTable m_clicks;
 };
 
 // The one agent placement dialog, null before it is made.

@@ -20,7 +20,7 @@
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PlanetPanelModes.h"
-#include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Planets/PlanetScreenRequests.h"
 #include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Gfx/GfxMath.h"
@@ -342,7 +342,6 @@ void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
         return;
     }
     const char* sound = planet->GetQuality() > 4 ? "PlanetScreen_ClassA" : "PlanetScreen_ClassE";
-    m_sounds.emplace_back(sound);
     InterfaceHooks().PlaySound(sound);
     m_planet = planet;
     m_planetId = planet->GetId();
@@ -701,15 +700,7 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         }
     } else if (is("Planet_Details_Back_Button")) {
         ClearPreview();
-        if (CPlanetWnd* colonyScreen = GetPlanetScreen(); colonyScreen != nullptr && m_planet != nullptr) {
-            if (m_planet != colonyScreen->GetPlanet()) {
-                colonyScreen->SetPlanet(m_planet);
-            }
-            colonyScreen->Refresh();
-            Hide(1);
-            SwitchMainPanel(panelmode::Planet);
-            colonyScreen->Show();
-        }
+        ReturnToColonyScreen(m_planet, this);
     } else if (is("Planet_Details_Rename_Button")) {
         if (m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer) {
             AskNamePlanet(m_planet, false, true);

@@ -56,7 +56,6 @@ public:
     CCustomListBox* GetStatList() const { return m_stats; }
     CSceneViewWnd* GetPreview() const { return m_preview; }
     bool IsPreviewBuilt() const { return m_previewBuilt; }
-    const std::vector<std::string>& GetSoundsPlayed() const { return m_sounds; }
 
 private:
     void LoadLayout();
@@ -87,7 +86,6 @@ private:
     uint8_t m_nameToggle = 0;
     uint8_t m_civRankToggle = 0;
     uint8_t m_galaxyRankToggle = 0;
-    std::vector<std::string> m_sounds;
 };
 
 // The one planet details screen, null before it is made.

@@ -8,9 +8,7 @@
 #include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/StarportWnd.h"
-#include "Screens/Research/ShipDesignScreen.h"
-#include "Screens/Research/ShipDesignWindow.h"
-#include "Screens/Research/ShipYardWnd.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/KeyMapManager.h"
 #include "Window/WindowEvents.h"
@@ -42,13 +40,8 @@ constexpr std::array<ShipViewKey, 10> kShipViewKeys = {{
 
 // The 3D view of the first shown of the ship design screen, the shipyard and the starport.
 CModelViewWindow* ShownShipView() {
-    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
-    if (IsShownScreen(design) && design->GetView() != nullptr) {
-        return design->GetView();
-    }
-    auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"));
-    if (IsShownScreen(yard) && yard->GetModelView() != nullptr) {
-        return yard->GetModelView();
+    if (CModelViewWindow* view = ShownDesignShipView()) {
+        return view;
     }
     auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
     if (IsShownScreen(starport) && starport->GetModelView() != nullptr) {
@@ -59,22 +52,6 @@ CModelViewWindow* ShownShipView() {
 
 constexpr int32_t kHardpointMarkersKey = 256, kRemovePartKey = 257, kMovePartKey = 262;
 
-// The ship design screen's own keys, while it shows: H shows or hides the hardpoint markers,
-// Delete takes the selected part off, M picks it up to place it again.
-void ShipDesignKey(int32_t command) {
-    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
-    if (!IsShownScreen(design)) {
-        return;
-    }
-    if (command == kHardpointMarkersKey && design->GetView() != nullptr) {
-        design->GetView()->ToggleHardpointMarkers();
-    } else if (command == kRemovePartKey) {
-        design->RemoveSelected();
-    } else if (command == kMovePartKey) {
-        design->MoveSelected();
-    }
-}
-
 // The camera keys turn, zoom and reset the view of the shown ship screen; the design screen's own
 // keys edit the design.
 void ShipViewKeyCallback(MWin* /*window*/, int32_t command, intptr_t pressed) {
@@ -82,7 +59,7 @@ void ShipViewKeyCallback(MWin* /*window*/, int32_t command, intptr_t pressed) {
         return;
     }
     if (command == kHardpointMarkersKey || command == kRemovePartKey || command == kMovePartKey) {
-        ShipDesignKey(command);
+        OnShipDesignScreenKey(command);
         return;
     }
     for (const ShipViewKey& key : kShipViewKeys) {

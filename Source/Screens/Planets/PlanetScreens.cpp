@@ -8,6 +8,7 @@
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetPanelModes.h"
+#include "Screens/Planets/PlanetScreenRequests.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
@@ -207,6 +208,10 @@ void PlanetScreensLink::OpenTroopLoading(classPlanet* planet, classStarShip* shi
 }
 
 void PlanetScreensLink::ShowAgentPlacement(classPlanet* planet) {
+    ShowAgentPlacementFor(planet);
+}
+
+void ShowAgentPlacementFor(classPlanet* planet) {
     CPlaceAgentWnd* dialog = GetPlaceAgentDialog();
     if (dialog == nullptr || planet == nullptr) {
         return;
@@ -214,6 +219,36 @@ void PlanetScreensLink::ShowAgentPlacement(classPlanet* planet) {
     dialog->SetPlanet(planet);
     dialog->SetPopup(1);
     dialog->Show();
+}
+
+void ShowPlanetDetailsOf(classPlanet* planet, int32_t returnPanelMode) {
+    CPlanetDetailsWnd* details = GetPlanetDetailsScreen();
+    if (details == nullptr || planet == nullptr) {
+        return;
+    }
+    planet->NotifyInfoChanged();
+    details->ShowPlanet(planet, true);
+    details->SetReturnPanelMode(returnPanelMode);
+    // The details take the main screen's panel mode 10; without the main screen they show alone.
+    if (!SwitchMainPanel(panelmode::PlanetDetails)) {
+        details->Show();
+    }
+}
+
+void ReturnToColonyScreen(classPlanet* planet, classEditFieldWin* leaving) {
+    CPlanetWnd* colonyScreen = GetPlanetScreen();
+    if (colonyScreen == nullptr || planet == nullptr) {
+        return;
+    }
+    if (planet != colonyScreen->GetPlanet()) {
+        colonyScreen->SetPlanet(planet);
+    }
+    colonyScreen->Refresh();
+    if (leaving != nullptr) {
+        leaving->Hide(1);
+    }
+    SwitchMainPanel(panelmode::Planet);
+    colonyScreen->Show();
 }
 
 void RegisterPlanetScreens() {

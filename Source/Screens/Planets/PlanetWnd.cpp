@@ -20,10 +20,9 @@
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
-#include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/ImprovementSummaryWnd.h"
-#include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetPanelModes.h"
+#include "Screens/Planets/PlanetScreenRequests.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
@@ -256,20 +255,6 @@ void CPlanetWnd::LoadLayout() {
     ShowShieldIcon(false);
 }
 
-SurfaceGridFit FitSurfaceGrid(int16_t width, int16_t height) {
-    SurfaceGridFit fit;
-    fit.width = width;
-    fit.height = height;
-    if (width / 2 > height) {
-        fit.width = static_cast<int16_t>(2 * height);
-    } else if (width / 2 < height) {
-        fit.height = static_cast<int16_t>(width / 2);
-    }
-    fit.x = static_cast<int16_t>((width - fit.width) / 2);
-    fit.y = static_cast<int16_t>((height - fit.height) / 2);
-    return fit;
-}
-
 void CPlanetWnd::FitSurfaceWindow() {
     MWin* container = FindByName("Planet_Grid_Window_Container");
     MWin* frame = FindByName("Planet_Map_Back");
@@ -296,7 +281,6 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
         m_surface = nullptr;
         return;
     }
-    m_history.push_back(planet->GetId());
     m_surface = planet->GetSurfaceInterface();
     if (m_surface != nullptr) {
         m_surface->SetHighlightAgentTargets(false);
@@ -306,7 +290,6 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
 
 void CPlanetWnd::ForgetGame() {
     SetPlanet(nullptr);
-    m_history.clear();
     if (m_projectList != nullptr) {
         m_projectList->RemoveAllEntries();
     }
@@ -316,10 +299,6 @@ void CPlanetWnd::ForgetGame() {
 }
 
 void CPlanetWnd::Show() {
-    m_history.clear();
-    if (m_planet != nullptr) {
-        m_history.push_back(m_planet->GetId());
-    }
     if (!m_created) {
         Create();
     }
@@ -412,7 +391,6 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetS
     if (m_planet == nullptr) {
         return;
     }
-    ++m_fullRefreshes;
     m_refreshNeeded = false;
     classGalaxy* galaxy = GetGalaxy();
     m_refreshTurn = galaxy != nullptr ? galaxy->turn : 0;
@@ -894,7 +872,6 @@ void CPlanetWnd::SelectInitialTile() {
 // Events
 
 void CPlanetWnd::PlayScreenSound(const char* name) {
-    m_sounds.emplace_back(name);
     InterfaceHooks().PlaySound(name);
 }
 
@@ -922,11 +899,7 @@ int32_t CPlanetWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
             SurfacePos{static_cast<int32_t>(static_cast<int16_t>(p1)), static_cast<int32_t>(static_cast<int16_t>(p2))};
         if (m_surface != nullptr && m_surface->HasAgent(m_tile.x, m_tile.y)) {
             Hide(1);
-            if (CPlaceAgentWnd* agents = GetPlaceAgentDialog(); agents != nullptr && m_planet != nullptr) {
-                agents->SetPlanet(m_planet);
-                agents->SetPopup(1);
-                agents->Show();
-            }
+            ShowAgentPlacementFor(m_planet);
         }
         return 1;
     case wevent::EntryActivated:
@@ -1019,15 +992,7 @@ void CPlanetWnd::OnButton(uint32_t control) {
     } else if (is("Planet_Previous_Button")) {
         ShowPreviousPlanet();
     } else if (is("Planet_Details_Button")) {
-        // The details take the main screen's panel mode 10; without the main screen they show alone.
-        if (CPlanetDetailsWnd* details = GetPlanetDetailsScreen(); details != nullptr && m_planet != nullptr) {
-            m_planet->NotifyInfoChanged();
-            details->ShowPlanet(m_planet, true);
-            details->SetReturnPanelMode(m_returnPanelMode);
-            if (!SwitchMainPanel(panelmode::PlanetDetails)) {
-                details->Show();
-            }
-        }
+        ShowPlanetDetailsOf(m_planet, m_returnPanelMode);
     } else if (is("Planet_Governor_Button")) {
         if (CImprovementSummaryWnd* summary = GetImprovementSummaryScreen();
             summary != nullptr && m_planet != nullptr) {

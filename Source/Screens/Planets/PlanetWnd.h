@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Planets/PlanetImprovement.h"
+#include "Screens/Planets/SurfaceGridFit.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 
@@ -110,26 +111,17 @@ public:
     void SetSelectedTile(SurfacePos tile) { m_tile = tile; }
     bool IsViewOnly() const { return m_viewOnly; }
     bool IsQueueMode() const { return m_queueMode; }
-    bool IsAgentOnTile() const { return m_agentOnTile; }
     int32_t GetProjectFilter() const { return m_filter; }
     CPlanetImprovementEntryWnd* GetSelectedProject() const { return m_selectedProject; }
-    CPlanetImprovementEntryWnd* GetDemolitionEntry() const { return m_demolitionEntry; }
-    const std::vector<CPlanetImprovementEntryWnd*>& GetProjectEntries() const { return m_projectEntries; }
     CCustomListBox* GetQueueList() const { return m_queueList; }
     CCustomListBox* GetProjectList() const { return m_projectList; }
     CCustomListBox* GetStatList() const { return m_statList; }
     CPlanet3DWindow* GetSurfaceWindow() const { return m_surfaceWindow; }
     CModelViewWindow* GetModelView() const { return m_modelView; }
-    const std::vector<PlanetTileState>& GetTileStates() const { return m_tileStates; }
     const PlanetTileState* GetTileState(int32_t x, int32_t y) const;
-    const std::vector<int32_t>& GetPlanetHistory() const { return m_history; }
     bool HasEnhancementFlag(int32_t level) const {
         return level >= 1 && level <= 3 && m_enhance[static_cast<size_t>(level - 1)];
     }
-    // The sounds the screen asked for, in order (the interface plays them).
-    const std::vector<std::string>& GetSoundsPlayed() const { return m_sounds; }
-    int32_t GetRefreshTurn() const { return m_refreshTurn; }
-    int32_t GetFullRefreshCount() const { return m_fullRefreshes; }
 
 private:
     void FitSurfaceWindow();
@@ -179,9 +171,7 @@ private:
     bool m_refreshNeeded = false;
     std::vector<CPlanetImprovementEntryWnd*> m_projectEntries;
     int32_t m_refreshTurn = -1;
-    int32_t m_fullRefreshes = 0;
     int32_t m_returnPanelMode = 0;
-    std::vector<int32_t> m_history;
     bool m_queueMode = false;
     uint32_t m_projectScroll = 0;
     int32_t m_filter = 1;
@@ -192,14 +182,7 @@ private:
     int32_t m_gridWidth = 0;
     int32_t m_gridHeight = 0;
     std::chrono::steady_clock::time_point m_lastBuild{};
-    std::vector<std::string> m_sounds;
 };
-
-// The surface grid's size inside a container of width x height: 2:1, as large as fits, centred.
-struct SurfaceGridFit {
-    int16_t x = 0, y = 0, width = 0, height = 0;
-};
-SurfaceGridFit FitSurfaceGrid(int16_t width, int16_t height);
 
 // The project list's order: an entry shown in normal colours before a greyed-out one, then the
 // names byte by byte as unsigned characters (a prefix first); negative, zero or positive.

@@ -57,6 +57,21 @@ CPurchaseWnd::~CPurchaseWnd() {
 void CPurchaseWnd::BuildLayout() {
     LoadPackage(*this, "screens\\PurchaseWnd.dxpack", "PurchaseWnd_Screen_Mask",
                 {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"PurchaseWnd_Button_OK",
+                              [this] {
+                                  InterfaceHooks().PlaySound("Purchase");
+                                  Accept();
+                                  InterfaceHooks().RequestMainScreenStatusRefresh();
+                              }},
+                             {"PurchaseWnd_Button_Cancel", [this] {
+                                  if (classGalaxy* galaxy = GetGalaxy()) {
+                                      galaxy->PlayAlignmentClick(2);
+                                  }
+                                  Cancel();
+                              }}});
+    for (int32_t k = 0; k < kPlans; ++k) {
+        m_clicks.Add(*this, kPlanBoxes[k], [this, k] { SelectPlan(k); });
+    }
     SetFieldText(GetObjId("PurchaseWnd_Button_OK"), GameString(kPurchaseTexts, "Accept"));
     SetFieldText(GetObjId("PurchaseWnd_Button_Cancel"), GameString(kPurchaseTexts, "Cancel"));
     for (int32_t k = 0; k < kPlans; ++k) {
@@ -277,24 +292,8 @@ int32_t CPurchaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/
         return 0;
     }
     if (kind != wevent::ButtonClicked) {
-        return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+        return StopsAtScreen(kind) ? 1 : 0;
     }
-    const uint32_t control = code & 0xFFFF;
-    if (control == GetObjId("PurchaseWnd_Button_OK")) {
-        InterfaceHooks().PlaySound("Purchase");
-        Accept();
-        InterfaceHooks().RequestMainScreenStatusRefresh();
-    } else if (control == GetObjId("PurchaseWnd_Button_Cancel")) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
-            galaxy->PlayAlignmentClick(2);
-        }
-        Cancel();
-    } else {
-        for (int32_t k = 0; k < kPlans; ++k) {
-            if (control == GetObjId(kPlanBoxes[k])) {
-                SelectPlan(k);
-            }
-        }
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "Planets/PlanetImprovement.h"
 #include "Shell/LayoutPopup.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,7 @@ private:
     classColony* m_colony = nullptr;
     SurfacePos m_tile;
     std::array<std::unique_ptr<classLease>, kPlans> m_plans;
+    ClickTable m_clicks;
 };
 
 // The one purchase dialog, null before it is made.

@@ -84,6 +84,17 @@ CQuickProjectWnd::~CQuickProjectWnd() {
 void CQuickProjectWnd::BuildLayout() {
     LoadPackage(*this, "screens\\QuickProjectWnd.dxpack", "QuickProject_Window_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"QuickProject_Build_Button", [this] { CloseAndRefresh(); }},
+                             {"QuickProject_Buy_Button", [this] { Buy(); }},
+                             {"QuickProject_Cancel_Button", [this] {
+                                  if (m_mode == kModeShips && m_planet != nullptr) {
+                                      ShowShipDetails(m_rememberedDesign);
+                                  }
+                                  CloseAndRefresh();
+                              }}});
+    for (int32_t f = 0; f < kQuickFilters; ++f) {
+        m_clicks.Add(*this, QuickFilterButton(f).c_str(), [this, f] { SetFilter(f, true); });
+    }
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("QuickProject_ListBox_Back")));
     SetFieldText(GetObjId("QuickProject_Build_Button"), GameString(kQuickTexts, "DoneBtn"));
     SetFieldText(GetObjId("QuickProject_Buy_Button"), GameString(kQuickTexts, "Buy"));
@@ -434,7 +445,6 @@ int32_t CQuickProjectWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1
     if (kind < wevent::MouseMove || kind > wevent::ItemPicked) {
         return 0;
     }
-    const uint32_t control = code & 0xFFFF;
     switch (kind) {
     case wevent::MouseMove:
     case wevent::LeftClick:
@@ -444,22 +454,7 @@ int32_t CQuickProjectWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1
         OnItemPicked(static_cast<int32_t>(p1));
         return 1;
     case wevent::ButtonClicked:
-        for (int32_t f = 0; f < kQuickFilters; ++f) {
-            if (control == GetObjId(QuickFilterButton(f).c_str())) {
-                SetFilter(f, true);
-                return 1;
-            }
-        }
-        if (control == GetObjId("QuickProject_Build_Button")) {
-            CloseAndRefresh();
-        } else if (control == GetObjId("QuickProject_Buy_Button")) {
-            Buy();
-        } else if (control == GetObjId("QuickProject_Cancel_Button")) {
-            if (m_mode == kModeShips && m_planet != nullptr) {
-                ShowShipDetails(m_rememberedDesign);
-            }
-            CloseAndRefresh();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     default:
         return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Shell/LayoutPopup.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 
@@ -66,6 +67,7 @@ private:
     int32_t m_rememberedDesign = -1;
     gfx::Texture* m_iconTexture = nullptr;
     const classShipTypes* m_drawnDesign = nullptr;
+    ClickTable m_clicks;
 };
 
 // The one quick project dialog, null before it is made.

@@ -34,6 +34,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
+#include "Window/AppHooks.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
 #include "Window/PushButtonWin.h"
@@ -343,7 +344,14 @@ void CStarportWnd::FillDesignList() {
     ComponentListCategories categories;
     FillComponentList(fill, m_designRows, categories);
     classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    // Designs without a picture file are drawn from their models once, into the texture cache, as
+    // the design screen's lists do.
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
     for (CComponentEntryWnd* row : m_designRows) {
+        if (device != nullptr && row->IsThumbnailWanted()) {
+            row->DrawMissingThumbnail(device);
+        }
         // A design the colony cannot produce shows no build time rather than "-1".
         if (classShipTypes* design = row->GetDesign(); design != nullptr && colony != nullptr) {
             const int32_t turns = colony->GetShipBuildTurns(design, 0);
@@ -598,7 +606,7 @@ void CStarportWnd::StepPlanet(int32_t direction) {
 
 int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == kStarportTroopsLoaded) {

@@ -48,6 +48,26 @@ void CTroopLoadingWnd::BuildLayout() {
     m_step = 100;
     LoadPackage(*this, "screens\\TroopLoadWnd.dxpack", "TroopLoad_Window_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"TroopLoad_More_Button",
+                              [this] {
+                                  const int32_t most = m_slider != nullptr ? m_slider->GetMaximum() : m_most;
+                                  m_chosen = std::min(m_chosen + m_step, most);
+                                  SetSliderValue(m_chosen);
+                                  UpdateValue();
+                              }},
+                             {"TroopLoad_Less_Button",
+                              [this] {
+                                  m_chosen = std::max(m_chosen - m_step, 0);
+                                  SetSliderValue(m_chosen);
+                                  UpdateValue();
+                              }},
+                             {"TroopLoad_Done_Button",
+                              [this] {
+                                  LoadTroops();
+                                  Hide(1);
+                                  DispatchAppMessage(EventCode(kTroopsLoadedMessage, 0), 0, 0);
+                              }},
+                             {"TroopLoad_Cancel_Button", [this] { Hide(1); }}});
     m_slider = dynamic_cast<SliderWin*>(GetField(GetObjId("TroopLoad_Slider")));
     const char* const captions[][2] = {{"TroopLoad_Title", "Title"},
                                        {"TroopLoad_Troops_Tile", "MaxTroops"},
@@ -103,7 +123,7 @@ void CTroopLoadingWnd::LoadTroops() {
 
 int32_t CTroopLoadingWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::FieldChanged || kind == wevent::ValueChanged) {
@@ -113,22 +133,6 @@ int32_t CTroopLoadingWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t control = code & 0xFFFF;
-    if (control == GetObjId("TroopLoad_More_Button")) {
-        const int32_t most = m_slider != nullptr ? m_slider->GetMaximum() : m_most;
-        m_chosen = std::min(m_chosen + m_step, most);
-        SetSliderValue(m_chosen);
-        UpdateValue();
-    } else if (control == GetObjId("TroopLoad_Less_Button")) {
-        m_chosen = std::max(m_chosen - m_step, 0);
-        SetSliderValue(m_chosen);
-        UpdateValue();
-    } else if (control == GetObjId("TroopLoad_Done_Button")) {
-        LoadTroops();
-        Hide(1);
-        DispatchAppMessage(EventCode(kTroopsLoadedMessage, 0), 0, 0);
-    } else if (control == GetObjId("TroopLoad_Cancel_Button")) {
-        Hide(1);
-    }
+    m_clicks.Dispatch(code);
     return 0;
 }

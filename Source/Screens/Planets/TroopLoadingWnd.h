@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Shell/LayoutPopup.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 
@@ -42,6 +43,7 @@ private:
     int32_t m_chosen = 0;
     int32_t m_most = 0;
     SliderWin* m_slider = nullptr;
+    ClickTable m_clicks;
 };
 
 // The one troop loading dialog, null before it is made.

@@ -5,6 +5,7 @@
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/ShipDesignFocusWnd.h"
 #include "Screens/Research/ShipDesignScreen.h"
+#include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
@@ -13,6 +14,7 @@
 #include "Screens/Research/TechTreeNode.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -73,7 +75,35 @@ void KeepComponentFavorites() {
 void OpenUpgradeScreenForShip(classStarShip* ship) {
     OpenShipUpgradeScreen(ship);
 }
+// The kinds of notice the research screens show.
+constexpr InvalidateKind kResearchNoticeKinds[] = {
+    InvalidateKind::ResearchStatus, InvalidateKind::StaleResearchScreen, InvalidateKind::ComponentDefinitions,
+    InvalidateKind::RetiredDesign,  InvalidateKind::DesignComponent,     InvalidateKind::TechnologyObtainable,
+};
 } // namespace
+
+void ResearchScreensInvalidate(const Invalidation& notice) {
+    switch (notice.what) {
+    case InvalidateKind::ResearchStatus:
+    case InvalidateKind::StaleResearchScreen:
+        MarkResearchScreenStale();
+        break;
+    case InvalidateKind::ComponentDefinitions:
+        ForgetComponentEntries();
+        break;
+    case InvalidateKind::RetiredDesign:
+        ForgetRetiredDesignInShipYard(notice.design);
+        break;
+    case InvalidateKind::DesignComponent:
+        ForgetShipDesignComponent(notice.design);
+        break;
+    case InvalidateKind::TechnologyObtainable:
+        ResearchScreenAddTechnology(notice.id);
+        break;
+    default:
+        break;
+    }
+}
 
 void RegisterResearchScreens() {
     RegisterScreenFactory("CResearchWnd", &MakeResearchScreen);
@@ -83,15 +113,13 @@ void RegisterResearchScreens() {
     RegisterScreenFactory("CUpgradeShipWnd", &MakeShipUpgradeScreen);
     RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
     RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
-    SetResearchStaleHandler(&MarkResearchScreenStale);
-    SetShipDesignGameChangeHandler(&ForgetComponentEntries);
+    for (InvalidateKind kind : kResearchNoticeKinds) {
+        SubscribeInvalidate(kind, &ResearchScreensInvalidate);
+    }
     SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
     SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
-    SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
-    SetDesignComponentForgetter(&ForgetShipDesignComponent);
-    SetResearchTechnologyAdder(&ResearchScreenAddTechnology);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -196,5 +224,32 @@ void ForgetShipDesignComponent(classShipTypes* design) {
         screen->RemoveDesignComponent(design);
     } else if (const CComponentDef* component = FindComponentDef(design->name.c_str())) {
         ShipDesignEntryCache().Remove(component);
+    }
+}
+
+CModelViewWindow* ShownDesignShipView() {
+    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (design != nullptr && design->IsHiddenInTree() == 0 && design->GetView() != nullptr) {
+        return design->GetView();
+    }
+    auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"));
+    if (yard != nullptr && yard->IsHiddenInTree() == 0 && yard->GetModelView() != nullptr) {
+        return yard->GetModelView();
+    }
+    return nullptr;
+}
+
+void OnShipDesignScreenKey(int32_t command) {
+    constexpr int32_t kHardpointMarkersCommand = 256, kRemovePartCommand = 257, kMovePartCommand = 262;
+    auto* design = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    if (design == nullptr || design->IsHiddenInTree() != 0) {
+        return;
+    }
+    if (command == kHardpointMarkersCommand && design->GetView() != nullptr) {
+        design->GetView()->ToggleHardpointMarkers();
+    } else if (command == kRemovePartCommand) {
+        design->RemoveSelected();
+    } else if (command == kMovePartCommand) {
+        design->MoveSelected();
     }
 }

@@ -2,6 +2,11 @@
 // table, and the opening of the technology details popup.
 #pragma once
 
+#include "Core/ModelHooks.h"
+
+#include <cstdint>
+
+class CModelViewWindow;
 class CTechTreeEntry;
 class classShipTypes;
 class classStarShip;
@@ -10,6 +15,10 @@ class classStarShip;
 // ship upgrade screen; the program calls it once
 // before it starts.
 void RegisterResearchScreens();
+// What the research screens do with a notice of the model: the research screen's lists rebuilt, the
+// design screens' component entries dropped, a retired design or its component let go, a technology
+// made obtainable added to the chart. Registration subscribes it to those kinds.
+void ResearchScreensInvalidate(const Invalidation& notice);
 // Hands the technology to the details popup made for the shell and shows it as a popup; nothing
 // when the popup does not exist.
 void ShowTechDetailsPopup(CTechTreeEntry* tech);
@@ -35,3 +44,9 @@ void ForgetDesignInDesignScreen(const classShipTypes* design);
 // The component definition of a design that goes with it: the design screen made for the shell
 // removes it with its entries; without that screen only the entries are dropped.
 void ForgetShipDesignComponent(classShipTypes* design);
+// The 3D view of the design screen, else of the shipyard, made for the shell, when it shows; null
+// when neither shows (the ship view keys turn it).
+CModelViewWindow* ShownDesignShipView();
+// The design screen's own keys, while it shows: 256 shows or hides the hardpoint markers, 257 takes
+// the selected part off, 262 picks it up to place it again.
+void OnShipDesignScreenKey(int32_t command);

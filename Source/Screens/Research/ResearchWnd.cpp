@@ -163,6 +163,42 @@ void CResearchWnd::LoadScreenLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ResearchWnd.dxpack", nullptr, {.cache = &m_layoutCache});
+    m_clicks.Resolve(*this, {{"Research_Done_Button",
+                              [this] {
+                                  PlayResearchClick(2);
+                                  Hide(1);
+                              }},
+                             {"Research_Expand_Button",
+                              [this] {
+                                  PlayResearchClick(2);
+                                  SetTreeExpanded(m_expanded == 0);
+                              }},
+                             {"Research_Details_Button",
+                              [this] {
+                                  PlayResearchClick(2);
+                                  OpenDetails(m_shownTech);
+                              }},
+                             {"Research_Resarched_Button",
+                              [this] {
+                                  if (m_tree != nullptr) {
+                                      m_tree->SetShowResearched(!m_tree->GetShowResearched());
+                                      Refresh();
+                                  }
+                              }},
+                             {"Research_Future_Button",
+                              [this] {
+                                  if (m_tree != nullptr) {
+                                      m_tree->SetShowUnavailable(!m_tree->GetShowUnavailable());
+                                      Refresh();
+                                  }
+                              }},
+                             {"Research_All_Button", [this] {
+                                  if (m_tree != nullptr) {
+                                      m_tree->SetShowResearched(true);
+                                      m_tree->SetShowUnavailable(true);
+                                      Refresh();
+                                  }
+                              }}});
     m_effectList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Research_Context_Bonus_List")));
     m_techList = dynamic_cast<CCustomListBox*>(FindByName("Research_List_Back"));
     m_tree = dynamic_cast<CTechTreeViewWindow*>(GetField(GetObjId("Research_Techs_List_Back")));
@@ -721,7 +757,6 @@ void CResearchWnd::ChooseFromTree(int32_t techId, bool thenClose) {
 
 int32_t CResearchWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const uint32_t control = code & 0xFFFF;
     auto techEntryOf = [this](EventParam p) -> CResearchTechItemEntry* {
         auto* entry = reinterpret_cast<CCustomListBoxEntry*>(p);
         if (entry == nullptr || m_effectList == nullptr || entry->GetList() == m_effectList) {
@@ -731,26 +766,7 @@ int32_t CResearchWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     };
     switch (kind) {
     case wevent::ButtonClicked:
-        if (control == GetObjId("Research_Done_Button")) {
-            PlayResearchClick(2);
-            Hide(1);
-        } else if (control == GetObjId("Research_Expand_Button")) {
-            PlayResearchClick(2);
-            SetTreeExpanded(m_expanded == 0);
-        } else if (control == GetObjId("Research_Details_Button")) {
-            PlayResearchClick(2);
-            OpenDetails(m_shownTech);
-        } else if (control == GetObjId("Research_Resarched_Button") && m_tree != nullptr) {
-            m_tree->SetShowResearched(!m_tree->GetShowResearched());
-            Refresh();
-        } else if (control == GetObjId("Research_Future_Button") && m_tree != nullptr) {
-            m_tree->SetShowUnavailable(!m_tree->GetShowUnavailable());
-            Refresh();
-        } else if (control == GetObjId("Research_All_Button") && m_tree != nullptr) {
-            m_tree->SetShowResearched(true);
-            m_tree->SetShowUnavailable(true);
-            Refresh();
-        }
+        m_clicks.Dispatch(code);
         return 1;
     case wevent::SpinnerDisplayClicked:
         PlayResearchClick(2);

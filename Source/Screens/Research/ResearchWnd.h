@@ -8,6 +8,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -107,6 +108,7 @@ private:
     WindowRect m_normalRect{};
     WindowRect m_largeRect{};
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };
 
 // Adds a technology every civilization may now obtain to the research screen's chart, when the

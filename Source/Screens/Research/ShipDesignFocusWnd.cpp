@@ -52,6 +52,19 @@ void CShipDesignFocusWnd::LoadFocusLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ShipDesignFocusWnd.dxpack", "Ship_Focus_Screen_Back", {.fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"Ship_Focus_Done_Button",
+                              [this] {
+                                  Store();
+                                  Hide(0);
+                              }},
+                             {"Ship_Focus_Cancel_Button", [this] {
+                                  Reload();
+                                  Refresh();
+                                  Hide(0);
+                              }}});
+    for (size_t i = 0; i < kFocusValues; ++i) {
+        m_clicks.Add(*this, kFocusLocks[i], [this, i] { ToggleLock(i); });
+    }
     for (const auto& [control, key] : kFocusFixedTexts) {
         SetFieldText(GetObjId(control), GameString(kFocusTexts, key));
     }
@@ -154,15 +167,6 @@ size_t CShipDesignFocusWnd::SliderIndex(uint32_t layoutId) const {
     return kFocusValues;
 }
 
-size_t CShipDesignFocusWnd::LockIndex(uint32_t layoutId) const {
-    for (size_t i = 0; i < kFocusValues; ++i) {
-        if (m_lockIds[i] == layoutId) {
-            return i;
-        }
-    }
-    return kFocusValues;
-}
-
 void CShipDesignFocusWnd::BalanceGroupOf(size_t index) {
     const size_t first = index < 3 ? 0 : 3;
     std::array<int32_t, 3> stored{};
@@ -211,16 +215,7 @@ int32_t CShipDesignFocusWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1,
         }
         return 0;
     case wevent::ButtonClicked:
-        if (id == (GetObjId("Ship_Focus_Done_Button") & 0xFFFFu)) {
-            Store();
-            Hide(0);
-        } else if (id == (GetObjId("Ship_Focus_Cancel_Button") & 0xFFFFu)) {
-            Reload();
-            Refresh();
-            Hide(0);
-        } else if (const size_t index = LockIndex(id); index < kFocusValues) {
-            ToggleLock(index);
-        }
+        m_clicks.Dispatch(code);
         return 1;
     default:
         break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -38,9 +39,8 @@ private:
     // The slider of that index moved: its group is balanced and the panel refreshed.
     void BalanceGroupOf(size_t index);
     void ToggleLock(size_t index);
-    // The index of the slider or lock with that layout ID, or kFocusValues.
+    // The index of the slider with that layout ID, or kFocusValues.
     size_t SliderIndex(uint32_t layoutId) const;
-    size_t LockIndex(uint32_t layoutId) const;
 
     bool m_layoutLoaded = false;
     std::array<SliderWin*, kFocusValues> m_sliders{};
@@ -50,4 +50,5 @@ private:
     std::array<uint32_t, kFocusValues> m_valueIds{};
     std::array<int32_t, kFocusValues> m_values{100, 0, 0, 100, 0, 0};
     bool m_reloaded = false;
+    ClickTable m_clicks;
 };

@@ -2,7 +2,6 @@
 // components placed with their fit test, the capacity bars, and saving a user design.
 #include "Screens/Research/ShipDesignScreen.h"
 
-#include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -28,9 +27,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Ships/ShipDesigner.h"
-#include "Turn/StoryGenerator.h"
 
-#include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/SceneNode.h"
 #include "Window/CustomListBox.h"
@@ -54,10 +51,7 @@ const char* const kDesignTexts = "SDesignWnd";
 constexpr uint32_t kDesignModelViewType = 12348;
 constexpr uint32_t kDesignCameraType = 12349;
 constexpr uint32_t kOverCapacityTint = 0xFFFF0000u;
-constexpr int32_t kDesignConfigVersion = 26;
 constexpr int32_t kSizeSliderStart = 50;
-// The history message of a design made or improved.
-constexpr int32_t kDesignMessageType = 34;
 constexpr int32_t kSpinSliderStart = 25;
 // The part picture's camera: parts are about a unit across, so it comes within a fraction of a
 // unit (the ship views keep ten units and more for hulls tens of units long).
@@ -67,33 +61,6 @@ constexpr float kResetPartScale = 1.35f;
 const char* const kDesignDials[] = {"SDesign_Dial_Yaw", "SDesign_Dial_Pitch", "SDesign_Dial_Roll"};
 const char* const kSpinBoxes[] = {"SDesign_Rotate_X_Checkbox", "SDesign_Rotate_Y_Checkbox",
                                   "SDesign_Rotate_Z_Checkbox"};
-
-// The edited copy of a design: names, model and flags as they were, its components added again
-// (which computes its totals for the owner), or only its hull and structures when stripped.
-std::unique_ptr<classShipTypes> CopyDesignForEditing(const classShipTypes& from, bool stripped, int32_t ownerKey) {
-    auto copy = std::make_unique<classShipTypes>();
-    copy->name = from.name;
-    copy->displayName = from.displayName;
-    copy->description = from.description;
-    copy->model = from.model;
-    copy->revision = from.revision;
-    copy->designId = from.designId;
-    copy->userDefined = from.userDefined;
-    copy->isTemplate = from.isTemplate;
-    copy->fromMod = from.fromMod;
-    copy->designRole = from.designRole;
-    copy->ownerKey = ownerKey;
-    for (CComponentDef* component : from.GetComponents()) {
-        if (component == nullptr) {
-            continue;
-        }
-        const int32_t componentClass = component->GetClass();
-        if (!stripped || componentClass == 6 || componentClass == 9) {
-            copy->AddComponent(component);
-        }
-    }
-    return copy;
-}
 
 // The design a ship or template component stands for: its link, else (a definition entered
 // without its design) the galaxy's design or template of its name.
@@ -582,11 +549,9 @@ void CShipDesignScreen::NewDesignFromHull(CComponentEntryWnd* hull) {
         return;
     }
     ResetToNewDesign();
-    m_design = std::make_unique<classShipTypes>();
-    if (classCivilization* civ = ResearchPlayerCivilization()) {
-        m_design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
-    }
-    m_design->AddComponent(hull->GetComponent());
+    classCivilization* civ = ResearchPlayerCivilization();
+    m_design =
+        NewShipDesignOnHull(hull->GetComponent(), civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
     if (m_view != nullptr && m_view->LoadHullModel(hull->GetModelFileName()) != gfx::kOk) {
         DebugMessage("ShipDesignScreen: cannot load the hull model %s", hull->GetModelFileName());
     }
@@ -636,7 +601,8 @@ void CShipDesignScreen::LoadDesignForEditing(CComponentEntryWnd* entry) {
     classCivilization* civ = ResearchPlayerCivilization();
     const bool stripped = (m_replaced != nullptr && m_replaced->isTemplate != 0) || source->isTemplate != 0 ||
                           GameFolders().Preferences().GetInt("Interface", "StripComponentsWhenUpgrading", 0) == 1;
-    m_design = CopyDesignForEditing(*source, stripped, civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
+    m_design =
+        CopyShipDesignForEditing(*source, stripped, civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
     if (m_view != nullptr && m_view->LoadShipConfig(entry->GetModelFileName(), stripped) != gfx::kOk &&
         m_view->BuildFromComponents(m_design->GetComponents(), StyleName()) != gfx::kOk) {
         DebugMessage("ShipDesignScreen: the design %s cannot be shown", source->name.c_str());
@@ -1313,27 +1279,22 @@ void CShipDesignScreen::UpdateButtons() {
 }
 
 namespace {
-// Enters a design or template of the player as a component (class 7 or 8) under its name, its
-// shown name kept; the design and the component point to each other.
-CComponentDef* RegisterEditedDesign(classShipTypes* design, int32_t componentClass) {
-    CComponentDef entry;
-    entry.SetInt("Version", kDesignConfigVersion);
-    entry.SetString("Name", design->name);
-    entry.SetString("DisplayName", design->displayName);
-    entry.SetString("Model", design->model);
-    entry.SetString("Image", design->model);
-    entry.SetString("Thumbnail", design->model);
-    entry.SetString("Description", design->description);
-    entry.SetInt("ComponentClass", componentClass);
-    entry.CacheValues();
-    RegisterComponentDef(entry);
-    CComponentDef* stored = FindComponentDef(design->name.c_str());
-    design->designComponent = stored;
-    LinkDesignToComponent(design, stored);
-    if (stored != nullptr) {
-        ShipDesignEntryCache().Remove(stored);
+// After a design or template was saved: the component list shows its entry anew, and the view
+// writes the parts' configuration under its model name.
+void ShowSavedDesign(CShipDesignWindow* view, classCivilization& civ, const classShipTypes& design, bool asTemplate) {
+    if (design.designComponent != nullptr) {
+        ShipDesignEntryCache().Remove(design.designComponent);
     }
-    return stored;
+    const char* prefix = civ.GetShipStylePrefix();
+    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", design.model);
+    if (view == nullptr || config.empty()) {
+        return;
+    }
+    const int32_t written = asTemplate ? view->SaveTemplateConfig(config, kUserDesignConfigVersion)
+                                       : view->SaveDesignConfig(config, kUserDesignConfigVersion);
+    if (written < 0) {
+        DebugMessage("ShipDesignScreen: the configuration of %s was not written", design.name.c_str());
+    }
 }
 } // namespace
 
@@ -1368,8 +1329,6 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
-        // The new design becomes the next revision of the old one.
-        m_design->designId = existing->designId;
     } else {
         const CComponentDef* component = FindComponentDef(name.c_str());
         if (component != nullptr && component->GetClass() != 7) {
@@ -1380,57 +1339,22 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
-        m_design->designId = -1;
     }
-    m_design->name = name;
-    m_design->displayName = typed;
     if (alsoTemplate) {
-        SaveTemplate(oldTemplate != nullptr ? oldTemplate->designId : -1);
+        SaveTemplate(name, typed, oldTemplate != nullptr ? oldTemplate->designId : -1);
     }
-    classShipTypes* design = m_design.release();
-    design->userDefined = 1;
-    design->isTemplate = 0;
-    design->fromMod = 0;
-    design->hidden = 0;
-    design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
-    galaxy->AddShipType(design);
-    design->model = FormatText("UD_%s%lu", name, static_cast<uint32_t>(design->revision));
-    RegisterEditedDesign(design, 7);
-    const char* prefix = civ->GetShipStylePrefix();
-    DeleteDesignThumbnail(design, prefix != nullptr ? prefix : "S0", 0, g_currentPlayer, true);
-    // The user's design folder may not exist yet.
-    os::CreateFolders(GameFolders().GetShipDesignFolder());
-    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", design->model);
-    if (m_view != nullptr && !config.empty() && m_view->SaveDesignConfig(config, kDesignConfigVersion) < 0) {
-        DebugMessage("ShipDesignScreen: the configuration of %s was not written", design->name.c_str());
-    }
-    if (GameFolders().Preferences().GetInt("GameOptions", "SaveShipDesignsToDisk", 1) != 0) {
-        design->WriteDesignFile(0);
-    }
-    // The design replaced: the one of the same name, else the one opened for editing.
+    // The design replaced: the one of the same name (the new design becomes its next revision), else
+    // the one opened for editing.
     classShipTypes* replaced = existing;
-    if (replaced == nullptr && m_replaced != nullptr && m_replaced->isTemplate == 0 && m_replaced != design) {
+    if (replaced == nullptr && m_replaced != nullptr && m_replaced->isTemplate == 0) {
         replaced = m_replaced;
     }
-    if (replaced != nullptr) {
-        if (replaced->displayName == design->displayName) {
-            replaced->hidden = 1;
-        }
-        civ->ReplaceShipTypeInBuildQueues(replaced, design, 0);
+    classShipTypes* design = civ->SaveUserShipDesign(std::move(m_design), name, typed,
+                                                     existing != nullptr ? existing->designId : -1, replaced);
+    if (design == nullptr) {
+        return SaveResult::NoDesign;
     }
-    // The player's history tells of the new design, or of the one it improves.
-    classCivMessage message;
-    message.type = kDesignMessageType;
-    message.SetText(
-        replaced != nullptr
-            ? FormatText(GameString("Dialog", "UpgradedShipDesignEvent"), replaced->displayName, design->displayName)
-                  .c_str()
-            : FormatText(GameString("Dialog", "DesignedNewShipEvent"), design->displayName).c_str());
-    civ->AddToMessageHistory(message, true);
-    // The story of the game records the player's designs as it does the computer players'.
-    if (galaxy->storyGenerator != nullptr) {
-        galaxy->storyGenerator->LogWarshipDesigned(*design, g_currentPlayer, galaxy->turn);
-    }
+    ShowSavedDesign(m_view, *civ, *design, false);
     m_replaced = nullptr;
     m_modified = false;
     ResetToNewDesign();
@@ -1439,36 +1363,17 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
     return SaveResult::Saved;
 }
 
-classShipTypes* CShipDesignScreen::SaveTemplate(int32_t replacedTemplateId) {
-    classGalaxy* galaxy = GetGalaxy();
+classShipTypes* CShipDesignScreen::SaveTemplate(const std::string& name, const std::string& displayName,
+                                                int32_t replacedTemplateId) {
     classCivilization* civ = ResearchPlayerCivilization();
-    if (m_design == nullptr || galaxy == nullptr || civ == nullptr || m_design->name.empty()) {
+    if (m_design == nullptr || civ == nullptr) {
         return nullptr;
     }
-    const std::string templateName = m_design->name + "_t";
-    classShipTypes* old = replacedTemplateId >= 0 ? galaxy->FindShipTemplateById(replacedTemplateId)
-                                                  : galaxy->FindShipTemplate(templateName.c_str(), 1, 0);
-    if (old != nullptr) {
-        old->hidden = 1;
+    classShipTypes* shipTemplate = civ->SaveUserShipTemplate(*m_design, name, displayName, replacedTemplateId);
+    if (shipTemplate == nullptr) {
+        return nullptr;
     }
-    std::unique_ptr<classShipTypes> copy =
-        CopyDesignForEditing(*m_design, true, static_cast<int32_t>(civ->GetNameHash()));
-    copy->designId = old != nullptr ? old->designId : -1;
-    copy->name = templateName;
-    copy->userDefined = 1;
-    copy->fromMod = 0;
-    copy->hidden = 0;
-    classShipTypes* shipTemplate = copy.release();
-    galaxy->AddShipTemplate(shipTemplate);
-    shipTemplate->model = FormatText("UD_T_%s%lu", m_design->name, static_cast<uint32_t>(shipTemplate->revision));
-    RegisterEditedDesign(shipTemplate, 8);
-    const char* prefix = civ->GetShipStylePrefix();
-    os::CreateFolders(GameFolders().GetShipTemplateFolder());
-    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", shipTemplate->model);
-    if (m_view != nullptr && !config.empty() && m_view->SaveTemplateConfig(config, kDesignConfigVersion) < 0) {
-        DebugMessage("ShipDesignScreen: the configuration of %s was not written", shipTemplate->name.c_str());
-    }
-    shipTemplate->WriteDesignFile(1);
+    ShowSavedDesign(m_view, *civ, *shipTemplate, true);
     return shipTemplate;
 }
 

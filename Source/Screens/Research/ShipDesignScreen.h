@@ -82,7 +82,7 @@ public:
     SaveResult SaveDesign(bool overwrite, bool alsoTemplate = false);
     // Saves the hull and structures of the edited design as a template, replacing the template with
     // that id (-1: the one of the name, if any); the template, or null.
-    classShipTypes* SaveTemplate(int32_t replacedTemplateId);
+    classShipTypes* SaveTemplate(const std::string& name, const std::string& displayName, int32_t replacedTemplateId);
     void ResetToNewDesign();
     // Save pressed: the description is asked for, then the design saved (CShipDescriptionPrompt).
     void BeginSave();

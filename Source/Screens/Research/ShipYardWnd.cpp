@@ -431,7 +431,7 @@ int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         return 0;
     }
     if (kind != wevent::ButtonClicked) {
-        return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+        return StopsAtScreen(kind) ? 1 : 0;
     }
     for (int32_t i = 0; i < kShipYardFilters; ++i) {
         if (is(FilterButtonName(i).c_str())) {

@@ -79,6 +79,12 @@ void CTechDetailsWnd::LoadDetailsLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\TechDetailsWnd.dxpack", nullptr);
+    m_clicks.Resolve(*this, {{"Tech_Details_Done_Button", [this] {
+                                  if (classGalaxy* galaxy = GetGalaxy()) {
+                                      galaxy->PlayAlignmentClick(2);
+                                  }
+                                  Hide(1);
+                              }}});
     for (const char* name :
          {"Tech_Details_Done_Button", "Tech_Details_Bonus_Title", "Tech_Details_Unlock_Title", "Tech_Details_Title"}) {
         SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
@@ -465,14 +471,8 @@ int32_t CTechDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p
     if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
         return 0;
     }
-    if (kind == wevent::ButtonClicked && (code & 0xFFFF) == GetObjId("Tech_Details_Done_Button")) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
-            galaxy->PlayAlignmentClick(2);
-        }
-        Hide(1);
+    if (kind == wevent::ButtonClicked) {
+        m_clicks.Dispatch(code);
     }
-    return kind == wevent::ButtonClicked || kind == wevent::MouseMove || kind == wevent::LeftClick ||
-                   kind == wevent::RightClick
-               ? 1
-               : 0;
+    return kind == wevent::ButtonClicked || StopsAtScreen(kind) ? 1 : 0;
 }

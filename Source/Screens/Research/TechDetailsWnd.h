@@ -6,6 +6,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -52,4 +53,5 @@ private:
     std::vector<EditFieldDef> m_bonusLayoutCache;
     std::string m_description;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

@@ -441,6 +441,8 @@ void CTechTreeViewWindow::ChooseNameFont(FontManager* fonts) {
         if (!IsNodeShown(node) || result == 0) {
             continue;
         }
+        // A lambda may not capture a structured binding before clang 16: the name is taken apart.
+        const auto& name = node->GetName();
         int32_t i = kFontCount - 1;
         for (; i > 0; --i) {
             if (fonts->GetFont(FontKey(i)) == nullptr) {
@@ -448,7 +450,7 @@ void CTechTreeViewWindow::ChooseNameFont(FontManager* fonts) {
             }
             auto fits = [&](uint32_t format) {
                 WindowRect r{0, 0, maxW, maxH};
-                const int32_t height = fonts->CalcTextRect(FontKey(i), node->GetName(), &r, format);
+                const int32_t height = fonts->CalcTextRect(FontKey(i), name, &r, format);
                 return height >= 0 && static_cast<int32_t>(0.75f * static_cast<float>(r.right - r.left)) <= maxW &&
                        r.bottom - r.top <= maxH;
             };

@@ -9,7 +9,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
-#include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Shell/ObjectThumbnails.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Ships/StarShip.h"
@@ -552,5 +552,5 @@ int32_t CUpgradeShipWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         }
         return 0;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -19,6 +19,7 @@ CCombatWnd::~CCombatWnd() = default;
 
 void CCombatWnd::BuildLayout() {
     LoadPackage(*this, "screens\\CombatWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"Back", [this] { Hide(1); }}});
     GetObjId("Back");
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Combat_List_Back")));
     if (m_list == nullptr) {
@@ -32,10 +33,8 @@ int32_t CCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, 
         return 0;
     }
     if (kind == wevent::ButtonClicked) {
-        if ((code & 0xFFFF) == GetObjId("Back")) {
-            Hide(1);
-        }
+        m_clicks.Dispatch(code);
         return 1;
     }
-    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    return StopsAtScreen(kind) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Shell/LayoutPopup.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 
@@ -21,4 +22,5 @@ private:
     void BuildLayout() override;
 
     CCustomListBox* m_list = nullptr;
+    ClickTable m_clicks;
 };

@@ -212,6 +212,66 @@ void CFleetCombatWnd::ApplyTint() {
 void CFleetCombatWnd::LoadLayout() {
     LoadPackage(*this, "screens\\FleetCombatWnd.dxpack", "FleetCombat_Screen_Back",
                 {.tooltips = 1, .fit = BackFit::AtBack});
+    const auto stepSpeed = [this](int32_t step) {
+        m_speedSetting = (m_speedSetting + step + kSpeedSettings) % kSpeedSettings;
+        ApplySpeed();
+    };
+    const auto stepCamera = [this](int32_t step) {
+        m_cameraMode = (m_cameraMode + step + kCameraModes) % kCameraModes;
+        if (m_battle != nullptr) {
+            m_battle->SetCameraMode(m_cameraMode);
+        }
+        Refresh();
+    };
+    // The rest of the battle at once (its log lines, damage and kills), then its report: the report
+    // never shows a battle half fought.
+    const auto report = [this] {
+        if (m_battle != nullptr) {
+            m_battle->SkipToEnd();
+        }
+        ShowFleetReport(nullptr, nullptr, false);
+    };
+    m_clicks.Resolve(*this, {{"FleetCombat_Play_Button",
+                              [this] {
+                                  if (m_battleSetUp) {
+                                      PlayBattle();
+                                      // The player started it: the countdown must not start it again after he
+                                      // pauses.
+                                      m_autoStarted = true;
+                                  }
+                              }},
+                             {"FleetCombat_Pause_Button",
+                              [this] {
+                                  PauseBattle();
+                                  m_pauseState = true;
+                              }},
+                             {"FleetCombat_End_Button", report},
+                             {"FleetCombat_Report_Button", report},
+                             {"FleetCombat_Start_Button",
+                              [this] {
+                                  // The battle again from its start, with the same draws.
+                                  if (m_battle != nullptr) {
+                                      CloseFleetReport();
+                                      ClearLog();
+                                      ComputeBattleStats();
+                                      m_battle->Replay();
+                                      Refresh();
+                                  }
+                              }},
+                             {"FleetCombat_Done_Button", [this] { LeaveBattle(); }},
+                             {"FleetCombat_Speed_Button", [stepSpeed] { stepSpeed(1); }},
+                             {"FleetCombat_Camera_Button", [stepCamera] { stepCamera(1); }},
+                             {"FleetCombat_Details_Down_Button_Left", [this] { ShowDetails(false); }},
+                             {"FleetCombat_Details_Down_Button_Right", [this] { ShowDetails(false); }},
+                             {"FleetCombat_Show_Details_Button", [this] { ShowDetails(true); }}});
+    for (int32_t side = 1; side <= 2; ++side) {
+        m_clicks.Add(*this, SideControl("FleetCombat_Stats_Tab", side).c_str(),
+                     [this, side] { ShowSidePage(side, true); });
+        m_clicks.Add(*this, SideControl("FleetCombat_Ships_Tab", side).c_str(),
+                     [this, side] { ShowSidePage(side, false); });
+    }
+    m_rightClicks.Resolve(*this, {{"FleetCombat_Camera_Button", [stepCamera] { stepCamera(-1); }},
+                                  {"FleetCombat_Speed_Button", [stepSpeed] { stepSpeed(-1); }}});
     m_view = dynamic_cast<CSceneViewWnd*>(GetField(GetObjId("FleetCombat_3D_Window")));
     if (m_view != nullptr) {
         m_view->Show();
@@ -957,7 +1017,6 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
     if (kind < wevent::MouseMove || kind > wevent::TimerTick) {
         return 0;
     }
-    const uint32_t control = code & 0xFFFF;
     const EventPoint at = MouseEventPoint(p1, p2);
     switch (kind) {
     case wevent::MouseMove:
@@ -989,68 +1048,10 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         OnTick(static_cast<uint32_t>(p1));
         return 1;
     case wevent::ButtonClicked:
-        if (control == GetObjId("FleetCombat_Play_Button")) {
-            if (m_battleSetUp) {
-                PlayBattle();
-                // The player started it: the countdown must not start it again after he pauses.
-                m_autoStarted = true;
-            }
-        } else if (control == GetObjId("FleetCombat_Pause_Button")) {
-            PauseBattle();
-            m_pauseState = true;
-        } else if (control == GetObjId("FleetCombat_End_Button") || control == GetObjId("FleetCombat_Report_Button")) {
-            // The rest of the battle at once (its log lines, damage and kills), then its report: the
-            // report never shows a battle half fought.
-            if (m_battle != nullptr) {
-                m_battle->SkipToEnd();
-            }
-            ShowFleetReport(nullptr, nullptr, false);
-        } else if (control == GetObjId("FleetCombat_Start_Button")) {
-            // The battle again from its start, with the same draws.
-            if (m_battle != nullptr) {
-                CloseFleetReport();
-                ClearLog();
-                ComputeBattleStats();
-                m_battle->Replay();
-                Refresh();
-            }
-        } else if (control == GetObjId("FleetCombat_Done_Button")) {
-            LeaveBattle();
-        } else if (control == GetObjId("FleetCombat_Speed_Button")) {
-            m_speedSetting = (m_speedSetting + 1) % kSpeedSettings;
-            ApplySpeed();
-        } else if (control == GetObjId("FleetCombat_Camera_Button")) {
-            m_cameraMode = (m_cameraMode + 1) % kCameraModes;
-            if (m_battle != nullptr) {
-                m_battle->SetCameraMode(m_cameraMode);
-            }
-            Refresh();
-        } else if (control == GetObjId("FleetCombat_Details_Down_Button_Left") ||
-                   control == GetObjId("FleetCombat_Details_Down_Button_Right")) {
-            ShowDetails(false);
-        } else if (control == GetObjId("FleetCombat_Show_Details_Button")) {
-            ShowDetails(true);
-        } else {
-            for (int32_t side = 1; side <= 2; ++side) {
-                if (control == GetObjId(SideControl("FleetCombat_Stats_Tab", side).c_str())) {
-                    ShowSidePage(side, true);
-                } else if (control == GetObjId(SideControl("FleetCombat_Ships_Tab", side).c_str())) {
-                    ShowSidePage(side, false);
-                }
-            }
-        }
+        m_clicks.Dispatch(code);
         return 1;
     case wevent::ButtonRightClicked:
-        if (control == GetObjId("FleetCombat_Camera_Button")) {
-            m_cameraMode = m_cameraMode == 0 ? kCameraModes - 1 : m_cameraMode - 1;
-            if (m_battle != nullptr) {
-                m_battle->SetCameraMode(m_cameraMode);
-            }
-            Refresh();
-        } else if (control == GetObjId("FleetCombat_Speed_Button")) {
-            m_speedSetting = m_speedSetting == 0 ? kSpeedSettings - 1 : m_speedSetting - 1;
-            ApplySpeed();
-        }
+        m_rightClicks.Dispatch(code);
         return 1;
     default:
         return 0;

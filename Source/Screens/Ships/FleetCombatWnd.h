@@ -8,6 +8,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -185,6 +186,9 @@ private:
     std::vector<EditFieldDef> m_shipLayouts;
     std::array<FleetBattleSideStats, 2> m_stats{};
     FleetBattleBackground m_background;
+    ClickTable m_clicks;
+    // The right-click of the speed and camera buttons steps back.
+    ClickTable m_rightClicks;
 };
 
 // The one fleet battle screen, null before it is made.

@@ -238,7 +238,7 @@ void CFleetManagerWnd::ShowFleetSummary() {
         const int32_t base =
             figure.attack ? fleet.GetBaseAttack(figure.combatClass) : fleet.GetBaseDefense(figure.combatClass);
         const auto assist = static_cast<int32_t>(figure.attack ? attackAssist[k] : defenceAssist[k]);
-        const int32_t bonus = figure.attack ? fleet.GetAttackBonus(figure.combatClass, 0, 1)
+        const int32_t bonus = figure.attack ? fleet.GetAttackBonus(figure.combatClass, 1, 1)
                                             : fleet.GetDefenseBonus(figure.combatClass, 1);
         const int32_t sum = base + assist + bonus;
         const std::string tip = FormatText(GameString("FleetCombatWnd", "StatBreakdown"),
@@ -383,6 +383,8 @@ void CFleetManagerWnd::AddShip(classStarShip* ship) {
         }
         AppendRow(m_memberList, &m_memberLayout, ship);
         ShowFleetSummary();
+        // The stacked panel still shows the ship that moved; the first row left is chosen again below.
+        ShowStackedShip(nullptr);
         UpdateFleetButtons();
         return;
     }
@@ -405,6 +407,8 @@ void CFleetManagerWnd::RemoveShip(classStarShip* ship) {
     }
     AppendRow(m_stackedList, &m_stackedLayout, ship);
     ShowFleetSummary();
+    // The member panel still shows the ship that left; the first member left is chosen again below.
+    ShowFleetShip(nullptr);
     UpdateFleetButtons();
 }
 

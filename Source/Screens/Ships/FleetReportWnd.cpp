@@ -101,6 +101,7 @@ CFleetReportWnd::~CFleetReportWnd() {
 
 void CFleetReportWnd::BuildLayout() {
     LoadPackage(*this, "screens\\FleetReportWnd.dxpack", nullptr, {.tooltips = 1});
+    m_clicks.Resolve(*this, {{"FleetReport_Close_Button", [] { CloseFleetReport(); }}});
     if (MWin* container = FindByName("FleetReport_Container")) {
         const WindowRect r = container->GetRect();
         SetSize(static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom));
@@ -268,15 +269,13 @@ void CFleetReportWnd::Refresh() {
 
 int32_t CFleetReportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    if ((code & 0xFFFF) == GetObjId("FleetReport_Close_Button")) {
-        CloseFleetReport();
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }
 

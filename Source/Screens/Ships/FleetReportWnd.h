@@ -8,6 +8,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldDef.h"
 #include "Shell/LayoutPopup.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -80,6 +81,7 @@ private:
     std::array<CCustomListBox*, 2> m_grids{};
     std::vector<EditFieldDef> m_rowLayouts;
     std::vector<EditFieldDef> m_shipLayouts;
+    ClickTable m_clicks;
 };
 
 // The one fleet report, null before it is made.

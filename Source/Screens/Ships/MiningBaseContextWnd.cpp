@@ -307,7 +307,7 @@ int32_t CMiningBaseContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
     const uint32_t kind = EventKind(code);
     const uint32_t control = code & 0xFFFFu;
     const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFFu); };
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     CAsteroidFieldMiningBase* base = GetMiningBase();

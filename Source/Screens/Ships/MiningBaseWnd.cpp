@@ -63,6 +63,18 @@ void CMiningBaseWnd::LoadDialogLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\MiningBaseWnd.dxpack", "MiningBase_Back", {.fit = BackFit::AtBack});
+    m_clicks.Resolve(*this, {{"MiningBase_Cancel_Button",
+                              [this] {
+                                  ClearPreview();
+                                  Hide(1);
+                              }},
+                             {"MiningBase_Accept_Button", [this] {
+                                  if (m_truck != nullptr && m_target != nullptr && m_chosenKind != 0) {
+                                      m_truck->UseSpaceTruck(m_target, m_chosenKind);
+                                  }
+                                  ClearPreview();
+                                  Hide(1);
+                              }}});
     SetFieldText(GetObjId("MiningBase_Accept_Button"), GameString(kMiningTexts, "Accept"));
     SetFieldText(GetObjId("MiningBase_Cancel_Button"), GameString(kMiningTexts, "Cancel"));
     SetFieldText(GetObjId("MiningBase_List_Title"), GameString(kMiningTexts, "ListTitle"));
@@ -275,16 +287,6 @@ int32_t CMiningBaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t control = code & 0xFFFF;
-    if (control == (GetObjId("MiningBase_Cancel_Button") & 0xFFFF)) {
-        ClearPreview();
-        Hide(1);
-    } else if (control == (GetObjId("MiningBase_Accept_Button") & 0xFFFF)) {
-        if (m_truck != nullptr && m_target != nullptr && m_chosenKind != 0) {
-            m_truck->UseSpaceTruck(m_target, m_chosenKind);
-        }
-        ClearPreview();
-        Hide(1);
-    }
+    m_clicks.Dispatch(code);
     return 0;
 }

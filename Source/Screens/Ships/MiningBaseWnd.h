@@ -7,6 +7,7 @@
 #include "Window/EditFieldWin.h"
 
 #include "Platform/Gfx/MathTypes.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -70,4 +71,5 @@ private:
     std::vector<EditFieldDef> m_rowLayout;
     bool m_layoutLoaded = false;
     bool m_listBuilt = false;
+    ClickTable m_clicks;
 };

@@ -294,7 +294,7 @@ int32_t CRallyPointWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
     if (kind < wevent::MouseMove || kind > wevent::ItemPicked) {
         return 0;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::ItemPicked) {

@@ -27,6 +27,9 @@
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 const char* const kShipPanelTexts = "ShipContextWnd";
 constexpr uint32_t kShipPanelModelViewType = 12348;
@@ -71,6 +74,42 @@ void CShipContextWnd::LoadPanelLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ShipContextWnd.dxpack", "ShipContext_Window", {.fit = BackFit::AtOrigin});
+    // A click on the name of an own ship renames it.
+    m_textClicks.Resolve(*this, {{"ShipContext_Name_Title", [this] {
+                                      if (m_ship != nullptr && IsOwnShip(*m_ship)) {
+                                          AskNameShip(m_ship);
+                                      }
+                                  }}});
+    // The buttons act on a ship still listed; only the details are open for another's ship.
+    const auto order = [this](std::function<void(classStarShip&)> give) {
+        return [this, give = std::move(give)] {
+            if (IsOwnShip(*m_ship)) {
+                give(*m_ship);
+            }
+        };
+    };
+    m_clicks.Resolve(*this,
+                     {{"Ship_Details_Button",
+                       [this] {
+                           if (IsOwnShip(*m_ship) || m_ship->GetStarbase() != nullptr) {
+                               QueueShipDetailsPopup(m_ship);
+                           } else {
+                               ShowShipReport(m_ship, 0);
+                           }
+                       }},
+                      {"ShipContext_Construct", order([this](classStarShip& ship) { OnConstruct(ship); })},
+                      {"ShipContext_Sentry", order([this](classStarShip& ship) {
+                           ship.SetSentry(ship.bSentry == 0);
+                           Refresh();
+                       })},
+                      {"ShipContext_Guard", order([this](classStarShip& ship) {
+                           ship.SetGuard(ship.bGuard == 0);
+                           Refresh();
+                       })},
+                      {"ShipContext_Destroy", order([](classStarShip& ship) { AskDecommissionShip(&ship); })},
+                      {"ShipContext_Assign_Button", order([](classStarShip& ship) { QueueRallyPointWindow(&ship); })},
+                      {"ShipContext_Upgrade", order([](classStarShip& ship) { OpenShipUpgradeFor(&ship); })},
+                      {"ShipContext_Rename_Button", order([](classStarShip& ship) { AskNameShip(&ship); })}});
     m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipContext_Ship_Model")));
     if (MWin* model = GetField(GetObjId("ShipContext_Ship_Model"))) {
         model->Show();
@@ -381,16 +420,12 @@ void CShipContextWnd::OnConstruct(classStarShip& ship) {
 
 int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
-    if (kind == 0x8004 || kind == 0x8006 || kind == 0x800A) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::StaticClicked) {
-        // A click on the name of an own ship renames it.
         ForgetUnlistedShip();
-        if ((code & 0xFFFF) == (GetObjId("ShipContext_Name_Title") & 0xFFFF) && m_ship != nullptr &&
-            IsOwnShip(*m_ship)) {
-            AskNameShip(m_ship);
-        }
+        m_textClicks.Dispatch(code);
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
@@ -400,36 +435,6 @@ int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
     if (m_ship == nullptr) {
         return 1;
     }
-    classStarShip& ship = *m_ship;
-    const uint32_t control = code & 0xFFFF;
-    const auto is = [&](const char* name) { return control == (GetObjId(name) & 0xFFFF); };
-    if (is("Ship_Details_Button")) {
-        if (IsOwnShip(ship) || ship.GetStarbase() != nullptr) {
-            QueueShipDetailsPopup(&ship);
-        } else {
-            ShowShipReport(&ship, 0);
-        }
-        return 1;
-    }
-    if (!IsOwnShip(ship)) {
-        return 1;
-    }
-    if (is("ShipContext_Construct")) {
-        OnConstruct(ship);
-    } else if (is("ShipContext_Sentry")) {
-        ship.SetSentry(ship.bSentry == 0);
-        Refresh();
-    } else if (is("ShipContext_Guard")) {
-        ship.SetGuard(ship.bGuard == 0);
-        Refresh();
-    } else if (is("ShipContext_Destroy")) {
-        AskDecommissionShip(&ship);
-    } else if (is("ShipContext_Assign_Button")) {
-        QueueRallyPointWindow(&ship);
-    } else if (is("ShipContext_Upgrade")) {
-        OpenShipUpgradeFor(&ship);
-    } else if (is("ShipContext_Rename_Button")) {
-        AskNameShip(&ship);
-    }
+    m_clicks.Dispatch(code);
     return 1;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <string>
@@ -54,6 +55,9 @@ private:
     void OnConstruct(classStarShip& ship);
 
     classStarShip* m_ship = nullptr;
+    ClickTable m_clicks;
+    // Clicks on the screen's texts (the ship's name).
+    ClickTable m_textClicks;
     int32_t m_shipId = -1;
     CModelViewWindow* m_modelView = nullptr;
     std::string m_shownName;

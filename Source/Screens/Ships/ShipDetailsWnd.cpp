@@ -21,6 +21,7 @@
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
@@ -79,16 +80,6 @@ classCivilization* CivilizationOf(int32_t slot) {
     return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 } // namespace
-
-std::string ShipOverlay48Picture(const std::string& overlay) {
-    // "Overlays\X_16.png": the size and ".png" are the last six characters; a shorter name has no
-    // size to replace and shows no picture.
-    constexpr size_t kSizeSuffix = 6;
-    if (overlay.size() < kSizeSuffix) {
-        return {};
-    }
-    return "Gfx\\" + overlay.substr(0, overlay.size() - kSizeSuffix) + "48.png";
-}
 
 CShipDetailsWnd::CShipDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
     GetControlSet()->RegisterCustomType(kShipDetailsModelViewType, &CreateModelViewControl, nullptr, nullptr,
@@ -567,7 +558,7 @@ void CShipDetailsWnd::RunBuild() {
 
 int32_t CShipDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {

@@ -124,6 +124,13 @@ void CShipReportWnd::CreateLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\ShipReportWnd.dxpack", nullptr);
+    m_clicks.Resolve(*this, {{"ShipReport_Done_Button", [this] {
+                                  if (classEditFieldWin* game = MainGameScreen();
+                                      game != nullptr && game->IsHiddenInTree() != 0) {
+                                      game->Show();
+                                  }
+                                  Hide(1);
+                              }}});
     SetLabels("ShipStat%lu");
     for (int32_t k = 1; k <= kShipReportCallouts; ++k) {
         for (const char* format :
@@ -654,14 +661,11 @@ void CShipReportWnd::ApplyTint() {
 
 int32_t CShipReportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
-    if (kind == wevent::ButtonClicked && (code & 0xFFFF) == (GetObjId("ShipReport_Done_Button") & 0xFFFF)) {
-        if (classEditFieldWin* game = MainGameScreen(); game != nullptr && game->IsHiddenInTree() != 0) {
-            game->Show();
-        }
-        Hide(1);
+    if (kind == wevent::ButtonClicked) {
+        m_clicks.Dispatch(code);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Platform/Gfx/MathTypes.h"
 #include "Screens/Ships/ShipReportStatistics.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <array>
 #include <cstdint>
@@ -77,4 +78,5 @@ private:
     std::array<gfx::Vec3, kShipReportFleetDisplayShips> m_fleetPositions{};
     std::array<bool, kShipReportFleetDisplayShips> m_fleetShown{};
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

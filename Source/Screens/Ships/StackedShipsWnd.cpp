@@ -528,7 +528,7 @@ int32_t CStackedShipsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8004 || kind == 0x8006 || kind == 0x800A) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == 0x8008) {

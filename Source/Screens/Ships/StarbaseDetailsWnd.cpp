@@ -10,6 +10,7 @@
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipModelPreview.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseDetailsEntryWnd.h"
@@ -331,7 +332,7 @@ void CStarbaseDetailsWnd::StepStarbase(int32_t direction) {
 
 int32_t CStarbaseDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind == wevent::EntryActivated) {

@@ -15,6 +15,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
@@ -75,6 +76,8 @@ void CStarbaseWnd::CreateLayout() {
     }
     m_layoutLoaded = true;
     LoadPackage(*this, "screens\\StarbaseWnd.dxpack", "StarBase_Back", {.fit = BackFit::AtBack});
+    m_clicks.Resolve(
+        *this, {{"StarBase_Accept_Button", [this] { Accept(); }}, {"StarBase_Cancel_Button", [this] { Hide(1); }}});
     for (const auto& [control, key] : kStarbaseCaptions) {
         SetFieldText(GetObjId(control), GameString(kStarbaseTexts, key));
     }
@@ -253,7 +256,6 @@ void CStarbaseWnd::Refresh() {
         SetFieldText(GetObjId("StarBase_Stat_Value_2"), GameString("Common", "NotApplicable"));
         SetPictureFrame(GetObjId("Starbase_Type_Picture"), "");
     }
-    // The starbase and resource graphics of the map view are not built yet: the preview keeps its model.
 }
 
 void CStarbaseWnd::InstallSelectedModule() {
@@ -376,17 +378,12 @@ void CStarbaseWnd::ApplyTint() {
 
 int32_t CStarbaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (StopsAtScreen(kind)) {
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
         return 0;
     }
-    const uint32_t control = code & 0xFFFF;
-    if (control == (GetObjId("StarBase_Accept_Button") & 0xFFFF)) {
-        Accept();
-    } else if (control == (GetObjId("StarBase_Cancel_Button") & 0xFFFF)) {
-        Hide(1);
-    }
+    m_clicks.Dispatch(code);
     return 0;
 }

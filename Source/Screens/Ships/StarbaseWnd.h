@@ -5,6 +5,7 @@
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
+#include "Window/LayoutPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -64,4 +65,5 @@ private:
     int32_t m_moduleCount = 0;
     std::vector<EditFieldDef> m_rowLayout;
     bool m_layoutLoaded = false;
+    ClickTable m_clicks;
 };

@@ -55,7 +55,7 @@ protected:
         previousPlayer = g_currentPlayer;
         previousObserved = g_observedPlayer;
         g_currentPlayer = 0;
-        human = &Civ(0, "Terrans");
+        human = &Civ(0, "Zeriru");
         human->SetTreasury(100);
         galaxy->invalidDataLatch = 0;
     }
@@ -382,7 +382,7 @@ TEST_F(CheatKeysTest, ShipReportShowsTheSelectedShip) {
     const CMessageData* message = Shell().popups->RequestAt(0).Message;
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->caption, "Ship Info");
-    for (const char* line : {"Ship Name: Ship0\n", "Ship Owner: Terrans\n", "Experience: 12\n",
+    for (const char* line : {"Ship Name: Ship0\n", "Ship Owner: Zeriru\n", "Experience: 12\n",
                              "Log of Last Battle\nShip0 attacks Ship1 and causes 7 damage. Ship Killed: 1\n"}) {
         EXPECT_NE(message->text.find(line), std::string::npos) << line;
     }

@@ -260,17 +260,17 @@ TEST(ScreenshotNames, AreUniqueAndCarryOnlyValidCivilizationNames) {
     };
     const Case cases[] = {
         {"", "XR2VO_1700000000.png"},
-        {"Terran", "XR2VO_Terran_1700000000.png"},
+        {"Zeriru", "XR2VO_Zeriru_1700000000.png"},
         {"../../evil", "XR2VO_1700000000.png"},
         {"A/B", "XR2VO_1700000000.png"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScreenshotFileName(base, c.civilization, 1700000000, "png"), base + c.expected) << c.civilization;
     }
-    folder.Write("XR2VO_Terran_1700000000.png", "x");
-    EXPECT_EQ(ScreenshotFileName(base, "Terran", 1700000000, "png"), base + "XR2VO_Terran_1700000000_2.png");
-    folder.Write("XR2VO_Terran_1700000000_2.png", "x");
-    EXPECT_EQ(ScreenshotFileName(base, "Terran", 1700000000, "png"), base + "XR2VO_Terran_1700000000_3.png");
+    folder.Write("XR2VO_Zeriru_1700000000.png", "x");
+    EXPECT_EQ(ScreenshotFileName(base, "Zeriru", 1700000000, "png"), base + "XR2VO_Zeriru_1700000000_2.png");
+    folder.Write("XR2VO_Zeriru_1700000000_2.png", "x");
+    EXPECT_EQ(ScreenshotFileName(base, "Zeriru", 1700000000, "png"), base + "XR2VO_Zeriru_1700000000_3.png");
     EXPECT_STREQ(ScreenshotExtension(0), "jpg");
     EXPECT_STREQ(ScreenshotExtension(4), "dib");
     EXPECT_STREQ(ScreenshotExtension(5), "");

@@ -31,7 +31,7 @@ protected:
         Shell().popups = std::make_unique<PopupManager>();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        human = &Civ(0, "Terrans");
+        human = &Civ(0, "Zeriru");
         ally = &Civ(1, "Orrin");
         enemy = &Civ(2, "Vael");
         StringTable& s = GameStrings();
@@ -116,7 +116,7 @@ TEST_F(DiplomacyMessagesTest, NoticesNameTheirPicturedCivilizationFirst) {
     popups.QueueCivilizationPopup(CivilizationPopup::AllianceTriggeredWar, 1, 0);
     popups.QueueCivilizationPopup(CivilizationPopup::AllianceAidPlayer, 1, 2);
     ASSERT_EQ(Shell().popups->Count(), 2u);
-    EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "The Terrans join the war against the Orrin.");
+    EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "The Zeriru join the war against the Orrin.");
     EXPECT_EQ(Shell().popups->RequestAt(1).Message->text, "The Orrin come to our aid against the Vael.");
 }
 
@@ -141,7 +141,7 @@ TEST_F(DiplomacyMessagesTest, SenatePagesAndWarNews) {
     ASSERT_NE(lastNews(*human), nullptr);
     EXPECT_STREQ(lastNews(*human)->text, "The Vael declared war on us.");
     ASSERT_NE(lastNews(*ally), nullptr);
-    EXPECT_STREQ(lastNews(*ally)->text, "The Vael declared war on the Terrans.");
+    EXPECT_STREQ(lastNews(*ally)->text, "The Vael declared war on the Zeriru.");
 }
 
 TEST_F(DiplomacyMessagesTest, OnlyTheHumanPlayersFreeMiningBaseIsDecommissioned) {

@@ -3,6 +3,7 @@
 
 #include "Platform/Gfx/GlDevice.h"
 #include "Platform/Gfx/Texture.h"
+#include "Shell/DeviceReport.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/ShellState.h"
 
@@ -43,6 +44,19 @@ TEST_F(ShellTest, AModeChangeKeepsTheDeviceAndWhatWasLoadedOnIt) {
     EXPECT_EQ(device->SetTexture(0, picture.Get()), gfx::kOk);
     EXPECT_EQ(device->EndScene(), gfx::kOk);
     EXPECT_EQ(device->Present(), gfx::kOk);
+}
+
+// Without a colour cursor of its own (no screen), the game leaves its drawn cursor for the system
+// one, which shows again, whatever the preferences asked for.
+TEST_F(ShellTest, ADeviceWithoutAColourCursorShowsTheSystemCursorAgain) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SetDisplayMode(0, 320, 240), 0);
+    Shell().switches.softwareCursor = 1;
+    SDL_ShowCursor(SDL_DISABLE);
+    ASSERT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_GE(CheckDeviceCaps(), 0);
+    EXPECT_EQ(Shell().switches.softwareCursor, 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
         s.SetString("ForeignPolicy", "Esp_InfoError", "(unknown)");
         s.SetString("SetupStrings", "And", "and");
         s.SetString("SetupStrings", "NoTechsKnown", "nothing");
-        observer = &Civ(0, "Terrans");
+        observer = &Civ(0, "Zeriru");
         target = &Civ(1, "Orrin");
         target->description = "Proud traders.";
         target->raceLeader = "Vel";

@@ -37,7 +37,7 @@ protected:
         Shell().popups = std::make_unique<PopupManager>();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        human = &Civ(0, "Terrans");
+        human = &Civ(0, "Zeriru");
         human->raceLeader = "Ada";
         human->homeworld = "Terra";
         mode.SetModeWithoutData(kGameModeNormal);

@@ -24,7 +24,7 @@ protected:
         CivTest::SetUp();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        Civ(0, "Terrans");
+        Civ(0, "Zeriru");
     }
     void TearDown() override {
         g_currentPlayer = previousPlayer;

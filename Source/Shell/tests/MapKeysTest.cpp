@@ -72,7 +72,7 @@ protected:
         Shell().popups = std::make_unique<PopupManager>();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        Civ(0, "Terrans");
+        Civ(0, "Zeriru");
         Civ(1, "Orrin");
         ModelServices services = Services();
         services.mapView = &map;

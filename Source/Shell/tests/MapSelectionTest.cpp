@@ -36,7 +36,7 @@ protected:
         ResetShellState();
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        Civ(0, "Terrans");
+        Civ(0, "Zeriru");
         Civ(1, "Orrin");
         previous = Services();
         ModelServices services = Services();

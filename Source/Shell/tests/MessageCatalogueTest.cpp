@@ -47,7 +47,7 @@ protected:
         s.SetString("ErrorMessages", "InsufficientFunds", "Not enough credits.");
         previousPlayer = g_currentPlayer;
         g_currentPlayer = 0;
-        human = &Civ(0, "Terrans");
+        human = &Civ(0, "Zeriru");
         human->SetTreasury(1000);
         Civ(1, "Orrin");
     }
@@ -154,7 +154,7 @@ TEST_F(CatalogueTest, WarQuestionGoesToTheVoteOrDeclaresWar) {
     ASSERT_EQ(Popups().Count(), 1u);
     auto* prompt = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(0));
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->text, "Ship0 attacks Ship1 of the Orrin? The Terrans will be at war.");
+    EXPECT_EQ(prompt->text, "Ship0 attacks Ship1 of the Orrin? The Zeriru will be at war.");
     EXPECT_EQ(prompt->yesNo, 1);
 
     // "No" declares nothing.
@@ -331,7 +331,7 @@ TEST_F(CatalogueTest, ShellHooksTellOfStarbaseFundsAndModuleTechnologyAndAskAbou
     EXPECT_EQ(QueuedMessage(1)->text, "Improve Ore Belt after Deep Mining.");
     auto* war = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(2));
     ASSERT_NE(war, nullptr);
-    EXPECT_EQ(war->text, "Ship0 attacks Orrin Mine: war between the Orrin and the Terrans?");
+    EXPECT_EQ(war->text, "Ship0 attacks Orrin Mine: war between the Orrin and the Zeriru?");
     EXPECT_EQ(war->yesNo, 1);
     auto* strike = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(3));
     ASSERT_NE(strike, nullptr);

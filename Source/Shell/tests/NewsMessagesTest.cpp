@@ -37,7 +37,7 @@ protected:
 
 TEST_F(NewsTest, SurrenderNewsNamesTheWinnerInEverySlot) {
     classCivilization& loser = Civ(1, "Orrin");
-    classCivilization& winner = Civ(2, "Terrans");
+    classCivilization& winner = Civ(2, "Zeriru");
     classCivilization& watcher = Civ(3, "Vael");
     classCivilization& gone = Civ(4, "Kesh");
     gone.dead = 1;
@@ -52,11 +52,11 @@ TEST_F(NewsTest, SurrenderNewsNamesTheWinnerInEverySlot) {
     EXPECT_EQ(LastNews(gone), nullptr);
     EXPECT_EQ(toLoser->type, kNewsSurrender);
     EXPECT_EQ(toLoser->sender, 2);
-    EXPECT_STREQ(toLoser->text, "We surrendered to the Terrans.");
+    EXPECT_STREQ(toLoser->text, "We surrendered to the Zeriru.");
     EXPECT_EQ(toWinner->sender, 2); // the winner's own slot
     EXPECT_STREQ(toWinner->text, "The Orrin surrendered to us.");
     EXPECT_EQ(toWatcher->sender, 2);
-    EXPECT_STREQ(toWatcher->text, "The Orrin surrendered to the Terrans.");
+    EXPECT_STREQ(toWatcher->text, "The Orrin surrendered to the Zeriru.");
     // Without a living winner nothing is posted.
     classCivilization& other = Civ(5, "Brell");
     PostSurrenderNews(&other, &loser);
@@ -65,14 +65,14 @@ TEST_F(NewsTest, SurrenderNewsNamesTheWinnerInEverySlot) {
 
 TEST_F(NewsTest, WarNewsGivesEachSideTheOther) {
     classCivilization& declarer = Civ(1, "Orrin %s");
-    classCivilization& target = Civ(2, "Terrans");
+    classCivilization& target = Civ(2, "Zeriru");
     classCivilization& watcher = Civ(3, "Vael");
     PostDeclareWarNews(&declarer, &target);
     EXPECT_EQ(LastNews(declarer)->sender, 2);
     EXPECT_EQ(LastNews(target)->sender, 1);
     EXPECT_STREQ(LastNews(target)->text, "The Orrin %s declared war on us.");
     EXPECT_EQ(LastNews(watcher)->sender, 1);
-    EXPECT_STREQ(LastNews(watcher)->text, "The Orrin %s declared war on the Terrans.");
+    EXPECT_STREQ(LastNews(watcher)->text, "The Orrin %s declared war on the Zeriru.");
     EXPECT_EQ(LastNews(watcher)->type, kNewsWarDeclared);
 }
 

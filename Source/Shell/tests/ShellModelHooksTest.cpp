@@ -5,6 +5,7 @@
 #include "Core/ModelServices.h"
 #include "Galaxy/WorkerHookQueue.h"
 #include "Graphics/ShipConfig.h"
+#include "Rendra/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,9 @@ TEST(ShellModelHooksTest, ARetiredDesignsConfigurationLeavesTheCacheByItsFileNam
     EXPECT_NE(FindCachedShipConfig("Data/ShipCfg/XDE_Scout.shipcfg"), nullptr);
     hooks.DropCachedShipConfig("");
     EXPECT_EQ(GetShipConfigCacheCount(), 2);
-    // Without the graphics' resource manager a name answers for itself.
+    // Without the graphics' resource manager a name answers for itself (one is made on first use
+    // by anything that draws, so an earlier test of the program may have left one).
+    DestroyGlobalResourceManager();
     EXPECT_EQ(hooks.FindResourceFile("Gfx\\AgentIcon.png"), "Gfx\\AgentIcon.png");
     ClearShipConfigCache();
     RemoveShellServices();

@@ -52,7 +52,7 @@ protected:
         GameStrings().SetString("SaveGame", "AutoSave", "AutoSave");
         GameStrings().SetString("SaveGame", "PreviousAutoSave", "PreviousAutoSave");
         ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
-        PlaceCivilization(*galaxy, 0, "Terrans");
+        PlaceCivilization(*galaxy, 0, "Zeriru");
         mode.SetModeWithoutData(kGameModeNormal);
         mode.SetInGame(true);
         SetGameModeInfo(&mode);

@@ -82,13 +82,18 @@ private:
     std::unordered_map<std::string, std::string> m_values;
 };
 
+// "|" and a line break the value holds (CR LF, or a lone CR or LF) become CR LF, the line break in
+// memory: what is read is written back as it reads again.
 std::string InfoTextFromFile(const std::string& text) {
     std::string out;
-    for (char c : text) {
-        if (c == '|') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '|' || text[i] == '\r' || text[i] == '\n') {
             out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
         } else {
-            out += c;
+            out += text[i];
         }
     }
     return out;

@@ -81,4 +81,17 @@ TEST_F(ScreenFixture, AClickRunsTheRowOfTheControlClickedAndNoOther) {
     screen->clicks = nullptr;
 }
 
+TEST_F(ScreenFixture, ARowForAControlTheLayoutLacksTakesNoClick) {
+    ASSERT_EQ(Build(), 0);
+    int32_t runs = 0;
+    ClickTable clicks;
+    clicks.Resolve(*screen, {{"NoSuchControl", [&runs] { ++runs; }}, {"Ok", [] {}}});
+    // The missing control answers the "no such control" ID, which no click may run.
+    const uint32_t missing = screen->GetObjId("NoSuchControl");
+    EXPECT_FALSE(clicks.Has(missing));
+    EXPECT_FALSE(clicks.Dispatch(missing));
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(clicks.Has(screen->GetObjId("Ok")));
+}
+
 } // namespace

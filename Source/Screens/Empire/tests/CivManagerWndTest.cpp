@@ -5,6 +5,7 @@
 
 #include "EmpireTestSupport.h"
 
+#include "Civs/GameView.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Planet.h"
 #include "Ships/StarShip.h"
@@ -16,6 +17,7 @@
 #include "Screens/Empire/CivManagerStatsWnd.h"
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
+#include "Screens/Empire/EmpireScreenRequests.h"
 #include "Screens/Empire/EmpireScreens.h"
 #include "Saves/Campaign.h"
 #include "Shell/FrontEndLink.h"
@@ -135,7 +137,7 @@ TEST_F(CivManagerWndTest, AFocusButtonSetsAndClearsTheColonysFocus) {
     ClickTab(CCivManagerWnd::kDetails);
     CCivManagerListEntryWnd* row = ColonyList().GetRow(0);
     ASSERT_NE(row, nullptr);
-    classColony* colony = row->OwnColony();
+    classColony* colony = row->ActedColony();
     ASSERT_NE(colony, nullptr);
     colony->focus = kFocusNone;
     // A colony building no ship shows its military figure in parentheses, and its starport text
@@ -274,7 +276,7 @@ TEST_F(CivManagerWndTest, ActivatingARowScrollsTheMapToItsPlanetOnlyWithTheOptio
     CCustomListBox* list = ColonyList().GetList();
     ASSERT_GT(list->GetEntryCount(), 0);
     list->SelectEntry(list->GetEntry(0), 0);
-    classPlanet* planet = ColonyList().GetSelectedPlanet();
+    const classPlanet* planet = ColonyList().GetSelectedPlanet();
     ASSERT_NE(planet, nullptr);
     IniSettings& preferences = GameFolders().Preferences();
     const int32_t before = preferences.GetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0);
@@ -322,7 +324,7 @@ TEST_F(CivManagerWndTest, TheManagersKeyOpensTheRallyPointWindowOfTheSelectedCol
     CCustomListBox* list = ColonyList().GetList();
     ASSERT_GT(list->GetEntryCount(), 0);
     list->SelectEntry(list->GetEntry(0), 0);
-    classPlanet* planet = ColonyList().GetSelectedPlanet();
+    const classPlanet* planet = ColonyList().GetSelectedPlanet();
     ASSERT_NE(planet, nullptr);
     key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 0); // released: nothing
     key(manager.get(), 5, 1);                                // another command: nothing
@@ -342,8 +344,8 @@ TEST_F(CivManagerWndTest, AStarportWithAllTenOrbitSlotsTakenAndNoShipSaysTheOrbi
     ClickTab(CCivManagerWnd::kDetails);
     CCivManagerListEntryWnd* row = ColonyList().GetRow(0);
     ASSERT_NE(row, nullptr);
-    classPlanet* planet = row->GetPlanet();
-    classColony* colony = row->OwnColony();
+    classPlanet* planet = GameActions::Planet(row->GetPlanet()->GetId());
+    classColony* colony = row->ActedColony();
     ASSERT_NE(colony, nullptr);
     colony->hasStarport = 1;
     colony->shipDesignName[0] = 0;

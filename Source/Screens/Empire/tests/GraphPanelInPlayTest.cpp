@@ -14,6 +14,7 @@
 #include "Screens/Empire/MainGraphWnd.h"
 #include "Shell/ContextPages.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "MapView/GameScreenShell.h"
@@ -75,7 +76,7 @@ protected:
         ResetContextPages();
         InstallGameScreenShell(nullptr);
         SetEmpireGameBegunHandler(nullptr);
-        SetEmpireGraphsHandler(nullptr);
+        UnsubscribeInvalidate(InvalidateKind::EmpireGraphs, nullptr);
         if (GetGameModeInfo() != nullptr) {
             GetGameModeInfo()->SetInGame(m_wasInGame);
         }

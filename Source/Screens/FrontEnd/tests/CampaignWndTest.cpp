@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -246,6 +247,71 @@ TEST_F(CampaignWndTest, NamesFromACampaignFileNeverNameAPathOutsideTheirFolders)
     screen->SetCampaign(campaign);
     EXPECT_TRUE(fs::is_directory(m_user.Path() + "/Odd"));
     EXPECT_FALSE(fs::exists(m_user.Path() + "/../../Escape"));
+}
+
+// A mission whose scenario file is damaged (cut short in a line, garbage, empty, without its INFO
+// heading) starts nothing from the chooser's Play: a message names the file and why, the chooser
+// stays, no game is made; once the file is whole again Play starts the mission.
+TEST_F(CampaignWndTest, AMissionWithADamagedScenarioIsRefusedWithAMessage) {
+    const std::string mod = m_user.Path() + "/Mods/Damaged";
+    fs::create_directories(mod + "/Campaigns");
+    const std::string shipped = ContentDir() + "/Data/English/Campaigns/";
+    fs::copy_file(shipped + "MeridianGate.xr2map", mod + "/Campaigns/MeridianGate.xr2map");
+    std::stringstream whole;
+    whole << std::ifstream(shipped + "MeridianGate.xr2scenario", std::ios::binary).rdbuf();
+    const std::string scenario = whole.str();
+    std::ofstream(mod + "/Campaigns/Damaged.xr2Campaign")
+        << "[INFO]\nTitle=Damaged Run\nMissions=1\n\n[Mission0]\nScenario=Broken\nMap=MeridianGate\n"
+           "Win=-1\nLose=-1\n";
+    ModFolders modFolders(mod);
+    ModelServices services = Services();
+    services.folders = &modFolders;
+    ScopedModelServices scoped(services);
+
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"cut", scenario.substr(0, scenario.find("Title") + 3), "ScenarioFileDamaged"},
+        {"garbage", std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10), "ScenarioFileDamaged"},
+        {"empty", "", "SetupFileEmpty"},
+        {"headless", "[UNIVERSE]\nTechRate=60\n", "ScenarioFileNoInfo"},
+    };
+    screen->Show();
+    CCampaignListEntryWnd* row = nullptr;
+    for (CCampaignListEntryWnd* listed : screen->Rows()) {
+        row = listed->GetCampaignTitle() == "Damaged Run" ? listed : row;
+    }
+    ASSERT_NE(row, nullptr);
+    screen->GetList()->SelectEntry(row, 0);
+    screen->SelectCampaign(row->GetCampaignTitle(), row->GetCampaignFile());
+    ASSERT_NE(Shell().popups, nullptr);
+    PopupManager& popups = *Shell().popups;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(mod + "/Campaigns/Broken.xr2scenario", std::ios::binary) << c.text;
+        const size_t before = popups.Count();
+        Click(*screen, screen->GetObjId("Campaign_Play_Button"));
+        ASSERT_EQ(popups.Count(), before + 1) << "no message for the damaged scenario";
+        const CMessageData* message = popups.RequestAt(before).Message;
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(message->text.find("Broken.xr2scenario"), std::string::npos) << message->text;
+        EXPECT_NE(message->text.find(GameString("GalaxyWnd", c.why)), std::string::npos) << message->text;
+        EXPECT_EQ(message->caption, GameString("CampaignWnd", "ScreenTitle"));
+        EXPECT_EQ(Record().campaign, nullptr);
+        EXPECT_EQ(Record().scenario, nullptr);
+        EXPECT_EQ(CountProcesses(kNewGameProcessType), 0);
+        EXPECT_FALSE(MissionQueued());
+        EXPECT_TRUE(Visible(screen.get()));
+    }
+    std::ofstream(mod + "/Campaigns/Broken.xr2scenario", std::ios::binary) << scenario;
+    Click(*screen, screen->GetObjId("Campaign_Play_Button"));
+    ASSERT_NE(Record().campaign, nullptr);
+    EXPECT_EQ(Record().campaign->GetTitle(), "Damaged Run");
+    ASSERT_NE(Record().scenario, nullptr);
+    EXPECT_EQ(Record().scenario->GetTitle(), "The Meridian Gate");
+    EXPECT_EQ(CountProcesses(kNewGameProcessType), 1);
 }
 } // namespace
 
@@ -485,12 +551,7 @@ TEST_F(CampaignMissionEndTest, TheChooserKeepsTheLostMissionsCampaignAmongOthers
     std::ofstream(mod + "/Campaigns/ZzOther.xr2Campaign")
         << "[INFO]\nTitle=Other Run\nMissions=2\n\n[Mission0]\nScenario=MeridianGate\nMap=MeridianGate\n"
            "Win=-1\nLose=1\n\n[Mission1]\nScenario=MeridianGate\nMap=MeridianGate\nWin=-1\nLose=-1\n";
-    struct ModFolders : ShellGameFolders {
-        std::string mod;
-        std::string GetModFolder() override { return mod; }
-        bool ModsEnabled() override { return true; }
-    } modFolders;
-    modFolders.mod = mod;
+    ModFolders modFolders(mod);
     ModelServices services = Services();
     services.folders = &modFolders;
     ScopedModelServices scoped(services);

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A layout window standing in a creation-table row under a class name; counts its showings.
@@ -42,6 +43,14 @@ public:
         classEditFieldWin::Show();
     }
     int32_t shows = 0;
+};
+
+// The game's folders with mods on and the mod in the folder given.
+struct ModFolders : ShellGameFolders {
+    explicit ModFolders(std::string folder) : mod(std::move(folder)) {}
+    std::string mod;
+    std::string GetModFolder() override { return mod; }
+    bool ModsEnabled() override { return true; }
 };
 
 class FrontEndTest : public ContentScreenFixture {

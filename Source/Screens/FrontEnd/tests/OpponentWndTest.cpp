@@ -307,12 +307,7 @@ TEST_F(OpponentWndTest, SavedCustomRacesFromTheUserAndModFoldersAreListed) {
     // Mods are off: the mod's folder is not read.
     EXPECT_FALSE(Has(names, "Mod Wanderers"));
 
-    struct ModFolders : ShellGameFolders {
-        std::string mod;
-        std::string GetModFolder() override { return mod; }
-        bool ModsEnabled() override { return true; }
-    } modFolders;
-    modFolders.mod = modFolder;
+    ModFolders modFolders(modFolder);
     ModelServices services = Services();
     services.folders = &modFolders;
     {

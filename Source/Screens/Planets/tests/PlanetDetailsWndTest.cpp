@@ -116,7 +116,7 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     EXPECT_EQ(population->GetValue(), FormatMillions(3000));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Homeworld_Button")));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Gov_Button"))) << "another empire's planet";
-    EXPECT_EQ(wnd.GetSoundsPlayed().back(), "PlanetScreen_ClassA");
+    EXPECT_EQ(hooks.CallsNamed("PlaySound").back().text, "PlanetScreen_ClassA");
     WriteShot(wnd, "PlanetDetailsWnd.png");
     // The name header: ascending, then descending.
     Click(wnd, wnd.Id("Planet_Details_Stat_Name_Button"));

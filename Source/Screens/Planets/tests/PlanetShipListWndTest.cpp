@@ -10,12 +10,15 @@
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/ShipListEntry.h"
+#include "Shell/DesktopEvents.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/EntryFieldWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <climits>
@@ -154,6 +157,45 @@ TEST_F(PlanetShipListWndTest, SearchAsksForAPlanetOrAShipByName) {
     ASSERT_EQ(Shell().popups->Count(), before + 2);
     EXPECT_EQ(Shell().popups->RequestAt(before + 1).Message->text, GameString("Dialog", "SearchShip"));
     EXPECT_FALSE(log.Contains("String Not Found"));
+    Shell().popups.reset();
+}
+
+// The player types a name into the search prompt: an own planet is found even when its fog test
+// was last made before the player settled it.
+TEST_F(PlanetShipListWndTest, TheSearchPromptFindsTheOwnPlanetByTheNameTyped) {
+    Shell().popups = std::make_unique<PopupManager>();
+    auto box = std::make_unique<CMessageBoxWnd>(GetDesktopWindow());
+    box->Hide(1);
+    box->Create();
+    ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
+    SetCreatedScreen("CMessageBoxWnd", box.get());
+    classPlanet* planet = AddColony(3);
+    planet->SetName("Brisa");
+    planet->SetOwner(-1);
+    ASSERT_EQ(planet->IsHidden(0), 1) << "unowned and out of sight at its last test";
+    planet->SetOwner(0);
+    list->Refresh();
+    ASSERT_TRUE(ClickControl(*list, "PlanetShip_List_Search_Button"));
+    Shell().popups->Update();
+    ASSERT_EQ(box->IsHiddenInTree(), 0) << "the prompt is up";
+    ASSERT_NE(box->GetEntryField(), nullptr);
+    ASSERT_TRUE(ClickWindow(*box->GetEntryField()));
+    // Typed keys reach the focused entry through the desktop's handler, as in the game.
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+    const bool typed = TypeText("Brisa");
+    GetDesktopWindow()->SetEventCallback(nullptr);
+    ASSERT_TRUE(typed);
+    ASSERT_STREQ(box->GetEntryField()->GetBuffer(), "Brisa");
+    hooks.calls.clear();
+    ASSERT_NE(box->GetOkButton(), nullptr);
+    ASSERT_TRUE(ClickWindow(*box->GetOkButton()));
+    const auto scrolls = hooks.CallsNamed("SendMapViewEvent");
+    ASSERT_EQ(scrolls.size(), 1u) << "the map is scrolled to the planet found";
+    EXPECT_EQ(scrolls[0].code, 1055);
+    EXPECT_EQ(scrolls[0].object, planet);
+    Shell().popups->Clear(0);
+    SetCreatedScreen("CMessageBoxWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(box.get());
     Shell().popups.reset();
 }
 

@@ -45,7 +45,7 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     // A free tile: the projects without a technology are offered, the demolition is not.
     ClickTile(wnd, 3, 2);
     EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{3, 2}));
-    EXPECT_EQ(wnd.GetSoundsPlayed().back(), "XR2_SelPlanetTile1");
+    EXPECT_EQ(hooks.CallsNamed("PlaySound").back().text, "XR2_SelPlanetTile1");
     for (const char* name : {"Farmstead", "Factory", "Starport"}) {
         EXPECT_NE(ListedProject(wnd, name), nullptr) << name;
     }
@@ -208,7 +208,7 @@ TEST_F(PlanetScreenTest, AnotherEmpiresPlanetIsViewOnly) {
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
     Click(wnd, wnd.Id("Planet_Icons_Mil_Focus_Button"));
-    EXPECT_EQ(wnd.GetSoundsPlayed().back(), "XR2_RemFromShip");
+    EXPECT_EQ(hooks.CallsNamed("PlaySound").back().text, "XR2_RemFromShip");
     EXPECT_EQ(planet->GetColony()->focus, kFocusNone);
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Previous_Button"))) << "its owner has one planet";
 }

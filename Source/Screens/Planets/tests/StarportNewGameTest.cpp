@@ -29,6 +29,7 @@
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/CustomListBox.h"
 #include "Window/TestSupport/ScreenInput.h"
+#include "Window/TextureCache.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -179,6 +180,14 @@ TEST_F(StarportNewGameTest, TheStandardDesignsAreListedUnderAllAndBuiltInAndStay
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.front(), "-");
     ExpectStarterDesignsListed(all);
+    // Each design shows its picture, drawn from its model when no picture file stands for it.
+    for (const std::string& name : all) {
+        if (name != "-") {
+            const CComponentEntryWnd* row = RowOf(name);
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_TRUE(IsTextureCached(row->GetThumbnailPath())) << name << ": " << row->GetThumbnailPath();
+        }
+    }
     WriteShot(*starport, "StarportNewGame.png");
     // Built-in designs: the same designs; the player's own: none yet.
     ASSERT_NO_FATAL_FAILURE(ClickTab(1));

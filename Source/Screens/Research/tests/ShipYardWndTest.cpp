@@ -18,6 +18,7 @@
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Shell/GameFlowCommands.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PopupManager.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
@@ -264,7 +265,7 @@ TEST_F(ShipYardWndTest, ARetiredDesignLeavesTheOpenShipyard) {
     // It already sat one pass unused.
     gift->idlePasses = 1;
     SetCreatedScreen("CShipYardWnd", yard.get());
-    SetDesignListRefresher(&ForgetRetiredDesignInShipYard);
+    SubscribeInvalidate(InvalidateKind::RetiredDesign, &ResearchScreensInvalidate);
     yard->Show();
     yard->OpenForDesign(gift);
     ASSERT_EQ(yard->GetShownDesign(), gift);
@@ -272,7 +273,7 @@ TEST_F(ShipYardWndTest, ARetiredDesignLeavesTheOpenShipyard) {
     ASSERT_NE(std::find(shown.begin(), shown.end(), "YardGift"), shown.end());
 
     galaxy->RetireIdleShipTypes();
-    SetDesignListRefresher(nullptr);
+    UnsubscribeInvalidate(InvalidateKind::RetiredDesign, &ResearchScreensInvalidate);
     EXPECT_EQ(galaxy->FindShipTypeById(keeper->designId, true), keeper);
     EXPECT_EQ(yard->GetShownDesign(), nullptr);
     shown = ShownParts();

@@ -102,7 +102,7 @@ TEST_F(FleetManagerWndTest, TheListsShowTheTilesShipsAndTheMembers) {
     EXPECT_EQ(Text(*screen, "FleetMan_Logistics_Title"),
               std::string(GameString("FleetManagerWnd", "Logistics")) + " 4/20");
     EXPECT_EQ(Text(*screen, "FleetMan_All_Beam_Value"),
-              std::to_string(fleet->GetBaseAttack(1) + fleet->GetAttackBonus(1, 0, 1)));
+              std::to_string(fleet->GetBaseAttack(1) + fleet->GetAttackBonus(1, 1, 1)));
     WriteShot(*screen, "FleetManagerWnd.png");
 }
 
@@ -130,6 +130,35 @@ TEST_F(FleetManagerWndTest, AddAndRemoveComposeTheFleetAndAFleetOfOneIsDisbanded
     const std::vector<std::string> stacked = Names(screen->GetStackedList());
     EXPECT_NE(std::find(stacked.begin(), stacked.end(), "Lone"), stacked.end());
     ExpectCleanLog();
+}
+
+TEST_F(FleetManagerWndTest, TheSidePanelsForgetAShipThatMovedToTheOtherList) {
+    int32_t id = 100;
+    for (classStarShip* ship : ships) {
+        ship->SetId(id++);
+    }
+    Open();
+    const std::string none = GameString("FleetManagerWnd", "NoShipSelected");
+    // The only member taken out: no member is left to show.
+    CCustomListBox* members = screen->GetMemberList();
+    ASSERT_NE(members->FindEntryByData(member->GetId()), nullptr);
+    ASSERT_TRUE(ClickWindow(*members->FindEntryByData(member->GetId())));
+    ASSERT_EQ(Text(*screen, "FleetMan_Fleet_Context_Title"), "Anchor");
+    ASSERT_EQ(Click(*screen, "FleetMan_Remove_Button"), 1);
+    ASSERT_EQ(fleet->GetMemberCount(), 0u);
+    EXPECT_EQ(Text(*screen, "FleetMan_Fleet_Context_Title"), none);
+    EXPECT_EQ(Text(*screen, "FleetMan_Fleet_Context_Stats_Value"), "");
+    EXPECT_EQ(Text(*screen, "FleetMan_Fleet_Context_Beam_Value"), "0");
+    EXPECT_EQ(screen->GetSelectedMember(), nullptr);
+    // Every stacked ship added: the stacked panel has none left to show.
+    CCustomListBox* stacked = screen->GetStackedList();
+    while (stacked->GetEntryCount() > 0) {
+        ASSERT_TRUE(ClickWindow(*stacked->GetEntry(0)));
+        ASSERT_EQ(Click(*screen, "FleetMan_Add_Button"), 1);
+    }
+    EXPECT_EQ(fleet->GetMemberCount(), 5u);
+    EXPECT_EQ(Text(*screen, "FleetMan_Context_Name_Title"), none);
+    EXPECT_EQ(Text(*screen, "FleetMan_Beam_Value"), "0");
 }
 
 TEST_F(FleetManagerWndTest, AtTheLogisticsLimitTheShipIsRefusedAndGoesBackToItsFleet) {

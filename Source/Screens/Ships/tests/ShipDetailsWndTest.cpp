@@ -10,6 +10,7 @@
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipOverlayPicture.h"
 #include "Screens/Ships/ShipScreens.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "Core/FileVersions.h"
 #include "Civs/Civilization.h"
 #include "Core/Limits.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
@@ -26,6 +28,7 @@
 #include "Rules/ShipTypes.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
+#include "Shell/Preferences.h"
 #include "Shell/Program/ProgramScreens.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
@@ -57,6 +60,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,7 +216,9 @@ protected:
         std::printf("[ player ] %.1f CPU seconds\n", ProcessCpuSeconds() - m_cpuStart);
         // The debug log of the whole run: every control a screen looks up exists, every text too.
         const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
-        EXPECT_EQ(log.find("Cannot find OBJID"), std::string::npos) << LogLinesWith(log, "Cannot find OBJID");
+        // (A window whose layout file was cut short lacks its controls, as the program reports.)
+        EXPECT_TRUE(m_cutLayout || log.find("Cannot find OBJID") == std::string::npos)
+            << LogLinesWith(log, "Cannot find OBJID");
         EXPECT_EQ(log.find("String Not Found"), std::string::npos) << LogLinesWith(log, "String Not Found");
         // A whole install starts without warnings about the earlier games.
         EXPECT_EQ(log.find("was not detected"), std::string::npos) << LogLinesWith(log, "was not detected");
@@ -455,6 +461,22 @@ protected:
         player.StepFrames(frames);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return seconds > 0 ? frames / seconds : 0;
+    }
+
+    // With HALVANE_PLAYER_SEEDS naming a folder, the game in play is written there by the game's
+    // own saved-game writer as player_turn<N>.sav: the saved-game fuzz target's seeds of a game a
+    // player plays (rewritten by hand: HALVANE_PLAYER_SEEDS=$PWD/fuzz/corpus/saved_game).
+    static void WriteFuzzSeed() {
+        const char* folder = std::getenv("HALVANE_PLAYER_SEEDS");
+        if (folder == nullptr || *folder == '\0') {
+            return;
+        }
+        const std::unique_ptr<MemBuffer> image = GetGalaxy()->TakeSaveImage();
+        ASSERT_NE(image, nullptr) << "the game could not be saved";
+        const std::string path = std::string(folder) + "/player_turn" + std::to_string(GetGalaxy()->turn) + ".sav";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image->GetDataPointer()), image->GetPosition());
+        std::printf("[ player ] %s: %u bytes\n", path.c_str(), image->GetPosition());
     }
 
     void ReportTurns() const {
@@ -955,18 +977,52 @@ protected:
 
     // Steps the program's loop until it ends by itself (at most the frames given); answers its exit
     // code, or -1 when it was still running.
+    // The game's content mirrored by links into the user folder, which becomes the folder the
+    // program starts in: a file of it can then be cut short or left out without touching the content.
+    void MirrorInstall() {
+        namespace fs = std::filesystem;
+        const fs::path content = fs::current_path();
+        m_mirror = fs::path(UserFile("install"));
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content)) {
+            const fs::path to = m_mirror / fs::relative(entry.path(), content);
+            if (entry.is_directory()) {
+                fs::create_directories(to);
+            } else {
+                fs::create_symlink(entry.path(), to);
+            }
+        }
+        fs::current_path(m_mirror);
+    }
+    // A file of the mirrored install cut to its first bytes; none leaves it out.
+    void CutInstallFile(const std::string& file, size_t keep) {
+        const std::filesystem::path path = m_mirror / file;
+        const std::string bytes = TempFolder::ReadFile(path.string());
+        ASSERT_GT(bytes.size(), keep) << file;
+        std::filesystem::remove(path);
+        m_cutLayout = m_cutLayout || path.extension() == ".dxpack";
+        if (keep > 0) {
+            std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(keep));
+        }
+    }
+
     int32_t RunUntilTheProgramEnds(int32_t maxFrames) {
         for (int32_t frame = 0; frame < maxFrames; ++frame) {
             if (!RunLoopPass()) {
-                m_started = false;
-                return LeaveShell();
+                return LeaveEndedProgram();
             }
         }
         return -1;
     }
+    // After the program's loop has ended: the program's exit code.
+    int32_t LeaveEndedProgram() {
+        m_started = false;
+        return LeaveShell();
+    }
 
 private:
     std::filesystem::path m_previousFolder;
+    std::filesystem::path m_mirror;
+    bool m_cutLayout = false;
     double m_cpuStart = 0;
     bool m_started = false;
 };
@@ -993,6 +1049,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
+    ASSERT_NO_FATAL_FAILURE(WriteFuzzSeed());
     std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
     // A click on the capital on the map selects it.
     classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
@@ -1164,6 +1221,9 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
         }
+        if (GetGalaxy()->turn % 50 == 0) {
+            ASSERT_NO_FATAL_FAILURE(WriteFuzzSeed());
+        }
         if (GetGalaxy()->turn == autosaveTurn) {
             ExpectAutosave();
         }
@@ -1329,31 +1389,76 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
 // An install whose title layout file is damaged: the program says so and ends with an error code,
 // never standing at a black screen. The game's content is mirrored by links, the one file cut short.
 TEST_F(PlayerTest, ADamagedTitleLayoutEndsTheProgramWithAMessage) {
-    namespace fs = std::filesystem;
-    const fs::path content = fs::current_path();
-    const fs::path mirror = fs::path(UserFile("install"));
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content)) {
-        const fs::path to = mirror / fs::relative(entry.path(), content);
-        if (entry.is_directory()) {
-            fs::create_directories(to);
-        } else {
-            fs::create_symlink(entry.path(), to);
-        }
-    }
-    const fs::path layout = mirror / "Screens" / "TitleWnd.dxpack";
-    const std::string bytes = TempFolder::ReadFile(layout.string());
-    ASSERT_GT(bytes.size(), 300u);
-    fs::remove(layout);
-    {
-        std::ofstream out(layout, std::ios::binary);
-        out.write(bytes.data(), 300);
-    }
-    fs::current_path(mirror);
+    ASSERT_NO_FATAL_FAILURE(MirrorInstall());
+    ASSERT_NO_FATAL_FAILURE(CutInstallFile("Screens/TitleWnd.dxpack", 300));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_EQ(RunUntilTheProgramEnds(kTitleFrames), 1) << "the program went on without its title screen";
     const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
     EXPECT_NE(log.find("TitleWnd.dxpack"), std::string::npos);
     EXPECT_NE(log.find("The title screen could not be made"), std::string::npos);
+}
+
+// An install whose galaxy setup page's layout file is damaged: New Game on the title would open a
+// page without its controls, so the program names the file and ends with an error code.
+TEST_F(PlayerTest, ADamagedScreenLayoutEndsTheProgramNamingTheFile) {
+    ASSERT_NO_FATAL_FAILURE(MirrorInstall());
+    ASSERT_NO_FATAL_FAILURE(CutInstallFile("Screens/GalaxyWnd.dxpack", 300));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
+    // The program ends in the frame after the click.
+    EXPECT_NONFATAL_FAILURE(player.ClickControl("NewGame_Btn"), "the program's loop ended");
+    EXPECT_EQ(LeaveEndedProgram(), 1);
+    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+    EXPECT_NE(log.find("The screen file screens\\GalaxyWnd.dxpack is missing or damaged"), std::string::npos)
+        << LogLinesWith(log, "GalaxyWnd");
+}
+
+// The menu's click sound and the shipped campaign's picture left out of the install: the campaign
+// screen opened from the title shows without them, each is named once in the log, and play goes on:
+// Back leads to the title.
+TEST_F(PlayerTest, AMissingSoundAndPictureAreNamedInTheLogAndPlayGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(MirrorInstall());
+    ASSERT_NO_FATAL_FAILURE(CutInstallFile("Sfx/XR2_MainMenuClick1.wav", 0));
+    ASSERT_NO_FATAL_FAILURE(CutInstallFile("Gfx/Loading/Loading01.png", 0));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NE(player.WaitForControl("Campaign_Btn", kTitleFrames), nullptr) << "the title never stood";
+    ASSERT_TRUE(player.ClickControl("Campaign_Btn"));
+    ASSERT_NE(player.WaitForControl("Campaign_Back_Button"), nullptr) << "the campaign screen did not open";
+    player.Shot("campaign-without-its-picture");
+    ASSERT_TRUE(player.ClickControl("Campaign_Back_Button"));
+    EXPECT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "Back did not lead to the title";
+    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+    const std::string sound = "The sound XR2_MainMenuClick1 is not among the game's sound files";
+    EXPECT_NE(log.find(sound), std::string::npos) << LogLinesWith(log, "sound");
+    EXPECT_EQ(log.find(sound, log.find(sound) + 1), std::string::npos) << "the missing sound is named more than once";
+    EXPECT_NE(log.find("Loading01.png is missing or damaged"), std::string::npos) << LogLinesWith(log, "Loading01");
+}
+
+// A preferences file cut short in a line among the user's settings: the program starts, tells the
+// player which file once the title stands (and only once), uses the settings the file holds and
+// keeps them in the file.
+TEST_F(PlayerTest, ADamagedPreferencesFileIsNamedAtStartAndItsSettingsAreKept) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[Sound]\nMusicVolume=1234\n[GameOptions]\nTurnsBeforeAutoSaving=7\nShowQuarterlyRep";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(player.WaitForPopup(kTitleFrames)) << "the damaged preferences file was not told";
+    EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupMessageBox);
+    MWin* text = player.FindControl("MessageBox_FText_Container");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetText().find("Prefs.ini\" is damaged"), std::string::npos) << text->GetText();
+    player.Shot("title-damaged-preferences");
+    ASSERT_TRUE(player.AnswerPopup());
+    EXPECT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title screen did not come back";
+    EXPECT_FALSE(player.WaitForPopup(30)) << "the message came again";
+    EXPECT_EQ(ShellPreferences().GetInt("GameOptions", "TurnsBeforeAutoSaving", 12), 7);
+    EXPECT_EQ(ShellPreferences().GetInt("Sound", "MusicVolume", 8000), 1234);
+    const std::string kept = TempFolder::ReadFile(UserFile("Prefs.ini"));
+    EXPECT_NE(kept.find("TurnsBeforeAutoSaving=7"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("MusicVolume=1234"), std::string::npos) << kept;
+    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+    EXPECT_NE(log.find("Prefs.ini is damaged"), std::string::npos);
 }
 
 // A damaged saved game chosen on the title screen's Save / Load: the player is told which file and

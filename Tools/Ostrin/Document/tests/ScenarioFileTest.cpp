@@ -229,6 +229,23 @@ TEST(ScenarioFile, ValuesRoundTripThroughTheFile) {
     EXPECT_EQ(read.Techs[4].Restricted[0].ID, "Warp");
 }
 
+// A text value holding a lone carriage return or line feed (a file edited by hand, or damaged) reads
+// as a line break, as "|" does, so that it is written back and reads again the same.
+TEST(ScenarioFile, ALoneLineBreakInATextReadsAsALineBreakAndRoundTrips) {
+    // The title's carriage return is followed by a NUL byte, as in the damaged file the fuzzer found.
+    std::string text = "[INFO]\nVersion=2\nTitle=Cinder\r";
+    text += '\0';
+    text += "ollow\nDescription=One\r\rTwo|Three\n";
+    const ScenarioData read = ReadScenarioText(text);
+    EXPECT_EQ(read.Info.Title.substr(0, 8), "Cinder\r\n");
+    EXPECT_EQ(read.Info.Description, "One\r\n\r\nTwo\r\nThree");
+    std::string written;
+    ASSERT_TRUE(BuildScenarioText("", read, written));
+    const ScenarioData again = ReadScenarioText(written);
+    EXPECT_EQ(again.Info.Title, read.Info.Title);
+    EXPECT_EQ(again.Info.Description, read.Info.Description);
+}
+
 TEST(ScenarioFile, ASaveKeepsWhatTheEditorDoesNotWrite) {
     const std::string old = "; made by hand\n[RULES]\nConquest=0\nAscensionPointsToWin=250\nDisableMinor=0\n"
                             "[EVENT]\ncount=3\n[EVENT0]\ntype=1\n[EVENT1]\ntype=1\n[EVENT2]\ntype=6\nplanet=Ash\n"

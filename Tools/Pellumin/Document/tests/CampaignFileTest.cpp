@@ -88,6 +88,16 @@ TEST_F(CampaignFileTest, NewCampaignWithOneMissionIsWrittenExactly) {
     EXPECT_EQ(campaign.GetNextOnWin(0), -1);
 }
 
+// A prologue holding lone carriage returns (a file edited by hand, or damaged) reads them as line
+// breaks, as "|" is read, so that it is written back and reads again the same.
+TEST_F(CampaignFileTest, ALoneLineBreakInThePrologueReadsAsALineBreakAndRoundTrips) {
+    folder.Write("Hand.xr2campaign", "[INFO]\nPrologue=One\r\rTwo|Three\nMissions=0\n");
+    const CampaignData read = ReadCampaignFile(folder.File("Hand.xr2campaign"));
+    EXPECT_EQ(read.Prologue, "One\r\n\r\nTwo\r\nThree");
+    ASSERT_TRUE(WriteCampaignFile(folder.File("Again.xr2campaign"), read));
+    EXPECT_EQ(ReadCampaignFile(folder.File("Again.xr2campaign")).Prologue, read.Prologue);
+}
+
 TEST_F(CampaignFileTest, ASaveKeepsWhatTheEditorDoesNotWrite) {
     folder.Write("Old.xr2campaign", "[INFO]\nMissions=3\nAuthor=kept\n[Mission0]\nScenario=a\nLose=2\n"
                                     "[Mission2]\nScenario=stale\n");
