@@ -531,6 +531,24 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     return result;
 }
 
+bool C3DWindow::SkyEye::ShowsSameSky(const SkyEye& other) const {
+    if (width != other.width || height != other.height || !(projection == other.projection)) {
+        return false;
+    }
+    // A pan or a zoom far out rebuilds the turn with rounding in its last digits: a hundred-thousandth
+    // (a fortieth of a pixel at the sky's distance) is the same turn; the offset is held to a
+    // thousandth of a unit, a hundredth of a pixel.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (std::fabs(turn(row, col) - other.turn(row, col)) > 1e-5f) {
+                return false;
+            }
+        }
+    }
+    return std::fabs(offset.x - other.offset.x) <= 1e-3f && std::fabs(offset.y - other.offset.y) <= 1e-3f &&
+           std::fabs(offset.z - other.offset.z) <= 1e-3f;
+}
+
 bool C3DWindow::CopySkyPicture(gfx::Device* device) {
     if (m_skyBox == nullptr || m_skyBox->IsHidden() || m_skyBox->GetParent() != m_scene->GetRoot() ||
         m_camera == nullptr || m_overlaySprite == nullptr) {
@@ -544,31 +562,24 @@ bool C3DWindow::CopySkyPicture(gfx::Device* device) {
     gfx::Vec3 eye;
     m_camera->GetEyePoint(&eye);
     const gfx::Vec3 offset{skyWorld(3, 0) - eye.x, skyWorld(3, 1) - eye.y, skyWorld(3, 2) - eye.z};
-    const gfx::Matrix& view = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::View));
-    const gfx::Matrix& projection = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::Projection));
-    const uint32_t width = m_viewport.width, height = m_viewport.height;
-    bool same = m_skyPicture.current && m_skyPicture.width == width && m_skyPicture.height == height &&
-                m_skyPicture.projection == projection;
-    // A pan or a zoom far out rebuilds the turn with rounding in its last digits: a hundred-thousandth
-    // (a fortieth of a pixel at the sky's distance) is the same turn; the offset is held to a
-    // thousandth of a unit, a hundredth of a pixel.
-    for (int row = 0; row < 3 && same; ++row) {
-        for (int col = 0; col < 3 && same; ++col) {
-            same = std::fabs(m_skyPicture.turn(row, col) - view(row, col)) <= 1e-5f;
-        }
-    }
-    same = same && std::fabs(m_skyPicture.offset.x - offset.x) <= 1e-3f &&
-           std::fabs(m_skyPicture.offset.y - offset.y) <= 1e-3f && std::fabs(m_skyPicture.offset.z - offset.z) <= 1e-3f;
-    if (!same) {
-        if (!DrawSkyPicture(device, width, height)) {
-            m_skyPicture.current = false;
+    SkyEye now;
+    now.turn = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::View));
+    now.offset = offset;
+    now.projection = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::Projection));
+    now.width = m_viewport.width;
+    now.height = m_viewport.height;
+    // The eye the last frame had: a sky that changed since then is still changing (a turn, a lens
+    // or size being dragged). A picture drawn now would be drawn again next frame, at more than the
+    // cost of the sky itself, so the scene draws the sky until the eye holds still for a frame.
+    const bool held = m_skyPicture.lastEyeKnown && m_skyPicture.lastEye.ShowsSameSky(now);
+    m_skyPicture.lastEye = now;
+    m_skyPicture.lastEyeKnown = true;
+    if (!m_skyPicture.current || !m_skyPicture.eye.ShowsSameSky(now)) {
+        m_skyPicture.current = false;
+        if (!held || !DrawSkyPicture(device, now.width, now.height)) {
             return false;
         }
-        m_skyPicture.turn = view;
-        m_skyPicture.offset = offset;
-        m_skyPicture.projection = projection;
-        m_skyPicture.width = width;
-        m_skyPicture.height = height;
+        m_skyPicture.eye = now;
         m_skyPicture.current = true;
     }
     device->Clear(0, nullptr, gfx::clear::ZBuffer, 0, 1.0f, 0);
@@ -584,8 +595,8 @@ bool C3DWindow::CopySkyPicture(gfx::Device* device) {
     device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::texfilter::Point);
     device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::texfilter::Point);
     m_overlaySprite->AddQuad(m_skyPicture.texture.Get(), static_cast<float>(m_viewport.x),
-                             static_cast<float>(m_viewport.y), static_cast<float>(m_viewport.x + width),
-                             static_cast<float>(m_viewport.y + height), 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu);
+                             static_cast<float>(m_viewport.y), static_cast<float>(m_viewport.x + now.width),
+                             static_cast<float>(m_viewport.y + now.height), 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu);
     m_overlaySprite->End();
     device->SetSamplerState(0, gfx::SamplerState::MagFilter, magFilter);
     device->SetSamplerState(0, gfx::SamplerState::MinFilter, minFilter);
@@ -595,7 +606,9 @@ bool C3DWindow::CopySkyPicture(gfx::Device* device) {
 }
 
 bool C3DWindow::DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t height) {
-    if (m_skyPicture.texture == nullptr || m_skyPicture.width != width || m_skyPicture.height != height) {
+    gfx::SurfaceDesc made;
+    if (m_skyPicture.texture == nullptr || gfx::Failed(m_skyPicture.texture->GetLevelDesc(0, &made)) ||
+        made.width != width || made.height != height) {
         m_skyPicture.texture = nullptr;
         if (gfx::Failed(device->CreateTexture(width, height, 1, gfx::usage::RenderTarget, gfx::Format::A8R8G8B8,
                                               gfx::Pool::Default, m_skyPicture.texture.Out()))) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,8 +95,10 @@ TEST_F(MapViewPixelTest, AnOwnPlanetIsDrawnOnItsTileWithItsMarkerUnderIt) {
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 
-// The sky is drawn once into a picture and copied while the eye only moves (a pan, a zoom); a turn
-// of the eye draws it again. Every frame is the one a freshly drawn sky gives.
+// The sky is drawn once into a picture and copied while the eye only moves (a pan, a zoom); while
+// the eye turns the scene draws it, and the frame after the eye stops draws the picture again. Every
+// frame is the one a fresh view gives: its first frame draws the sky with the scene, its second the
+// picture.
 TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     for (int i = 0; i < 4; ++i) {
         resources.AddSolidTexture(device, ("Star" + std::to_string(i) + ".png").c_str(), 0xFFFFFFFFu);
@@ -116,18 +119,34 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     camera->SetTarget({2250.0f, 2250.0f});
     camera->SetDistance(20000.0f, true);
     view->Update(0.0f);
-    const std::vector<uint32_t> first = Draw();
+    auto drawCounted = [this](uint64_t* draws) {
+        const uint64_t before = glDevice->GlDrawCount();
+        std::vector<uint32_t> pixels = Draw();
+        *draws = glDevice->GlDrawCount() - before;
+        return pixels;
+    };
+    uint64_t firstDraws = 0, pictureDraws = 0, keptDraws = 0;
+    const std::vector<uint32_t> first = drawCounted(&firstDraws);
     // The nebulae tint the sky; the stars show whiter than them.
     const auto white = std::count_if(first.begin(), first.end(), [](uint32_t p) { return (p & 0xFFu) > 0xC0u; });
     EXPECT_GT(white, 20) << "stars show";
-    uint64_t drawsBefore = glDevice->GlDrawCount();
-    Draw();
-    const uint64_t keptDraws = glDevice->GlDrawCount() - drawsBefore;
+    drawCounted(&pictureDraws);
+    drawCounted(&keptDraws);
+    // The sky alone is four draws of stars and forty nebulae.
+    EXPECT_GE(firstDraws, keptDraws + 40);
+    EXPECT_GE(pictureDraws, keptDraws + 40);
+    auto countDiffering = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t differ = a.size() == b.size() ? 0 : a.size() + b.size();
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            differ += a[i] != b[i] ? 1 : 0;
+        }
+        return differ;
+    };
 
     struct Move {
         const char* name;
         float pan, zoom, yaw;
-        bool skyDrawnAgain;
+        bool sceneDrawsSky;
     };
     const Move moves[] = {
         {"pan", 400.0f, 0.0f, 0.0f, false}, {"zoom", 0.0f, -3000.0f, 0.0f, false}, {"turn", 0.0f, 0.0f, 0.4f, true}};
@@ -137,21 +156,41 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
         camera->AddZoom(move.zoom, true);
         camera->AddOrbit(0.0f, move.yaw, true);
         view->Update(0.0f);
-        drawsBefore = glDevice->GlDrawCount();
-        const std::vector<uint32_t> kept = Draw();
-        // The sky alone is four draws of stars and forty nebulae.
-        EXPECT_EQ(glDevice->GlDrawCount() - drawsBefore >= keptDraws + 40, move.skyDrawnAgain);
+        uint64_t draws = 0;
+        const std::vector<uint32_t> kept = drawCounted(&draws);
+        EXPECT_EQ(draws >= keptDraws + 40, move.sceneDrawsSky);
         view->OnLostDevice();
         view->OnResetDevice();
-        const std::vector<uint32_t> fresh = Draw();
-        ASSERT_EQ(kept.size(), fresh.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < kept.size(); ++i) {
-            differ += kept[i] != fresh[i] ? 1 : 0;
-        }
-        EXPECT_EQ(differ, 0u);
+        const std::vector<uint32_t> sceneSky = Draw();
+        const std::vector<uint32_t> pictureSky = Draw();
+        EXPECT_EQ(countDiffering(kept, move.sceneDrawsSky ? sceneSky : pictureSky), 0u);
         WriteShot(kept, std::string("kept-sky-") + move.name);
     }
+
+    // Turning over three frames: each draws the sky with the scene and makes no picture. The frame
+    // after the eye stops draws the picture (one draw more, its copy), and the next copies it.
+    std::vector<uint64_t> draws(5);
+    std::vector<uint32_t> turned;
+    for (size_t frame = 0; frame < draws.size(); ++frame) {
+        if (frame < 3) {
+            camera->AddOrbit(0.0f, 0.1f, true);
+            view->Update(0.0f);
+        }
+        std::vector<uint32_t> pixels = drawCounted(&draws[frame]);
+        if (frame == 2) {
+            turned = std::move(pixels);
+        }
+    }
+    for (size_t frame = 0; frame < 3; ++frame) {
+        EXPECT_GE(draws[frame], keptDraws + 40) << "turning frame " << frame;
+    }
+    EXPECT_EQ(draws[1], draws[0]);
+    EXPECT_EQ(draws[2], draws[0]);
+    EXPECT_EQ(draws[3], draws[2] + 1);
+    EXPECT_EQ(draws[4], keptDraws);
+    view->OnLostDevice();
+    view->OnResetDevice();
+    EXPECT_EQ(countDiffering(turned, Draw()), 0u);
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 
