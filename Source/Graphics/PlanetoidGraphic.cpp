@@ -546,6 +546,11 @@ gfx::Result CPlanetoidGraphic::Render(IScene* scene) {
             states->PopRenderState(gfx::RenderState::ZWriteEnable);
         }
     } else if (m_sphere != nullptr) {
+        // The states the shader's surface pass sets for itself: tested and written depth, unless
+        // fading, and no blending.
+        states->PushRenderState(gfx::RenderState::ZEnable, gfx::zbuffer::True);
+        states->PushRenderState(gfx::RenderState::ZWriteEnable, m_transparency > 0 ? 0 : 1);
+        states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 0);
         // With a technique the sphere is the shared one of unit size, which the shader scales; here
         // the world scales it, and the lighting takes its normals back to unit length.
         const bool unitSphere = m_technique != nullptr;
@@ -561,6 +566,9 @@ gfx::Result CPlanetoidGraphic::Render(IScene* scene) {
             states->PopRenderState(gfx::RenderState::NormalizeNormals);
             states->PopMatrix();
         }
+        states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
+        states->PopRenderState(gfx::RenderState::ZWriteEnable);
+        states->PopRenderState(gfx::RenderState::ZEnable);
     }
     if (transparent) {
         states->PopRenderState(gfx::RenderState::DestBlend);
