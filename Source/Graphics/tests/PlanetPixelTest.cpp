@@ -6,13 +6,10 @@
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RingGraphic.h"
 
-#include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/Sprite.h"
 
 #include <cstddef>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,14 +80,7 @@ TEST_F(PlanetPixelTest, ARingedPlanetIsLitOnTheSunsSideItsRingAroundItAndItsMoon
 // plain blue material of its quality, the same whatever picture a drawer before it left on the device
 // (a sprite here, the sky on the map).
 TEST_F(PlanetPixelTest, APlanetMissingItsSurfacePictureShowsItsPlainMaterialWhateverWasDrawnBefore) {
-    std::ifstream file(HALVANE_CONTENT_DIR "/Gfx/fx/planet.fx");
-    ASSERT_TRUE(file) << "the shipped planet effect";
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    gfx::Ref<gfx::Effect> effect;
-    std::string errors;
-    ASSERT_EQ(gfx::Effect::CreateFromMemory(device.Get(), text.c_str(), "planet.fx", effect.Out(), &errors), gfx::kOk)
-        << errors;
-    resources.manager->effects["planet.fx"] = effect;
+    ASSERT_NO_FATAL_FAILURE(AddContentEffect("planet.fx"));
     resources.AddSolidTexture(device.Get(), "Red.png", 0xFFFF0000u);
     resources.AddSolidTexture(device.Get(), "Green.png", 0xFF00FF00u);
 

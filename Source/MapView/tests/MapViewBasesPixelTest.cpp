@@ -87,12 +87,7 @@ protected:
 
     // The camera straight above the map point at the distance, settled over the frames.
     void LookFromAbove(float x, float y, float distance, int frames) {
-        ICamera* camera = view->GetCamera();
-        view->SetCameraPreset(3);
-        camera->SetSmoothing(false, 0.1f);
-        camera->ClearPending();
-        camera->SetTarget({x, y});
-        camera->SetDistance(distance, true);
+        mapviewtest::LookStraightDown(*view, {x, y}, distance);
         view->Update(0.0f);
         for (int frame = 0; frame < frames; ++frame) {
             view->Update(0.1f);

@@ -74,12 +74,7 @@ TEST_F(MapViewPixelTest, AnOwnPlanetIsDrawnOnItsTileWithItsMarkerUnderIt) {
     ASSERT_NE(graphic, nullptr) << "the factory made the planet's graphic";
     EXPECT_EQ(graphic->GetParent(), view->GetSectorNode(0, 0));
 
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    mapviewtest::LookStraightDown(*view, {750.0f, 750.0f}, 1200.0f);
     view->Update(0.0f);
     std::vector<uint32_t> before = Draw();
     planet->SetSelected(1);
@@ -111,13 +106,9 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     // The sky made with the view looks its pictures up again, as after a device reset.
     view->OnLostDevice();
     view->OnResetDevice();
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
     // Far out, the sky shows all around the map of three sectors.
-    camera->SetTarget({2250.0f, 2250.0f});
-    camera->SetDistance(20000.0f, true);
+    mapviewtest::LookStraightDown(*view, {2250.0f, 2250.0f}, 20000.0f);
+    ICamera* camera = view->GetCamera();
     view->Update(0.0f);
     auto drawCounted = [this](uint64_t* draws) {
         const uint64_t before = glDevice->GlDrawCount();

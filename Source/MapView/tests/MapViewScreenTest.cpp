@@ -187,12 +187,8 @@ TEST_F(MapViewScreenTest, TheFrameLoopDrawsTheMapBetweenTheScreenAndItsControls)
     classPlanet* planet = BuildMapWithPlanet();
     ASSERT_NE(planet, nullptr);
     screen->Show();
+    mapviewtest::LookStraightDown(*view, {750.0f, 750.0f}, 1200.0f);
     ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
     }
@@ -261,12 +257,8 @@ TEST_F(MapViewScreenTest, ZoomedOutThePlanetsIconStandsInPlaceOfItsSphere) {
     ASSERT_NE(planet, nullptr);
     view->GetSkyBox()->SetHidden(true);
     screen->Show();
+    mapviewtest::LookStraightDown(*view, {750.0f, 750.0f}, 9000.0f);
     ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(9000.0f, true);
     ASSERT_LT(camera->GetZoomFraction(), COverlayWrapper::kNearZoom);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
@@ -301,12 +293,8 @@ TEST_F(MapViewScreenTest, ZoomedInThePlanetShowsItsLabelAndNearMarkerAroundItsSp
     EXPECT_EQ(wrapper->GetLabel(), "Terra") << "the info notice refreshes the label";
     ASSERT_EQ(wrapper->SetCornerIcon(3, "HomeworldCapital.PNG", nullptr), gfx::kOk);
     screen->Show();
+    mapviewtest::LookStraightDown(*view, {750.0f, 750.0f}, 1200.0f);
     ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
     }

@@ -54,6 +54,16 @@ inline std::vector<uint32_t> DrawViewPixels(gfx::GlDevice& device, C3DWindow& vi
     return pixels;
 }
 
+// The camera straight above the map point at the distance, at once: no smoothing, nothing pending.
+inline void LookStraightDown(C3DWindow& view, const gfx::Vec2& target, float distance) {
+    ICamera* camera = view.GetCamera();
+    view.SetCameraPreset(3);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget(target);
+    camera->SetDistance(distance, true);
+}
+
 // Test hooks whose mouse key state the test sets.
 class MapViewAppHooks : public TestAppHooks {
 public:
