@@ -22,12 +22,9 @@
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
-#include "Platform/Gfx/ImageCodec.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -68,17 +65,7 @@ protected:
     std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*device.Get(), *view, kWidth, kHeight); }
 
     static void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
-        gfx::ArgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.pixels = pixels;
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
-            return;
-        }
-        std::filesystem::create_directories("mapview-shots");
-        std::ofstream("mapview-shots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        mapviewtest::WriteViewShot(pixels, kWidth, kHeight, name);
     }
 
     graphicstest::ModelResInstall resources;

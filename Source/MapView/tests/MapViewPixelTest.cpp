@@ -1,17 +1,15 @@
 // The map view drawn off-screen on the OpenGL device: a planet made through the graphics factory on
-// its tile, its selection marker under it, probed at their projected points, and a screenshot.
+// its tile, its selection marker under it, probed at their projected points, and a screenshot; the
+// sky kept as a picture while the eye pans or zooms, and drawn with the scene while it turns.
 #include "MapViewTestSupport.h"
 
 #include "Galaxy/Planet.h"
-#include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/tests/GlTestSupport.h"
 #include "TestSupport/SmallGalaxy.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,17 +40,7 @@ protected:
     }
 
     static void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
-        gfx::ArgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        image.pixels = pixels;
-        std::vector<uint8_t> png;
-        if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
-            return;
-        }
-        std::filesystem::create_directories("mapview-shots");
-        std::ofstream("mapview-shots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        mapviewtest::WriteViewShot(pixels, kWidth, kHeight, name);
     }
 
     gfx::Ref<gfx::GlDevice> glDevice;

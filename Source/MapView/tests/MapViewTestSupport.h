@@ -20,10 +20,13 @@
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +55,22 @@ inline std::vector<uint32_t> DrawViewPixels(gfx::GlDevice& device, C3DWindow& vi
     }
     copy->UnlockRect();
     return pixels;
+}
+
+// Writes the picture as mapview-shots/NAME.png in the working folder, for people to look at.
+inline void WriteViewShot(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height,
+                          const std::string& name) {
+    gfx::ArgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels = pixels;
+    std::vector<uint8_t> png;
+    if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
+        return;
+    }
+    std::filesystem::create_directories("mapview-shots");
+    std::ofstream("mapview-shots/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 // The camera straight above the map point at the distance, at once: no smoothing, nothing pending.
