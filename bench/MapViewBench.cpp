@@ -4,7 +4,9 @@
 // pictures, models and effects are the generated content's, through the resource manager as the
 // program registers them (the sky's nebulae and star sprites among them).
 // Building the map, and one frame drawn far (icons in place of the models) and near (one sector)
-// through the view, with the frame's draw calls and overlay quads reported.
+// through the view, with the frame's draw calls and overlay quads reported; the eye still (the sky
+// copied from the picture the view keeps of it) and, far, panning (the picture copied as well) and
+// turning (the scene draws the sky every frame, as without the picture).
 // The frame's goal is the map at 60 frames a second on the software renderer: a median under
 // 16.7 ms and a 90th percentile under 25 ms (the counters median_ms and p90_ms). The CPU column is
 // the whole process's, the rasteriser's threads included.
@@ -186,7 +188,9 @@ void BM_BuildMapViewLargestGalaxy(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMapViewLargestGalaxy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void RenderMapView(benchmark::State& state, bool far) {
+enum class Eye { Still, Panning, Turning };
+
+void RenderMapView(benchmark::State& state, bool far, Eye eye = Eye::Still) {
     MapViewWorld world;
     if (world.view == nullptr || world.view->GetScene() == nullptr) {
         state.SkipWithError("no OpenGL device");
@@ -200,7 +204,23 @@ void RenderMapView(benchmark::State& state, bool far) {
     state.counters["draws"] = static_cast<double>(world.device->GlDrawCount() - drawsBefore);
     state.counters["polys"] = world.view->GetScene()->GetPolyCount();
     state.counters["overlayQuads"] = static_cast<double>(world.view->LastOverlayQuadCount());
-    benchsupport::TimeFrames(state, [&world] { world.Frame(); });
+    if (eye == Eye::Still) {
+        benchsupport::TimeFrames(state, [&world] { world.Frame(); });
+        return;
+    }
+    // Each frame pans the eye a little (back and forth over the map) or turns it a little.
+    ICamera* camera = world.view->GetCamera();
+    int frame = 0;
+    benchsupport::TimeFrames(state, [&world, camera, eye, &frame] {
+        if (eye == Eye::Panning) {
+            const float step = (frame++ / 40) % 2 == 0 ? 50.0f : -50.0f;
+            camera->AddPan({step, step}, true);
+        } else {
+            camera->AddOrbit(0.0f, 0.01f, true);
+        }
+        world.view->Update(0.0f);
+        world.Frame();
+    });
 }
 
 void BM_MapViewFarFrame(benchmark::State& state) {
@@ -214,5 +234,19 @@ void BM_MapViewNearFrame(benchmark::State& state) {
 }
 // Goal: median under 16.7 ms, 90th percentile under 25 ms.
 BENCHMARK(BM_MapViewNearFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_MapViewFarFramePanning(benchmark::State& state) {
+    RenderMapView(state, true, Eye::Panning);
+}
+// The eye panning (the sky copied from its picture). Goal: median under 16.7 ms, 90th percentile
+// under 25 ms.
+BENCHMARK(BM_MapViewFarFramePanning)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_MapViewFarFrameTurning(benchmark::State& state) {
+    RenderMapView(state, true, Eye::Turning);
+}
+// The eye turning (the scene draws the sky each frame). Goal: median under 16.7 ms, 90th percentile
+// under 25 ms.
+BENCHMARK(BM_MapViewFarFrameTurning)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -469,15 +469,16 @@ gfx::Result CPlanetoidGraphic::DrawEffect(IScene* scene) {
     gfx::MatrixInverse(&inverse, nullptr, &world);
     gfx::MatrixTranspose(&inverseTranspose, &inverse);
     gfx::MatrixInverse(&viewInverse, nullptr, &view);
-    const bool noTex = Switches().forceNoTex;
+    // Drawn only with its surface picture (see Render); each pass draws only with the pictures it
+    // samples, since a missing one would read whatever picture an earlier drawer left on the unit.
     const Handles& h = m_handles;
     m_effect->SetValue(h.worldPos, &position, 12);
     m_effect->SetMatrix(h.viewProjection, &viewProjection);
     m_effect->SetMatrix(h.world, &world);
-    m_effect->SetTexture(h.diffuseTexture, noTex ? nullptr : m_surface);
-    m_effect->SetTexture(h.cloud1, noTex ? nullptr : m_cloud1);
-    m_effect->SetTexture(h.cloud2, noTex ? nullptr : m_cloud2);
-    m_effect->SetTexture(h.cityLights, noTex ? nullptr : m_cityLights);
+    m_effect->SetTexture(h.diffuseTexture, m_surface);
+    m_effect->SetTexture(h.cloud1, m_cloud1);
+    m_effect->SetTexture(h.cloud2, m_cloud2);
+    m_effect->SetTexture(h.cityLights, m_cityLights);
     m_effect->SetFloat(h.dentPercent, m_dentPercent);
     m_effect->SetFloat(h.cloudTime, m_cloudSpeed * m_clock);
     m_effect->SetMatrix(h.viewInverse, &viewInverse);
@@ -496,12 +497,12 @@ gfx::Result CPlanetoidGraphic::DrawEffect(IScene* scene) {
     m_sphere->DrawSubset(0);
     m_effect->EndPass();
     const bool transparent = IsTransparent();
-    if (!Switches().forceNoCityLights && passes == 3 && !transparent) {
+    if (!Switches().forceNoCityLights && m_cityLights != nullptr && passes == 3 && !transparent) {
         m_effect->BeginPass(1);
         m_sphere->DrawSubset(0);
         m_effect->EndPass();
     }
-    if (m_cloud1 != nullptr && !transparent && passes >= 2) {
+    if (m_cloud1 != nullptr && m_cloud2 != nullptr && !transparent && passes >= 2) {
         m_effect->BeginPass(passes == 3 ? 2 : 1);
         m_sphere->DrawSubset(0);
         m_effect->EndPass();
@@ -530,7 +531,10 @@ gfx::Result CPlanetoidGraphic::Render(IScene* scene) {
         states->PushRenderState(gfx::RenderState::DestBlend, gfx::blend::InvSrcColor);
     }
     gfx::Result result = gfx::kOk;
-    if (m_technique != nullptr && !Switches().forceTnL) {
+    // The shader colours the sphere from its surface picture alone: without one (none found, or
+    // pictures turned off) the sphere takes the plain material of its quality instead.
+    const bool textured = m_surface != nullptr && !Switches().forceNoTex;
+    if (m_technique != nullptr && !Switches().forceTnL && textured) {
         const bool noDepthWrites = m_transparency > 0;
         if (noDepthWrites) {
             states->PushRenderState(gfx::RenderState::ZWriteEnable, 0);
@@ -542,8 +546,29 @@ gfx::Result CPlanetoidGraphic::Render(IScene* scene) {
             states->PopRenderState(gfx::RenderState::ZWriteEnable);
         }
     } else if (m_sphere != nullptr) {
-        result = DrawLitFixedFunction(scene, this, m_surface, m_material, Switches().forceNoTex,
+        // The states the shader's surface pass sets for itself: tested and written depth, unless
+        // fading, and no blending.
+        states->PushRenderState(gfx::RenderState::ZEnable, gfx::zbuffer::True);
+        states->PushRenderState(gfx::RenderState::ZWriteEnable, m_transparency > 0 ? 0 : 1);
+        states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+        // With a technique the sphere is the shared one of unit size, which the shader scales; here
+        // the world scales it, and the lighting takes its normals back to unit length.
+        const bool unitSphere = m_technique != nullptr;
+        if (unitSphere) {
+            gfx::Matrix scale;
+            gfx::MatrixScaling(&scale, m_size, m_size, m_size);
+            states->PushMatrix(&scale);
+            states->PushRenderState(gfx::RenderState::NormalizeNormals, 1);
+        }
+        result = DrawLitFixedFunction(scene, this, m_surface, m_material, !textured,
                                       [this](gfx::Device*) { return m_sphere->DrawSubset(0); });
+        if (unitSphere) {
+            states->PopRenderState(gfx::RenderState::NormalizeNormals);
+            states->PopMatrix();
+        }
+        states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
+        states->PopRenderState(gfx::RenderState::ZWriteEnable);
+        states->PopRenderState(gfx::RenderState::ZEnable);
     }
     if (transparent) {
         states->PopRenderState(gfx::RenderState::DestBlend);

@@ -29,6 +29,8 @@
 namespace {
 
 constexpr float kViewPi = 3.14159265358979f;
+// Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
+constexpr uint32_t kSpaceColour = 0xFF000000u;
 C3DWindow* g_galaxyMapView = nullptr;
 
 MWin* Make3DWindowControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
@@ -82,8 +84,7 @@ C3DWindow::C3DWindow(MWin* parent) : classEditFieldWin(parent) {
         // Without a scene the view stays inert: every later step checks for it.
         DebugError("The galaxy map view could not create its scene");
     } else {
-        // Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
-        m_scene->SetClearColor(0xFF000000u);
+        m_scene->SetClearColor(kSpaceColour);
         m_camera = m_scene->GetCamera();
         m_camera->SetTopView();
         m_camera->SetYUp(true);
@@ -173,6 +174,7 @@ void C3DWindow::CreateSkyBox() {
     const MapViewSettings& s = MapViewDisplaySettings();
     const int32_t stars = s.forceNoPointSprites ? 0 : s.backgroundStars;
     m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
+    m_skyPicture.current = false;
     if (m_skyBox != nullptr) {
         m_scene->AddNode(m_skyBox);
         // The frame step moves the sky only when the eye moves: a sky made again for the same eye
@@ -498,7 +500,17 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     device->SetViewport(&m_viewport);
     m_scene->SetRenderFlags(sceneflags::Clear);
     SetMapSceneStates(device);
+    const bool skyCopied = CopySkyPicture(device);
+    if (skyCopied) {
+        // The picture stands for the clear and the sky: the scene draws the rest over it.
+        m_skyBox->SetHidden(true);
+        m_scene->SetRenderFlags(0);
+    }
     const gfx::Result result = m_scene->Render();
+    if (skyCopied) {
+        m_skyBox->SetHidden(false);
+        m_scene->AddPolyCount(m_skyBox->GetPolyCount());
+    }
     // The icons and labels the overlay wrappers gathered while the scene drew, in one batch.
     m_lastOverlayQuads = COverlayWrapper::DrawGathered(m_overlaySprite.Get(), fonts);
     if (m_hoverShown) {
@@ -519,6 +531,128 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     return result;
 }
 
+bool C3DWindow::SkyEye::ShowsSameSky(const SkyEye& other) const {
+    if (width != other.width || height != other.height || !(projection == other.projection)) {
+        return false;
+    }
+    // A pan or a zoom far out rebuilds the turn with rounding in its last digits: a hundred-thousandth
+    // (a fortieth of a pixel at the sky's distance) is the same turn; the offset is held to a
+    // thousandth of a unit, a hundredth of a pixel.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (std::fabs(turn(row, col) - other.turn(row, col)) > 1e-5f) {
+                return false;
+            }
+        }
+    }
+    return std::fabs(offset.x - other.offset.x) <= 1e-3f && std::fabs(offset.y - other.offset.y) <= 1e-3f &&
+           std::fabs(offset.z - other.offset.z) <= 1e-3f;
+}
+
+bool C3DWindow::CopySkyPicture(gfx::Device* device) {
+    if (m_skyBox == nullptr || m_skyBox->IsHidden() || m_skyBox->GetParent() != m_scene->GetRoot() ||
+        m_camera == nullptr || m_overlaySprite == nullptr) {
+        return false;
+    }
+    // What the sky shows depends on the eye's turn, the lens and where the sky sits from the eye
+    // (nowhere while it is kept on the eye).
+    m_camera->Apply(device);
+    gfx::Matrix skyWorld;
+    m_skyBox->GetWorldTransform(&skyWorld);
+    gfx::Vec3 eye;
+    m_camera->GetEyePoint(&eye);
+    const gfx::Vec3 offset{skyWorld(3, 0) - eye.x, skyWorld(3, 1) - eye.y, skyWorld(3, 2) - eye.z};
+    SkyEye now;
+    now.turn = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::View));
+    now.offset = offset;
+    now.projection = *m_camera->GetMatrix(static_cast<int>(gfx::TransformState::Projection));
+    now.width = m_viewport.width;
+    now.height = m_viewport.height;
+    // The eye the last frame had: a sky that changed since then is still changing (a turn, a lens
+    // or size being dragged). A picture drawn now would be drawn again next frame, at more than the
+    // cost of the sky itself, so the scene draws the sky until the eye holds still for a frame.
+    const bool held = m_skyPicture.lastEyeKnown && m_skyPicture.lastEye.ShowsSameSky(now);
+    m_skyPicture.lastEye = now;
+    m_skyPicture.lastEyeKnown = true;
+    if (!m_skyPicture.current || !m_skyPicture.eye.ShowsSameSky(now)) {
+        m_skyPicture.current = false;
+        if (!held || !DrawSkyPicture(device, now.width, now.height)) {
+            return false;
+        }
+        m_skyPicture.eye = now;
+        m_skyPicture.current = true;
+    }
+    device->Clear(0, nullptr, gfx::clear::ZBuffer, 0, 1.0f, 0);
+    // Copied as it stands, alpha included: no blending, texel centres on pixel centres.
+    IRenderStateManager* states = m_scene->GetRenderStateManager();
+    states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    // One texel to a pixel: nearest sampling copies it exactly, and cheaper than filtering. The
+    // filters are put back after, as the sprite puts back only what it changed itself.
+    uint32_t magFilter = gfx::texfilter::Linear, minFilter = gfx::texfilter::Linear;
+    device->GetSamplerState(0, gfx::SamplerState::MagFilter, &magFilter);
+    device->GetSamplerState(0, gfx::SamplerState::MinFilter, &minFilter);
+    m_overlaySprite->Begin(0);
+    device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::texfilter::Point);
+    device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::texfilter::Point);
+    m_overlaySprite->AddQuad(m_skyPicture.texture.Get(), static_cast<float>(m_viewport.x),
+                             static_cast<float>(m_viewport.y), static_cast<float>(m_viewport.x + now.width),
+                             static_cast<float>(m_viewport.y + now.height), 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu);
+    m_overlaySprite->End();
+    device->SetSamplerState(0, gfx::SamplerState::MagFilter, magFilter);
+    device->SetSamplerState(0, gfx::SamplerState::MinFilter, minFilter);
+    device->SetTexture(0, nullptr);
+    states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
+    return true;
+}
+
+bool C3DWindow::DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t height) {
+    gfx::SurfaceDesc made;
+    if (m_skyPicture.texture == nullptr || gfx::Failed(m_skyPicture.texture->GetLevelDesc(0, &made)) ||
+        made.width != width || made.height != height) {
+        m_skyPicture.texture = nullptr;
+        if (gfx::Failed(device->CreateTexture(width, height, 1, gfx::usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                              gfx::Pool::Default, m_skyPicture.texture.Out()))) {
+            m_skyPicture.texture = nullptr;
+            return false;
+        }
+    }
+    gfx::Ref<gfx::Surface> level;
+    if (gfx::Failed(m_skyPicture.texture->GetSurfaceLevel(0, level.Out()))) {
+        return false;
+    }
+    gfx::Ref<gfx::Surface> savedTarget, savedDepth;
+    device->GetRenderTarget(0, savedTarget.Out());
+    device->GetDepthStencilSurface(savedDepth.Out());
+    device->SetRenderTarget(0, level.Get());
+    // The sky writes no depth and is tested only against the cleared far plane: it needs none.
+    device->SetDepthStencilSurface(nullptr);
+    const gfx::Viewport picture{0, 0, width, height, m_viewport.minZ, m_viewport.maxZ};
+    device->SetViewport(&picture);
+    // Cleared as the screen is (the scene's own clear takes the depth too, which the picture lacks),
+    // then the scene draws the sky alone.
+    gfx::Result drawn = device->Clear(0, nullptr, gfx::clear::Target, kSpaceColour, 1.0f, 0);
+    ISceneNode* root = m_scene->GetRoot();
+    std::vector<ISceneNode*> hidden;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        ISceneNode* child = root->GetChild(i);
+        if (child != nullptr && child != m_skyBox && !child->IsHidden()) {
+            child->SetHidden(true);
+            hidden.push_back(child);
+        }
+    }
+    m_scene->SetRenderFlags(0);
+    if (gfx::Succeeded(drawn)) {
+        drawn = m_scene->Render();
+    }
+    for (ISceneNode* child : hidden) {
+        child->SetHidden(false);
+    }
+    device->SetRenderTarget(0, savedTarget.Get());
+    device->SetDepthStencilSurface(savedDepth.Get());
+    device->SetViewport(&m_viewport);
+    return gfx::Succeeded(drawn);
+}
+
 void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
     m_rectangleLines.Clear();
     for (int i = 0; i < 5; ++i) {
@@ -530,6 +664,7 @@ void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
 }
 
 void C3DWindow::OnLostDevice() {
+    m_skyPicture = SkyPicture{};
     if (m_scene != nullptr) {
         m_scene->InvalidateDeviceObjects();
     }

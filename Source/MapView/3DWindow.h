@@ -365,6 +365,12 @@ public:
 
 private:
     void CreateSkyBox();
+    // Puts the sky on the screen from its kept picture, drawing the picture first when the sky would
+    // look different (a turn of the camera, a new lens or view size, a new sky) and the eye held
+    // still since the last frame; false when the sky is to be drawn with the scene (no sky, hidden,
+    // still changing, or no picture could be made).
+    bool CopySkyPicture(gfx::Device* device);
+    bool DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t height);
     // The sky box is centred on the camera's eye, so the stars and nebulae stay around the view.
     void PlaceSkyBoxAtEye();
     // Every object graphic of a galaxy, by kind in a fixed order (MapObjectGraphics.cpp).
@@ -523,6 +529,29 @@ private:
     size_t m_lastOverlayQuads = 0;
     // The overlay look is set at once by the first frame after a build, and faded afterwards.
     bool m_overlayLookSet = false;
+
+    // What the sky shows depends on the eye's turn, the lens, the view's size and where the sky sits
+    // from the eye.
+    struct SkyEye {
+        gfx::Matrix turn;
+        gfx::Vec3 offset;
+        gfx::Matrix projection;
+        uint32_t width = 0, height = 0;
+        bool ShowsSameSky(const SkyEye& other) const;
+    };
+    // The sky (stars and nebulae around the eye) as the view last showed it. Filling the screen with
+    // its big blended quads is most of a frame on a software renderer, and it moves with the eye, so
+    // panning keeps it: it is drawn again only when the eye turns or the lens or the size changes,
+    // and while the eye keeps turning the scene draws the sky instead.
+    struct SkyPicture {
+        gfx::Ref<gfx::Texture> texture;
+        SkyEye eye; // the picture's, while current
+        bool current = false;
+        // The last frame's eye: the picture is drawn only for an eye that held still since then.
+        SkyEye lastEye;
+        bool lastEyeKnown = false;
+    };
+    SkyPicture m_skyPicture;
 
     std::unique_ptr<CShipVolleyGraphics> m_volleyGraphics;
 

@@ -7,6 +7,7 @@
 #include "Rendra/Scene.h"
 #include "Rendra/tests/SceneTestSupport.h"
 
+#include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/tests/GlTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,18 @@ protected:
         std::filesystem::create_directories("graphics-shots");
         std::ofstream("graphics-shots/" + name + ".png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    // The content's own effect file (in its fx folder) entered under its name.
+    void AddContentEffect(const std::string& file) {
+        std::ifstream in(std::string(HALVANE_CONTENT_DIR "/Gfx/fx/") + file);
+        ASSERT_TRUE(in) << "the shipped effect " << file;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        gfx::Ref<gfx::Effect> effect;
+        std::string errors;
+        ASSERT_EQ(gfx::Effect::CreateFromMemory(device.Get(), text.c_str(), file, effect.Out(), &errors), gfx::kOk)
+            << errors;
+        resources.manager->effects[file] = effect;
     }
 
     // Installed before the scene is made, so the scene looks textures up in it.

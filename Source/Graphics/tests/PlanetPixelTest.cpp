@@ -1,9 +1,15 @@
-// A ringed planet with a moon drawn off-screen on the OpenGL device, on the fixed-function path.
+// A ringed planet with a moon drawn off-screen on the OpenGL device, on the fixed-function path; a
+// planet missing its surface picture under the shipped planet effect.
 #include "GraphicsPixelSupport.h"
 
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RingGraphic.h"
+
+#include "Platform/Gfx/Sprite.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -68,6 +74,53 @@ TEST_F(PlanetPixelTest, ARingedPlanetIsLitOnTheSunsSideItsRingAroundItAndItsMoon
     ASSERT_EQ(scene->InvalidateDeviceObjects(), gfx::kOk);
     ASSERT_EQ(scene->RestoreDeviceObjects(), gfx::kOk);
     EXPECT_EQ(RenderPixels(), px);
+}
+
+// A planet whose surface picture is missing, with the shipped planet effect at hand: it shows the
+// plain blue material of its quality, the same whatever picture a drawer before it left on the device
+// (a sprite here, the sky on the map).
+TEST_F(PlanetPixelTest, APlanetMissingItsSurfacePictureShowsItsPlainMaterialWhateverWasDrawnBefore) {
+    ASSERT_NO_FATAL_FAILURE(AddContentEffect("planet.fx"));
+    resources.AddSolidTexture(device.Get(), "Red.png", 0xFFFF0000u);
+    resources.AddSolidTexture(device.Get(), "Green.png", 0xFF00FF00u);
+
+    auto* planet = new CPlanetoidGraphic();
+    planet->AddRef();
+    planet->SetUpWithFile(0, 60, "Missing.png", {1, 0, 0}, {1, 1, 1, 1});
+    planet->SetPopulation(0);
+    planet->SetQuality(5);
+    ASSERT_EQ(planet->Init(scene), gfx::kOk);
+    ASSERT_TRUE(planet->HasTechnique());
+    ASSERT_EQ(planet->GetSurfaceTexture(), nullptr);
+    scene->AddNode(planet);
+    planet->Release();
+
+    gfx::Ref<gfx::Sprite> sprite;
+    ASSERT_EQ(gfx::CreateSprite(device.Get(), sprite.Out()), gfx::kOk);
+    // A corner drawn with the picture just before the frame, which clears it away again.
+    auto drawnAfter = [&](const char* picture) {
+        gfx::Texture* texture = resources.manager->Find(picture);
+        device->BeginScene();
+        sprite->Begin(0);
+        sprite->AddQuad(texture, 0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFFFFu);
+        sprite->End();
+        device->EndScene();
+        return RenderPixels();
+    };
+    const std::vector<uint32_t> afterRed = drawnAfter("Red.png");
+    WriteShot(afterRed, "planet-missing-its-picture");
+    const std::vector<uint32_t> afterGreen = drawnAfter("Green.png");
+    ASSERT_EQ(afterRed.size(), afterGreen.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < afterRed.size(); ++i) {
+        differing += afterRed[i] != afterGreen[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "the planet shows what was drawn before it";
+    const uint32_t litSide = At(afterRed, Project({-45, 25, -20}));
+    const uint32_t red = (litSide >> 16) & 0xFF, green = (litSide >> 8) & 0xFF, blue = litSide & 0xFF;
+    EXPECT_GT(blue, 0x40u) << std::hex << litSide;
+    EXPECT_GT(blue, red + 0x20u) << std::hex << litSide;
+    EXPECT_GT(blue, green + 0x20u) << std::hex << litSide;
 }
 
 } // namespace

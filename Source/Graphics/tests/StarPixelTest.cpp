@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -151,14 +149,8 @@ TEST_F(StarPixelTest, TheShippedFlameShowsThePicturesMiddleInTheMiddleOfTheDiscS
     resources.manager->AddTexture(device.Get(), "", "Disc.png", "", disc.Get());
     resources.AddSolidTexture(device.Get(), "Glow.png", 0x00000000u);
 
-    std::ifstream file(HALVANE_CONTENT_DIR "/Gfx/fx/star.fx");
-    ASSERT_TRUE(file) << "the shipped flame effect";
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    gfx::Ref<gfx::Effect> effect;
-    std::string errors;
-    ASSERT_EQ(gfx::Effect::CreateFromMemory(device.Get(), text.c_str(), "star.fx", effect.Out(), &errors), gfx::kOk)
-        << errors;
-    resources.manager->effects["star.fx"] = effect;
+    // The shipped flame effect.
+    ASSERT_NO_FATAL_FAILURE(AddContentEffect("star.fx"));
     auto* star = new CStarGraphic();
     star->AddRef();
     star->SetParameters(0, 80, "Disc.png", "Glow.png", 0.5f, 0.5f, 0.5f, 0.01f, gfx::Color(1, 1, 1, 1));

@@ -1,19 +1,29 @@
 // The map view drawn off-screen on the OpenGL device: a planet made through the graphics factory on
-// its tile, its selection marker under it, probed at their projected points, and a screenshot.
+// its tile, its selection marker under it, probed at their projected points, and a screenshot; the
+// sky kept as a picture while the eye pans or zooms, and drawn with the scene while it turns.
 #include "MapViewTestSupport.h"
 
 #include "Galaxy/Planet.h"
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/tests/GlTestSupport.h"
+#include "Rendra/ParticleEmitter.h"
 #include "TestSupport/SmallGalaxy.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 class MapViewPixelTest : public mapviewtest::MapViewTest {
 protected:
     void MakeDevice() override {
+        // The sky is scattered from the graphics stream as the view is made: the same sky whatever
+        // the tests before drew (some of its nebulae fall outside the picture for other draws).
+        GraphicsRandom().Seed(1);
         ASSERT_NO_FATAL_FAILURE(mapviewtest::CreateOffscreenDevice(kWidth, kHeight, glDevice));
         device = glDevice.Get();
     }
@@ -50,12 +60,7 @@ TEST_F(MapViewPixelTest, AnOwnPlanetIsDrawnOnItsTileWithItsMarkerUnderIt) {
     ASSERT_NE(graphic, nullptr) << "the factory made the planet's graphic";
     EXPECT_EQ(graphic->GetParent(), view->GetSectorNode(0, 0));
 
-    ICamera* camera = view->GetCamera();
-    view->SetCameraPreset(3);
-    camera->SetSmoothing(false, 0.1f);
-    camera->ClearPending();
-    camera->SetTarget({750.0f, 750.0f});
-    camera->SetDistance(1200.0f, true);
+    mapviewtest::LookStraightDown(*view, 750.0f, 750.0f, 1200.0f);
     view->Update(0.0f);
     std::vector<uint32_t> before = Draw();
     planet->SetSelected(1);
@@ -68,6 +73,101 @@ TEST_F(MapViewPixelTest, AnOwnPlanetIsDrawnOnItsTileWithItsMarkerUnderIt) {
     const uint32_t corner = At(px, 706.0f, 794.0f);
     EXPECT_GT((corner >> 8) & 0xFF, 0x80u) << std::hex << corner;
     EXPECT_NE(At(before, 706.0f, 794.0f), corner) << "the marker was not there before the selection";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+}
+
+// The sky is drawn once into a picture and copied while the eye only moves (a pan, a zoom); while
+// the eye turns the scene draws it, and the frame after the eye stops draws the picture again. Every
+// frame is the one a fresh view gives: its first frame draws the sky with the scene, its second the
+// picture.
+TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
+    for (int i = 0; i < 4; ++i) {
+        resources.AddSolidTexture(device, ("Star" + std::to_string(i) + ".png").c_str(), 0xFFFFFFFFu);
+    }
+    for (int i = 0; i < 8; ++i) {
+        resources.AddSolidTexture(device, ("nebula" + std::to_string(i) + ".png").c_str(),
+                                  i % 2 ? 0x403050A0u : 0x40A03060u);
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    // The sky made with the view looks its pictures up again, as after a device reset.
+    view->OnLostDevice();
+    view->OnResetDevice();
+    // Far out, the sky shows all around the map of three sectors.
+    mapviewtest::LookStraightDown(*view, 2250.0f, 2250.0f, 20000.0f);
+    ICamera* camera = view->GetCamera();
+    view->Update(0.0f);
+    auto drawCounted = [this](uint64_t* draws) {
+        const uint64_t before = glDevice->GlDrawCount();
+        std::vector<uint32_t> pixels = Draw();
+        *draws = glDevice->GlDrawCount() - before;
+        return pixels;
+    };
+    uint64_t firstDraws = 0, pictureDraws = 0, keptDraws = 0;
+    const std::vector<uint32_t> first = drawCounted(&firstDraws);
+    // The nebulae tint the sky; the stars show whiter than them.
+    const auto white = std::count_if(first.begin(), first.end(), [](uint32_t p) { return (p & 0xFFu) > 0xC0u; });
+    EXPECT_GT(white, 20) << "stars show";
+    drawCounted(&pictureDraws);
+    drawCounted(&keptDraws);
+    // The sky alone is four draws of stars and forty nebulae.
+    EXPECT_GE(firstDraws, keptDraws + 40);
+    EXPECT_GE(pictureDraws, keptDraws + 40);
+    auto countDiffering = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t differ = a.size() == b.size() ? 0 : a.size() + b.size();
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            differ += a[i] != b[i] ? 1 : 0;
+        }
+        return differ;
+    };
+
+    struct Move {
+        const char* name;
+        float pan, zoom, yaw;
+        bool sceneDrawsSky;
+    };
+    const Move moves[] = {
+        {"pan", 400.0f, 0.0f, 0.0f, false}, {"zoom", 0.0f, -3000.0f, 0.0f, false}, {"turn", 0.0f, 0.0f, 0.4f, true}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        camera->AddPan({move.pan, move.pan}, true);
+        camera->AddZoom(move.zoom, true);
+        camera->AddOrbit(0.0f, move.yaw, true);
+        view->Update(0.0f);
+        uint64_t draws = 0;
+        const std::vector<uint32_t> kept = drawCounted(&draws);
+        EXPECT_EQ(draws >= keptDraws + 40, move.sceneDrawsSky);
+        view->OnLostDevice();
+        view->OnResetDevice();
+        const std::vector<uint32_t> sceneSky = Draw();
+        const std::vector<uint32_t> pictureSky = Draw();
+        EXPECT_EQ(countDiffering(kept, move.sceneDrawsSky ? sceneSky : pictureSky), 0u);
+        WriteShot(kept, std::string("kept-sky-") + move.name);
+    }
+
+    // Turning over three frames: each draws the sky with the scene and makes no picture. The frame
+    // after the eye stops draws the picture (one draw more, its copy), and the next copies it.
+    std::vector<uint64_t> draws(5);
+    std::vector<uint32_t> turned;
+    for (size_t frame = 0; frame < draws.size(); ++frame) {
+        if (frame < 3) {
+            camera->AddOrbit(0.0f, 0.1f, true);
+            view->Update(0.0f);
+        }
+        std::vector<uint32_t> pixels = drawCounted(&draws[frame]);
+        if (frame == 2) {
+            turned = std::move(pixels);
+        }
+    }
+    for (size_t frame = 0; frame < 3; ++frame) {
+        EXPECT_GE(draws[frame], keptDraws + 40) << "turning frame " << frame;
+    }
+    EXPECT_EQ(draws[1], draws[0]);
+    EXPECT_EQ(draws[2], draws[0]);
+    EXPECT_EQ(draws[3], draws[2] + 1);
+    EXPECT_EQ(draws[4], keptDraws);
+    view->OnLostDevice();
+    view->OnResetDevice();
+    EXPECT_EQ(countDiffering(turned, Draw()), 0u);
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 
