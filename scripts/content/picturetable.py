@@ -258,6 +258,10 @@ def fixed_pictures():
                            symbol=symbol))
     for index, (a, b) in enumerate(BAND_COLOURS):
         out.append(Picture(f"Gfx/Planets/C{index:02d}.png", (256, 128), "planet", colours=[a, b], bands=5 + index))
+    # A planet of quality 0 is given no surface of its own: the map draws it with the picture of its
+    # quality, a dusty rock.
+    out.append(Picture("Gfx/Planets/Class_0.png", (256, 128), "planet", colours=[(70, 64, 58), (150, 138, 120)],
+                       bands=6))
     for kind, (a, b) in PLANET_KINDS.items():
         for number in (1, 2):
             out.append(Picture(f"Gfx/Planets/Planet{kind}_{number:02d}.png", (256, 128), "planet", colours=[a, b],
