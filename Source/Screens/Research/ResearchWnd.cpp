@@ -116,6 +116,13 @@ int32_t CompareTechs(int32_t kind, int32_t a, int32_t b) {
         return 0;
     }
 }
+
+// The research the civilization's colonies put in each turn, as the last count of expenses left
+// it: the budget's research spending plus the research the colonies' buildings add on top. Both
+// figures hold between turns, so the screen shows what the next turn will bring.
+int32_t OwnResearchPerTurn(const classCivilization& civ) {
+    return civ.colonyResearchSum + civ.researchPoints;
+}
 } // namespace
 
 void RegisterResearchKeys() {
@@ -568,7 +575,7 @@ void CResearchWnd::Refresh() {
         SetFieldChecked(GetObjId("Research_Future_Button_Font"), m_tree->GetShowUnavailable() ? 0 : 1);
     }
     const char* money = GameString("Units", "Money");
-    const int32_t spending = civ != nullptr ? civ->researchPoints : 0;
+    const int32_t spending = civ != nullptr ? OwnResearchPerTurn(*civ) : 0;
     const int32_t treaties = civ != nullptr ? civ->GetShareTreatyBonus(kTreatyShareResearch) : 0;
     std::string text;
     FormatString(text, "%ld %s", spending, money);
@@ -585,8 +592,7 @@ void CResearchWnd::ShowNoMoneyHint() {
     // budget is changed.
     const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     const bool noMoney =
-        civ != nullptr &&
-        civ->colonyResearchSum + civ->researchPoints + civ->GetShareTreatyBonus(kTreatyShareResearch) <= 0;
+        civ != nullptr && OwnResearchPerTurn(*civ) + civ->GetShareTreatyBonus(kTreatyShareResearch) <= 0;
     const uint32_t hint = GetObjId("Research_No_Money_Text");
     SetFieldText(hint, noMoney ? GameString(kResearchTexts, "NoResearchMoney") : "");
     SetFieldHidden(hint, noMoney ? 0 : 1, 0);

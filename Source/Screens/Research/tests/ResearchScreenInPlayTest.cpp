@@ -4,6 +4,7 @@
 // capital's planet window instead.
 #include "ResearchTestSupport.h"
 
+#include "Civs/Treaty.h"
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/GameScreen.h"
 #include "MapView/MiniMap.h"
@@ -141,6 +142,28 @@ TEST_F(ResearchScreenInPlayTest, WithoutResearchMoneyTheScreenSaysWhyEveryTechno
     civ->researchPoints = 40;
     ASSERT_NO_FATAL_FAILURE(OpenResearch());
     EXPECT_FALSE(Visible(hint));
+    ExpectCleanLog();
+}
+
+TEST_F(ResearchScreenInPlayTest, TheSpendingBoxShowsWhatTheBudgetPutsIntoResearchEachTurn) {
+    // Between two turns, as the count of expenses left them: the budget's research spending and the
+    // research the colonies' buildings add on top.
+    civ->CalcTotalExpenses();
+    ASSERT_GT(civ->colonyResearchSum, 0) << "the seeded budget gives research money";
+    const int32_t own = civ->colonyResearchSum + civ->researchPoints;
+    const int32_t treaties = civ->GetShareTreatyBonus(kTreatyShareResearch);
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    const std::string money = std::string(" ") + GameString("Units", "Money");
+    EXPECT_EQ(research->GetFieldText(research->Id("Research_Spending_Value")), std::to_string(own) + money);
+    EXPECT_EQ(research->GetFieldText(research->Id("Research_Treaties_Value")), std::to_string(treaties) + money);
+    EXPECT_EQ(research->GetFieldText(research->Id("Research_Total_Value")), std::to_string(own + treaties) + money);
+    // The total is the rate the time to complete is counted with.
+    const int32_t target = civ->currentResearch;
+    ASSERT_NE(target, -1);
+    const int32_t remaining = civ->GetRemainingResearchCost(TreeEntry(target));
+    EXPECT_EQ(civ->GetTurnsToResearch(target), (remaining + own + treaties - 1) / (own + treaties));
+    EXPECT_FALSE(Visible(ResearchControl("Research_No_Money_Text")));
+    WriteShot(*GetDesktopWindow(), "ResearchWnd_SpendingBox.png");
     ExpectCleanLog();
 }
 
