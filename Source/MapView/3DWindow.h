@@ -316,6 +316,9 @@ public:
     void RotateByDrag(int32_t dx, int32_t dy);
     void RotateCamera(float pitchChange, float yawChange);
     void SetCameraPreset(int32_t preset);
+    // The camera stands on a map point at once: its pending glides (a pan, a preset's zoom and
+    // turn) end where they were heading, so the next frame already has the point in the middle.
+    void CentreOnAtOnce(float mapX, float mapY);
     void SnapBack();
     void TogglePitchLimits();
     void SetModes(IMapViewModes* modes) { m_modes = modes != nullptr ? modes : &m_noModes; }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -669,6 +670,16 @@ void C3DWindow::SetCameraPreset(int32_t preset) {
         pitch = 0.0f;
     }
     m_camera->AddOrbit(pitch, -kInputPi / 4.0f, true);
+}
+
+void C3DWindow::CentreOnAtOnce(float mapX, float mapY) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_camera->MoveTargetTo({mapX, mapY});
+    // A step longer than any smoothing time applies every pending change whole.
+    m_camera->Update(std::numeric_limits<float>::max());
+    UpdateViewCorners();
 }
 
 void C3DWindow::SnapBack() {

@@ -147,6 +147,14 @@ void MarkRaceUniqueTechnologies(classGalaxy& galaxy) {
     }
 }
 
+// A game's map opens on a point: the camera stands on it from the first frame instead of gliding
+// there from the galaxy's corner over the frames the player already sees.
+void CentreMapAtBeginning(const Vec3& at) {
+    if (C3DWindow* view = GetGalaxyMapView()) {
+        view->CentreOnAtOnce(at.x, at.y);
+    }
+}
+
 // Without a capital the human player's first ship is selected as by a command, the map on it.
 void SelectFirstShipAtBeginning(classGalaxy& galaxy) {
     classStarShip* first = nullptr;
@@ -159,8 +167,7 @@ void SelectFirstShipAtBeginning(classGalaxy& galaxy) {
     if (first == nullptr) {
         return;
     }
-    const Vec3& at = first->GetPosition();
-    MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
+    CentreMapAtBeginning(first->GetPosition());
     SelectShip(first, false, true);
 }
 
@@ -308,8 +315,7 @@ void UIBeginGame() {
     classCivilization* human = HumanCivilization();
     classPlanet* capital = human != nullptr ? human->GetCapitalPlanet(0) : nullptr;
     if (capital != nullptr) {
-        const Vec3& at = capital->GetPosition();
-        MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
+        CentreMapAtBeginning(capital->GetPosition());
     } else if (human != nullptr) {
         SelectFirstShipAtBeginning(*galaxy);
     }

@@ -8,6 +8,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/AnimatedCursor.h"
@@ -120,6 +121,10 @@ void SelectPlanet(classPlanet* planet) {
         PlayStarClick(*planet);
     }
     galaxy->SetSelectedPlanet(planet);
+    // The panel below the map shows the planet, as after a click on it.
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->ShowContextFor(planet);
+    }
     InterfaceHooks().RefreshMainScreenContext();
 }
 

@@ -271,6 +271,29 @@ TEST_F(MapViewTest, PanningNeverTakesTheTargetOutsideTheGalaxy) {
     EXPECT_GE(at.z, -0.01f);
 }
 
+TEST_F(MapViewTest, CentringAtOnceLeavesNoGlideAndPutsThePointInTheMiddleOfTheView) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ICamera* camera = view->GetCamera();
+    // A fresh view: the preset's zoom still glides and the target sits at the galaxy's corner.
+    view->SetCameraPreset(1);
+    view->CentreOnAtOnce(2250.0f, 3100.0f);
+    EXPECT_FALSE(camera->IsPanning(0.01f));
+    gfx::Vec3 at;
+    camera->GetLookAtPoint(&at);
+    EXPECT_FLOAT_EQ(at.x, 2250.0f);
+    EXPECT_FLOAT_EQ(at.z, 3100.0f);
+    // The preset's distance is reached as well.
+    EXPECT_NEAR(camera->GetDistance(), 1830.1011f, 0.2f);
+    // A later frame moves nothing: the point stays in the middle of the view's rectangle.
+    camera->Update(0.1f);
+    const gfx::Vec3 world{2250.0f, 0.0f, 3100.0f};
+    gfx::Vec2 screen;
+    ASSERT_EQ(camera->Project(&screen, &world), gfx::kOk);
+    const WindowRect& r = view->GetScreenRect();
+    EXPECT_NEAR(screen.x, static_cast<float>(r.left + r.right) / 2.0f, 1.0f);
+    EXPECT_NEAR(screen.y, static_cast<float>(r.top + r.bottom) / 2.0f, 1.0f);
+}
+
 TEST_F(MapViewTest, AMoveOrderWithOneMovableShipSelectsItAndEmptiesTheQueue) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     classStarShip* mine = AddShip(0, 4, 4);

@@ -447,6 +447,24 @@ protected:
         EXPECT_EQ(civilizations, 3) << "the player and two opponents";
     }
 
+    // The map as a game begins or is loaded: the capital in the middle of the map view, selected,
+    // its panel shown below the map as after a click on it.
+    void ExpectMapOpensOnCapital() {
+        classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
+        ASSERT_NE(capital, nullptr);
+        EXPECT_EQ(GetGalaxy()->selectedPlanet, capital) << "the capital is not selected";
+        MWin* title = player.FindControl("PlanetContext_Name_Title");
+        EXPECT_NE(title, nullptr) << "the capital's panel is not shown";
+        if (title != nullptr) {
+            EXPECT_EQ(title->GetText(), capital->GetName());
+        }
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
+        const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
+        EXPECT_NEAR(x, (view.left + view.right) / 2, 2) << "the capital is not in the middle of the map";
+        EXPECT_NEAR(y, (view.top + view.bottom) / 2, 2) << "the capital is not in the middle of the map";
+    }
+
     // Plays turns with End Turn; each turn moves the date on by one.
     void PlayTurns(int32_t turns) {
         for (int32_t i = 0; i < turns; ++i) {
@@ -1062,6 +1080,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
     ASSERT_NO_FATAL_FAILURE(WriteFuzzSeed());
     std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
     // A click on the capital on the map selects it.
@@ -1137,6 +1156,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
 
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
