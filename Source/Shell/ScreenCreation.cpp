@@ -189,6 +189,17 @@ bool SetCreatedScreen(const char* className, classEditFieldWin* screen) {
     return true;
 }
 
+void ForgetCreatedScreen(const classEditFieldWin* screen) {
+    if (screen == nullptr) {
+        return;
+    }
+    for (classEditFieldWin*& held : g_screens) {
+        if (held == screen) {
+            held = nullptr;
+        }
+    }
+}
+
 bool RegisterScreenKeyCallback(const char* className, KeyCallback callback) {
     for (size_t i = 0; i < kOwnKeyMapCount; ++i) {
         if (className != nullptr && std::strcmp(kOwnKeyMaps[i].className, className) == 0) {

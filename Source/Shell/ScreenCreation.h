@@ -34,6 +34,9 @@ classEditFieldWin* FindCreatedScreen(const char* className);
 // Puts a screen in the row of its class name (tests put recording screens there); false for an
 // unknown name.
 bool SetCreatedScreen(const char* className, classEditFieldWin* screen);
+// Empties every row that holds this screen. A screen calls it from its destructor, so that the table
+// never answers a destroyed window (a test's screen after its teardown, a screen its owner deleted).
+void ForgetCreatedScreen(const classEditFieldWin* screen);
 
 // The screens' own binding tables (ended by an entry with flags -1).
 const KeyBindingEntry* ShipDesignKeyBindings();

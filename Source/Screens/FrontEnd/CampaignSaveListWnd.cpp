@@ -14,6 +14,7 @@
 #include "Screens/FrontEnd/FrontEndRequests.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
@@ -24,7 +25,6 @@
 
 namespace {
 const char* const kCampaignSaveTexts = "CampaignSaveListWnd";
-CCampaignSaveListWnd* g_campaignSaveList = nullptr;
 
 std::string CampaignSavesFolderOf(const std::string& campaign) {
     const std::string user = GameFolders().GetUserGameFolder();
@@ -33,12 +33,12 @@ std::string CampaignSavesFolderOf(const std::string& campaign) {
 } // namespace
 
 CCampaignSaveListWnd* GetCampaignSaveList() {
-    return g_campaignSaveList;
+    return dynamic_cast<CCampaignSaveListWnd*>(FindCreatedScreen("CCampaignSaveListWnd"));
 }
 
 CCampaignSaveListWnd::CCampaignSaveListWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("CampaignSaveListWnd");
-    g_campaignSaveList = this;
+    SetCreatedScreen("CCampaignSaveListWnd", this);
     SetCampaign(GameString(kCampaignSaveTexts, "DefaultCampaign"));
 }
 
@@ -47,9 +47,7 @@ CCampaignSaveListWnd::~CCampaignSaveListWnd() {
     if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
-    if (g_campaignSaveList == this) {
-        g_campaignSaveList = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 bool CCampaignSaveListWnd::SetCampaign(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
@@ -17,7 +18,6 @@
 #include <new>
 
 namespace {
-CColorPickerWnd* g_picker = nullptr;
 const char* const kPickerTexts = "ColorPickerWnd";
 const char* const kChannelControls[3][2] = {{"ColorPicker_Red_ColorScale", "ColorPicker_Red_Value"},
                                             {"ColorPicker_Green_ColorScale", "ColorPicker_Green_Value"},
@@ -46,7 +46,7 @@ classEditFieldWin* PaletteOwner(MWin* palette) {
 }
 
 CColorPickerWnd* GetColorPicker() {
-    return g_picker;
+    return dynamic_cast<CColorPickerWnd*>(FindCreatedScreen("CColorPickerWnd"));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -132,7 +132,7 @@ int32_t CColorPaletteWnd::OnEvent(MWin* sender, uint32_t code, EventParam /*p1*/
 
 // ----------------------------------------------------------------------------------------------
 CColorPickerWnd::CColorPickerWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_picker = this;
+    SetCreatedScreen("CColorPickerWnd", this);
     Hide(1);
     SetName("ColorPickerWnd");
     if (MWinEditFields* controls = GetControlSet()) {
@@ -142,9 +142,7 @@ CColorPickerWnd::CColorPickerWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CColorPickerWnd::~CColorPickerWnd() {
-    if (g_picker == this) {
-        g_picker = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 void CColorPickerWnd::Show() {

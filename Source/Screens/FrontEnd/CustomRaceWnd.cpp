@@ -66,7 +66,6 @@ const char* const kTabControls[kCustomRaceTabCount] = {"CustomRace_Tab_Overview"
                                                        "CustomRace_Tab_Tech",       "CustomRace_Tab_Political",
                                                        "CustomRace_Tab_Appearance", "CustomRace_Tab_Personality"};
 
-CCustomRaceWnd* g_designer = nullptr;
 std::unique_ptr<classCivilization> g_workingRace;
 int32_t g_techRemaining = kTechBudget;
 int32_t g_techSpent = 0;
@@ -140,11 +139,12 @@ classCivilization* GetCustomRace() {
 }
 
 CCustomRaceWnd* GetCustomRaceDesigner() {
-    return g_designer;
+    return dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
 }
 
 bool IsEditingPlayerRace() {
-    return g_designer == nullptr || g_designer->IsPlayerMode();
+    const CCustomRaceWnd* designer = GetCustomRaceDesigner();
+    return designer == nullptr || designer->IsPlayerMode();
 }
 
 bool ApplyRaceBeforeGame(classCivilization& civ, CPropertyBucket* config) {
@@ -152,8 +152,9 @@ bool ApplyRaceBeforeGame(classCivilization& civ, CPropertyBucket* config) {
 }
 
 void RefreshAbilitiesTabColour() {
-    if (g_designer != nullptr && g_designer->IsHiddenInTree() == 0) {
-        g_designer->RecolourTabs();
+    CCustomRaceWnd* designer = GetCustomRaceDesigner();
+    if (designer != nullptr && designer->IsHiddenInTree() == 0) {
+        designer->RecolourTabs();
     }
 }
 
@@ -212,97 +213,100 @@ std::string BuildRaceAbilitySummary(const classCivilization& race, const char* l
 // ----------------------------------------------------------------------------------------------
 // The designer's steps other screens start.
 bool HasRaceDesigner() {
-    return g_designer != nullptr;
+    return GetCustomRaceDesigner() != nullptr;
 }
 
 bool PrepareRaceDesigner() {
-    if (g_designer == nullptr) {
+    CCustomRaceWnd* designer = GetCustomRaceDesigner();
+    if (designer == nullptr) {
         return false;
     }
-    if (g_designer->IsCreated() == 0) {
-        g_designer->Create();
+    if (designer->IsCreated() == 0) {
+        designer->Create();
     }
     return true;
 }
 
 void OpenRaceDesigner(const char* raceName, bool playerRace) {
-    if (g_designer != nullptr) {
-        g_designer->BeginEdit(raceName, playerRace);
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->BeginEdit(raceName, playerRace);
         ShowRaceDesignerFirstPage();
     }
 }
 
 void ShowRaceDesignerFirstPage() {
-    if (g_designer != nullptr) {
-        g_designer->SelectTab(kTabOverview);
-        g_designer->Show();
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->SelectTab(kTabOverview);
+        designer->Show();
     }
 }
 
 int32_t LoadDesignedRace(const char* name, bool report) {
-    return g_designer != nullptr ? g_designer->LoadCustomRace(name, report) : 0;
+    CCustomRaceWnd* designer = GetCustomRaceDesigner();
+    return designer != nullptr ? designer->LoadCustomRace(name, report) : 0;
 }
 
 void ResetDesignedRace(bool reapply) {
-    if (g_designer != nullptr) {
-        g_designer->ResetRace(reapply);
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->ResetRace(reapply);
     }
 }
 
 void SaveDesignedRace() {
-    if (g_designer != nullptr) {
-        g_designer->SaveCustomRace();
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->SaveCustomRace();
     }
 }
 
 void DeleteDesignedRace(const char* name) {
-    if (g_designer != nullptr) {
-        g_designer->DeleteCustomRace(name);
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->DeleteCustomRace(name);
     }
 }
 
 void AcceptRaceDescription(const std::string& name, const std::string& description) {
-    if (g_designer == nullptr) {
+    CCustomRaceWnd* designer = GetCustomRaceDesigner();
+    if (designer == nullptr) {
         return;
     }
-    if (CCustomRaceOverviewWnd* overview = g_designer->Overview()) {
+    if (CCustomRaceOverviewWnd* overview = designer->Overview()) {
         overview->AcceptDescription(name, description);
     } else if (classCivilization* race = GetCustomRace()) {
-        g_designer->RenameRace(name);
+        designer->RenameRace(name);
         race->SetDescription(description.c_str());
     }
 }
 
 void RenameDesignedRace(const std::string& name) {
-    if (g_designer != nullptr) {
-        g_designer->RenameRace(name);
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->RenameRace(name);
     }
 }
 
 void RefreshRaceDesigner() {
-    if (g_designer != nullptr) {
-        g_designer->Refresh();
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->Refresh();
     }
 }
 
 void HideRaceDesigner() {
-    if (g_designer != nullptr) {
-        g_designer->Hide(1);
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->Hide(1);
     }
 }
 
 void ReturnToRaceDesigner() {
-    if (g_designer != nullptr) {
-        g_designer->Show();
-        if (g_designer->Appearance() != nullptr) {
-            g_designer->Appearance()->Refresh();
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->Show();
+        if (designer->Appearance() != nullptr) {
+            designer->Appearance()->Refresh();
         }
     }
 }
 
 // ----------------------------------------------------------------------------------------------
 CCustomRaceWnd::CCustomRaceWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_designer = this;
+    SetCreatedScreen("CCustomRaceWnd", this);
     Hide(1);
     SetName("CustomRaceWnd");
     if (MWinEditFields* controls = GetControlSet()) {
@@ -314,10 +318,10 @@ CCustomRaceWnd::CCustomRaceWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CCustomRaceWnd::~CCustomRaceWnd() {
-    if (g_designer == this) {
-        g_designer = nullptr;
+    if (GetCustomRaceDesigner() == this) {
         g_workingRace.reset();
     }
+    ForgetCreatedScreen(this);
 }
 
 void CCustomRaceWnd::Show() {

@@ -26,6 +26,7 @@
 #include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -40,7 +41,6 @@ namespace {
 const char* const kStyleTexts = "CustomShipStyleWnd";
 // The layout type of the ship preview.
 constexpr uint32_t kStylePreviewType = 12348;
-CCustomShipStyleWnd* g_styleDesigner = nullptr;
 
 struct StyleGroup {
     int32_t base;
@@ -131,27 +131,28 @@ std::string ShipStyleFilePath(const char* name, bool forWriting) {
 }
 
 CCustomShipStyleWnd* GetShipStyleDesigner() {
-    return g_styleDesigner;
+    return dynamic_cast<CCustomShipStyleWnd*>(FindCreatedScreen("CCustomShipStyleWnd"));
 }
 
 void ShowShipStyleDesigner() {
-    if (g_styleDesigner != nullptr) {
-        g_styleDesigner->Show();
+    if (CCustomShipStyleWnd* designer = GetShipStyleDesigner()) {
+        designer->Show();
     }
 }
 
 bool SaveShipStyle(const char* name) {
-    return g_styleDesigner != nullptr && g_styleDesigner->SaveStyle(name);
+    CCustomShipStyleWnd* designer = GetShipStyleDesigner();
+    return designer != nullptr && designer->SaveStyle(name);
 }
 
 void DeleteShipStyle(const char* name) {
-    if (g_styleDesigner != nullptr) {
-        g_styleDesigner->DeleteStyle(name);
+    if (CCustomShipStyleWnd* designer = GetShipStyleDesigner()) {
+        designer->DeleteStyle(name);
     }
 }
 
 CCustomShipStyleWnd::CCustomShipStyleWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_styleDesigner = this;
+    SetCreatedScreen("CCustomShipStyleWnd", this);
     Hide(1);
     SetName("CustomShipStyleWnd");
     if (MWinEditFields* controls = GetControlSet()) {
@@ -170,9 +171,7 @@ CCustomShipStyleWnd::~CCustomShipStyleWnd() {
     for (const std::string& name : m_thumbnails) {
         ReleaseCachedTexture(name.c_str());
     }
-    if (g_styleDesigner == this) {
-        g_styleDesigner = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 int32_t CCustomShipStyleWnd::Create() {

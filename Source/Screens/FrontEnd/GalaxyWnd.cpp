@@ -108,7 +108,6 @@ const OptionRow kOptionRows[] = {
 const char* const kScenarioVictoryKeys[] = {"CulturalVictory", "ResearchVictory", "AllianceVictory", "AITech",
                                             "AscensionVictory"};
 
-CGalaxyWnd* g_galaxyPage = nullptr;
 SetupFileTable g_customMaps;
 SetupFileTable g_scenarios;
 
@@ -223,18 +222,18 @@ bool SetupNameLess::operator()(const std::string& a, const std::string& b) const
 }
 
 CGalaxyWnd* GetGalaxyPage() {
-    return g_galaxyPage;
+    return dynamic_cast<CGalaxyWnd*>(FindCreatedScreen("CGalaxyWnd"));
 }
 
 void SelectGalaxyPageScenario(const std::string& name) {
-    if (g_galaxyPage != nullptr) {
-        g_galaxyPage->SetScenarioSelection(name);
+    if (CGalaxyWnd* page = GetGalaxyPage()) {
+        page->SetScenarioSelection(name);
     }
 }
 
 void ShowGalaxyPageVictoryChecks() {
-    if (g_galaxyPage != nullptr) {
-        g_galaxyPage->ShowVictoryChecks();
+    if (CGalaxyWnd* page = GetGalaxyPage()) {
+        page->ShowVictoryChecks();
     }
 }
 SetupFileTable& CustomMapTable() {
@@ -325,7 +324,7 @@ void ApplyCustomMapAndScenario(const std::string& mapName, const std::string& sc
 
 // ----------------------------------------------------------------------------------------------
 CGalaxyWnd::CGalaxyWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_galaxyPage = this;
+    SetCreatedScreen("CGalaxyWnd", this);
     Hide(1);
     if (MWinEditFields* controls = GetControlSet()) {
         RegisterMovieWindowType(*controls);
@@ -334,9 +333,7 @@ CGalaxyWnd::CGalaxyWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CGalaxyWnd::~CGalaxyWnd() {
-    if (g_galaxyPage == this) {
-        g_galaxyPage = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 void CGalaxyWnd::Show() {

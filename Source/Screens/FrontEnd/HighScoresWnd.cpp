@@ -11,6 +11,7 @@
 #include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/GamePicturePath.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/LayoutPackage.h"
 #include "Window/WindowEvents.h"
@@ -20,11 +21,10 @@
 
 namespace {
 const char* const kScoresTexts = "HighScoresWnd";
-CHighScoresWnd* g_highScores = nullptr;
 } // namespace
 
 CHighScoresWnd* GetHighScoresScreen() {
-    return g_highScores;
+    return dynamic_cast<CHighScoresWnd*>(FindCreatedScreen("CHighScoresWnd"));
 }
 
 CHighScoresEntry::CHighScoresEntry(CCustomListBox* list) : CCustomListBoxEntry(list) {
@@ -55,7 +55,7 @@ void CHighScoresEntry::SetRank(uint32_t rank) {
 // ----------------------------------------------------------------------------------------------
 CHighScoresWnd::CHighScoresWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("HighScoresWnd");
-    g_highScores = this;
+    SetCreatedScreen("CHighScoresWnd", this);
 }
 
 CHighScoresWnd::~CHighScoresWnd() {
@@ -63,9 +63,7 @@ CHighScoresWnd::~CHighScoresWnd() {
     if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
-    if (g_highScores == this) {
-        g_highScores = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 std::string CHighScoresWnd::DefaultScoresFolder(const std::string& baseGamePath) {

@@ -40,7 +40,6 @@ const char* const kUserNameCharacters = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijkl
 constexpr int32_t kUserNameChars = 30;
 constexpr int32_t kRankedMode = 2;
 constexpr int32_t kTournamentMode = 3;
-CLarkmoorWnd* g_larkmoorScreen = nullptr;
 
 LarkmoorClient* OnlineClient() {
     return GetGameModeOnlineClient(GetGameModeInfo());
@@ -266,7 +265,7 @@ int32_t CLarkmoorLoginWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
 // ----------------------------------------------------------------------------------------------
 CLarkmoorWnd::CLarkmoorWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("LarkmoorWnd");
-    g_larkmoorScreen = this;
+    SetCreatedScreen("CLarkmoorWnd", this);
     Hide(0);
 }
 
@@ -274,9 +273,7 @@ CLarkmoorWnd::~CLarkmoorWnd() {
     if (HoldsWindow(*this, m_medals)) {
         m_medals->RemoveAllEntries();
     }
-    if (g_larkmoorScreen == this) {
-        g_larkmoorScreen = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 int32_t CLarkmoorWnd::Create() {
@@ -582,5 +579,5 @@ int32_t CLarkmoorWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
 }
 
 CLarkmoorWnd* GetLarkmoorScreen() {
-    return g_larkmoorScreen;
+    return dynamic_cast<CLarkmoorWnd*>(FindCreatedScreen("CLarkmoorWnd"));
 }

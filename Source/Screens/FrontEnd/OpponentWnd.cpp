@@ -56,7 +56,6 @@ constexpr uint32_t kEntryDoubleClicked = 0x0441;
 // The available list's groups: free, taken, not a major race.
 constexpr int32_t kGroupFree = 1, kGroupTaken = 2, kGroupOther = 3;
 
-COpponentWnd* g_opponentPage = nullptr;
 std::atomic<bool> g_committedRandomIntel{false};
 
 NewGameSetup* OpponentRecord() {
@@ -103,11 +102,12 @@ CPropertyBucket* FindOpponentRace(const std::string& name) {
 } // namespace
 
 COpponentWnd* GetOpponentPage() {
-    return g_opponentPage;
+    return dynamic_cast<COpponentWnd*>(FindCreatedScreen("COpponentWnd"));
 }
 
 bool IsRandomIntelligence() {
-    return g_opponentPage != nullptr && g_opponentPage->IsRandomIntel();
+    const COpponentWnd* page = GetOpponentPage();
+    return page != nullptr && page->IsRandomIntel();
 }
 
 bool IsCommittedRandomIntelligence() {
@@ -143,7 +143,7 @@ int32_t COpponentEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
 
 // ----------------------------------------------------------------------------------------------
 COpponentWnd::COpponentWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_opponentPage = this;
+    SetCreatedScreen("COpponentWnd", this);
     Hide(1);
     SetName("OpponentWnd");
 }
@@ -153,10 +153,10 @@ COpponentWnd::~COpponentWnd() {
     if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
-    if (g_opponentPage == this) {
-        g_opponentPage = nullptr;
+    if (GetOpponentPage() == this) {
         g_committedRandomIntel = false;
     }
+    ForgetCreatedScreen(this);
 }
 
 void COpponentWnd::Show() {

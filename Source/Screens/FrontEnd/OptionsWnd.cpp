@@ -28,6 +28,7 @@
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellModelHooks.h"
@@ -44,8 +45,6 @@
 
 namespace {
 const char* const kOptionsTexts = "OptionsWnd";
-COptionsWnd* g_optionsScreen = nullptr;
-COptionsModsWnd* g_modsEntry = nullptr;
 
 enum Cache { kCheckCache, kHeaderCache, kDividerCache, kSliderCache, kSpinnerCache, kTextSpinnerCache };
 
@@ -148,34 +147,31 @@ int32_t ApplyDefault(int32_t id) {
 } // namespace
 
 COptionsWnd* GetOptionsScreen() {
-    return g_optionsScreen;
+    return dynamic_cast<COptionsWnd*>(FindCreatedScreen("COptionsWnd"));
 }
 
 void ApplyOptionOnOptionsScreen(int16_t id, bool userChange) {
-    if (g_optionsScreen != nullptr) {
-        g_optionsScreen->ApplyOption(id, userChange);
+    if (COptionsWnd* screen = GetOptionsScreen()) {
+        screen->ApplyOption(id, userChange);
     }
 }
 
 void ApplyModsOption() {
-    if (g_modsEntry != nullptr && g_modsEntry->IsHiddenInTree() == 0) {
-        g_modsEntry->Refresh();
-        if (g_optionsScreen != nullptr) {
-            g_optionsScreen->ApplyOption(g_modsEntry->GetOptionId(), true);
-        }
+    COptionsWnd* screen = GetOptionsScreen();
+    COptionsModsWnd* mods = screen != nullptr ? screen->ModsEntry() : nullptr;
+    if (mods != nullptr && mods->IsHiddenInTree() == 0) {
+        mods->Refresh();
+        screen->ApplyOption(mods->GetOptionId(), true);
     }
 }
 
 COptionsWnd::COptionsWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("OptionsWnd");
-    g_optionsScreen = this;
+    SetCreatedScreen("COptionsWnd", this);
 }
 
 COptionsWnd::~COptionsWnd() {
-    if (g_optionsScreen == this) {
-        g_optionsScreen = nullptr;
-        g_modsEntry = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 void COptionsWnd::UseDisplaySizes(std::vector<DisplayModeSize> sizes) {
@@ -537,7 +533,7 @@ void COptionsWnd::AddRow(const OptionsTableRow& row) {
     }
     case OptionKind::Mods: {
         auto* mods = new COptionsModsWnd();
-        g_modsEntry = mods;
+        m_modsEntry = mods;
         entry = mods;
         break;
     }

@@ -62,6 +62,8 @@ public:
     // How many times each entry package was parsed (each once, through its layout cache).
     int32_t PackageParseCount() const;
     uint32_t TabId(int32_t tab) const { return m_tabIds[static_cast<size_t>(tab)]; }
+    // The mods entry among the screen's entries, or null before they are built.
+    COptionsModsWnd* ModsEntry() const { return m_modsEntry; }
 
 private:
     enum Pending {
@@ -100,6 +102,7 @@ private:
     // The layout caches: check boxes, headers, dividers, sliders, spinners, text spinners.
     std::array<std::vector<EditFieldDef>, 6> m_caches;
     std::vector<std::unique_ptr<COptionsEntryWnd>> m_entries;
+    COptionsModsWnd* m_modsEntry = nullptr;
     std::map<int32_t, std::vector<std::string>> m_stepNames;
     std::vector<DisplayModeSize> m_displaySizes;
     bool m_displaySizesGiven = false;

@@ -9,6 +9,7 @@
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
@@ -21,7 +22,6 @@
 namespace {
 const char* const kStyleListTexts = "SaveCustomShipStyleWnd";
 const char* const kStyleListPortrait = "gfx\\Message_RobotNeutral.png";
-CSaveCustomShipStyleWnd* g_styleList = nullptr;
 
 std::string StyleStem(const std::string& file) {
     const size_t slash = file.find_last_of("/\\");
@@ -78,7 +78,7 @@ void QueueStyleQuestion(CMessageData* prompt, const std::string& text) {
 } // namespace
 
 CSaveCustomShipStyleWnd* GetSaveShipStyleScreen() {
-    return g_styleList;
+    return dynamic_cast<CSaveCustomShipStyleWnd*>(FindCreatedScreen("CSaveCustomShipStyleWnd"));
 }
 
 CSaveCustomShipStyleEntryWnd::CSaveCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
@@ -92,15 +92,13 @@ void CSaveCustomShipStyleEntryWnd::SetStyle(const std::string& name, const std::
 }
 
 CSaveCustomShipStyleWnd::CSaveCustomShipStyleWnd(MWin* parent) : CFileListWnd(parent) {
-    g_styleList = this;
+    SetCreatedScreen("CSaveCustomShipStyleWnd", this);
     Hide(1);
     SetName("SaveCustomShipStyleWnd");
 }
 
 CSaveCustomShipStyleWnd::~CSaveCustomShipStyleWnd() {
-    if (g_styleList == this) {
-        g_styleList = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 int32_t CSaveCustomShipStyleWnd::Create() {

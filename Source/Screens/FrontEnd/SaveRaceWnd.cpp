@@ -13,6 +13,7 @@
 #include "Screens/FrontEnd/CustomRaceRequests.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/EntryFieldWin.h"
@@ -23,28 +24,27 @@
 namespace {
 const char* const kRaceListTexts = "SaveRaceWnd";
 const char* const kRaceListPortrait = "gfx\\Message_RobotNeutral.png";
-CSaveRaceWnd* g_raceList = nullptr;
 } // namespace
 
 CSaveRaceWnd* GetSaveRaceScreen() {
-    return g_raceList;
+    return dynamic_cast<CSaveRaceWnd*>(FindCreatedScreen("CSaveRaceWnd"));
 }
 
 void ShowRaceList() {
-    if (g_raceList != nullptr) {
-        g_raceList->Show();
+    if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
+        list->Show();
     }
 }
 
 void HideRaceList() {
-    if (g_raceList != nullptr) {
-        g_raceList->Hide(1);
+    if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
+        list->Hide(1);
     }
 }
 
 void RefreshRaceList() {
-    if (g_raceList != nullptr) {
-        g_raceList->Refresh();
+    if (CSaveRaceWnd* list = GetSaveRaceScreen()) {
+        list->Refresh();
     }
 }
 
@@ -62,15 +62,13 @@ void CSaveRaceWndEntry::SetRace(const std::string& name, const std::string& time
 
 // ----------------------------------------------------------------------------------------------
 CSaveRaceWnd::CSaveRaceWnd(MWin* parent) : CFileListWnd(parent) {
-    g_raceList = this;
+    SetCreatedScreen("CSaveRaceWnd", this);
     Hide(1);
     SetName("SaveRaceWnd");
 }
 
 CSaveRaceWnd::~CSaveRaceWnd() {
-    if (g_raceList == this) {
-        g_raceList = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 void CSaveRaceWnd::Show() {

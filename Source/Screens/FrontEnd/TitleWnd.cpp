@@ -32,8 +32,6 @@ constexpr uint32_t kNoControl = 0xFFFF;
 // Game modes of the game-mode record.
 constexpr int32_t kModeNormal = 0, kModeCampaign = 1, kModeOnline = 2, kModeTournament = 3;
 
-CTitleWnd* g_titleScreen = nullptr;
-
 void PlayTitleSound(const char* name) {
     InterfaceHooks().PlaySound(name);
 }
@@ -61,11 +59,10 @@ void SetInGameMode(bool inGame, int32_t mode) {
 } // namespace
 
 CTitleWnd* GetTitleScreen() {
-    return g_titleScreen;
+    return dynamic_cast<CTitleWnd*>(Shell().titleScreen);
 }
 
 CTitleWnd::CTitleWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_titleScreen = this;
     Hide(1);
     // The custom controls must be known before the layout is read.
     if (MWinEditFields* controls = GetControlSet()) {
@@ -130,8 +127,9 @@ CTitleWnd::CTitleWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CTitleWnd::~CTitleWnd() {
-    if (g_titleScreen == this) {
-        g_titleScreen = nullptr;
+    // The shell keeps the title screen it made; it never answers one destroyed.
+    if (Shell().titleScreen == this) {
+        Shell().titleScreen = nullptr;
     }
 }
 

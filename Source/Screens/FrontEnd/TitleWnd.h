@@ -61,5 +61,5 @@ private:
     bool m_layoutMissing = false;
 };
 
-// The one title screen, once made.
+// The title screen the shell made and keeps, or null.
 CTitleWnd* GetTitleScreen();

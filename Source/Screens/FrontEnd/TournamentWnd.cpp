@@ -48,7 +48,6 @@ constexpr uint32_t kLeastWantedRows = 10;
 constexpr size_t kTournamentTitleChars = 1000;
 constexpr size_t kTournamentIconChars = 260;
 constexpr size_t kScenarioDetailsChars = 5000;
-CTournamentWnd* g_tournamentScreen = nullptr;
 
 std::string PipesToLineBreaks(std::string text) {
     std::replace(text.begin(), text.end(), '|', '\n');
@@ -190,7 +189,7 @@ void CTournamentScoresProcess::Kill() {
 // ----------------------------------------------------------------------------------------------
 CTournamentWnd::CTournamentWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("TournamentWnd");
-    g_tournamentScreen = this;
+    SetCreatedScreen("CTournamentWnd", this);
 }
 
 CTournamentWnd::~CTournamentWnd() {
@@ -203,9 +202,7 @@ CTournamentWnd::~CTournamentWnd() {
         m_campaign->Release();
         m_campaign = nullptr;
     }
-    if (g_tournamentScreen == this) {
-        g_tournamentScreen = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 int32_t CTournamentWnd::Create() {
@@ -501,11 +498,11 @@ int32_t CTournamentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1
 }
 
 CTournamentWnd* GetTournamentScreen() {
-    return g_tournamentScreen;
+    return dynamic_cast<CTournamentWnd*>(FindCreatedScreen("CTournamentWnd"));
 }
 
 void ShowTournamentScreen() {
-    if (g_tournamentScreen != nullptr) {
-        g_tournamentScreen->Show();
+    if (CTournamentWnd* screen = GetTournamentScreen()) {
+        screen->Show();
     }
 }

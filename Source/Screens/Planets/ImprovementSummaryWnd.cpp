@@ -75,7 +75,7 @@ CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : CLayoutPopup(pare
 }
 
 CImprovementSummaryWnd::~CImprovementSummaryWnd() {
-    ForgetCreatedScreen("CImprovementSummaryWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CImprovementSummaryWnd::BuildLayout() {

@@ -66,7 +66,7 @@ CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CInvasionOptionsWnd::~CInvasionOptionsWnd() {
-    ForgetCreatedScreen("CInvasionOptionsWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CInvasionOptionsWnd::BuildLayout() {

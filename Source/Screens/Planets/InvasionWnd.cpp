@@ -146,7 +146,7 @@ CInvasionWnd::CInvasionWnd(MWin* parent) : CLayoutPopup(parent) {
 CInvasionWnd::~CInvasionWnd() {
     ClearGroundUnits();
     m_process.reset();
-    ForgetCreatedScreen("CInvasionWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CInvasionWnd::BuildLayout() {

@@ -60,7 +60,7 @@ CPlaceAgentWnd::CPlaceAgentWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlaceAgentWnd::~CPlaceAgentWnd() {
-    ForgetCreatedScreen("CPlaceAgentWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CPlaceAgentWnd::BuildLayout() {

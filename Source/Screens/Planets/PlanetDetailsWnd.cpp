@@ -203,7 +203,7 @@ CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPlanetDetailsWnd::~CPlanetDetailsWnd() {
-    ForgetCreatedScreen("CPlanetDetailsWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CPlanetDetailsWnd::BuildLayout() {

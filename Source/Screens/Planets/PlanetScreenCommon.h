@@ -4,21 +4,12 @@
 
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
-#include "Shell/ScreenCreation.h"
 
 #include <cstdint>
 #include <string>
 
 // The id the window library answers for a name the layout lacks; every operation on it does nothing.
 constexpr uint32_t kMissingControl = 0xFFFF;
-
-// Empties the creation row of the class name when it still holds this screen, so that a screen
-// deleted by its owner is not reached through the table afterwards.
-inline void ForgetCreatedScreen(const char* className, const classEditFieldWin* screen) {
-    if (FindCreatedScreen(className) == screen) {
-        SetCreatedScreen(className, nullptr);
-    }
-}
 
 // The colony management screen's texts.
 inline std::string PlanetText(const char* key) {

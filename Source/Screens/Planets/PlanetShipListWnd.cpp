@@ -78,7 +78,7 @@ CPlanetShipListWnd::CPlanetShipListWnd(MWin* parent) : classEditFieldWin(parent)
 }
 
 CPlanetShipListWnd::~CPlanetShipListWnd() {
-    ForgetCreatedScreen("CPlanetShipListWnd", this);
+    ForgetCreatedScreen(this);
     ReleaseAllRows();
 }
 

@@ -184,7 +184,7 @@ CPlanetWnd::~CPlanetWnd() {
         delete entry;
     }
     m_projectEntries.clear();
-    ForgetCreatedScreen("CPlanetWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CPlanetWnd::BuildLayout() {

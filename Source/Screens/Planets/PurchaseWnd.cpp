@@ -45,7 +45,7 @@ CPurchaseWnd::CPurchaseWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CPurchaseWnd::~CPurchaseWnd() {
-    ForgetCreatedScreen("CPurchaseWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CPurchaseWnd::BuildLayout() {

@@ -75,7 +75,7 @@ CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : CLayoutPopup(parent) {
 
 CQuickProjectWnd::~CQuickProjectWnd() {
     ReleaseIconTexture();
-    ForgetCreatedScreen("CQuickProjectWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CQuickProjectWnd::BuildLayout() {

@@ -37,7 +37,7 @@ CTroopLoadingWnd::CTroopLoadingWnd(MWin* parent) : CLayoutPopup(parent) {
 }
 
 CTroopLoadingWnd::~CTroopLoadingWnd() {
-    ForgetCreatedScreen("CTroopLoadingWnd", this);
+    ForgetCreatedScreen(this);
 }
 
 void CTroopLoadingWnd::BuildLayout() {

@@ -44,7 +44,6 @@ constexpr uint32_t kNoCivilizationColour = 0xFF00CCFFu;
 constexpr float kTreeSpinRate = 0.0001f;
 constexpr float kTreeLeastDistance = 10.0f, kTreeGreatestDistance = 200.0f;
 constexpr int32_t kMovieFramesPerSecond = 30;
-CResearchWnd* g_researchScreen = nullptr;
 
 // The plain sound of the screen's buttons, by its alignment.
 void PlayResearchClick(int32_t click) {
@@ -130,17 +129,17 @@ void RegisterResearchKeys() {
 }
 
 CResearchWnd* GetResearchScreen() {
-    return g_researchScreen;
+    return dynamic_cast<CResearchWnd*>(FindCreatedScreen("CResearchWnd"));
 }
 
 void ResearchScreenAddTechnology(int32_t techId) {
-    if (g_researchScreen != nullptr) {
-        g_researchScreen->AddTechnologyToTree(techId);
+    if (CResearchWnd* screen = GetResearchScreen()) {
+        screen->AddTechnologyToTree(techId);
     }
 }
 
 CResearchWnd::CResearchWnd(MWin* parent) : classEditFieldWin(parent) {
-    g_researchScreen = this;
+    SetCreatedScreen("CResearchWnd", this);
     SetName("ResearchWnd");
     if (MWinEditFields* controls = GetControlSet()) {
         RegisterMovieWindowType(*controls);
@@ -156,9 +155,7 @@ CResearchWnd::~CResearchWnd() {
         m_background->Release();
         m_background = nullptr;
     }
-    if (g_researchScreen == this) {
-        g_researchScreen = nullptr;
-    }
+    ForgetCreatedScreen(this);
 }
 
 void CResearchWnd::LoadScreenLayout() {

@@ -43,7 +43,10 @@ public:
         classEditFieldWin::Hide(1);
         SetCreatedScreen(className, this);
     }
-    ~StandInScreen() override { GetDesktopWindow()->RemoveChild(this); }
+    ~StandInScreen() override {
+        GetDesktopWindow()->RemoveChild(this);
+        ForgetCreatedScreen(this);
+    }
     void Show() override {
         ++shows;
         classEditFieldWin::Show();

@@ -27,6 +27,7 @@ protected:
         SeedFrontEndRandom(5);
         MarkScreensCreated();
         title = std::make_unique<CTitleWnd>(GetDesktopWindow());
+        Shell().titleScreen = title.get(); // as the shell keeps the title screen it makes
         galaxy = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
         race = std::make_unique<CRaceWnd>(GetDesktopWindow());
         opponents = std::make_unique<COpponentWnd>(GetDesktopWindow());

@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
         title = std::make_unique<CTitleWnd>(GetDesktopWindow());
+        Shell().titleScreen = title.get(); // as the shell keeps the title screen it makes
         ASSERT_EQ(title->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "Foundation/IniSettings.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
+#include "Window/BinkMovieWin.h"
 
 #include <gtest/gtest.h>
 

@@ -331,6 +331,19 @@ TEST_F(ResearchWndLargeScreenTest, TheChartAndTheListFillALargerScreen) {
 
 namespace {
 
+// A technology the rules add after the screen is gone reaches no screen: the destroyed screen has
+// left the creation table.
+TEST_F(ResearchWndTest, ADestroyedScreenLeavesTheCreationTable) {
+    EXPECT_EQ(GetResearchScreen(), screen.get());
+    CTechTreeNode* node = ResearchableNode(-1);
+    ASSERT_NE(node, nullptr);
+    const int32_t tech = node->GetFirstUnknownTech()->id;
+    DropWindow(screen);
+    EXPECT_EQ(FindCreatedScreen("CResearchWnd"), nullptr);
+    EXPECT_EQ(GetResearchScreen(), nullptr);
+    ResearchScreenAddTechnology(tech);
+}
+
 TEST_F(ResearchWndTest, TheZoomKeysMoveTheChartCameraByTwentyEachWay) {
     screen->Show();
     const float start = View().GetCamera()->GetDistance();
