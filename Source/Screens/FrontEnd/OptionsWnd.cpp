@@ -313,16 +313,21 @@ int32_t COptionsWnd::PlaceEntry(const std::string& section, const std::string& k
     return c;
 }
 
-void COptionsWnd::AppendEntry(COptionsEntryWnd* entry, int32_t column, int32_t tab, int32_t height) {
+bool COptionsWnd::AppendEntry(COptionsEntryWnd* entry, int32_t column, int32_t tab, int32_t height) {
     CCustomListBox* list = m_columns[static_cast<size_t>(column)];
     if (list == nullptr) {
+        // A layout without the column: the entry goes, and nothing may reach it after.
+        if (entry == m_modsEntry) {
+            m_modsEntry = nullptr;
+        }
         delete entry;
-        return;
+        return false;
     }
     entry->SetTint(GetInterfaceColor());
     list->AppendEntry(entry, tab + 1, 0);
     m_used[static_cast<size_t>(tab)][static_cast<size_t>(column)] =
         static_cast<int16_t>(m_used[static_cast<size_t>(tab)][static_cast<size_t>(column)] + height);
+    return true;
 }
 
 int32_t COptionsWnd::ReadSetting(const OptionsTableRow& row) {
@@ -543,7 +548,9 @@ void COptionsWnd::AddRow(const OptionsTableRow& row) {
     entry->SetSettingKey(row.section, row.key);
     entry->SetOptionId(row.id);
     const int32_t c = PlaceEntry(row.section, row.key, row.tab, entry->GetHeight());
-    AppendEntry(entry, c, row.tab, entry->GetHeight());
+    if (!AppendEntry(entry, c, row.tab, entry->GetHeight())) {
+        return;
+    }
     if (row.kind == OptionKind::Mods) {
         entry->Refresh();
         return;
@@ -598,7 +605,9 @@ void COptionsWnd::AddResolution(const OptionsTableRow& row) {
     entry->SetTitle(GameString(kOptionsTexts, row.key));
     entry->SetSettingKey(row.section, row.key);
     const int32_t c = PlaceEntry(row.section, row.key, row.tab, entry->GetHeight());
-    AppendEntry(entry, c, row.tab, entry->GetHeight());
+    if (!AppendEntry(entry, c, row.tab, entry->GetHeight())) {
+        return;
+    }
     // The spinner is filled and set before the entry has its option, so the stored index shown
     // on the way writes no display size; the selected size is applied once at the end.
     if (SpinnerWin* spinner = entry->Spinner()) {

@@ -78,7 +78,8 @@ private:
     };
     void BuildEntries();
     int32_t PlaceEntry(const std::string& section, const std::string& key, int32_t tab, int32_t height);
-    void AppendEntry(COptionsEntryWnd* entry, int32_t column, int32_t tab, int32_t height);
+    // False when the layout has no such column: the entry is deleted then.
+    bool AppendEntry(COptionsEntryWnd* entry, int32_t column, int32_t tab, int32_t height);
     void AddRow(const OptionsTableRow& row);
     void AddResolution(const OptionsTableRow& row);
     int32_t ReadSetting(const OptionsTableRow& row);

@@ -369,4 +369,20 @@ TEST_F(OptionsWndTest, WithoutAGameContinueSaveAndRetireAreDisabled) {
     // The registered factory makes the screen the shell shows.
     EXPECT_EQ(GetOptionsScreen(), screen.get());
 }
+
+// Without its layout (a damaged or missing package) the screen has no columns: the entries it
+// cannot place are let go, and none of them is reached after (the mods entry was refreshed after
+// its deletion).
+TEST_F(OptionsWndTest, WithoutItsLayoutTheScreenLetsGoOfTheEntriesItCannotPlace) {
+    const std::filesystem::path content = std::filesystem::current_path();
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "options-without-layout";
+    std::filesystem::create_directories(empty);
+    std::filesystem::current_path(empty);
+    Make();
+    std::filesystem::current_path(content);
+    std::filesystem::remove_all(empty);
+    EXPECT_EQ(screen->FindOptionEntry("GameOptions", "ModsDir"), nullptr);
+    EXPECT_EQ(screen->ModsEntry(), nullptr);
+    ApplyModsOption();
+}
 } // namespace
