@@ -4,6 +4,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 #include "Window/InputTranslator.h"
+#include "Window/ListBoxWin.h"
 #include "Window/MWin.h"
 
 #include <SDL.h>
@@ -188,6 +189,23 @@ bool DoubleClickWindow(MWin& window) {
 bool ClickWindowAt(MWin& window, int32_t dx, int32_t dy) {
     const WindowRect& r = window.GetScreenRect();
     return PressWindowAt(window, {r.left + dx, r.top + dy}, SDL_BUTTON_LEFT, 1);
+}
+
+bool ClickListRow(ListBoxWin& list, int32_t value) {
+    int32_t row = -1;
+    for (int32_t i = 0; row < 0 && i < list.GetItemCount(); ++i) {
+        if (list.ItemAtIndex(i)->value == value) {
+            row = i;
+        }
+    }
+    if (row < 0) {
+        ADD_FAILURE() << "no row of the value " << value;
+        return false;
+    }
+    list.SetTopIndex(row);
+    const WindowRect& r = list.GetScreenRect();
+    const int32_t line = row - list.GetTopIndex();
+    return ClickWindowAt(list, (r.right - r.left) / 2, list.GetLineHeight() * line + list.GetLineHeight() / 2);
 }
 
 void ClickAt(int32_t x, int32_t y, MWin* root) {
