@@ -65,6 +65,17 @@ protected:
         }
         return out;
     }
+    // Another civilization's planet without a colony, or null (the tests lend it to the player).
+    classPlanet* ForeignBarePlanet() {
+        classGalaxy& galaxy = game->Galaxy();
+        for (int32_t i = 0; i < galaxy.planetCount && i < 5000; ++i) {
+            classPlanet* planet = galaxy.GetPlanet(i);
+            if (planet != nullptr && planet->GetOwner() != 0 && planet->GetColony() == nullptr) {
+                return planet;
+            }
+        }
+        return nullptr;
+    }
     std::vector<std::string> ListedNames() {
         std::vector<std::string> names;
         for (int32_t i = 0; i < ColonyList().GetList()->GetEntryCount(); ++i) {
@@ -236,14 +247,7 @@ TEST_F(CivManagerWndTest, EveryPageOpensFilled) {
 namespace {
 
 TEST_F(CivManagerWndTest, ARowWithoutAColonySortsLastInEitherDirection) {
-    classGalaxy& galaxy = game->Galaxy();
-    classPlanet* bare = nullptr;
-    for (int32_t i = 0; i < galaxy.planetCount && i < 5000 && bare == nullptr; ++i) {
-        classPlanet* planet = galaxy.GetPlanet(i);
-        if (planet != nullptr && planet->GetOwner() != 0 && planet->GetColony() == nullptr) {
-            bare = planet;
-        }
-    }
+    classPlanet* bare = ForeignBarePlanet();
     ASSERT_NE(bare, nullptr);
     const int32_t owner = bare->GetOwner();
     bare->SetOwner(0);
@@ -273,14 +277,7 @@ TEST_F(CivManagerWndTest, ActivatingARowScrollsTheMapToItsPlanetOnlyWithTheOptio
     services.mapView = &scroll;
     SetModelServices(services);
     // A second row: another civilization's uncolonised planet is the player's for the test.
-    classGalaxy& galaxy = game->Galaxy();
-    classPlanet* bare = nullptr;
-    for (int32_t i = 0; i < galaxy.planetCount && i < 5000 && bare == nullptr; ++i) {
-        classPlanet* planet = galaxy.GetPlanet(i);
-        if (planet != nullptr && planet->GetOwner() != 0 && planet->GetColony() == nullptr) {
-            bare = planet;
-        }
-    }
+    classPlanet* bare = ForeignBarePlanet();
     ASSERT_NE(bare, nullptr);
     const int32_t owner = bare->GetOwner();
     bare->SetOwner(0);
