@@ -191,7 +191,11 @@ bool ClickWindowAt(MWin& window, int32_t dx, int32_t dy) {
     return PressWindowAt(window, {r.left + dx, r.top + dy}, SDL_BUTTON_LEFT, 1);
 }
 
-bool ClickListRow(ListBoxWin& list, int32_t value) {
+namespace {
+
+// A press of the button on the row of a plain list box whose item holds the value, the list first
+// scrolled to show it at the top.
+bool PressListRow(ListBoxWin& list, int32_t value, uint8_t button) {
     int32_t row = -1;
     for (int32_t i = 0; row < 0 && i < list.GetItemCount(); ++i) {
         if (list.ItemAtIndex(i)->value == value) {
@@ -205,7 +209,19 @@ bool ClickListRow(ListBoxWin& list, int32_t value) {
     list.SetTopIndex(row);
     const WindowRect& r = list.GetScreenRect();
     const int32_t line = row - list.GetTopIndex();
-    return ClickWindowAt(list, (r.right - r.left) / 2, list.GetLineHeight() * line + list.GetLineHeight() / 2);
+    const ScreenPoint at{r.left + (r.right - r.left) / 2,
+                         r.top + list.GetLineHeight() * line + list.GetLineHeight() / 2};
+    return PressWindowAt(list, at, button, 1);
+}
+
+} // namespace
+
+bool ClickListRow(ListBoxWin& list, int32_t value) {
+    return PressListRow(list, value, SDL_BUTTON_LEFT);
+}
+
+bool RightClickListRow(ListBoxWin& list, int32_t value) {
+    return PressListRow(list, value, SDL_BUTTON_RIGHT);
 }
 
 void ClickAt(int32_t x, int32_t y, MWin* root) {

@@ -80,6 +80,12 @@ protected:
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(ClickListRow(*list, value));
     }
+    // A player's choice of a report: the chooser opened with a click, the report's row clicked.
+    static void ChooseReport(ComboBoxWin& chooser, int32_t report) {
+        ASSERT_TRUE(ClickWindow(*chooser.GetButton()));
+        ASSERT_EQ(chooser.IsOpen(), 1);
+        ASSERT_TRUE(ClickListRow(*chooser.GetList(), report));
+    }
     // An own planet of the civilization, or null.
     classPlanet* PlanetOf(int32_t slot) {
         for (int32_t id = 0; id < UsedPlanetIds(); ++id) {
@@ -342,17 +348,17 @@ TEST_F(DiplomacyScreenTest, TheReportChooserShowsTheReportsAndTheLeaderAgain) {
     const uint32_t text = trade->Id("Trade_Video_FText");
     EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0) << "the leader shows first";
     // The relations report: the ally is listed; the leader's movie gives way.
-    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 2, 0);
+    ChooseReport(*chooser, 2);
     EXPECT_EQ(trade->GetReport(), 2);
     EXPECT_EQ(trade->GetField(text)->IsHiddenInTree(), 0);
     EXPECT_NE(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
     const std::string relations = trade->Negotiation().BuildReport(2);
     EXPECT_NE(relations.find(third->displayName), std::string::npos) << relations;
     WriteShot(*trade, "TradeWnd_Report.png");
-    // A number outside 0-5 is ignored; 0 brings the leader back.
+    // A number outside 0-5, which no row of the chooser holds, is ignored; 0 brings the leader back.
     trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 9, 0);
     EXPECT_EQ(trade->GetReport(), 2);
-    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 0, 0);
+    ChooseReport(*chooser, 0);
     EXPECT_EQ(trade->GetReport(), 0);
     EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0);
     EXPECT_EQ(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
@@ -375,7 +381,7 @@ TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessa
     // An info request on a treaty row shows that treaty's description.
     ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
     ASSERT_NE(treaties->FindItemByValue(kTradeTreatySurrender), nullptr);
-    trade->OnEvent(treaties, EventCode(wevent::ItemRightClicked, treaties->GetId() & 0xFFFF), kTradeTreatySurrender, 0);
+    ASSERT_TRUE(RightClickListRow(*treaties, kTradeTreatySurrender));
     EXPECT_EQ(box->IsHiddenInTree(), 0);
     ASSERT_NE(box->GetMessage(), nullptr);
     EXPECT_EQ(box->GetMessage()->text, GameString("Diplomacy", "TreatyDesc_Surrender"));
@@ -384,7 +390,7 @@ TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessa
     ListBoxWin* techs = trade->CategoryList(true, TradeItemKind::Tech);
     ASSERT_NE(techs->GetFirstItem(), nullptr);
     const int32_t techId = techs->GetFirstItem()->value;
-    trade->OnEvent(techs, EventCode(wevent::ItemRightClicked, techs->GetId() & 0xFFFF), techId, 0);
+    ASSERT_TRUE(RightClickListRow(*techs, techId));
     ASSERT_NE(box->GetMessage(), nullptr);
     const classTech* tech = game->Galaxy().GetTech(techId, true);
     ASSERT_NE(tech, nullptr);
