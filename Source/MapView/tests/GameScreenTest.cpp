@@ -341,9 +341,9 @@ TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
     EXPECT_EQ(screen->GetPanelWindow(), nullptr);
     // A click on the research panel opens research without toggling.
     Click("ShipYardBtn");
-    screen->OnEvent(nullptr, EventCode(wevent::StaticClicked, screen->Id("Main_Current_Tech_Value")), 0, 0);
+    EXPECT_EQ(Click("Main_Current_Tech_Value"), 1);
     EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
-    screen->OnEvent(nullptr, EventCode(wevent::StaticClicked, screen->Id("Main_Current_Tech_Value")), 0, 0);
+    EXPECT_EQ(Click("Main_Current_Tech_Value"), 1);
     EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
     // A panel hidden from elsewhere is closed by the popup manager's call.
     research->Hide(1);

@@ -9,6 +9,7 @@
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 #include "Window/InputTranslator.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <cmath>
 
@@ -230,7 +231,7 @@ TEST_F(MapViewTest, ARightClickInAModeOnlyLeavesTheMode) {
     ship->SetSelected(1);
     galaxy->shipList = ship;
     const Vec3 before = ship->GetPosition();
-    EXPECT_EQ(Send(wevent::RightClick, 400, 300), 1);
+    RightClickAt(400, 300, root);
     EXPECT_EQ(modes.left, 1);
     EXPECT_FALSE(modes.rally);
     EXPECT_EQ(ship->nDestTileX, -1) << "no order was given";
@@ -369,7 +370,7 @@ TEST_F(MapViewTest, AClickOnATileWithAPlanetAndAShipSelectsTheShip) {
     gfx::Vec3 world{1050.0f, 0.0f, 1050.0f};
     gfx::Vec2 screen;
     view->GetCamera()->Project(&screen, &world);
-    Send(wevent::LeftClick, static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y));
+    ClickAt(static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y), root);
     EXPECT_EQ(galaxy->selectedShip, ship);
     EXPECT_TRUE(ship->IsSelected());
     EXPECT_FALSE(planet->IsSelected());

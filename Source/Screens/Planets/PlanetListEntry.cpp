@@ -186,18 +186,6 @@ void CPlanetListEntry::Refresh() {
 
 int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
-    if (kind == wevent::LeftClick) {
-        const classPlanet* planet = FindPlanet();
-        if (planet != nullptr) {
-            MapViewHooks().SelectStarSystem(planet->GetStar());
-            const Vec3& at = planet->GetPosition();
-            MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
-        }
-        if (IsSelected() == 0 && GetList() != nullptr) {
-            GetList()->SelectEntry(this, 1);
-        }
-        return 1;
-    }
     if (kind == wevent::LeftDoubleClick || kind == wevent::StaticClicked) {
         // The screens opened from here act on the planet.
         classPlanet* planet = FindPlanet() != nullptr ? GameActions::Planet(m_planetId) : nullptr;

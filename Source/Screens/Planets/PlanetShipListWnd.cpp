@@ -99,6 +99,8 @@ void CPlanetShipListWnd::LoadListLayout() {
     if (m_list != nullptr) {
         m_list->SetOwnsEntries(0);
         m_list->SetHoverTracking(1);
+        // A click on the row already selected brings its planet or ship into view again.
+        m_list->SetListStyle(m_list->GetListStyle() | customlistflag::ReselectNotifies);
     }
     m_spinner = dynamic_cast<SpinnerWin*>(GetField(GetObjId("PlanetShip_List_Spinner_Back")));
     SetFieldText(GetObjId("PlanetShip_List_Planet_Button"), GameString(kPlanetShipListTexts, "PlanetsButton"));
@@ -411,13 +413,15 @@ void CPlanetShipListWnd::RestorePlanetSelection() {
     CPlanetListEntry* row = m_selectedPlanetId >= 0 && m_selectedPlanetId < static_cast<int32_t>(m_planetRows.size())
                                 ? m_planetRows[static_cast<size_t>(m_selectedPlanetId)].get()
                                 : nullptr;
+    m_restoringPlanet = true;
     if (row != nullptr && m_list->IndexOfEntry(row) >= 0 && row->GetGroup() == m_planetFilter) {
         m_list->SelectEntry(row, 1);
         m_list->ScrollToEntry(row);
-        return;
+    } else {
+        m_selectedPlanetId = -1;
+        m_list->SelectFirstEntry();
     }
-    m_selectedPlanetId = -1;
-    m_list->SelectFirstEntry();
+    m_restoringPlanet = false;
 }
 
 void CPlanetShipListWnd::RestoreShipSelection() {
@@ -514,6 +518,14 @@ int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         return 1;
     case kPlanetRowActivatedEvent:
         m_selectedPlanetId = static_cast<int32_t>(p1);
+        if (!m_restoringPlanet) {
+            // The player's choice of a row selects its star system and brings it into view.
+            if (const classPlanet* planet = GameView::Planet(m_selectedPlanetId); planet != nullptr) {
+                MapViewHooks().SelectStarSystem(planet->GetStar());
+                const Vec3& at = planet->GetPosition();
+                MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
+            }
+        }
         return 1;
     case kShipRowActivatedEvent: {
         m_selectedShipId = static_cast<int32_t>(p1);

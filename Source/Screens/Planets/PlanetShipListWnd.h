@@ -96,5 +96,7 @@ private:
     int32_t m_planetFilter = 0;
     int32_t m_shipFilter = 0;
     int32_t m_selectedPlanetId = -1;
+    // Set while a refresh selects the remembered row again, which is no choice of the player's.
+    bool m_restoringPlanet = false;
     int32_t m_selectedShipId = -1;
 };

@@ -181,6 +181,10 @@ void CShipDesignScreen::LoadDesignLayout() {
         SetFieldText(GetObjId(control), GameString(kDesignTexts, key));
     }
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SDesign_Parts_ListBox_Field")));
+    if (m_list != nullptr) {
+        // A click on the part already chosen takes another of it to place.
+        m_list->SetListStyle(m_list->GetListStyle() | customlistflag::ReselectNotifies);
+    }
     m_view = dynamic_cast<CShipDesignWindow*>(GetField(GetObjId("SDesign_Window")));
     m_capacityBar = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_SlotBar_Value")));
     m_neededBar = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_SlotBar_Needed_Value")));

@@ -4,6 +4,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 #include "Window/InputTranslator.h"
+#include "Window/ListBoxWin.h"
 #include "Window/MWin.h"
 
 #include <SDL.h>
@@ -188,6 +189,39 @@ bool DoubleClickWindow(MWin& window) {
 bool ClickWindowAt(MWin& window, int32_t dx, int32_t dy) {
     const WindowRect& r = window.GetScreenRect();
     return PressWindowAt(window, {r.left + dx, r.top + dy}, SDL_BUTTON_LEFT, 1);
+}
+
+namespace {
+
+// A press of the button on the row of a plain list box whose item holds the value, the list first
+// scrolled to show it at the top.
+bool PressListRow(ListBoxWin& list, int32_t value, uint8_t button) {
+    int32_t row = -1;
+    for (int32_t i = 0; row < 0 && i < list.GetItemCount(); ++i) {
+        if (list.ItemAtIndex(i)->value == value) {
+            row = i;
+        }
+    }
+    if (row < 0) {
+        ADD_FAILURE() << "no row of the value " << value;
+        return false;
+    }
+    list.SetTopIndex(row);
+    const WindowRect& r = list.GetScreenRect();
+    const int32_t line = row - list.GetTopIndex();
+    const ScreenPoint at{r.left + (r.right - r.left) / 2,
+                         r.top + list.GetLineHeight() * line + list.GetLineHeight() / 2};
+    return PressWindowAt(list, at, button, 1);
+}
+
+} // namespace
+
+bool ClickListRow(ListBoxWin& list, int32_t value) {
+    return PressListRow(list, value, SDL_BUTTON_LEFT);
+}
+
+bool RightClickListRow(ListBoxWin& list, int32_t value) {
+    return PressListRow(list, value, SDL_BUTTON_RIGHT);
 }
 
 void ClickAt(int32_t x, int32_t y, MWin* root) {

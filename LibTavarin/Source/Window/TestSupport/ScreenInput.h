@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class ListBoxWin;
 class MWin;
 class classEditFieldWin;
 
@@ -40,6 +41,11 @@ bool DoubleClickWindow(MWin& window);
 // A left click at a point of a window other than its centre, dx and dy from the top left corner
 // of its place on the screen (a row of a list box), with the same checks at that point.
 bool ClickWindowAt(MWin& window, int32_t dx, int32_t dy);
+// A left or right click on the row of a plain list box whose item holds the value, the list first
+// scrolled to show it at the top as its scroll bar would: false, with a test failure, when no row
+// holds it or a player could not click it.
+bool ClickListRow(ListBoxWin& list, int32_t value);
+bool RightClickListRow(ListBoxWin& list, int32_t value);
 
 // Gestures at a screen point (a map, a 3D view, a spot inside a control), without checks. They go
 // to the desktop unless a test gives the root of its own window tree.

@@ -172,10 +172,10 @@ TEST_F(ForeignScreenTest, TheRelationsPageListsTheMetEmpiresAndCarriesTheChoiceA
     EXPECT_EQ(frame->GetChosenCivilization(), 3);
     EXPECT_EQ(Relations().GetChosenCivilization(), 3);
 
-    // A row activated in the list chooses its civilization.
+    // A player's click on a row of the list chooses its civilization.
     auto* row = Relations().GetEntry(1);
     ASSERT_NE(row, nullptr);
-    Relations().OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 1, reinterpret_cast<EventParam>(row));
+    ASSERT_TRUE(ClickWindow(*row));
     EXPECT_EQ(frame->GetChosenCivilization(), 1);
 
     // The chosen civilization dies: the frame moves to the first living major one, met or not (2);
@@ -327,7 +327,7 @@ TEST_F(ForeignScreenTest, ACouncilVoteRunsFromTheQuestionToTheLawInForce) {
     ClickControl(*rowB, "DV_Vote_Checkbox");
     EXPECT_TRUE(rowB->IsChecked());
     EXPECT_EQ(vote->GetField(button)->IsDisabled(), 0);
-    vote->OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, reinterpret_cast<EventParam>(rowA));
+    ASSERT_TRUE(ClickWindow(*rowA));
     EXPECT_TRUE(rowA->IsChecked());
     EXPECT_FALSE(rowB->IsChecked());
     ClickControl(*rowB, "DV_Vote_Checkbox");

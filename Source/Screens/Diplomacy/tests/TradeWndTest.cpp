@@ -73,33 +73,18 @@ protected:
     }
     // A player's click on the control, through the input path at its place on the screen.
     void Click(classEditFieldWin& window, const char* control) { ClickControl(window, control); }
-    // Selects the row of that value in a category list and reports the pick to the window.
-    void PickRow(bool left, TradeItemKind kind, int32_t value) {
-        ListBoxWin* list = trade->CategoryList(left, kind);
-        ASSERT_NE(list, nullptr);
-        ListBoxItem* row = list->FindItemByValue(value);
-        ASSERT_NE(row, nullptr) << "no row " << value;
-        list->ClearSelection();
-        list->SelectItem(row);
-        trade->OnEvent(list, EventCode(wevent::ItemPicked, list->GetId() & 0xFFFF), 0, 0);
-    }
     // A player's click on the row of that value in a category list (the left half is ours), at
     // the row's place on the screen.
     void ClickRow(bool left, TradeItemKind kind, int32_t value) {
         ListBoxWin* list = trade->CategoryList(left, kind);
         ASSERT_NE(list, nullptr);
-        int32_t row = -1;
-        for (int32_t i = 0; i < list->GetItemCount(); ++i) {
-            if (list->ItemAtIndex(i)->value == value) {
-                row = i;
-            }
-        }
-        ASSERT_GE(row, 0) << "no row " << value;
-        list->SetTopIndex(row);
-        const WindowRect& rect = list->GetScreenRect();
-        const int32_t line = row - list->GetTopIndex();
-        ASSERT_TRUE(ClickWindowAt(*list, (rect.right - rect.left) / 2,
-                                  list->GetLineHeight() * line + list->GetLineHeight() / 2));
+        ASSERT_TRUE(ClickListRow(*list, value));
+    }
+    // A player's choice of a report: the chooser opened with a click, the report's row clicked.
+    static void ChooseReport(ComboBoxWin& chooser, int32_t report) {
+        ASSERT_TRUE(ClickWindow(*chooser.GetButton()));
+        ASSERT_EQ(chooser.IsOpen(), 1);
+        ASSERT_TRUE(ClickListRow(*chooser.GetList(), report));
     }
     // An own planet of the civilization, or null.
     classPlanet* PlanetOf(int32_t slot) {
@@ -131,7 +116,7 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     // Their planet and our credits: a click on the planet's row, then on the credits row, which
     // opens the amount popup with the amount that balances the offer.
     ASSERT_NE(trade->CategoryList(true, TradeItemKind::Treaty)->FindItemByValue(kTradeTreatyDeclareWar), nullptr);
-    PickRow(false, TradeItemKind::Planet, theirs->GetId());
+    ClickRow(false, TradeItemKind::Planet, theirs->GetId());
     ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
     EXPECT_EQ(trade->CategoryList(true, TradeItemKind::Treaty)->FindItemByValue(kTradeTreatyDeclareWar), nullptr)
         << "any other item withdraws the declaration";
@@ -140,7 +125,7 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     EXPECT_EQ(entry->GetItemText(), theirs->GetName());
     EXPECT_EQ(trade->CategoryList(false, TradeItemKind::Planet)->FindItemByValue(theirs->GetId()), nullptr)
         << "the row left its category list";
-    PickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
+    ClickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
     CTradeAmountPopup* popup = trade->AmountPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsHiddenInTree() != 0);
@@ -244,7 +229,7 @@ TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) 
     ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
     ASSERT_NE(treaties, nullptr);
     ASSERT_NE(treaties->FindItemByValue(kTradeTreatyDeclareWar), nullptr);
-    PickRow(true, TradeItemKind::Treaty, kTradeTreatyDeclareWar);
+    ClickRow(true, TradeItemKind::Treaty, kTradeTreatyDeclareWar);
     EXPECT_EQ(trade->Negotiation().mode, kTradeModeDeclareWar);
     for (int32_t kind = 1; kind <= CTradeWnd::kCategories; ++kind) {
         EXPECT_EQ(trade->CategoryList(true, static_cast<TradeItemKind>(kind))->GetItemCount(), 0) << kind;
@@ -280,7 +265,7 @@ TEST_F(DiplomacyScreenTest, TheTreatyPopupNamesTheThirdParty) {
     third->relations[1] = 5;
     ASSERT_TRUE(trade->OpenForCivilization(1));
     // Make peace: the other civilization is at war with nobody: no candidate, Done only closes.
-    PickRow(false, TradeItemKind::Treaty, kTradeTreatyMakePeace);
+    ClickRow(false, TradeItemKind::Treaty, kTradeTreatyMakePeace);
     CTradeTreatyPopup* popup = trade->TreatyPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->IsHiddenInTree(), 0);
@@ -290,7 +275,7 @@ TEST_F(DiplomacyScreenTest, TheTreatyPopupNamesTheThirdParty) {
     EXPECT_NE(popup->IsHiddenInTree(), 0);
     EXPECT_TRUE(trade->Negotiation().offer.other.empty());
     // Attack: the third civilization at relation 5 is the candidate and becomes the treaty's party.
-    PickRow(false, TradeItemKind::Treaty, kTradeTreatyAttack);
+    ClickRow(false, TradeItemKind::Treaty, kTradeTreatyAttack);
     ASSERT_EQ(popup->GetList()->GetItemCount(), 1);
     EXPECT_EQ(popup->GetTarget(), 2);
     WriteShot(*popup, "TradeTreatyPopup.png");
@@ -363,17 +348,17 @@ TEST_F(DiplomacyScreenTest, TheReportChooserShowsTheReportsAndTheLeaderAgain) {
     const uint32_t text = trade->Id("Trade_Video_FText");
     EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0) << "the leader shows first";
     // The relations report: the ally is listed; the leader's movie gives way.
-    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 2, 0);
+    ChooseReport(*chooser, 2);
     EXPECT_EQ(trade->GetReport(), 2);
     EXPECT_EQ(trade->GetField(text)->IsHiddenInTree(), 0);
     EXPECT_NE(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
     const std::string relations = trade->Negotiation().BuildReport(2);
     EXPECT_NE(relations.find(third->displayName), std::string::npos) << relations;
     WriteShot(*trade, "TradeWnd_Report.png");
-    // A number outside 0-5 is ignored; 0 brings the leader back.
+    // A number outside 0-5, which no row of the chooser holds, is ignored; 0 brings the leader back.
     trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 9, 0);
     EXPECT_EQ(trade->GetReport(), 2);
-    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 0, 0);
+    ChooseReport(*chooser, 0);
     EXPECT_EQ(trade->GetReport(), 0);
     EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0);
     EXPECT_EQ(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
@@ -396,7 +381,7 @@ TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessa
     // An info request on a treaty row shows that treaty's description.
     ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
     ASSERT_NE(treaties->FindItemByValue(kTradeTreatySurrender), nullptr);
-    trade->OnEvent(treaties, EventCode(wevent::ItemRightClicked, treaties->GetId() & 0xFFFF), kTradeTreatySurrender, 0);
+    ASSERT_TRUE(RightClickListRow(*treaties, kTradeTreatySurrender));
     EXPECT_EQ(box->IsHiddenInTree(), 0);
     ASSERT_NE(box->GetMessage(), nullptr);
     EXPECT_EQ(box->GetMessage()->text, GameString("Diplomacy", "TreatyDesc_Surrender"));
@@ -405,7 +390,7 @@ TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessa
     ListBoxWin* techs = trade->CategoryList(true, TradeItemKind::Tech);
     ASSERT_NE(techs->GetFirstItem(), nullptr);
     const int32_t techId = techs->GetFirstItem()->value;
-    trade->OnEvent(techs, EventCode(wevent::ItemRightClicked, techs->GetId() & 0xFFFF), techId, 0);
+    ASSERT_TRUE(RightClickListRow(*techs, techId));
     ASSERT_NE(box->GetMessage(), nullptr);
     const classTech* tech = game->Galaxy().GetTech(techId, true);
     ASSERT_NE(tech, nullptr);
@@ -513,7 +498,7 @@ TEST_F(DiplomacyScreenTest, TheStarbaseRuleRefusesAFifthStarbaseInASectorAndExpl
     ASSERT_TRUE(trade->OpenForCivilization(1));
     ASSERT_NE(trade->CategoryList(false, TradeItemKind::Ship)->FindItemByValue(theirs.GetId()), nullptr);
     // Four of ours there: theirs may not come, and the box says why.
-    PickRow(false, TradeItemKind::Ship, theirs.GetId());
+    ClickRow(false, TradeItemKind::Ship, theirs.GetId());
     EXPECT_TRUE(trade->Negotiation().offer.other.empty());
     CMessageBoxWnd* box = trade->InfoBox();
     ASSERT_NE(box, nullptr);
@@ -526,7 +511,7 @@ TEST_F(DiplomacyScreenTest, TheStarbaseRuleRefusesAFifthStarbaseInASectorAndExpl
     // One of ours leaves the sector: now it may come.
     TradeTestStarbases::Place(*ours.back(), 60, 60);
     ASSERT_NE(ours.back()->GetSectorKey(), theirs.GetSectorKey());
-    PickRow(false, TradeItemKind::Ship, theirs.GetId());
+    ClickRow(false, TradeItemKind::Ship, theirs.GetId());
     ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
     EXPECT_NE(box->IsHiddenInTree(), 0);
     trade->CloseScreen();

@@ -65,6 +65,17 @@ protected:
         }
         return out;
     }
+    // Another civilization's planet without a colony, or null (the tests lend it to the player).
+    classPlanet* ForeignBarePlanet() {
+        classGalaxy& galaxy = game->Galaxy();
+        for (int32_t i = 0; i < galaxy.planetCount && i < 5000; ++i) {
+            classPlanet* planet = galaxy.GetPlanet(i);
+            if (planet != nullptr && planet->GetOwner() != 0 && planet->GetColony() == nullptr) {
+                return planet;
+            }
+        }
+        return nullptr;
+    }
     std::vector<std::string> ListedNames() {
         std::vector<std::string> names;
         for (int32_t i = 0; i < ColonyList().GetList()->GetEntryCount(); ++i) {
@@ -236,14 +247,7 @@ TEST_F(CivManagerWndTest, EveryPageOpensFilled) {
 namespace {
 
 TEST_F(CivManagerWndTest, ARowWithoutAColonySortsLastInEitherDirection) {
-    classGalaxy& galaxy = game->Galaxy();
-    classPlanet* bare = nullptr;
-    for (int32_t i = 0; i < galaxy.planetCount && i < 5000 && bare == nullptr; ++i) {
-        classPlanet* planet = galaxy.GetPlanet(i);
-        if (planet != nullptr && planet->GetOwner() != 0 && planet->GetColony() == nullptr) {
-            bare = planet;
-        }
-    }
+    classPlanet* bare = ForeignBarePlanet();
     ASSERT_NE(bare, nullptr);
     const int32_t owner = bare->GetOwner();
     bare->SetOwner(0);
@@ -272,20 +276,31 @@ TEST_F(CivManagerWndTest, ActivatingARowScrollsTheMapToItsPlanetOnlyWithTheOptio
     ModelServices services = saved;
     services.mapView = &scroll;
     SetModelServices(services);
+    // A second row: another civilization's uncolonised planet is the player's for the test.
+    classPlanet* bare = ForeignBarePlanet();
+    ASSERT_NE(bare, nullptr);
+    const int32_t owner = bare->GetOwner();
+    bare->SetOwner(0);
     ClickTab(CCivManagerWnd::kDetails);
     CCustomListBox* list = ColonyList().GetList();
-    ASSERT_GT(list->GetEntryCount(), 0);
-    list->SelectEntry(list->GetEntry(0), 0);
-    const classPlanet* planet = ColonyList().GetSelectedPlanet();
-    ASSERT_NE(planet, nullptr);
+    ASSERT_GE(list->GetEntryCount(), 2);
+    // A player's click on a row, the list first scrolled to show it as its scroll bar would.
+    const auto clickRow = [&](int32_t index) {
+        list->ScrollToEntry(list->GetEntry(index));
+        return ClickWindow(*list->GetEntry(index));
+    };
     IniSettings& preferences = GameFolders().Preferences();
     const int32_t before = preferences.GetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0);
     preferences.SetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0);
-    ColonyList().OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, 0);
+    EXPECT_TRUE(clickRow(1));
+    EXPECT_EQ(list->GetSelectedEntry(), list->GetEntry(1));
     EXPECT_TRUE(scroll.calls.empty());
     preferences.SetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 1);
-    ColonyList().OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, 0);
+    EXPECT_TRUE(clickRow(0));
+    const classPlanet* planet = ColonyList().GetSelectedPlanet();
     preferences.SetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", before);
+    bare->SetOwner(owner);
+    ASSERT_NE(planet, nullptr);
     SetModelServices(saved);
     ASSERT_EQ(scroll.calls.size(), 1u);
     EXPECT_EQ(scroll.calls[0][0], planet->GetPosition().x);

@@ -203,8 +203,8 @@ TEST_F(DomesticEspionageWndTest, RowsAreSortedByPlanetNameAndADoubleClickRecover
 
     // A double click on an own agent's row recovers that agent.
     const int32_t pool = civ->agentsAvailable;
-    page->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, own->GetId()), 0,
-                  reinterpret_cast<EventParam>(own->GetEntry(1)));
+    own->ScrollToEntry(own->GetEntry(1));
+    ASSERT_TRUE(DoubleClickWindow(*own->GetEntry(1)));
     ASSERT_EQ(civ->placedAgents.size(), 1u);
     EXPECT_EQ(civ->placedAgents[0]->GetPlanet(), first);
     EXPECT_EQ(civ->agentsAvailable, pool + 1);

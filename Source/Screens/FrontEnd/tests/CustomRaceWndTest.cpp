@@ -551,10 +551,11 @@ TEST_F(CustomRaceWndTest, TechnologyEntriesAreBoughtAndGivenBackByTheirEvents) {
     EXPECT_EQ(base->GetTintColor(), GetTechCategoryColour("Weapons")) << "tinted with its category's colour";
     EXPECT_EQ(page.TechEntry(TechId("Dear")), page.TechEntry(TechId("Dear"))) << "one entry per technology";
     // Choosing an entry shows its details; a double click buys it.
-    available->SelectEntry(base, 1);
+    available->ScrollToEntry(base);
+    ASSERT_TRUE(ClickWindow(*base));
     EXPECT_EQ(page.SelectedTechId(), TechId("Base"));
     EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Name_Title")), "Base");
-    page.OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(base));
+    ASSERT_TRUE(DoubleClickWindow(*base));
     EXPECT_EQ(page.Selected(), std::vector<int32_t>{TechId("Base")});
     EXPECT_EQ(base->GetList(), bought);
     EXPECT_NE(available->FindEntryByData(TechId("Middle")), nullptr) << "its prerequisite is bought now";
@@ -564,11 +565,14 @@ TEST_F(CustomRaceWndTest, TechnologyEntriesAreBoughtAndGivenBackByTheirEvents) {
     // Choosing in one list lets go of the other's choice; a double click in the bought list gives
     // the technology back with what needs it.
     CResearchTechItemEntry* middle = page.TechEntry(TechId("Middle"));
-    available->SelectEntry(middle, 1);
-    page.OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(middle));
-    bought->SelectEntry(base, 1);
+    ASSERT_NE(middle, nullptr);
+    available->ScrollToEntry(middle);
+    ASSERT_TRUE(ClickWindow(*middle));
+    ASSERT_TRUE(DoubleClickWindow(*middle));
+    bought->ScrollToEntry(base);
+    ASSERT_TRUE(ClickWindow(*base));
     EXPECT_EQ(available->GetSelectedEntry(), nullptr);
-    page.OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(base));
+    ASSERT_TRUE(DoubleClickWindow(*base));
     EXPECT_TRUE(page.Selected().empty());
     EXPECT_EQ(bought->GetEntryCount(), 0);
     EXPECT_FALSE(IsStartingTech(*GetCustomRace(), TechId("Middle")));

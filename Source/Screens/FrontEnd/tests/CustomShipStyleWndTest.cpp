@@ -276,7 +276,7 @@ TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesIt
     // A double click on a design changes the chosen slot at once.
     CCustomShipStyleEntryWnd* bulwark = styles->AvailableEntry(other->designId);
     ASSERT_NE(bulwark, nullptr);
-    styles->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(bulwark));
+    ASSERT_TRUE(DoubleClickWindow(*bulwark));
     EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), other);
     EXPECT_EQ(slots->GetSelectedEntry(), frigate2) << "the slot stays chosen";
     WriteShot(*styles, "CustomShipStyleWnd_slots.png");

@@ -331,10 +331,8 @@ TEST_F(OpponentWndTest, AClickOnAnAvailableRaceShowsItReadyToEnable) {
     }
     ASSERT_NE(entry, nullptr);
     const uint32_t toggle = page->Id("Selected_Deselect_Button");
-    list->SelectEntry(entry, 0);
-    EXPECT_EQ(page->OnEvent(nullptr, EventCode(wevent::EntryActivated, list->GetId()),
-                            static_cast<EventParam>(entry->GetEntryData()), reinterpret_cast<EventParam>(entry)),
-              1);
+    list->ScrollToEntry(entry);
+    ASSERT_TRUE(ClickWindow(*entry));
     EXPECT_EQ(page->GetCurrentSlot(), -1);
     EXPECT_EQ(page->GetFieldText(page->Id("Selected_Civ_Name_Title")), name);
     EXPECT_EQ(page->GetFieldText(toggle), std::string(GameString("OpponentWnd", "EnableBtn")));

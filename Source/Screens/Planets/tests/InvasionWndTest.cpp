@@ -99,12 +99,13 @@ TEST_F(InvasionScreenTest, TacticsAreListedByTechnologyAndDescribed) {
     // Kind 5 turns its range into the unhappy citizens: (100 - 60) x 2000 / 100 = 800 -> 80 to 240.
     const std::string effects = wnd.DescribeTactic(*propaganda);
     EXPECT_NE(effects.find("80 to 240"), std::string::npos) << effects;
-    list->SelectItemByIndex(1, 1);
-    wnd.OnEvent(nullptr, EventCode(wevent::ItemPicked, wnd.Id("Invasion_Options_Listbox_back")), 0, 0);
+    // The player's click on the second tactic shows its details.
+    wnd.Show();
+    ASSERT_TRUE(ClickListRow(*list, list->ItemAtIndex(1)->value));
+    EXPECT_EQ(wnd.GetSelectedTactic(), propaganda);
     EXPECT_EQ(Text(wnd, "Invasion_Details_Title"), "Propaganda Shown");
     EXPECT_EQ(CInvasionOptionsWnd::TacticPicture("Tactic_Shock"), "Gfx\\TacticImages\\Tactic_Shock.png");
     EXPECT_EQ(CInvasionOptionsWnd::TacticPicture("..\\..\\evil"), "");
-    wnd.Show();
     // The defending planet turns in its own model view.
     ASSERT_NE(wnd.GetDefenderView(), nullptr);
     ASSERT_NE(wnd.GetAttackerView(), nullptr);

@@ -133,7 +133,7 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     EXPECT_EQ(PanelText("ShipContext_Beam_Value"), std::to_string(strength.attack[1].Total()));
     EXPECT_EQ(Tip("ShipContext_Armor_Image"), StrengthTooltip(false, 0, strength.defence[0]));
     WriteShot(*panel, "PlanetContextWnd_Ship.png");
-    panel->OnEvent(nullptr, EventCode(0x8006, panel->GetObjId("ShipContext_Logo_Image") & 0xFFFF), 0, 0);
+    ASSERT_TRUE(ClickControl(*panel, "ShipContext_Logo_Image"));
     EXPECT_FALSE(panel->IsShowingShip());
     // An empty slot changes nothing.
     panel->SelectOrbitSlot(0);

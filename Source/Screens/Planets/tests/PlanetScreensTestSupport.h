@@ -315,12 +315,20 @@ protected:
         }
         return nullptr;
     }
-    // Chooses a listed project as the list does on a click (activation with notification).
+    // A player's click on a listed project, the list first scrolled to show it as its scroll bar would.
     static void ChooseProject(CPlanetWnd& window, CPlanetImprovementEntryWnd* entry) {
         ASSERT_NE(entry, nullptr);
-        ProjectList(window)->SelectEntry(entry, 0);
-        window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0,
-                       reinterpret_cast<EventParam>(entry));
+        ProjectList(window)->ScrollToEntry(entry);
+        ASSERT_TRUE(ClickWindow(*entry));
+    }
+    // A player's click on the queue's entry at the index, the queue first scrolled to show it.
+    static void ChooseQueued(CPlanetWnd& window, int32_t index) {
+        CCustomListBox* queue = QueueList(window);
+        ASSERT_NE(queue, nullptr);
+        CCustomListBoxEntry* entry = queue->GetEntry(index);
+        ASSERT_NE(entry, nullptr) << "no queue entry " << index;
+        queue->ScrollToEntry(entry);
+        ASSERT_TRUE(ClickWindow(*entry));
     }
     static std::vector<std::string> StatLabels(CPlanetWnd& window) {
         std::vector<std::string> labels;

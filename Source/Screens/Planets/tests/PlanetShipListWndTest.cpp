@@ -111,7 +111,8 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
     }
     ASSERT_NE(brisa, nullptr);
     const size_t selectionsBefore = hooks.CallsNamed("SelectStarSystem").size();
-    EXPECT_EQ(brisa->OnEvent(nullptr, EventCode(0x8006, 0), 0, 0), 1);
+    box->ScrollToEntry(brisa);
+    ASSERT_TRUE(ClickWindow(*brisa));
     EXPECT_EQ(box->GetSelectedEntry(), brisa);
     EXPECT_EQ(list->GetSelectedPlanetId(), 3);
     EXPECT_EQ(hooks.CallsNamed("SelectStarSystem").size(), selectionsBefore + 1);
@@ -296,7 +297,8 @@ TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBe
         }
     }
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->OnEvent(nullptr, EventCode(0x8006, 0), 0, 0), 1);
+    box->ScrollToEntry(row);
+    ASSERT_TRUE(ClickWindow(*row));
     EXPECT_EQ(list->GetSelectedShipId(), 9102);
     EXPECT_EQ(row->GetFieldText(row->GetObjId("Ship_Entry_Name_Title")), "Wayfarer");
 

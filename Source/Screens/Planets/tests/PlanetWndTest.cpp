@@ -101,8 +101,7 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     EXPECT_EQ(first->GetLabel(), GameString("PlanetWnd", "PlanetSocialProjectLabel"));
 
     // Queue mode: choosing the factory's entry selects its tile; Up moves it to the front.
-    queueList->SelectEntry(second, 0);
-    wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, second->GetId()), 0, reinterpret_cast<EventParam>(second));
+    ChooseQueued(wnd, 1);
     EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button"))) << "the queued entry chosen can be bought";
     EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{5, 4}));
     EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Queue_Up_Button")));
@@ -115,11 +114,7 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     // Buy the factory (queue mode): the dialog offers four plans; Accept on plan 2 starts a lease,
     // completes the factory and marks the colony's purchase of this turn.
     CPurchaseWnd& dialog = Purchase();
-    wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, queueList->GetEntry(0)->GetId()), 0,
-                reinterpret_cast<EventParam>(queueList->GetEntry(0)));
-    queueList->SelectEntry(queueList->GetEntry(0), 0);
-    wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, queueList->GetEntry(0)->GetId()), 0,
-                reinterpret_cast<EventParam>(queueList->GetEntry(0)));
+    ChooseQueued(wnd, 0);
     EXPECT_FALSE(Disabled(wnd, wnd.GetObjId("Planet_Buy_Button")));
     Click(wnd, wnd.GetObjId("Planet_Buy_Button"));
     ASSERT_EQ(dialog.GetMode(), CPurchaseWnd::kModeImprovement);

@@ -37,9 +37,10 @@ protected:
         }
         return texts;
     }
+    // A player's click on the list's row of that value.
     static void Pick(CQuickProjectWnd& wnd, int32_t value) {
-        wnd.GetList()->SelectItemByValue(value, 0);
-        wnd.OnEvent(nullptr, EventCode(wevent::ItemPicked, 0), static_cast<EventParam>(value), 0);
+        ASSERT_NE(wnd.GetList(), nullptr);
+        ASSERT_TRUE(ClickListRow(*wnd.GetList(), value));
     }
     std::unique_ptr<CQuickProjectWnd> dialog;
 };

@@ -94,8 +94,14 @@ protected:
         }
         return rows;
     }
+    // A player's click on the design's row, the list first scrolled to show it as its scroll bar would.
     void Activate(int32_t designId) {
-        starport->OnEvent(nullptr, EventCode(wevent::EntryActivated, 0), static_cast<EventParam>(designId), 0);
+        CCustomListBox* list = starport->GetDesignList();
+        ASSERT_NE(list, nullptr);
+        CCustomListBoxEntry* row = list->FindEntryByData(designId);
+        ASSERT_NE(row, nullptr) << "design " << designId << " is not listed";
+        list->ScrollToEntry(row);
+        ASSERT_TRUE(ClickWindow(*row));
     }
     std::string Field(const char* name) const { return starport->GetFieldText(starport->Id(name)); }
     bool FieldDisabled(const char* name) const { return Disabled(*starport, starport->Id(name)); }

@@ -68,7 +68,8 @@ protected:
     }
     // A player's click on the control, through the input path at its place on the screen.
     void Click(const char* control) { ClickControl(*screen, control); }
-    // The list entry of the class with the fewest size, activated as a click on it does.
+    // The list entry of the class with the fewest size, chosen with a player's click on it (the list
+    // first scrolled to show it as its scroll bar would).
     CComponentEntryWnd* Activate(int32_t componentClass) {
         CCustomListBox* list = screen->GetComponentList();
         CComponentEntryWnd* chosen = nullptr;
@@ -80,8 +81,10 @@ protected:
             }
         }
         if (chosen != nullptr) {
-            screen->OnEvent(nullptr, EventCode(wevent::EntryActivated, list->GetId()),
-                            static_cast<EventParam>(chosen->GetEntryData()), reinterpret_cast<EventParam>(chosen));
+            list->ScrollToEntry(chosen);
+            if (!ClickWindow(*chosen)) {
+                return nullptr;
+            }
         }
         return chosen;
     }
