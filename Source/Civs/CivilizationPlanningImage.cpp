@@ -338,7 +338,7 @@ bool classCivilization::ReadColonyGroups(ImageReader& in) {
 }
 
 void classCivilization::ResolveLoadedPlanningReferences() {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     auto ship = [galaxy](int32_t id) { return galaxy != nullptr && id >= 0 ? galaxy->FindShip(id) : nullptr; };
     auto civ = [](int32_t slot) { return slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr; };
     noticedOutpost = ship(loadedPlanningRefs[0]);

@@ -220,7 +220,7 @@ int32_t classCivilization::CalcTradeIncome() {
             sum += CalcTradeRouteIncome(route);
         }
     }
-    if (const classGalaxy* galaxy = GetGalaxy()) {
+    if (classGalaxy* galaxy = GetGalaxy()) {
         for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
             classCivilization* other = galaxy->GetCivilization(slot);
             if (other == nullptr || other == this || other->dead != 0) {

@@ -18,7 +18,7 @@ constexpr float kPlanetMinZocRadius = 2.0f;
 
 // The owner's civilization when it is a living major civilization.
 classCivilization* LivingMajorOwner(const XRObject* object) {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy ? galaxy->GetCivilization(object->GetOwner()) : nullptr;
     return civ != nullptr && !civ->IsDead() && civ->civType == kCivTypeMajor ? civ : nullptr;
 }

@@ -37,7 +37,7 @@ void CAsteroidField::UpdateSector() {
 }
 
 classStar* CAsteroidField::GetStar() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     return galaxy ? galaxy->GetStar(m_starId) : nullptr;
 }
 

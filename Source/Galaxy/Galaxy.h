@@ -453,8 +453,10 @@ public:
 
     // --- lookups (GalaxyLookups.cpp)
     // Civilizations: slots below kMaxCivs, or kMaxCivs for the observed slot in a computer-test game.
-    classCivilization* GetCivilization(int32_t slot) const;
-    classCivilization* GetCivilizationByRace(int32_t raceId) const;
+    classCivilization* GetCivilization(int32_t slot) { return SlotCivilization(slot); }
+    const classCivilization* GetCivilization(int32_t slot) const { return SlotCivilization(slot); }
+    classCivilization* GetCivilizationByRace(int32_t raceId) { return CivilizationOfRace(raceId); }
+    const classCivilization* GetCivilizationByRace(int32_t raceId) const { return CivilizationOfRace(raceId); }
     classCivilization* FindCivilizationByNameHash(uint32_t hash) const;
     int32_t GetCreationSlot(int32_t slot) const;
     // The first empty slot from the given one up to the last slot (23 only when asked for first); kMaxCivs when none.
@@ -464,11 +466,14 @@ public:
     int32_t CountLivingMajorCivilizations() const;
     int32_t CalcAverageIntelligence() const;
     // Map objects by id.
-    classStar* GetStar(int32_t id) const;
-    CAscensionCrystal* GetAscensionCrystal(int32_t index) const;
+    classStar* GetStar(int32_t id) { return StarAt(id); }
+    const classStar* GetStar(int32_t id) const { return StarAt(id); }
+    CAscensionCrystal* GetAscensionCrystal(int32_t index) { return CrystalAt(index); }
+    const CAscensionCrystal* GetAscensionCrystal(int32_t index) const { return CrystalAt(index); }
     CAsteroidField* GetAsteroidField(int32_t index) const;
     CAsteroidFieldMiningBase* GetMiningBase(int32_t index) const;
-    classStarShip* FindShip(int32_t id) const;
+    classStarShip* FindShip(int32_t id) { return ShipWithId(id); }
+    const classStarShip* FindShip(int32_t id) const { return ShipWithId(id); }
     XRObject* FindRallyPoint(int32_t id) const;
     // 5000 when the planet is not in the table.
     int32_t GetPlanetIndex(const classPlanet* planet) const;
@@ -477,11 +482,14 @@ public:
     // By map-object kind and id; null for kinds and ids that name no object.
     XRObject* FindObject(int32_t kind, int32_t id) const;
     // The planet of the table slot; null for an id outside the table (negative or 5000 and more).
-    classPlanet* GetPlanet(int32_t id) const;
+    classPlanet* GetPlanet(int32_t id) { return PlanetAt(id); }
+    const classPlanet* GetPlanet(int32_t id) const { return PlanetAt(id); }
     // Names.
-    classPlanet* FindPlanetByName(const char* name) const;
+    classPlanet* FindPlanetByName(const char* name) { return PlanetNamed(name); }
+    const classPlanet* FindPlanetByName(const char* name) const { return PlanetNamed(name); }
     classStar* FindStarByBaseName(const char* name) const;
-    classStarShip* FindShipByName(const char* name) const;
+    classStarShip* FindShipByName(const char* name) { return ShipNamed(name); }
+    const classStarShip* FindShipByName(const char* name) const { return ShipNamed(name); }
     // The visible object named by the text (ignoring case), else with allowPartial the one sharing
     // the longest start with it; scroll moves the map to it and selects stars and planets.
     classStar* SearchStar(const char* text, int32_t allowPartial, int32_t scroll);
@@ -1195,6 +1203,18 @@ public:
     int32_t definitionState = 0;
     // Passes each ship of deadShips has spent there (the purge deletes it on the fifth).
     std::map<const classStarShip*, int32_t> deadShipTurns;
+
+private:
+    // The lookups' bodies: the public lookups answer a changeable object on a changeable galaxy and a
+    // const one on a const galaxy (the view screens read through).
+    classCivilization* SlotCivilization(int32_t slot) const;
+    classCivilization* CivilizationOfRace(int32_t raceId) const;
+    classStar* StarAt(int32_t id) const;
+    CAscensionCrystal* CrystalAt(int32_t index) const;
+    classStarShip* ShipWithId(int32_t id) const;
+    classPlanet* PlanetAt(int32_t id) const;
+    classPlanet* PlanetNamed(const char* name) const;
+    classStarShip* ShipNamed(const char* name) const;
 };
 
 // 1 when there is no sector map, the tile lies outside the map or something stands on it.

@@ -20,7 +20,7 @@
 #include <limits>
 #include <strings.h>
 
-classCivilization* classGalaxy::GetCivilization(int32_t slot) const {
+classCivilization* classGalaxy::SlotCivilization(int32_t slot) const {
     if (slot >= 0 && slot < kMaxCivs) {
         return civs[slot];
     }
@@ -30,11 +30,11 @@ classCivilization* classGalaxy::GetCivilization(int32_t slot) const {
     return nullptr;
 }
 
-classCivilization* classGalaxy::GetCivilizationByRace(int32_t raceId) const {
+classCivilization* classGalaxy::CivilizationOfRace(int32_t raceId) const {
     if (raceId < 0 || raceId >= kMaxCivs || raceSlot[raceId] == -1) {
         return nullptr;
     }
-    return GetCivilization(raceSlot[raceId]);
+    return SlotCivilization(raceSlot[raceId]);
 }
 
 int32_t classGalaxy::GetCreationSlot(int32_t slot) const {
@@ -57,11 +57,11 @@ int32_t classGalaxy::FindFreeMinorSlot(int32_t firstSlot) const {
     return kMaxCivs;
 }
 
-classStar* classGalaxy::GetStar(int32_t id) const {
+classStar* classGalaxy::StarAt(int32_t id) const {
     return id >= 0 && id < kMaxStars ? stars[id] : nullptr;
 }
 
-CAscensionCrystal* classGalaxy::GetAscensionCrystal(int32_t index) const {
+CAscensionCrystal* classGalaxy::CrystalAt(int32_t index) const {
     return index >= 0 && index < crystalCount && index < kMaxCrystals ? crystals[index] : nullptr;
 }
 
@@ -101,14 +101,14 @@ int32_t classGalaxy::IsAsteroidFieldTargeted(int32_t index) const {
     return FindShipWorkingOnAsteroidField(index) != nullptr ? 1 : 0;
 }
 
-classPlanet* classGalaxy::GetPlanet(int32_t id) const {
+classPlanet* classGalaxy::PlanetAt(int32_t id) const {
     if (id < 0 || id >= kMaxPlanets) {
         return nullptr;
     }
     return planets[static_cast<size_t>(id)];
 }
 
-classPlanet* classGalaxy::FindPlanetByName(const char* name) const {
+classPlanet* classGalaxy::PlanetNamed(const char* name) const {
     if (name == nullptr) {
         return nullptr;
     }

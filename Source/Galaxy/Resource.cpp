@@ -25,7 +25,7 @@ void classResource::UpdateSector() {
 }
 
 classStarShip* classResource::GetClaimingStarbase() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     return m_claimingStarbaseId == -1 || galaxy == nullptr ? nullptr : galaxy->FindShip(m_claimingStarbaseId);
 }
 

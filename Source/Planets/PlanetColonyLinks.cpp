@@ -112,7 +112,7 @@ void classPlanet::RemoveAgentAt(SurfacePos tile) {
 }
 
 int32_t classPlanet::GetLogisticsLimit() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy ? galaxy->GetCivilization(m_owner) : nullptr;
     if (civ == nullptr) {
         return 1;

@@ -43,14 +43,15 @@ const char* RelationName(int32_t level) {
                : "Unknown";
 }
 
-classCivilization* CivilizationOfScenarioSlot(const classGalaxy& galaxy, const CScenario& scenario, int32_t slot) {
+const classCivilization* CivilizationOfScenarioSlot(const classGalaxy& galaxy, const CScenario& scenario,
+                                                    int32_t slot) {
     CScenario& lookup = const_cast<CScenario&>(scenario);
     const int32_t race = slot == lookup.GetKeshVarinSlot() ? kKeshVarinRaceId : slot;
     return galaxy.GetCivilizationByRace(race);
 }
 } // namespace
 
-classCivilization* CXREvent::RaceCivilization(const classGalaxy& galaxy) const {
+const classCivilization* CXREvent::RaceCivilization(const classGalaxy& galaxy) const {
     return galaxy.GetCivilizationByRace(race);
 }
 

@@ -56,7 +56,7 @@ public:
 protected:
     explicit CXREvent(int32_t eventKind) : kind(eventKind) {}
     // The civilization playing the event's race.
-    classCivilization* RaceCivilization(const classGalaxy& galaxy) const;
+    const classCivilization* RaceCivilization(const classGalaxy& galaxy) const;
 };
 
 class CPlanetOwnerEvent : public CXREvent {

@@ -28,7 +28,7 @@ constexpr int32_t kTilesPerSector = 15;
 constexpr int32_t kRichTreasury = 10000;
 
 classCivilization* CivilizationOf(int32_t slot) {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
 }
 
@@ -259,7 +259,7 @@ void classCivilization::CancelOwnTradeRoutes(int32_t count) {
 }
 
 void classCivilization::EndTradeRoutesOfOthersHere() {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     for (int32_t slot = 0; galaxy != nullptr && slot < kMaxCivs; ++slot) {
         classCivilization* other = galaxy->GetCivilization(slot);
         if (other != nullptr && other != this && !other->IsDead()) {

@@ -27,7 +27,7 @@ classStarShip* AsShip(QVLinkedList* node) {
 
 } // namespace
 
-classStarShip* classGalaxy::FindShip(int32_t id) const {
+classStarShip* classGalaxy::ShipWithId(int32_t id) const {
     for (QVLinkedList* node = shipList; node; node = node->GetNext()) {
         if (AsShip(node)->GetId() == id) {
             return AsShip(node);
@@ -51,9 +51,9 @@ classStarShip* classGalaxy::FindShipWorkingOnAsteroidField(int32_t index) const 
 XRObject* classGalaxy::FindObject(int32_t kind, int32_t id) const {
     switch (kind) {
     case kKindShip:
-        return FindShip(id);
+        return ShipWithId(id);
     case kKindStar:
-        return GetStar(id);
+        return StarAt(id);
     case kKindPlanet:
         return id >= 0 && id < kMaxPlanets ? planets[id] : nullptr;
     case kKindAnomaly:
@@ -71,13 +71,13 @@ XRObject* classGalaxy::FindObject(int32_t kind, int32_t id) const {
     case kKindMiningBase:
         return GetMiningBase(id);
     case kKindCrystal:
-        return GetAscensionCrystal(id);
+        return CrystalAt(id);
     default:
         return nullptr;
     }
 }
 
-classStarShip* classGalaxy::FindShipByName(const char* name) const {
+classStarShip* classGalaxy::ShipNamed(const char* name) const {
     if (name == nullptr) {
         return nullptr;
     }

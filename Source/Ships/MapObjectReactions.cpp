@@ -125,7 +125,7 @@ void CAsteroidFieldMiningBase::OnShipArrived(classStarShip* ship) {
 }
 
 float CAsteroidFieldMiningBase::GetLocalInfluence() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy ? galaxy->GetCivilization(m_owner) : nullptr;
     return civ ? civ->GetInfluencePressure(GetTileY(), GetTileX(), 0) : 0.0f;
 }
@@ -139,7 +139,7 @@ int32_t CAsteroidFieldMiningBase::CanUpgrade(int32_t report) const {
 }
 
 int32_t CAsteroidFieldMiningBase::CanUpgradeUnworked(int32_t report) const {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr || m_nextModule == nullptr) {
         return 0;
     }

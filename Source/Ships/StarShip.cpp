@@ -412,7 +412,7 @@ void classStarShip::ReturnCargo() {
 }
 
 classCivilization* classStarShip::OwnerCivilization() const {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     return galaxy ? galaxy->GetCivilization(GetOwner()) : nullptr;
 }
 

@@ -55,7 +55,7 @@ bool OwnersAtWar(const classPlanet* a, const classPlanet* b) {
 }
 
 classCivilization* HumanPlayer() {
-    const classGalaxy* galaxy = GetGalaxy();
+    classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
 }
 

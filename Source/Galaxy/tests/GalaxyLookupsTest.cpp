@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 TEST_F(MapTest, TableLookupsAnswerNullOutsideTheirTables) {
     classStar* star = AddStar(999, 1, 1);
     for (int32_t id : {-1, 1000, 1001}) {
@@ -19,6 +22,46 @@ TEST_F(MapTest, TableLookupsAnswerNullOutsideTheirTables) {
     EXPECT_EQ(galaxy->GetPlanetIndex(&stray), 5000);
     EXPECT_EQ(galaxy->GetAscensionCrystal(0), nullptr);
     EXPECT_EQ(galaxy->GetAsteroidField(-1), nullptr);
+}
+
+// A const galaxy (the screens' view) answers its lookups as const objects, a changeable one as
+// changeable objects: a screen cannot write through what it reads.
+template <class Lookup>
+constexpr bool kAnswersConst =
+    std::is_const_v<std::remove_pointer_t<std::invoke_result_t<Lookup, const classGalaxy&>>> &&
+    !std::is_const_v<std::remove_pointer_t<std::invoke_result_t<Lookup, classGalaxy&>>>;
+static_assert(kAnswersConst<decltype([](auto& g) { return g.GetCivilization(0); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.GetCivilizationByRace(0); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.GetStar(0); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.GetAscensionCrystal(0); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.FindShip(0); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.GetPlanet(0); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.FindPlanetByName(""); })>);
+static_assert(kAnswersConst<decltype([](auto& g) { return g.FindShipByName(""); })>);
+
+TEST_F(MapTest, AConstGalaxyAnswersTheSameObjectsAsConst) {
+    classStar* star = AddStar(3, 1, 1);
+    classPlanet* planet = AddPlanet(2, 1, 1, star);
+    classStarShip* ship = AddShip(0, 1, 1);
+    ship->SetId(9);
+    ship->SetName("Kestrel");
+    ship->AddToList(galaxy->shipList);
+    galaxy->civs[4] = new classCivilization(7);
+    galaxy->raceSlot[7] = 4;
+    const classGalaxy& view = *galaxy;
+    EXPECT_EQ(view.GetStar(3), star);
+    EXPECT_EQ(view.GetPlanet(2), planet);
+    EXPECT_EQ(view.FindPlanetByName(planet->GetName().c_str()), planet);
+    EXPECT_EQ(view.FindShip(9), ship);
+    EXPECT_EQ(view.FindShipByName("KESTREL"), ship);
+    EXPECT_EQ(view.GetCivilization(4), galaxy->civs[4]);
+    EXPECT_EQ(view.GetCivilizationByRace(7), galaxy->civs[4]);
+    EXPECT_EQ(view.GetPlanet(-1), nullptr);
+    EXPECT_EQ(view.FindShip(-7), nullptr);
+
+    // The ship list belongs to the test's cleanup here, not to the galaxy's kill.
+    galaxy->shipList = nullptr;
+    ship->SetNext(nullptr);
 }
 
 TEST_F(MapTest, CivilizationsBySlotRaceAndObservedSlot) {
