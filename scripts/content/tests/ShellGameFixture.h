@@ -32,12 +32,13 @@ protected:
         ResetShellState();
         DestroyGlobalResourceManager();
     }
-    // Once the game is made: slot 0 plays through the shell's services on a 1024 x 768 screen.
-    void OpenShell() {
+    // Once the game is made: slot 0 plays through the shell's services on the screen (1024 x 768
+    // unless told).
+    void OpenShell(uint32_t width = 1024, uint32_t height = 768) {
         g_currentPlayer = 0;
         InstallShellServices();
         capture.emplace();
-        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        ASSERT_NO_FATAL_FAILURE(Open(width, height));
     }
     // After the test's own windows are gone.
     void TearDown() override {

@@ -3,8 +3,7 @@
 // services over a temporary user folder, the game's texts and a captured log.
 #pragma once
 
-#include "ContentTestSupport.h"
-#include "LogCapture.h"
+#include "ShellGameFixture.h"
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
@@ -36,26 +35,16 @@
 #include <optional>
 #include <string>
 
-class ResearchScreenTest : public ContentScreenFixture {
+class ResearchScreenTest : public ShellGameFixture {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("HALVANE_USER_DIR");
-        m_previousUserDir = previous != nullptr ? previous : "";
-        m_hadUserDir = previous != nullptr;
-        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
-        ResetShellState();
+        EnterUserFolder();
         ResetTechCategoryColours();
-        // Textures the resource manager keeps belong to the device that loaded them: each test starts
-        // without them.
-        DestroyGlobalResourceManager();
         ComputerTestGameSetup setup;
         setup.civilizations = 3;
         setup.seed = 11;
         game = std::make_unique<ComputerTestGame>(setup);
-        g_currentPlayer = 0;
-        InstallShellServices();
-        capture.emplace();
-        ASSERT_NO_FATAL_FAILURE(Open(ScreenWidth(), ScreenHeight()));
+        ASSERT_NO_FATAL_FAILURE(OpenShell(ScreenWidth(), ScreenHeight()));
         GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
         civ = game->Galaxy().GetCivilization(0);
         ASSERT_NE(civ, nullptr);
@@ -63,23 +52,9 @@ protected:
         civ->researchPoints = 40;
     }
     void TearDown() override {
-        ResetScreenCreation();
-        GameStrings().Clear();
-        ContentScreenFixture::TearDown();
-        capture.reset();
-        RemoveShellServices();
-        game.reset();
-        DestroyGlobalResourceManager();
-        ResetShellState();
+        ShellGameFixture::TearDown();
         ResetTechCategoryColours();
-        if (m_hadUserDir) {
-            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
-        } else {
-            unsetenv("HALVANE_USER_DIR");
-        }
     }
-    // A user design of the player made from the components of a design the player can build, entered
-    // as a component, with its design file written.
     // A user design of the player made from the components of a design the player can build (or of
     // the base given), entered as a component, with its ship configuration and design file written
     // into the user folder as the design screen saves them.
@@ -145,18 +120,6 @@ protected:
         }
         return nullptr;
     }
-    // No line of the log names a missing control or a missing text.
-    void ExpectCleanLog() const {
-        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
-        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
-    }
 
-    TempFolder m_user;
-    std::unique_ptr<ComputerTestGame> game;
-    std::optional<LogCapture> capture;
     classCivilization* civ = nullptr;
-
-private:
-    std::string m_previousUserDir;
-    bool m_hadUserDir = false;
 };
