@@ -88,11 +88,12 @@ void classCivilization::ExcludeTreeTech(int32_t techId) {
 void classCivilization::UseGalaxyTechTree(const char* treeName) {
     classGalaxy* galaxy = GetGalaxy();
     techTree = galaxy && treeName ? galaxy->FindGameTechTree(treeName) : nullptr;
-    // Before a game (the race pages' civilizations) the galaxy has no game trees: the race's tree
-    // as the rules define it stands in, so the race's starting technologies have a tree to be
-    // given in instead of being reported lost.
-    if (techTree == nullptr && galaxy != nullptr && treeName != nullptr) {
-        techTree = galaxy->FindTechTreeDef(treeName);
+    // Before a game (the race pages' civilizations) the galaxy has no game trees: the civilization
+    // takes its own copy of the rules' tree of that name, so the race's starting technologies have a
+    // tree to be given in instead of being reported lost, and the rules' tree (every later game's
+    // source) is not changed by what is given or excluded in it.
+    if (techTree == nullptr && galaxy != nullptr && treeName != nullptr && galaxy->FindTechTreeDef(treeName)) {
+        SetTechTree(treeName);
     }
 }
 

@@ -212,13 +212,15 @@ TEST_F(ResearchTest, WhichTechnologiesMayBeUsed) {
 }
 
 // A race page shows a race before any game: the civilization it fills finds no game tree of the
-// race's tree name, takes the rules' tree of that name, and its starting technologies are known
-// without any report of their loss.
+// race's tree name, takes its own copy of the rules' tree of that name, and its starting
+// technologies are known without any report of their loss; the rules' tree stays as it was.
 TEST_F(ResearchTest, ARaceShownBeforeAGameKnowsItsStartingTechnologies) {
     classTech& lances = TechCosting("Lances", 100);
     CTechTree* pilots = galaxy->FindOrAddTechTreeDef("Pilots_TechTree");
     ASSERT_NE(pilots, nullptr);
     pilots->AddEntry(galaxy->CreateTechTreeEntry("Lances", lances.id, true));
+    // Research marks a tree's entry researchable: the rules' entry must not see it.
+    pilots->FindEntryByID(lances.id, true)->researchable = 0;
     ASSERT_EQ(galaxy->FindGameTechTree("Pilots_TechTree"), nullptr);
     CPropertyBucket race;
     race.AddProperty("Name", "Pilots");
@@ -233,8 +235,10 @@ TEST_F(ResearchTest, ARaceShownBeforeAGameKnowsItsStartingTechnologies) {
     ASSERT_TRUE(ApplyRaceDefinition(shown, &race, false));
     os::SetDebugOutputSink({});
     EXPECT_EQ(output.find("could not be given"), std::string::npos) << output;
-    EXPECT_EQ(shown.GetTechTree(), pilots);
+    ASSERT_NE(shown.GetTechTree(), nullptr);
+    EXPECT_NE(shown.GetTechTree(), pilots) << "the civilization works in its own copy";
     EXPECT_TRUE(shown.HasTech(lances.id));
+    EXPECT_EQ(pilots->FindEntryByID(lances.id, true)->researchable, 0) << "the rules' tree is unchanged";
 }
 
 TEST_F(ResearchTest, CategoryChoosesTheMessageExactly) {
