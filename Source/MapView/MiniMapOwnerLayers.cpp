@@ -92,14 +92,15 @@ void CMiniMap::PaintPlanets() {
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
         return;
     }
-    const classCivilization* viewer = GameView::Civ(CurrentMiniMapPlayer());
+    const int32_t player = CurrentMiniMapPlayer();
+    const classCivilization* viewer = GameView::Civ(player);
     if (viewer == nullptr) {
         return;
     }
     const CSensorGrid& sensors = mapper->GetSensorGrid();
     // The technology check marks a technology found paid for as known: it takes the changeable
     // civilization.
-    const bool charted = GameActions::Civ(CurrentMiniMapPlayer())->HasTechNamed("StellarCartography");
+    const bool charted = GameActions::Civ(player)->HasTechNamed("StellarCartography");
     const float size = GetPixelsPerTile() / 2.0f;
     TriangleStripBatch* squares = nullptr;
     TriangleFanBatch* discs = nullptr;
@@ -179,8 +180,8 @@ void CMiniMap::PaintPlanetDiscs(uint16_t (*amount)(const classPlanet& planet)) {
     if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
         return;
     }
-    const classCivilization* viewer = GameView::Civ(CurrentMiniMapPlayer());
     const int32_t player = CurrentMiniMapPlayer();
+    const classCivilization* viewer = GameView::Civ(player);
     const CSensorGrid& sensors = mapper->GetSensorGrid();
     const float ppt = GetPixelsPerTile();
     TriangleFanBatch* discs = nullptr;

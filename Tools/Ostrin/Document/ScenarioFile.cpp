@@ -1,5 +1,6 @@
 #include "ScenarioFile.h"
 
+#include "OneLineText.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/IniDocument.h"
 
@@ -82,39 +83,6 @@ private:
     std::unordered_map<std::string, std::string> m_values;
 };
 
-// "|" and a line break the value holds (CR LF, or a lone CR or LF) become CR LF, the line break in
-// memory: what is read is written back as it reads again.
-std::string InfoTextFromFile(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '|' || text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// Every line break (CR LF, or a lone CR or LF) becomes "|": a value is one line of the file.
-std::string InfoTextToFile(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += '|';
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 void NoteScenarioWarning(std::vector<std::string>* warnings, std::string text) {
     if (warnings) {
         warnings->push_back(std::move(text));
@@ -127,7 +95,7 @@ std::string SlotReadKey(int32_t slot, int32_t version) {
 }
 
 void ReadInfo(const ScenarioKeys& keys, ScenarioInfo& info) {
-    auto text = [&](const char* key) { return InfoTextFromFile(keys.Text("INFO", key, kInfoTextChars)); };
+    auto text = [&](const char* key) { return OneLineTextFromFile(keys.Text("INFO", key, kInfoTextChars)); };
     info.Description = text("Description");
     info.Details = text("Details");
     info.Title = text("Title");
@@ -327,16 +295,16 @@ private:
 
 void WriteInfo(const ScenarioInfo& info, ScenarioWrites& out) {
     out.Add("INFO", "Version", kCurrentVersion);
-    out.Add("INFO", "Description", InfoTextToFile(info.Description));
-    out.Add("INFO", "Details", InfoTextToFile(info.Details));
-    out.Add("INFO", "Title", InfoTextToFile(info.Title));
-    out.Add("INFO", "Image", InfoTextToFile(info.Image));
-    out.Add("INFO", "Victory", InfoTextToFile(info.VictoryText));
-    out.Add("INFO", "Defeat", InfoTextToFile(info.DefeatText));
+    out.Add("INFO", "Description", OneLineTextToFile(info.Description));
+    out.Add("INFO", "Details", OneLineTextToFile(info.Details));
+    out.Add("INFO", "Title", OneLineTextToFile(info.Title));
+    out.Add("INFO", "Image", OneLineTextToFile(info.Image));
+    out.Add("INFO", "Victory", OneLineTextToFile(info.VictoryText));
+    out.Add("INFO", "Defeat", OneLineTextToFile(info.DefeatText));
     out.Add("INFO", "PlayerRace", info.PlayerRace);
-    out.Add("INFO", "Conversation", InfoTextToFile(info.Conversation));
-    out.Add("INFO", "IntroScenePath", InfoTextToFile(info.IntroMovie));
-    out.Add("INFO", "VictoryScenePath", InfoTextToFile(info.VictoryMovie));
+    out.Add("INFO", "Conversation", OneLineTextToFile(info.Conversation));
+    out.Add("INFO", "IntroScenePath", OneLineTextToFile(info.IntroMovie));
+    out.Add("INFO", "VictoryScenePath", OneLineTextToFile(info.VictoryMovie));
 }
 
 void WriteTeams(const ScenarioTeams& teams, ScenarioWrites& out) {

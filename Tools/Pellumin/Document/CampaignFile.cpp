@@ -1,5 +1,6 @@
 #include "CampaignFile.h"
 
+#include "OneLineText.h"
 #include "Platform/Os/IniDocument.h"
 
 #include <algorithm>
@@ -11,39 +12,6 @@ constexpr const char* kInfoSection = "INFO";
 
 std::string MissionSection(size_t index) {
     return "Mission" + std::to_string(index);
-}
-
-// "|" and a line break the value holds (CR LF, or a lone CR or LF) become CR LF, the line break in
-// memory: what is read is written back as it reads again.
-std::string CampaignTextFromFile(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '|' || text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// Every line break (CR LF, or a lone CR or LF) becomes "|": a value is one line of the file.
-std::string CampaignTextToFile(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += '|';
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 bool HoldsLineBreak(const std::string& text) {
@@ -72,8 +40,8 @@ CampaignData ReadCampaignFile(const std::string& path) {
     os::IniDocument ini;
     ini.Load(path);
     campaign.Title = ValueOr(ini, kInfoSection, "Title");
-    campaign.Prologue = CampaignTextFromFile(ValueOr(ini, kInfoSection, "Prologue"));
-    campaign.Epilogue = CampaignTextFromFile(ValueOr(ini, kInfoSection, "Epilogue"));
+    campaign.Prologue = OneLineTextFromFile(ValueOr(ini, kInfoSection, "Prologue"));
+    campaign.Epilogue = OneLineTextFromFile(ValueOr(ini, kInfoSection, "Epilogue"));
     campaign.Image = ValueOr(ini, kInfoSection, "Image");
     campaign.Icon = ValueOr(ini, kInfoSection, "Icon");
     const std::string countText = ValueOr(ini, kInfoSection, "Missions");
@@ -107,8 +75,8 @@ bool WriteCampaignFile(const std::string& path, const CampaignData& campaign) {
         return false;
     }
     ini.SetValue(kInfoSection, "Version", "2");
-    ini.SetValue(kInfoSection, "Prologue", CampaignTextToFile(campaign.Prologue));
-    ini.SetValue(kInfoSection, "Epilogue", CampaignTextToFile(campaign.Epilogue));
+    ini.SetValue(kInfoSection, "Prologue", OneLineTextToFile(campaign.Prologue));
+    ini.SetValue(kInfoSection, "Epilogue", OneLineTextToFile(campaign.Epilogue));
     ini.SetValue(kInfoSection, "Image", campaign.Image);
     ini.SetValue(kInfoSection, "Icon", campaign.Icon);
     ini.SetValue(kInfoSection, "Title", campaign.Title);
