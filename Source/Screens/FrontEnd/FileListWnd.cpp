@@ -30,12 +30,6 @@ namespace {
 constexpr const char* kFileNameField = "SaveGames_SaveGames_Tab_Title";
 }
 
-void CFileListWndBase::ShowRefilled() {
-    Create();
-    Refresh();
-    classEditFieldWin::Show();
-}
-
 void CFileListWndBase::BuildFileList(const char* texts, bool fileNameTitle) {
     LoadPackage(*this, "screens\\SaveGameWnd.dxpack", "SaveGames_Window", {.fit = BackFit::AtBack});
     const struct {
