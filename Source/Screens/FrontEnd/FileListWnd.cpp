@@ -1,14 +1,12 @@
 // The file-list screens' shared layout and click dispatch.
 #include "Screens/FrontEnd/FileListWnd.h"
 
-#include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
-
-#include <iterator>
 
 CFileListRow::CFileListRow(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache, const char* picture)
     : CCustomListBoxEntry(list) {
@@ -30,25 +28,16 @@ namespace {
 constexpr const char* kFileNameField = "SaveGames_SaveGames_Tab_Title";
 }
 
-void CFileListWndBase::ShowRefilled() {
-    Create();
-    Refresh();
-    classEditFieldWin::Show();
-}
-
 void CFileListWndBase::BuildFileList(const char* texts, bool fileNameTitle) {
     LoadPackage(*this, "screens\\SaveGameWnd.dxpack", "SaveGames_Window", {.fit = BackFit::AtBack});
-    const struct {
-        const char* control;
-        const char* key;
-    } labels[] = {{"SaveGames_Window_Title", "ScreenTitle"}, {"SaveGames_SaveGames_Tab_Title2", "Filename"},
-                  {"SaveGames_Button_Save", "SaveBtn"},      {"SaveGames_Button_Load", "LoadBtn"},
-                  {"SaveGames_Button_Delete", "DeleteBtn"},  {"SaveGames_Done_Button", "DoneBtn"}};
-    for (size_t i = 0; i < std::size(labels); ++i) {
-        // The second label names the file-name column.
-        if (i != 1 || fileNameTitle) {
-            SetFieldText(GetObjId(labels[i].control), GameString(texts, labels[i].key));
-        }
+    SetFieldTexts(*this, texts,
+                  {{"SaveGames_Window_Title", "ScreenTitle"},
+                   {"SaveGames_Button_Save", "SaveBtn"},
+                   {"SaveGames_Button_Load", "LoadBtn"},
+                   {"SaveGames_Button_Delete", "DeleteBtn"},
+                   {"SaveGames_Done_Button", "DoneBtn"}});
+    if (fileNameTitle) {
+        SetFieldTexts(*this, texts, {{"SaveGames_SaveGames_Tab_Title2", "Filename"}});
     }
     SetFieldText(GetObjId(kFileNameField), "");
     m_clicks.Resolve(*this, {{"SaveGames_Button_Save", [this] { SaveClicked(); }},

@@ -37,8 +37,6 @@ protected:
     // Loads the layout at its back control's place, names the buttons from a text table (and the
     // file-name column when asked), empties the name field and keeps the list, tinted.
     void BuildFileList(const char* texts, bool fileNameTitle);
-    // Shows the screen, made first when it is not yet (its Create makes it once) and refilled.
-    void ShowRefilled();
     // Empties the list while the screen still holds it (torn down with its parent, it has lost it).
     void LetGoOfRows();
 

@@ -7,6 +7,7 @@
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/ScreenCreation.h"
@@ -112,7 +113,8 @@ int32_t CSaveCustomShipStyleWnd::Create() {
 }
 
 void CSaveCustomShipStyleWnd::Show() {
-    ShowRefilled();
+    // Showing the hidden list refills it (a shown one is refilled): the folder is read once.
+    ShowRefreshed(*this);
 }
 
 void CSaveCustomShipStyleWnd::SetFileName(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/CustomRaceRequests.h"
+#include "Screens/FrontEnd/FrontEndControls.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/ScreenCreation.h"
@@ -72,7 +73,8 @@ CSaveRaceWnd::~CSaveRaceWnd() {
 }
 
 void CSaveRaceWnd::Show() {
-    ShowRefilled();
+    // Showing the hidden list refills it (a shown one is refilled): the folder is read once.
+    ShowRefreshed(*this);
 }
 
 int32_t CSaveRaceWnd::Create() {

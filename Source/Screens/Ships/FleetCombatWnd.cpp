@@ -536,7 +536,6 @@ void CFleetCombatWnd::SetUpBattleCamera() {
     camera->SetViewport(viewport);
     camera->SetDistanceLimits(kBattleCameraLeastDistance, kBattleCameraGreatestDistance);
     camera->SetDistance(kBattleCameraDistance, true);
-    camera->SetViewport(viewport);
 }
 
 bool CFleetCombatWnd::CreateBattle() {

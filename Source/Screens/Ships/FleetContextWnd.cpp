@@ -14,6 +14,7 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/PlayerTint.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -81,7 +82,7 @@ void CFleetContextWnd::SetFleet(CFleet* fleet) {
     // The panel takes the colour of the fleet's owner.
     const classCivilization* owner = fleet != nullptr ? GameView::Civ(fleet->GetOwner()) : nullptr;
     if (owner != nullptr && IsCreated() != 0) {
-        const uint32_t colour = ShipScreenColour(owner);
+        const uint32_t colour = InterfaceColourOf(owner);
         if (GetTintColor() != colour) {
             SetTint(colour);
         }

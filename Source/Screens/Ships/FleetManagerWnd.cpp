@@ -18,6 +18,7 @@
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Ships/Fleet.h"
@@ -435,7 +436,7 @@ void CFleetManagerWnd::PreviewLogistics(classStarShip* ship) {
         if (sum > limit) {
             bar->SetTint(kOverLimitColor);
         } else {
-            bar->SetTint(ShipScreenColour(GameView::Civ(m_fleet->GetOwner())));
+            bar->SetTint(InterfaceColourOf(GameView::Civ(m_fleet->GetOwner())));
         }
     }
     SetFieldValue(needed, sum > limit ? limit : sum, limit);

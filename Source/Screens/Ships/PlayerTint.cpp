@@ -7,12 +7,8 @@
 #include "Shell/PlayerTint.h"
 #include "Window/EditFieldWin.h"
 
-uint32_t ShipScreenColour(const classCivilization* civ) {
-    return InterfaceColourOf(civ);
-}
-
 void TintShipScreen(classEditFieldWin& window) {
     if (const classCivilization* civ = GameView::Civ(g_currentPlayer)) {
-        window.SetTint(ShipScreenColour(civ));
+        window.SetTint(InterfaceColourOf(civ));
     }
 }
