@@ -53,11 +53,6 @@ const classCivilization* Civ(int32_t slot) {
     return GameActions::Civ(slot);
 }
 
-const classCivilization* CivByRace(int32_t raceId) {
-    const classGalaxy* galaxy = GetGalaxy();
-    return galaxy ? galaxy->GetCivilizationByRace(raceId) : nullptr;
-}
-
 const classPlanet* Planet(int32_t id) {
     return GameActions::Planet(id);
 }

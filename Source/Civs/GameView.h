@@ -20,7 +20,6 @@ const classGalaxy* Galaxy();
 int32_t PlayerSlot();
 const classCivilization* Player();
 const classCivilization* Civ(int32_t slot);
-const classCivilization* CivByRace(int32_t raceId);
 const classPlanet* Planet(int32_t id);
 const classColony* Colony(int32_t planetId);
 const classStar* Star(int32_t id);
