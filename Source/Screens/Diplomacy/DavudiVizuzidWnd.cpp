@@ -102,13 +102,8 @@ CDavudiVizuzidEntryWnd* CDavudiVizuzidWnd::GetRow(int32_t option) const {
 }
 
 void CDavudiVizuzidWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
-        return;
-    }
-    SetTintPending(0);
-    Create();
-    if (const classCivilization* human = GameView::Player()) {
-        SetTint(InterfaceColourOf(human) | 0xFF000000u);
+    if (TintInPlayerColour(*this)) {
+        SetTintPending(0);
     }
 }
 

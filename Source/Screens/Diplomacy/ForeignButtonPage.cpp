@@ -1,8 +1,6 @@
 // The foreign affairs pages' shared button dispatch and tint.
 #include "Screens/Diplomacy/ForeignButtonPage.h"
 
-#include "Civs/Civilization.h"
-#include "Civs/GameView.h"
 #include "Screens/Diplomacy/ForeignPageEvents.h"
 #include "Screens/Diplomacy/MetCivilizations.h"
 #include "Shell/PlayerTint.h"
@@ -32,12 +30,5 @@ void CForeignButtonPage::StepChosenCivilization(int32_t step) {
     const int32_t slot = StepMetMajorCivilization(m_chosen, step);
     if (slot != m_chosen) {
         ChooseCivilization(slot);
-    }
-}
-
-void CForeignButtonPage::SpeakToChosenCivilization() {
-    classCivilization* human = GameActions::Player();
-    if (human != nullptr && IsMetMajorCivilization(m_chosen)) {
-        human->RequestTalks(m_chosen);
     }
 }

@@ -1,7 +1,7 @@
 // A foreign affairs page whose only events are its buttons (the intelligence reports and the
 // council page): mouse moves and clicks stop at the page, a button click runs its row of the click
 // table, and a pending tint is the player's interface colour. Both show one chosen major
-// civilization the player has met, stepped to with Prev and Next and spoken to with Speak To.
+// civilization the player has met, stepped to with Prev and Next.
 #pragma once
 
 #include "Window/EditFieldWin.h"
@@ -26,8 +26,6 @@ protected:
     void ChooseCivilization(int32_t slot);
     // Prev and Next: the next met major civilization, when there is another.
     void StepChosenCivilization(int32_t step);
-    // Speak To: talks with the chosen civilization while it is a met major one.
-    void SpeakToChosenCivilization();
 
     int32_t m_chosen = -1;
     // Filled by the page once its layout is loaded.

@@ -111,7 +111,7 @@ int32_t CForeignDavudiVizuzidWnd::Create() {
                                       prompt->yesNo = 1;
                                       DeliverMessage(prompt, MessageDelivery::Queue);
                                   }},
-                                 {"Foreign_UP_Speek_Button", [this] { SpeakToChosenCivilization(); }},
+                                 {"Foreign_UP_Speek_Button", [this] { RequestTalksWithMet(m_chosen); }},
                                  {"Foreign_UP_Race_Prev", [this] { StepChosenCivilization(-1); }},
                                  {"Foreign_UP_Race_Next", [this] { StepChosenCivilization(1); }}});
         m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) { ChooseCivilization(slot); });
@@ -205,12 +205,7 @@ void CForeignDavudiVizuzidWnd::RemoveRows() {
 }
 
 void CForeignDavudiVizuzidWnd::FillRaces() {
-    std::vector<int32_t> met;
-    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (IsMetMajorCivilization(slot)) {
-            met.push_back(slot);
-        }
-    }
+    const std::vector<int32_t> met = MetMajorCivilizations();
     if ((m_chosen < 0 || m_chosen >= kMaxMajorCivs) && !met.empty()) {
         m_chosen = met.front();
     }

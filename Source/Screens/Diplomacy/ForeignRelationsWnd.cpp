@@ -59,13 +59,7 @@ int32_t CForeignRelationsWnd::Create() {
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
         m_clicks.Resolve(
             *this,
-            {{"Foreign_Relations_Speek_Button",
-              [this] {
-                  classCivilization* human = GameActions::Player();
-                  if (human != nullptr && m_chosen >= 0) {
-                      human->RequestTalks(m_chosen);
-                  }
-              }},
+            {{"Foreign_Relations_Speek_Button", [this] { RequestTalksWithMet(m_chosen); }},
              {"Foreign_Relations_Race_Prev", [this] { ChooseCivilization(StepMetMajorCivilization(m_chosen, -1)); }},
              {"Foreign_Relations_Race_Next", [this] { ChooseCivilization(StepMetMajorCivilization(m_chosen, 1)); }},
              {"Foreign_Relations_Embargo_Checkbox", [this] { ToggleEmbargo(); }}});

@@ -19,6 +19,7 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr const char* kReportTexts = "ForeignReportWnd";
@@ -38,7 +39,7 @@ int32_t CForeignReportWnd::Create() {
         m_layoutLoaded = true;
         LoadPackage(*this, "screens\\ForeignReportWnd.dxpack", "Foreign_Report_Page_Back",
                     {.cache = &m_layoutCache, .fit = BackFit::AtOrigin});
-        m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button", [this] { SpeakToChosenCivilization(); }},
+        m_clicks.Resolve(*this, {{"Foreign_Report_Speek_Button", [this] { RequestTalksWithMet(m_chosen); }},
                                  {"Foreign_Report_Race_Prev", [this] { StepChosenCivilization(-1); }},
                                  {"Foreign_Report_Race_Next", [this] { StepChosenCivilization(1); }}});
         m_raceButtons.Build(*this, m_clicks, [this](int32_t slot) { ChooseCivilization(slot); });
@@ -57,12 +58,8 @@ int32_t CForeignReportWnd::GetButtonCivilization(int32_t index) const {
 
 void CForeignReportWnd::Refresh() {
     classEditFieldWin::Refresh();
-    std::vector<int32_t> reportable;
-    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (IsMetMajorCivilization(slot) && GameView::Civ(slot)->civType == 4) {
-            reportable.push_back(slot);
-        }
-    }
+    std::vector<int32_t> reportable = MetMajorCivilizations();
+    std::erase_if(reportable, [](int32_t slot) { return GameView::Civ(slot)->civType != 4; });
     if ((m_chosen < 0 || m_chosen >= kMaxMajorCivs) && !reportable.empty()) {
         m_chosen = reportable.front();
     }

@@ -427,12 +427,7 @@ void CForeignStatsWnd::FillColumns(classCivilization& civ) {
 void CForeignStatsWnd::Refresh() {
     classEditFieldWin::Refresh();
     m_dirty.fill(true);
-    std::vector<int32_t> met;
-    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (IsMetMajorCivilization(slot)) {
-            met.push_back(slot);
-        }
-    }
+    const std::vector<int32_t> met = MetMajorCivilizations();
     if (!IsMetMajorCivilization(m_chosen) && !met.empty()) {
         m_chosen = met.front();
     }

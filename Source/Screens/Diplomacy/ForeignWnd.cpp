@@ -166,12 +166,8 @@ void CForeignWnd::Refresh() {
 }
 
 void CForeignWnd::ApplyTint() {
-    if (IsTintPending() == 0) {
+    if (!TintInPlayerColour(*this)) {
         return;
-    }
-    Create();
-    if (const classCivilization* civ = GameView::Player()) {
-        SetTint(InterfaceColourOf(civ) | 0xFF000000u);
     }
     for (classEditFieldWin* page : m_tabPages) {
         if (page != nullptr) {

@@ -12,6 +12,16 @@ bool IsMetMajorCivilization(int32_t slot) {
     return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
 }
 
+std::vector<int32_t> MetMajorCivilizations() {
+    std::vector<int32_t> met;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (IsMetMajorCivilization(slot)) {
+            met.push_back(slot);
+        }
+    }
+    return met;
+}
+
 int32_t StepMetMajorCivilization(int32_t from, int32_t step) {
     if (from < 0 || from >= kMaxMajorCivs) {
         return from;
@@ -23,4 +33,11 @@ int32_t StepMetMajorCivilization(int32_t from, int32_t step) {
         }
     }
     return from;
+}
+
+void RequestTalksWithMet(int32_t slot) {
+    classCivilization* human = GameActions::Player();
+    if (human != nullptr && IsMetMajorCivilization(slot)) {
+        human->RequestTalks(slot);
+    }
 }

@@ -206,22 +206,17 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
 }
 
 const classPlanet* CElectionWnd::TargetPlanet() const {
-    const classGalaxy* galaxy = GameView::Galaxy();
-    const classPlanet* planet =
-        galaxy != nullptr && m_data.targetPlanetId >= 0 ? GameView::Planet(m_data.targetPlanetId) : nullptr;
+    const classPlanet* planet = m_data.targetPlanetId >= 0 ? GameView::Planet(m_data.targetPlanetId) : nullptr;
     return planet != nullptr && planet->GetId() == m_data.targetPlanetId ? planet : nullptr;
 }
 
 const classStarShip* CElectionWnd::LiveShip(int32_t id) {
-    const classGalaxy* galaxy = GameView::Galaxy();
-    const classStarShip* ship = galaxy != nullptr && id >= 0 ? GameView::Ship(id) : nullptr;
+    const classStarShip* ship = id >= 0 ? GameView::Ship(id) : nullptr;
     return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
 }
 
 const classStar* CElectionWnd::TargetStar() const {
-    const classGalaxy* galaxy = GameView::Galaxy();
-    const classStar* star =
-        galaxy != nullptr && m_data.targetStarId >= 0 ? GameView::Star(m_data.targetStarId) : nullptr;
+    const classStar* star = m_data.targetStarId >= 0 ? GameView::Star(m_data.targetStarId) : nullptr;
     return star != nullptr && star->GetId() == m_data.targetStarId ? star : nullptr;
 }
 

@@ -37,10 +37,6 @@ constexpr uint32_t kInvasionModelViewType = 10001;
 // The two sides turn slowly in their views.
 constexpr float kInvasionSideSpin = 0.0001f;
 
-uint32_t TacticSideColour(const classCivilization* civ) {
-    return InterfaceColourOf(civ);
-}
-
 const char* TacticText(const char* key) {
     return GameString(kTacticTexts, key);
 }
@@ -161,13 +157,13 @@ void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) 
     SetPictureFrame(GetObjId("Invasion_Logo_Right_Picture"), defenderLogo);
     SetPictureFrame(GetObjId("Invasion_Defending_Map_Icon"), defenderLogo);
 
-    SetTint(TacticSideColour(m_attacker));
+    SetTint(InterfaceColourOf(m_attacker));
     if (m_defender != nullptr) {
         for (const char* name :
              {"Invasion_Defending_Race_Back", "Invasion_Map_Brackit_Top_Right", "Invasion_Map_Brackit_Bottom_Right",
               "Invasion_Desplay_Area_Back", "Invasion_Planet_Overlay"}) {
             if (MWin* frame = GetField(GetObjId(name))) {
-                frame->SetTint(TacticSideColour(m_defender));
+                frame->SetTint(InterfaceColourOf(m_defender));
             }
         }
     }

@@ -73,10 +73,6 @@ uint32_t InvasionCivColour(const classCivilization* civ) {
     return civ->Race().baseColor != 0 ? civ->Race().baseColor : GetInterfaceColor();
 }
 
-uint32_t InvasionInterfaceColour(const classCivilization* civ) {
-    return InterfaceColourOf(civ);
-}
-
 std::string InvasionNumber(int32_t value) {
     return FormatText("%ld", static_cast<long>(value));
 }
@@ -526,7 +522,7 @@ void CInvasionWnd::TintFrames() {
          {"Invasion_Defending_Race_Back", "Invasion_Defending_Desplay_Frame", "Invasion_Map_Brackit_Top_Right",
           "Invasion_Map_Brackit_Bottom_Right", "Invasion_Desplay_Area_Back"}) {
         if (MWin* frame = GetField(GetObjId(name))) {
-            frame->SetTint(InvasionInterfaceColour(m_defenderCiv));
+            frame->SetTint(InterfaceColourOf(m_defenderCiv));
         }
     }
     SetPictureFrame(GetObjId("Invasion_Attacking_Map_Icon"),
