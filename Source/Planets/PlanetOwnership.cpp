@@ -342,8 +342,8 @@ void classPlanet::ReportConquestElimination(const classCivilization& oldCiv, cla
     }
     const std::string oldName = oldCiv.displayName;
     std::string text;
-    FormatString(text, GameString("EventScreen", "Event_PlayerDies"), oldName, std::string(newCiv->displayName),
-                 m_name, oldName);
+    FormatString(text, GameString("EventScreen", "Event_PlayerDies"), oldName, std::string(newCiv->displayName), m_name,
+                 oldName);
     PopupHooks().QueueMiniEventMessage("mini_meanwhile_dogfight", text);
     ++newCiv->civsEliminated;
 }

@@ -4,6 +4,7 @@
 // galaxy's indexes of wonders and trade goods run on real improvements.
 #include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
 #include "Core/GameTexts.h"
 #include "Turn/StoryGenerator.h"
 
@@ -120,7 +121,36 @@ TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
     EXPECT_EQ(combined->nTotalAttackRating, guards[1]->CalcTotalAttackRating() + guards[2]->CalcTotalAttackRating());
     EXPECT_EQ(combined->nHitPoints, 20);
     EXPECT_EQ(combined->GetOwner(), 1);
+    for (int32_t c : {-1, 0, 1, 2}) {
+        EXPECT_EQ(combined->GetAttack(c), guards[1]->GetAttack(c) + guards[2]->GetAttack(c)) << c;
+        EXPECT_EQ(combined->GetDefense(c), guards[1]->GetDefense(c) + guards[2]->GetDefense(c)) << c;
+    }
+    EXPECT_GT(combined->GetAttack(-1), 0) << "a combined defender can fire";
     mapper->RemoveShip(combined.get());
+
+    // Without combining, the same ships form the planet's orbit fleet, which the galaxy keeps.
+    EXPECT_FALSE(planet->GetOrbitalDefender(defender, 0));
+    ASSERT_NE(defender, nullptr);
+    ASSERT_TRUE(defender->IsFleet());
+    auto* fleet = static_cast<CFleet*>(defender);
+    EXPECT_EQ(fleet->GetMembers(), (std::vector<classStarShip*>{guards[1], guards[2]}));
+    EXPECT_EQ(planet->GetOrbitFleet(), fleet);
+    EXPECT_EQ(galaxy->orbitFleetPlanets.count(planet), 1u);
+    EXPECT_EQ(fleet->GetOwner(), 1);
+    EXPECT_EQ(fleet->GetName(), guards[1]->GetName());
+    EXPECT_EQ(guards[1]->pOrbitPlanet, planet) << "the members stay in orbit";
+    // Asked again, the planet gives up its old orbit fleet and forms a new one.
+    classStarShip* again = nullptr;
+    planet->GetOrbitalDefender(again, 0);
+    EXPECT_NE(again, defender);
+    EXPECT_FALSE(fleet->IsFleet());
+    galaxy->DisbandOrbitFleets();
+    EXPECT_EQ(planet->GetOrbitFleet(), nullptr);
+    EXPECT_EQ(guards[1]->GetFleetID(), -1);
+    EXPECT_EQ(guards[1]->pOrbitPlanet, planet);
+    // The two given-up fleets are the only objects of the galaxy's ship list here.
+    galaxy->shipList->DeleteAll();
+    galaxy->shipList = nullptr;
 }
 
 TEST_F(PlanetOperations, QualityZeroKeepsTheStarportTile) {
