@@ -290,6 +290,14 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
     classCivilization* newCiv = CivilizationInSlot(newOwner);
     const bool wasHomeworld = IsHomeworld() != 0;
     const bool oldCivAlive = oldCiv != nullptr && !oldCiv->IsDead();
+    if (oldOwner == g_currentPlayer) {
+        // The player's footprint goes with the planet. It is taken out while the planet is still
+        // the player's (afterwards the stamp no longer answers for the player), and its tile is
+        // forgotten, so that a later stamp takes out no other source standing on that tile.
+        UpdateSensorStamp(1);
+        m_stampTileX = -1;
+        m_stampTileY = -1;
+    }
     if (classColony* colony = HandOver(newOwner)) {
         if (galaxy != nullptr) {
             colony->SetAcquisition(galaxy->turn, kEventConquest, oldOwner);
@@ -317,8 +325,8 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
         PopupHooks().QueueMessageBoxAt(kConqueredPicture, text, std::string(), true, m_position.x, m_position.y,
                                        m_position.z);
     }
-    if (newOwner == g_currentPlayer || oldOwner == g_currentPlayer) {
-        UpdateSensorStamp(newOwner == g_currentPlayer ? 0 : 1);
+    if (newOwner == g_currentPlayer) {
+        UpdateSensorStamp(0);
     }
     if (newOwner == g_currentPlayer && !bySpores && galaxy != nullptr &&
         galaxy->firstTimeEvents[kFirstTimeInvasion] == 0) {

@@ -7,6 +7,8 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/SensorGrid.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
@@ -55,16 +57,26 @@ protected:
         return ship;
     }
 
-    // The player's troop ship beside the planet, loaded far beyond what the planet can hold off,
-    // lands on it as the ship's arrival does. (No design of a young game carries troops yet: the
-    // ship is given the ability.)
-    void Invade(classPlanet* planet) {
-        classStarShip* troops = NewShip(DesignWith(0), 0, planet->GetTileX() + 1, planet->GetTileY());
+    // A troop ship of the invader beside the planet, loaded far beyond what the planet can hold
+    // off, lands on it as the ship's arrival does. (No design of a young game carries troops yet:
+    // the ship is given the ability.)
+    void Invade(classPlanet* planet, int32_t invader = 0) {
+        classStarShip* troops = NewShip(DesignWith(0), invader, planet->GetTileX() + 1, planet->GetTileY());
         ASSERT_NE(troops, nullptr);
         troops->nAbilities |= kShipAbilityTroops;
         troops->nCargo = 1000000;
-        galaxy->civs[0]->DeclareWarOn(planet->GetOwner());
+        galaxy->civs[static_cast<size_t>(invader)]->DeclareWarOn(planet->GetOwner());
         troops->InvadePlanet(planet);
+    }
+
+    classPlanet* FreePlanet() const {
+        for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+            classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+            if (planet != nullptr && planet->IsActive() && planet->GetOwner() == -1 && planet->GetQuality() > 0) {
+                return planet;
+            }
+        }
+        return nullptr;
     }
 
     std::vector<std::string> MiniEvents() const {
@@ -109,13 +121,7 @@ TEST_F(PlanetOwnershipGameTest, ThePlayersFirstInvasionIsShownOnceAndTakingARiva
     // A second invasion is no first one; the next rival keeps a world, so it lives on.
     classPlanet* second = next->capitalPlanet;
     ASSERT_NE(second, nullptr);
-    classPlanet* spare = nullptr;
-    for (int32_t id = 0; id < galaxy->planetCount && spare == nullptr; ++id) {
-        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
-        if (planet != nullptr && planet->IsActive() && planet->GetOwner() == -1 && planet->GetQuality() > 0) {
-            spare = planet;
-        }
-    }
+    classPlanet* spare = FreePlanet();
     ASSERT_NE(spare, nullptr);
     galaxy->ColonizePlanet(spare, next->slotIndex, 1000);
     next->CountColonies();
@@ -137,13 +143,7 @@ TEST_F(PlanetOwnershipGameTest,
     ASSERT_NE(capital, nullptr);
     classColony* capitalColony = capital->GetColony();
     // A second world of the rival, and a mining base the rival runs for its capital.
-    classPlanet* other = nullptr;
-    for (int32_t id = 0; id < galaxy->planetCount && other == nullptr; ++id) {
-        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
-        if (planet != nullptr && planet->IsActive() && planet->GetOwner() == -1 && planet->GetQuality() > 0) {
-            other = planet;
-        }
-    }
+    classPlanet* other = FreePlanet();
     ASSERT_NE(other, nullptr);
     classColony* otherColony = galaxy->ColonizePlanet(other, rival->slotIndex, 1000);
     ASSERT_NE(otherColony, nullptr);
@@ -169,4 +169,26 @@ TEST_F(PlanetOwnershipGameTest,
     EXPECT_EQ(guard->pHomeColony, otherColony) << "homed on the rival's remaining world";
     EXPECT_EQ(rival->capitalPlanet, other) << "the rival chose its new capital at once";
     EXPECT_EQ(base->GetTargetPlanet(), other) << "the base serves the rival's remaining world";
+}
+
+TEST_F(PlanetOwnershipGameTest, APlanetThePlayerLosesToAnInvasionTakesItsSensorFootprintAlong) {
+    classPlanet* outpost = FreePlanet();
+    ASSERT_NE(outpost, nullptr);
+    galaxy->ColonizePlanet(outpost, 0, 1000);
+    CSensorGrid& grid = GetGlobalSectorMapper()->GetSensorGrid();
+    const int32_t x = outpost->GetTileX();
+    const int32_t y = outpost->GetTileY();
+    const int32_t covered = grid.GetCell(x, y).sensorCount;
+    ASSERT_GT(covered, 0);
+    classCivilization* rival = galaxy->civs[1];
+    ASSERT_NE(rival, nullptr);
+
+    Invade(outpost, rival->slotIndex);
+
+    ASSERT_EQ(outpost->GetOwner(), rival->slotIndex);
+    EXPECT_EQ(grid.GetCell(x, y).sensorCount, covered - 1) << "the planet no longer sees for the player";
+    EXPECT_TRUE(grid.IsExplored(x, y)) << "what was seen stays explored";
+    const auto told = game->ModelHooksRecord().CallsNamed("QueueMessageBoxAt");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().text.rfind("Gfx\\Conquered.png|", 0), 0u) << told.back().text;
 }
