@@ -11,6 +11,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
@@ -145,8 +146,22 @@ float classPlanet::GetLocalInfluence() const {
 }
 
 int32_t classPlanet::GetStrongestForeignInfluence() const {
-    // Influence values at a tile come from the zone-of-control map; without one there is none.
-    return -1;
+    if (m_sectorMapper == nullptr) {
+        return -1;
+    }
+    const CZocMap& zoc = m_sectorMapper->GetZocMap();
+    const int32_t column = GetTileX();
+    const int32_t row = GetTileY();
+    int32_t strongest = -1;
+    float most = 0.0f;
+    for (int32_t slot = 0; slot < kZocLayers; ++slot) {
+        const float influence = slot == m_owner ? 0.0f : zoc.GetInfluence(column, row, slot);
+        if (influence > most) {
+            most = influence;
+            strongest = slot;
+        }
+    }
+    return strongest;
 }
 
 void classPlanet::SetDefectionWarning(int32_t on) {

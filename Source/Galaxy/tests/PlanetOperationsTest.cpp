@@ -4,6 +4,7 @@
 // galaxy's indexes of wonders and trade goods run on real improvements.
 #include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
+#include "Galaxy/ZocMap.h"
 #include "Ships/Fleet.h"
 #include "Core/GameTexts.h"
 #include "Turn/StoryGenerator.h"
@@ -207,10 +208,21 @@ TEST_F(PlanetOperations, InfluenceEdges) {
 
 TEST_F(PlanetOperations, TheDefectionWarningIsToldOnce) {
     galaxy->storyGenerator = new CStoryGenerator();
+    // The owner's own culture is strongest on the tile; of the foreign ones slot 3's, then 2's.
+    CZocMap& zoc = mapper->GetZocMap();
+    const int32_t x = planet->GetTileX();
+    const int32_t y = planet->GetTileY();
+    zoc.AddInfluence(x, y, planet->GetOwner(), 50.0f, 3.0f, true);
+    zoc.AddInfluence(x, y, 2, 5.0f, 3.0f, true);
+    zoc.AddInfluence(x, y, 3, 8.0f, 3.0f, true);
+    EXPECT_EQ(planet->GetStrongestForeignInfluence(), 3);
     planet->SetDefectionWarning(1);
     planet->SetDefectionWarning(1);
     EXPECT_EQ(galaxy->storyGenerator->GetEventCount(), 1);
     EXPECT_EQ(galaxy->storyGenerator->GetEvent(0)->GetStoryId(), 90);
+    EXPECT_EQ(galaxy->storyGenerator->GetEvent(0)->GetPlayers(), (std::vector<int32_t>{planet->GetOwner(), 3}));
+    zoc.Clear();
+    EXPECT_EQ(planet->GetStrongestForeignInfluence(), -1) << "no foreign culture on the tile";
     planet->ChangeOwner(1, 1, 0, -1);
     EXPECT_EQ(planet->GetDefectionWarning(), 0) << "a change of owner clears it";
     delete galaxy->storyGenerator;
