@@ -19,6 +19,7 @@
 #include "Turn/StoryGenerator.h"
 #include "Planets/PlanetsShared.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,7 +121,10 @@ float classPlanet::CalcInfluence() const {
                 value *= 2.0f;
             }
         }
-        value += std::pow(static_cast<float>(civ->accumulatedInfluence), 0.3f);
+        // Points given away below nothing (a trade can take more than a civilization holds) add
+        // nothing: read as an unsigned number they would add the most there is, and the root of a
+        // negative number is no number at all.
+        value += std::pow(static_cast<float>(std::max(civ->accumulatedInfluence, 0)), 0.3f);
     }
     if (value <= 0.0f) {
         return 1.0f;

@@ -204,6 +204,13 @@ TEST_F(PlanetOperations, InfluenceEdges) {
     owned->SetBaseInfluence(600);
     EXPECT_FLOAT_EQ(owned->CalcInfluence(), 500.0f);
     EXPECT_TRUE(log.Contains("Warning: Excessive Influence on planet."));
+    // Influence points given away below nothing add nothing (and make no figure that is no number).
+    owned->SetBaseInfluence(40);
+    civ->accumulatedInfluence = 0;
+    const float without = owned->CalcInfluence();
+    civ->accumulatedInfluence = -250;
+    EXPECT_FLOAT_EQ(owned->CalcInfluence(), without);
+    civ->accumulatedInfluence = 0;
 }
 
 TEST_F(PlanetOperations, TheDefectionWarningIsToldOnce) {
