@@ -257,6 +257,11 @@ classStarShip* classPlanet::FormOrbitFleet(const std::vector<classStarShip*>& sh
         }
     }
     if (fleet->GetMemberCount() == 0) {
+        if (strongest->IsInFleet()) {
+            // Nothing could join: the strongest ship defends alone.
+            fleet->Destroy(0);
+            return strongest;
+        }
         fleet->AddShip(strongest, 1, 1);
     }
     m_orbitFleet = fleet;
