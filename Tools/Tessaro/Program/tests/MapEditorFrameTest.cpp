@@ -71,9 +71,25 @@ protected:
         Settle();
     }
     void TearDown() override {
-        frame->Close(true);
-        PumpEditorEvents();
+        if (frame != nullptr) {
+            frame->Close(true);
+            PumpEditorEvents();
+        }
         fs::current_path(previousFolder);
+    }
+    // The menu item chosen as the user chooses it: its command event at the frame.
+    void ChooseMenu(const char* menu, const char* item) {
+        const int id = frame->GetMenuBar()->FindMenuItem(menu, item);
+        ASSERT_NE(id, wxNOT_FOUND) << menu << " > " << item;
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+        PumpEditorEvents();
+    }
+    // Whether the frame was closed: waiting to be destroyed, or gone (the pointer is only compared).
+    bool FrameClosed() const {
+        return wxTheApp->IsScheduledForDestruction(frame) ||
+               std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) == wxTopLevelWindows.end();
     }
     void Settle() {
         camera->Update(10.0f);
@@ -559,6 +575,88 @@ TEST_F(MapEditorFrameTest, ADamagedMapIsRefusedAndTheOpenMapStays) {
         EXPECT_EQ(frame->GetTitle(), title);
         EXPECT_EQ(FileBytes(chosen), c.bytes);
     }
+    fs::remove_all(folder);
+}
+
+// File > Exit, New and Open ask before a changed map is dropped: Cancel keeps it, No drops it, Yes
+// saves it through the save dialog first (and a cancelled save dialog keeps it too). An unchanged
+// map, and one saved or opened since its last change, is left without a question.
+TEST_F(MapEditorFrameTest, ExitNewAndOpenAskBeforeAChangedMapIsDropped) {
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_modified_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Kept.XR2Map").string();
+    std::string chosen = path;
+    frame->askFilePath = [&](bool) { return chosen; };
+    const std::string question = "Vekran2 Map Editor: Save changes to Untitled?";
+    // Nothing changed yet: Exit would close at once, New asks nothing.
+    EXPECT_FALSE(frame->IsModified());
+    frame->RunCommand(mapcmd::New);
+    EXPECT_TRUE(prompt.shown.empty());
+
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    EXPECT_TRUE(frame->IsModified());
+    // Exit, answered Cancel: the window and the star stay.
+    prompt.answers = {PromptAnswer::Cancel};
+    ChooseMenu("File", "Exit");
+    ASSERT_EQ(prompt.shown, std::vector<std::string>{question});
+    EXPECT_FALSE(FrameClosed());
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    // New and Open, answered Cancel: neither the size nor the file is asked, the map stays.
+    bool sizeAsked = false;
+    frame->askNewMapSize = [&] {
+        sizeAsked = true;
+        return 0;
+    };
+    prompt.shown.clear();
+    prompt.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
+    ChooseMenu("File", "New");
+    ChooseMenu("File", "Open...");
+    EXPECT_EQ(prompt.shown, (std::vector<std::string>{question, question}));
+    EXPECT_FALSE(sizeAsked);
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    // Exit, answered Yes with the save dialog cancelled: nothing written, the window stays.
+    chosen.clear();
+    prompt.answers = {PromptAnswer::Yes};
+    ChooseMenu("File", "Exit");
+    EXPECT_FALSE(FrameClosed());
+    EXPECT_FALSE(fs::exists(path));
+    // New, answered Yes: the map is saved, then the new one made.
+    chosen = path;
+    prompt.answers = {PromptAnswer::Yes};
+    ChooseMenu("File", "New");
+    EXPECT_TRUE(sizeAsked);
+    EXPECT_EQ(frame->Document().GetStarCount(), 0);
+    CXRMap reread;
+    ASSERT_EQ(CXRMapSerializer().Load(reread, path), 1);
+    EXPECT_EQ(reread.GetStarCount(), 1);
+    // Opened again, the map is unchanged: Open of another asks nothing.
+    prompt.shown.clear();
+    ChooseMenu("File", "Open...");
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_FALSE(frame->IsModified());
+    // A change of the details only, then Open answered No: the file's map comes back.
+    frame->RunCommand(mapcmd::AllowHomelessPlayers);
+    EXPECT_TRUE(frame->IsModified());
+    frame->RunCommand(mapcmd::AllowHomelessPlayers);
+    EXPECT_FALSE(frame->IsModified()) << "a change undone by hand";
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(35, 35));
+    prompt.shown.clear();
+    prompt.answers = {PromptAnswer::No};
+    ChooseMenu("File", "Open...");
+    EXPECT_EQ(prompt.shown, std::vector<std::string>{"Vekran2 Map Editor: Save changes to " + path + "?"});
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    // Exit, answered No: the window closes and the file keeps the map it held.
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(35, 35));
+    const std::string bytes = FileBytes(path);
+    prompt.answers = {PromptAnswer::No};
+    ChooseMenu("File", "Exit");
+    EXPECT_TRUE(FrameClosed());
+    EXPECT_EQ(FileBytes(path), bytes);
+    frame = nullptr;
     fs::remove_all(folder);
 }
 
