@@ -17,6 +17,8 @@
 #include "MapSerializer.h"
 #include "PlacementTemplate.h"
 
+#include "Rules/ComponentDef.h"
+
 #include "Rendra/Application.h"
 #include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
@@ -336,8 +338,7 @@ TEST_F(MapEditorFrameTest, RefusalsAreShownWithTheModesCaptionAndKeepTheMode) {
         ASSERT_EQ(prompt.shown.size(), 1u) << c.shown;
         EXPECT_EQ(LastShown(), c.shown);
         EXPECT_EQ(frame->GetMode(), c.mode);
-        // The template's ship ("Avatar" in style 0) has no configuration: no ship preview.
-        EXPECT_EQ(frame->GetPreview() != nullptr, c.mode != mapcmd::ShipMode) << c.shown;
+        EXPECT_NE(frame->GetPreview(), nullptr) << c.shown;
     }
     EXPECT_EQ(frame->Document().GetStarCount(), 1);
     EXPECT_EQ(frame->Document().GetPlanetCount(), 0);
@@ -1038,6 +1039,59 @@ TEST_F(MapEditorFrameTest, ShipDialogNamesAShipWithoutOneAndOkWritesEvenWithoutA
     dialog.Ok();
     EXPECT_EQ(ship->GetDisplayName(), shown);
     EXPECT_EQ(ship->GetOwner(), 5);
+}
+
+// A ship placed by a click with the template the editor starts with is of a design of the rules
+// and is drawn; a name typed in its dialog is kept by OK, for a ship drawn and for one without a
+// node alike, and saved with the map.
+TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedNameIsSaved) {
+    GetPlacementTemplate() = PlacementTemplate{};
+    frame->RunCommand(mapcmd::ShipMode);
+    EXPECT_NE(frame->GetPreview(), nullptr);
+    const wxPoint at = frame->Canvas()->ClientToScreen(PointOfTile(12, 12));
+    simulator.MouseMove(at);
+    PumpEditorEvents();
+    simulator.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(frame->Document().GetShipCount(), 1);
+    CXRShip* drawn = frame->Document().GetShips()[0].get();
+    EXPECT_NE(frame->NodeOf(drawn), nullptr) << "the start template's ship has a model";
+    std::vector<CComponentDef*> designs;
+    GetComponentsOfClass(kComponentShip, designs);
+    EXPECT_TRUE(std::any_of(designs.begin(), designs.end(), [&](CComponentDef* design) {
+        return drawn->GetType() == design->GetName();
+    })) << drawn->GetType();
+    CXRShip* bare = nullptr;
+    ASSERT_EQ(frame->Document().AddShip(30, 30, &bare), 0);
+    bare->SetType(drawn->GetType());
+    bare->SetModel("NoSuchModel");
+    bare->SetName("Bare");
+    ASSERT_EQ(frame->NodeOf(bare), nullptr);
+    const struct {
+        CXRShip* ship;
+        const char* typed;
+    } cases[] = {{drawn, "Vanguard"}, {bare, "Lantern"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CShipDlg dialog(frame, frame, c.ship);
+        dialog.Show();
+        PumpEditorEvents();
+        ClickNearLeftEdge(dialog.NameEdit());
+        dialog.NameEdit()->SelectAll();
+        simulator.Text(c.typed);
+        PumpEditorEvents();
+        ASSERT_EQ(dialog.NameEdit()->GetValue(), c.typed);
+        ClickNearLeftEdge(dialog.FindWindow(wxID_OK));
+        EXPECT_EQ(c.ship->GetDisplayName(), c.typed);
+    }
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_ships_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Ships.XR2Map").string();
+    ASSERT_TRUE(frame->SaveMap(path));
+    const std::string text = FileBytes(path);
+    EXPECT_NE(text.find("Name=\"Vanguard\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Name=\"Lantern\""), std::string::npos) << text;
+    fs::remove_all(folder);
 }
 
 TEST_F(MapEditorFrameTest, NewMapAndDetailsDialogs) {
