@@ -107,8 +107,9 @@ def model_entries(content):
 
 
 def map_editor_entries(data):
-    """The star pictures and planet surfaces of the map editor's texture tables."""
-    return [Entry(p.name, "file", "map editor graphics (star and planet texture tables)",
+    """The star pictures and planet surfaces of the map editor's texture tables, its toolbar and the
+    race logos of its planet icons."""
+    return [Entry(p.name, "file", "map editor graphics (texture tables, toolbar, planet icons)",
                   "picturetable.map_editor_pictures", None) for p in picturetable.map_editor_pictures(data)]
 
 

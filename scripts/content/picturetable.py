@@ -588,6 +588,13 @@ MAP_EDITOR_SURFACE_COLOURS = {"crimson": ((120, 30, 30), (220, 90, 70)), "azure"
                               "class_14": ((150, 130, 100), (230, 210, 170))}
 
 
+# The map editor's planet icons of the owner slots whose logo in its table no race of our data names
+# (slot 2's second logo, slots 10 and 11, and the Kesh Varins' number 23): (file below Gfx/Race,
+# the logo whose race colour it takes, or a colour).
+MAP_EDITOR_RACE_LOGOS = [("RaceLogo_AltResistance.png", "RaceLogo02.png"), ("RaceLogo_Zirude.png", "RaceLogo10.png"),
+                         ("RaceLogo_Zerar.png", "RaceLogo11.png"), ("RaceLogo23.png", 0xB8503C)]
+
+
 # New, Open, Save, the seven modes (Select, Star, Planet, Resource, Ship, Asteroid Field, Ascension
 # Crystal) and About.
 MAP_EDITOR_TOOLBAR = "Gfx/MapEditorToolbar.png"
@@ -597,10 +604,20 @@ MAP_EDITOR_TOOLBAR_SYMBOLS = ("square", "arrow", "bars", "chevron", "star", "cir
 
 def map_editor_pictures(data):
     """The pictures only the map editor's graphics name: its seven star textures with halos and
-    fixed-function twins, and the planet surfaces of its Quality table that the game does not ship
-    (a star picture the game's star types already make, "YellowStar.png", is the game's)."""
-    game = {p.name.lower() for _, p in rule_data_pictures(data)} | {p.name.lower() for p in model_pictures(data)}
+    fixed-function twins, the planet surfaces of its Quality table that the game does not ship
+    (a star picture the game's star types already make, "YellowStar.png", is the game's) and the
+    race logos of its planet icons that the races' data does not name."""
+    game_rows = rule_data_pictures(data)
+    game = {p.name.lower() for _, p in game_rows} | {p.name.lower() for p in model_pictures(data)}
     out = []
+    for name, like in MAP_EDITOR_RACE_LOGOS:
+        if isinstance(like, str):
+            model = next(p for _, p in game_rows if p.name.lower() == f"gfx/race/{like}".lower())
+            colours = list(model.colours)
+        else:
+            colours = [like]
+        if f"gfx/race/{name}".lower() not in game:
+            out.append(Picture(f"Gfx/Race/{name}", (64, 64), "logo", colours=colours))
     for name, colour in MAP_EDITOR_STARS:
         for picture in (Picture(f"Gfx/Stars/{name}.png", (128, 128), "star", colours=[colour]),
                         Picture(f"Gfx/Stars/{name}Halo.png", (128, 128), "halo", colours=[colour]),

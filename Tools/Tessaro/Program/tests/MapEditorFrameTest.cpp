@@ -1094,6 +1094,38 @@ TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedName
     fs::remove_all(folder);
 }
 
+// Every kind of object with an icon finds its picture: asteroid fields and crystals (named in the
+// expansions' folders) and the planets of every owner slot (three of them with logos of their own).
+TEST_F(MapEditorFrameTest, EveryObjectIconAndOwnerLogoIsFound) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    frame->SetMode(mapcmd::AsteroidFieldMode);
+    ASSERT_TRUE(ClickTile(26, 25));
+    frame->SetMode(mapcmd::AscensionCrystalMode);
+    ASSERT_TRUE(ClickTile(14, 14));
+    auto icon = [&](const CXRMapObject* object) {
+        return dynamic_cast<CMapEditorOverlayWrapper*>(frame->NodeOf(object));
+    };
+    for (const CXRMapObject* object :
+         {static_cast<const CXRMapObject*>(frame->Document().GetAsteroidFields()[0].get()),
+          static_cast<const CXRMapObject*>(frame->Document().GetAscensionCrystals()[0].get())}) {
+        SCOPED_TRACE(object->GetName());
+        ASSERT_NE(icon(object), nullptr);
+        EXPECT_NE(icon(object)->GetIconTexture(), nullptr) << icon(object)->GetIconName();
+    }
+    CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    for (int32_t slot = 0; slot < 14; ++slot) {
+        SCOPED_TRACE(slot);
+        planet->SetOwner(slot);
+        frame->RefreshObjectNode(planet);
+        ASSERT_NE(icon(planet), nullptr);
+        EXPECT_NE(icon(planet)->GetIconTexture(), nullptr) << icon(planet)->GetIconName();
+        EXPECT_NE(icon(planet)->GetMarker(4).texture, nullptr) << icon(planet)->GetMarker(4).name;
+    }
+}
+
 TEST_F(MapEditorFrameTest, NewMapAndDetailsDialogs) {
     CNewMapDlg newMap(frame);
     ASSERT_EQ(newMap.SizeList()->GetCount(), 7u);
