@@ -571,11 +571,6 @@ def model_pictures(data):
     return out
 
 
-# The map editor's star pictures by star Type 0-6 (its own set, beside the game's star types): the
-# texture, its halo ("Halo" before ".png") and the fixed-function twin ("_" + name).
-MAP_EDITOR_STARS = [("WhiteStar", 0xF0F4FF), ("BlueStar", 0x90B8FF), ("RedStar", 0xFF7050),
-                    ("OrangeStar", 0xFFA850), ("YellowStar", 0xFFE890), ("GreenStar", 0x90F0A0),
-                    ("PurpleStar", 0xC090FF)]
 # The map editor's planet surfaces by Quality 0-26 (names repeat; the file lookup ignores case, so
 # "Class_20.png" and "class_20.png" are one file).
 MAP_EDITOR_SURFACES = ["C02.png", "C00.png", "C05.png", "C07.png", "Crimson.png", "Azure.png", "Umber.png",
@@ -603,10 +598,9 @@ MAP_EDITOR_TOOLBAR_SYMBOLS = ("square", "arrow", "bars", "chevron", "star", "cir
 
 
 def map_editor_pictures(data):
-    """The pictures only the map editor's graphics name: its seven star textures with halos and
-    fixed-function twins, the planet surfaces of its Quality table that the game does not ship
-    (a star picture the game's star types already make, "YellowStar.png", is the game's) and the
-    race logos of its planet icons that the races' data does not name."""
+    """The pictures only the map editor's graphics name (its stars are the game's star types): the
+    planet surfaces of its Quality table that the game does not ship, its toolbar and the race
+    logos of its planet icons that the races' data does not name."""
     game_rows = rule_data_pictures(data)
     game = {p.name.lower() for _, p in game_rows} | {p.name.lower() for p in model_pictures(data)}
     out = []
@@ -618,12 +612,6 @@ def map_editor_pictures(data):
             colours = [like]
         if f"gfx/race/{name}".lower() not in game:
             out.append(Picture(f"Gfx/Race/{name}", (64, 64), "logo", colours=colours))
-    for name, colour in MAP_EDITOR_STARS:
-        for picture in (Picture(f"Gfx/Stars/{name}.png", (128, 128), "star", colours=[colour]),
-                        Picture(f"Gfx/Stars/{name}Halo.png", (128, 128), "halo", colours=[colour]),
-                        Picture(f"Gfx/Stars/_{name}.png", (128, 128), "star", colours=[colour], seed=1)):
-            if picture.name.lower() not in game:
-                out.append(picture)
     # The map editor's toolbar pictures, 16 x 15 each, side by side in the order of its buttons.
     out.append(Picture(MAP_EDITOR_TOOLBAR, (16 * len(MAP_EDITOR_TOOLBAR_SYMBOLS), 15), "icon", colours=[0x404040],
                        frames=len(MAP_EDITOR_TOOLBAR_SYMBOLS), symbols=MAP_EDITOR_TOOLBAR_SYMBOLS))

@@ -13,12 +13,14 @@
 
 #include "EditorTestSupport.h"
 
+#include "MapObjectGraphics.h"
 #include "MapObjects.h"
 #include "MapSerializer.h"
 #include "PlacementTemplate.h"
 
 #include "Rules/ComponentDef.h"
 
+#include "Graphics/StarGraphic.h"
 #include "Rendra/Application.h"
 #include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
@@ -28,6 +30,8 @@
 #include "Platform/Os/DebugOutput.h"
 
 #include <gtest/gtest.h>
+
+#include <pugixml.hpp>
 
 #include <wx/hyperlink.h>
 #include <wx/image.h>
@@ -832,6 +836,44 @@ TEST_F(MapEditorFrameTest, StarDialogValuesLandOnTrackbarStepsAndOkNamesAnEmptyN
     }
     EXPECT_FLOAT_EQ(star->GetDensity(), 12 * 0.04f);
     EXPECT_FLOAT_EQ(star->GetRotationSpeed(), 5 * 0.0006f + 0.02f);
+}
+
+// The star dialog lists the game's star types: a star made a "Blue Giant" there is drawn with the
+// blue giant's texture and written with the number the game's data gives the blue giant.
+TEST_F(MapEditorFrameTest, AStarChosenInTheDialogIsTheGamesStarTypeOfThatName) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    CXRStar* star = frame->Document().GetStars()[0].get();
+    {
+        CStarDlg dialog(frame, frame, star);
+        dialog.Show();
+        PumpEditorEvents();
+        dialog.ColourList()->SetFocus();
+        PumpEditorEvents();
+        simulator.Select("Blue Giant");
+        PumpEditorEvents();
+        ASSERT_EQ(dialog.ColourList()->GetStringSelection(), "Blue Giant");
+        ClickNearLeftEdge(dialog.FindWindow(wxID_OK));
+    }
+    auto* node = dynamic_cast<CStarGraphic*>(frame->NodeOf(star));
+    ASSERT_NE(node, nullptr);
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_startype_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Blue.XR2Map").string();
+    ASSERT_TRUE(frame->SaveMap(path));
+    pugi::xml_document map;
+    ASSERT_TRUE(map.load_file(path.c_str()));
+    const int32_t written = map.child("XR2Map").child("Star").child("Type").text().as_int(-1);
+    // The game's data: the star type of that number.
+    pugi::xml_document types;
+    ASSERT_TRUE(types.load_file((std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/StarTypes.xml").c_str()));
+    const pugi::xml_node type = types.child("StarTypes").find_child([written](const pugi::xml_node& record) {
+        return record.child("Type").text().as_int(-1) == written;
+    });
+    ASSERT_TRUE(type) << written;
+    EXPECT_STREQ(type.child_value("DisplayName"), "Blue Giant");
+    EXPECT_STREQ(MapEditorStarTexture(star->GetType()), "BlueGiant.png");
+    fs::remove_all(folder);
 }
 
 TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMovesTheHomeworld) {
