@@ -155,6 +155,7 @@ TEST_F(MapEditorFrameTest, ANewMapIsTitledUntitledWithItsSectorsAndTheCameraOnIt
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(10, 10));
     frame->askNewMapSize = [] { return -1; };
+    prompt.answers = {PromptAnswer::No};
     frame->RunCommand(mapcmd::New);
     EXPECT_EQ(frame->Document().GetStarCount(), 1);
 }
@@ -416,6 +417,7 @@ TEST_F(MapEditorFrameTest, DeletingAStarTakesItsPlanetsAndFieldsAndAPostedDelete
     ASSERT_TRUE(ClickTile(20, 20));
     ASSERT_TRUE(ClickTile(20, 20));
     frame->RunCommand(mapcmd::DeleteSelected);
+    prompt.answers = {PromptAnswer::No};
     frame->RunCommand(mapcmd::New);
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
