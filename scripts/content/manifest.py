@@ -73,6 +73,9 @@ def fixed_entries():
                          "", None))
     out.append(Entry("Data/CustomMaps/Crossroads.XR2Map", "file", "CGalaxyWnd (custom map list) and the galaxy creation",
                      "tessaro-makemap (Tools/Tessaro/Document/ContentMaps.cpp)", None))
+    for picture in picturetable.planet_class_pictures():
+        out.append(Entry(picture.name, "file", "planets without a surface of their own (PlanetSceneTextureName)",
+                         "picturetable.planet_class_pictures", None))
     for name in picturetable.IMPROVEMENT_STATS:
         out.append(Entry(f"Gfx/Improvements/ImpStat_{name}.png", "file", "planet screens (statistic pictures)",
                          "picturetable.IMPROVEMENT_STATS", None))
