@@ -589,6 +589,8 @@ TEST_F(MapEditorFrameTest, ADamagedMapIsRefusedAndTheOpenMapStays) {
 // saves it through the save dialog first (and a cancelled save dialog keeps it too). An unchanged
 // map, and one saved or opened since its last change, is left without a question.
 TEST_F(MapEditorFrameTest, ExitNewAndOpenAskBeforeAChangedMapIsDropped) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
     const fs::path folder = fs::temp_directory_path() / ("tessaro_modified_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string path = (folder / "Kept.XR2Map").string();
@@ -843,6 +845,8 @@ TEST_F(MapEditorFrameTest, StarDialogValuesLandOnTrackbarStepsAndOkNamesAnEmptyN
 // The star dialog lists the game's star types: a star made a "Blue Giant" there is drawn with the
 // blue giant's texture and written with the number the game's data gives the blue giant.
 TEST_F(MapEditorFrameTest, AStarChosenInTheDialogIsTheGamesStarTypeOfThatName) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
     CXRStar* star = frame->Document().GetStars()[0].get();
@@ -1089,6 +1093,8 @@ TEST_F(MapEditorFrameTest, ShipDialogNamesAShipWithoutOneAndOkWritesEvenWithoutA
 // and is drawn; a name typed in its dialog is kept by OK, for a ship drawn and for one without a
 // node alike, and saved with the map.
 TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedNameIsSaved) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
     GetPlacementTemplate() = PlacementTemplate{};
     frame->RunCommand(mapcmd::ShipMode);
     EXPECT_NE(frame->GetPreview(), nullptr);
@@ -1141,6 +1147,8 @@ TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedName
 // Every kind of object with an icon finds its picture: asteroid fields and crystals (named in the
 // expansions' folders) and the planets of every owner slot (three of them with logos of their own).
 TEST_F(MapEditorFrameTest, EveryObjectIconAndOwnerLogoIsFound) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
     frame->SetMode(mapcmd::PlanetMode);
