@@ -20,6 +20,11 @@
 #include "TestSupport/RulesTestSupport.h"
 #include "Rules/StarbaseModule.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 
 using namespace rulestest;
@@ -154,6 +159,34 @@ TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
         checked += known ? 1 : 0;
     }
     EXPECT_GT(checked, 500);
+}
+
+// A topic the program's code asks for by a written name is listed above, so the shipped texts are
+// checked for it: a missing one shows the player "Phrase not Found" or leaves a message out.
+TEST(ContentTopics, EveryTopicTheCodeNamesIsListed) {
+    std::set<std::string> listed;
+    for (const RequiredName& entry : ReadRequiredNames()) {
+        if (entry.kind == "Topics") {
+            listed.insert(entry.name);
+        }
+    }
+    const std::regex lookup(R"re((FindConversationPhrase|FindTopicPhrase|FindTopic)\(\s*"([^"]+)")re");
+    int32_t named = 0;
+    const std::filesystem::path source = std::filesystem::path(HALVANE_SOURCE_DIR) / "Source";
+    for (const auto& file : std::filesystem::recursive_directory_iterator(source)) {
+        const std::string path = file.path().generic_string();
+        if (!file.is_regular_file() || file.path().extension() != ".cpp" || path.find("/tests/") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(file.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lookup); it != std::sregex_iterator(); ++it) {
+            ++named;
+            EXPECT_TRUE(listed.count((*it)[2].str()) != 0)
+                << "topic " << (*it)[2].str() << " (" << file.path().filename().string() << ")";
+        }
+    }
+    EXPECT_GT(named, 5);
 }
 
 TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {
