@@ -22,8 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -170,7 +169,6 @@ TEST(ContentTopics, EveryTopicTheCodeNamesIsListed) {
             listed.insert(entry.name);
         }
     }
-    const std::regex lookup(R"re((FindConversationPhrase|FindTopicPhrase|FindTopic)\(\s*"([^"]+)")re");
     int32_t named = 0;
     const std::filesystem::path source = std::filesystem::path(HALVANE_SOURCE_DIR) / "Source";
     for (const auto& file : std::filesystem::recursive_directory_iterator(source)) {
@@ -179,11 +177,20 @@ TEST(ContentTopics, EveryTopicTheCodeNamesIsListed) {
             continue;
         }
         std::ifstream in(file.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), lookup); it != std::sregex_iterator(); ++it) {
-            ++named;
-            EXPECT_TRUE(listed.count((*it)[2].str()) != 0)
-                << "topic " << (*it)[2].str() << " (" << file.path().filename().string() << ")";
+        std::ostringstream read;
+        read << in.rdbuf();
+        const std::string text = read.str();
+        // A written name right after the opening bracket of a lookup.
+        for (const char* lookup : {"FindConversationPhrase(\"", "FindTopicPhrase(\"", "FindTopic(\""}) {
+            const size_t length = std::strlen(lookup);
+            for (size_t at = text.find(lookup); at != std::string::npos; at = text.find(lookup, at + length)) {
+                const size_t end = text.find('"', at + length);
+                ASSERT_NE(end, std::string::npos) << path;
+                const std::string name = text.substr(at + length, end - at - length);
+                ++named;
+                EXPECT_TRUE(listed.count(name) != 0)
+                    << "topic " << name << " (" << file.path().filename().string() << ")";
+            }
         }
     }
     EXPECT_GT(named, 5);
