@@ -1181,6 +1181,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
     ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
+    // A loaded game opens as a new one does, with the journal's page: the player reads it.
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered)) << "the loaded game's popups never ended";
 
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
