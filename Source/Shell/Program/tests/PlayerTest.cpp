@@ -818,8 +818,9 @@ protected:
         std::string eventTexts;
         player.SetPopupAnswerer([this, &eventTexts](const std::string&) {
             for (const char* name : {"Event_MoreDetails_FText", "Event_Details_FText"}) {
-                if (auto* text = dynamic_cast<FormattedTextWin*>(player.FindControl(name))) {
-                    eventTexts += text->GetLaidOutText() + "\n";
+                auto* text = dynamic_cast<FormattedTextWin*>(player.FindControl(name));
+                if (text != nullptr && !text->GetText().empty()) {
+                    eventTexts += text->GetText() + "\n";
                 }
             }
             return false;
