@@ -1445,8 +1445,16 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     // The newest file heads the list.
     ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
     ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    // The game in play begins its interface again as after a load: its journal page, when it shows
+    // first, is read before the refusal.
     ASSERT_TRUE(player.StepUntil(
-        [] { return GetPopupManager()->IsShowing() && GetPopupManager()->GetCurrentKind() == kPopupMessageBox; },
+        [this] {
+            PopupManager* popups = GetPopupManager();
+            if (popups->IsShowing() && popups->GetCurrentKind() != kPopupMessageBox) {
+                player.AnswerPopups(0, 1, &answered);
+            }
+            return popups->IsShowing() && popups->GetCurrentKind() == kPopupMessageBox;
+        },
         kTurnFrames))
         << "the refused load told the player nothing";
     MWin* text = player.FindControl("MessageBox_FText_Container");
