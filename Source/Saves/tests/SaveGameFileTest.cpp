@@ -1,6 +1,7 @@
 // The saved-game file: its outline, its checksum, a save read back and written again, the
 // reader's version gates and its refusal of files that would reach outside the tables.
 #include "SaveGameTestSupport.h"
+#include "Core/FileVersions.h"
 #include "Platform/Os/FileIo.h"
 
 #include "Galaxy/Anomaly.h"
@@ -39,7 +40,7 @@ TEST_F(SaveGameTest, TheFileHasItsOutlineInOrder) {
     galaxy->endMode = 14;
     const std::vector<uint8_t> image = SaveImageOf(*galaxy);
 
-    EXPECT_EQ(ValueAt<int32_t>(image, 0), 72);
+    EXPECT_EQ(ValueAt<int32_t>(image, 0), GetSaveVersion());
     EXPECT_EQ(ValueAt<int32_t>(image, 4), 14);
     // Without a campaign or scenario the custom map comes first, with 260 zero bytes when the
     // game is not made from one.
@@ -233,6 +234,21 @@ TEST_F(SaveGameTest, ALoadedGameKeepsTheSharesInfluenceAndTreatyBonusesTheTurnCo
     EXPECT_EQ(galaxy->civs[0]->GetDestabilization(1), 12) << "the player's destabilization spending";
     ASSERT_FALSE(galaxy->civs[1]->treaties.empty());
     EXPECT_EQ(galaxy->civs[1]->GetShareTreatyBonus(kTreatyShareEconomy), 77);
+    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
+}
+
+// A civilization's industry total is what the turn counted at its start, from its colonies' industry
+// then; the colonies change during the turn, and the next start counts it again. A game saved in
+// between comes back with the total it had: the statistics and reports read it, and the turn's end
+// records it.
+TEST_F(SaveGameTest, ALoadedGameKeepsTheIndustryTotalTheTurnCounted) {
+    MakeGame();
+    galaxy->civs[1]->industrySum = 9876;
+    ASSERT_NE(galaxy->civs[1]->CalcTotalIndustry(), 9876) << "a count of the colonies would give another";
+    galaxy->civs[1]->industrySum = 9876;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->civs[1]->industrySum, 9876);
     EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
 }
 
