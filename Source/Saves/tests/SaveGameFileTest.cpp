@@ -15,6 +15,8 @@
 #include "Turn/TurnEventLog.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <sys/time.h>
 
@@ -125,6 +127,31 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
     ASSERT_EQ(second.size(), first.size());
     EXPECT_TRUE(second == first) << "the first difference is at byte "
                                  << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+}
+
+// Games the scripted player played from the title screen (saved by the game's own writer at turns
+// 50 and 100): loaded, saved and loaded again, the second save writes the first's bytes, and every
+// civilization has its names back.
+TEST_F(SaveGameTest, APlayedGamesSaveReadsBackStably) {
+    for (const char* file : {"player_turn50.sav", "player_turn100.sav"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(HALVANE_SOURCE_DIR) + "/fuzz/corpus/saved_game/" + file, std::ios::binary);
+        const std::vector<uint8_t> played((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(played.empty());
+        ASSERT_EQ(Load(played), 1);
+        const std::vector<uint8_t> first = SaveImageOf(*galaxy);
+        ASSERT_EQ(Load(first), 1);
+        const std::vector<uint8_t> second = SaveImageOf(*galaxy);
+        ASSERT_EQ(second.size(), first.size());
+        EXPECT_TRUE(second == first) << "the first difference is at byte "
+                                     << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+        for (const classCivilization* civ : galaxy->civs) {
+            if (civ != nullptr) {
+                EXPECT_FALSE(civ->name.empty()) << civ->displayName;
+                EXPECT_FALSE(civ->displayName.empty()) << civ->slotIndex;
+            }
+        }
+    }
 }
 
 // The file holds the image byte for byte: its whole 4 KiB blocks go straight to the disk where the
