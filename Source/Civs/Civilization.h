@@ -1185,6 +1185,8 @@ public:
     // share treaties this civilization is the source of, as (kind, target slot, bonus); the load
     // puts the bonuses back on the treaties once they are read.
     bool loadedTurnFigures = false;
+    // Whether the image carried the colonies' industry total as the turn's step counted it.
+    bool loadedIndustry = false;
     std::vector<std::array<int32_t, 3>> loadedShareBonuses;
     // The bonuses read put back on the own active share treaties (SaveGameReader, after the
     // treaties are read).

@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -414,6 +415,7 @@ struct CivFiguresAsSaved {
         }
         civ.loadedStatistics = false;
         civ.loadedTurnFigures = false;
+        civ.loadedIndustry = false;
     }
 };
 
@@ -453,6 +455,11 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr && !civ->loadedTurnFigures) {
             civ->CalcTerritoryShare();
+        }
+        // Images written before the planning record carried the industry total count it from the
+        // colonies as read (before the recounts below change them).
+        if (civ != nullptr && !civ->loadedIndustry) {
+            civ->CalcTotalIndustry();
         }
     }
     // A share treaty's bonus is not in its image: reading it counted the bonus before the territory
@@ -529,6 +536,14 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // keeps being played by the computer, as in the game that was saved.
     if (g_currentPlayer == kNoHumanSlot && !g_computerTestGame) {
         g_currentPlayer = g_observedPlayer;
+    }
+    // The move queue is not in the file either: built as the turn's beginning builds it, it sends the
+    // player's ships with a destination on their way at End Turn. The ships waiting for orders are
+    // left out: the driver would pick the first of them, and a loaded map opens on the capital.
+    if (galaxy.turnPhase == 0) {
+        galaxy.RebuildMoveQueue();
+        std::erase_if(galaxy.moveQueue,
+                      [](const classStarShip* ship) { return ship == nullptr || ship->bAutoPilot == 0; });
     }
     InterfaceHooks().StartPlanetSurfaceThread();
     if (galaxy.invalidDataFlag == 1 && IsLarkmoorGame()) {

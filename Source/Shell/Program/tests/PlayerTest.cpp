@@ -29,6 +29,7 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
@@ -69,6 +70,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,8 +112,10 @@ constexpr float kGiftShare = 0.1f;
 constexpr int32_t kQuarterlyReportTurn = 12;
 // Wheel notches the player may scroll a list by to find a row.
 constexpr int32_t kMostScrollNotches = 40;
-// Wheel notches the player may zoom the map out by to see a ship's target.
+// Wheel notches the player may zoom the map out by to see a ship's target, and frames without a
+// change that tell the zoom has come to rest.
 constexpr int32_t kMostZoomNotches = 10;
+constexpr int32_t kStillFrames = 3;
 
 Vec3 TileCentre(int32_t column, int32_t row) {
     return {static_cast<float>(column) * kTileSize + kTileSize / 2, static_cast<float>(row) * kTileSize + kTileSize / 2,
@@ -144,6 +148,30 @@ std::vector<classStarShip*> PlayerShipsOfDesign(const std::string& design) {
     return PlayerShipsWhere([&design](const classStarShip& ship) {
         return ship.pShipType != nullptr && ship.pShipType->GetName() == design;
     });
+}
+
+// The player's living ship of that id; null when it is gone (a colony ship that settled).
+classStarShip* PlayerShipWithId(int32_t id) {
+    const std::vector<classStarShip*> ships =
+        PlayerShipsWhere([id](const classStarShip& ship) { return ship.GetId() == id; });
+    return ships.empty() ? nullptr : ships.front();
+}
+
+// What a loaded game gives back as the saved one had it: each civilization's names (the reports and
+// the polls show the race's own) and its industry total, and the counters that number what is made
+// next (a ship is named after its design and the next ship id).
+std::string NamesAndCounters() {
+    std::ostringstream out;
+    const classGalaxy* galaxy = GetGalaxy();
+    for (const classCivilization* civ : galaxy->civs) {
+        if (civ != nullptr) {
+            out << civ->slotIndex << ": " << civ->name << " | " << civ->displayName << " | " << civ->shortEmpireName
+                << " | " << civ->raceLeader << " | " << civ->homeworld << " | industry " << civ->industrySum << "\n";
+        }
+    }
+    out << "next ship " << galaxy->nextShipId << ", next fleet " << galaxy->fleetCounters[0] << ", next rally point "
+        << galaxy->nextRallyPointId << ", next crystal " << galaxy->nextCrystalId << "\n";
+    return out.str();
 }
 
 std::string DescribeShip(const classStarShip& ship) {
@@ -484,9 +512,60 @@ protected:
         EXPECT_NEAR(y, (view.top + view.bottom) / 2, 2) << "the capital is not in the middle of the map";
     }
 
-    // Plays turns with End Turn; each turn moves the date on by one.
+    // A ship of the player's with a destination and moves as a turn began: its tile distance to the
+    // destination then.
+    struct Underway {
+        int32_t id = -1;
+        int32_t column = -1, row = -1;
+        int32_t distance = 0;
+    };
+
+    // Notes, as a turn begins, each of the player's ships that has a destination and can move.
+    void NoteShipsUnderway() {
+        underway.clear();
+        underwayTurn = GetGalaxy()->turn;
+        for (classStarShip* ship :
+             PlayerShipsWhere([](const classStarShip& ship) { return ship.HasOrders() && ship.CanMove(); })) {
+            const XRObject* cursor = ship->GetDestinationCursor();
+            underway.push_back({ship->GetId(), cursor->GetTileX(), cursor->GetTileY(),
+                                ship->GetDistanceToTile(cursor->GetTileX(), cursor->GetTileY(), kMetricChebyshev)});
+        }
+    }
+
+    // The ships noted as this turn began that still head where they did (the player may have sent
+    // one elsewhere since).
+    std::vector<Underway> ShipsStillUnderway() const {
+        std::vector<Underway> still;
+        for (const Underway& noted : underway) {
+            const classStarShip* ship = PlayerShipWithId(noted.id);
+            if (underwayTurn == GetGalaxy()->turn && ship != nullptr && ship->HasOrders() &&
+                StandsOn(*ship->GetDestinationCursor(), noted.column, noted.row)) {
+                still.push_back(noted);
+            }
+        }
+        return still;
+    }
+
+    // Once the turn ended, each of those ships is nearer to its destination than as the turn began,
+    // or there (or gone: a colony ship that settled).
+    static void ExpectShipsNearer(const std::vector<Underway>& before, int32_t turn) {
+        for (const Underway& noted : before) {
+            const classStarShip* ship = PlayerShipWithId(noted.id);
+            if (ship == nullptr) {
+                continue;
+            }
+            const int32_t distance = ship->GetDistanceToTile(noted.column, noted.row, kMetricChebyshev);
+            EXPECT_TRUE(distance == 0 || distance < noted.distance)
+                << DescribeShip(*ship) << " headed for " << noted.column << "," << noted.row << ": " << noted.distance
+                << " tiles away as turn " << turn << " began, " << distance << " after its End Turn";
+        }
+    }
+
+    // Plays turns with End Turn; each turn moves the date on by one, and the player's ships with a
+    // destination come nearer to it.
     void PlayTurns(int32_t turns) {
         for (int32_t i = 0; i < turns; ++i) {
+            const std::vector<Underway> headed = ShipsStillUnderway();
             const PlayerStanding before = ReadStanding();
             const auto start = std::chrono::steady_clock::now();
             const double cpu = ProcessCpuSeconds();
@@ -498,6 +577,8 @@ protected:
             ++turnsPlayed;
             const PlayerStanding after = ReadStanding();
             ASSERT_EQ(after.turn, before.turn + 1) << after;
+            ExpectShipsNearer(headed, before.turn);
+            NoteShipsUnderway();
             EXPECT_NE(after.week * 10000 + after.month * 100 + after.year % 100,
                       before.week * 10000 + before.month * 100 + before.year % 100)
                 << "the date did not move: " << after;
@@ -565,7 +646,8 @@ protected:
     }
 
     // A ship of the player's (not a colony ship) that a click on the map reaches, with an empty
-    // tile in its range two or three turns away that shows on the screen; null when none.
+    // tile in its range more than two turns of moves away (more than three where one shows) that
+    // shows on the screen; null when none.
     static classStarShip* ShipWithTargetOnScreen(const CSectorMapper& mapper, int32_t* shipX, int32_t* shipY,
                                                  int32_t* column, int32_t* row, int32_t* targetX, int32_t* targetY) {
         for (classStarShip* ship : PlayerShipsOnTheMap()) {
@@ -575,7 +657,7 @@ protected:
                 !ScriptedPlayer::MapScreenPoint(*ship, shipX, shipY)) {
                 continue;
             }
-            for (const int32_t reach : {2 * moves + 1, 2 * moves, moves + 1}) {
+            for (const int32_t reach : {3 * moves + 1, 2 * moves + 1}) {
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
                                              std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
                     *column = ship->GetTileX() + dx * reach;
@@ -592,9 +674,15 @@ protected:
         return nullptr;
     }
 
-    // A ship of the player's picked with a click on the map, sent with a right click to an empty
-    // tile two or three turns away, seen to arrive over the End Turns that follow.
-    void SendAShipAndSeeItArrive() {
+    // A ship sent across the map: its id and the tile it was sent to.
+    struct SentShip {
+        int32_t id = -1;
+        int32_t column = -1, row = -1;
+    };
+
+    // A ship of the player's picked with a click on the map and sent with a right click to an empty
+    // tile some turns away; it sets out at once.
+    void SendAShip(SentShip* sent) {
         classGalaxy* galaxy = GetGalaxy();
         CSectorMapper* mapper = GetGlobalSectorMapper();
         ASSERT_NE(mapper, nullptr);
@@ -608,6 +696,20 @@ protected:
             }
             ship = ShipWithTargetOnScreen(*mapper, &shipX, &shipY, &column, &row, &targetX, &targetY);
         }
+        ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
+        // The wheel's zoom glides on for a while: the player aims once the map stands still.
+        ICamera* camera = GetGameScreen()->GetMapView()->GetCamera();
+        float distance = -1.0f;
+        int32_t stillFrames = 0;
+        ASSERT_TRUE(player.StepUntil(
+            [&] {
+                stillFrames = camera->GetDistance() == distance ? stillFrames + 1 : 0;
+                distance = camera->GetDistance();
+                return stillFrames >= kStillFrames;
+            },
+            kTurnFrames))
+            << "the map's zoom never came to rest";
+        ship = ShipWithTargetOnScreen(*mapper, &shipX, &shipY, &column, &row, &targetX, &targetY);
         ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
         std::printf("[ player ] sending %s to %d,%d\n", DescribeShip(*ship).c_str(), column, row);
         ASSERT_TRUE(player.ClickMap(shipX, shipY));
@@ -626,14 +728,25 @@ protected:
         }
         ASSERT_NE(ship->GetDestinationCursor(), nullptr);
         EXPECT_TRUE(StandsOn(*ship->GetDestinationCursor(), column, row));
+        *sent = SentShip{ship->GetId(), column, row};
         player.Shot("ship-sent");
+    }
+
+    // The ship sent seen to arrive over the End Turns that follow (each of which brings it nearer).
+    void SeeTheShipArrive(const SentShip& sent) {
+        classStarShip* ship = PlayerShipWithId(sent.id);
+        ASSERT_NE(ship, nullptr) << "the ship sent is gone";
         int32_t endTurns = 0;
-        for (; endTurns < kArrivalTurns && !StandsOn(*ship, column, row); ++endTurns) {
+        for (; endTurns < kArrivalTurns && !StandsOn(*ship, sent.column, sent.row); ++endTurns) {
             ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            ship = PlayerShipWithId(sent.id);
+            ASSERT_NE(ship, nullptr) << "the ship sent is gone";
         }
-        EXPECT_TRUE(StandsOn(*ship, column, row)) << DescribeShip(*ship) << " after " << endTurns << " End Turns";
+        EXPECT_TRUE(StandsOn(*ship, sent.column, sent.row))
+            << DescribeShip(*ship) << " after " << endTurns << " End Turns";
         EXPECT_GE(endTurns, 1) << "the target was more than a turn away";
-        std::printf("[ player ] the ship arrived after %d End Turns, Skip pressed %d times\n", endTurns,
+        EXPECT_FALSE(ship->HasOrders()) << "arrived, the ship waits for orders";
+        std::printf("[ player ] the ship arrived after %d more End Turns, Skip pressed %d times\n", endTurns,
                     player.SkipsPressed());
         player.Shot("ship-arrived");
     }
@@ -1059,6 +1172,8 @@ protected:
     ScriptedPlayer player{HALVANE_SHOTS_DIR "/" +
                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::vector<std::string> answered;
+    std::vector<Underway> underway;
+    int32_t underwayTurn = -1;
     double turnSeconds = 0, turnCpuSeconds = 0;
     int64_t turnFrames = 0;
     int32_t turnsPlayed = 0;
@@ -1115,11 +1230,12 @@ private:
     bool m_started = false;
 };
 
-// The premade race's game: a few turns, a save from the game menu, one more turn, the save loaded
-// back from the menu with the same date, treasury and population; in the loaded game a ship sent
-// across the map, a colony ship bought and a planet settled; then End Turn to turn 100 with the
-// autosave, and the first empire met spoken to (HALVANE_PLAYER_TURNS sets another last turn for a
-// quicker run by hand).
+// The premade race's game: a ship sent across the map, a few turns, a save from the game menu, one
+// more turn, the save loaded back from the menu with the same date, treasury and population, names
+// and ship counters; in the loaded game the ship arrives, a colony ship is bought and a planet
+// settled; then End Turn to turn 100 with the autosave, and the first empire met spoken to
+// (HALVANE_PLAYER_TURNS sets another last turn for a quicker run by hand). At every End Turn the
+// player's ships with a destination come nearer to it.
 TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHundred) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
     ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
@@ -1170,6 +1286,10 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     player.Shot("budget");
     ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
 
+    // A ship sent across the map travels on over the turns that follow, through the save and the
+    // load below.
+    SentShip sent;
+    ASSERT_NO_FATAL_FAILURE(SendAShip(&sent));
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     EXPECT_EQ(ReadStanding().turn, first.turn + 2);
     player.Shot("map-after-two-turns");
@@ -1180,6 +1300,9 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupOptions);
     player.Shot("game-menu");
     const PlayerStanding saved = ReadStanding();
+    const std::string namesAndCounters = NamesAndCounters();
+    ASSERT_NE(PlayerShipWithId(sent.id), nullptr);
+    ASSERT_TRUE(PlayerShipWithId(sent.id)->HasOrders()) << "the ship sent is still on its way as the game is saved";
     ASSERT_TRUE(player.ClickControl("Options_Button_Save"));
     std::vector<SaveListing> saves;
     ASSERT_TRUE(player.StepUntil(
@@ -1212,6 +1335,13 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         << "the saved game was not loaded back";
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(ReadStanding(), saved);
+    // The loaded game gives back the civilizations' names and the counters that number new ships,
+    // as the saved one had them (read once the turn's passes the load started are done).
+    ASSERT_TRUE(player.StepUntil([] { return GetGalaxy()->aiDone.load() != 0 && GetGalaxy()->cultureDone.load() != 0; },
+                                 kTurnFrames));
+    EXPECT_EQ(NamesAndCounters(), namesAndCounters);
+    // The turns go on from the loaded game: its ships with a destination come nearer at each.
+    NoteShipsUnderway();
     player.Shot("map-loaded");
     ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(false));
     // A loaded game opens as a new one does, with the journal's page: the player reads it.
@@ -1235,7 +1365,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_NO_FATAL_FAILURE(QueueAnImprovementOnTheCapital(&improvementTile));
     std::printf("[ player ] research and colony screens: %.1f CPU seconds\n", ProcessCpuSeconds() - screensCpu);
 
-    ASSERT_NO_FATAL_FAILURE(SendAShipAndSeeItArrive());
+    ASSERT_NO_FATAL_FAILURE(SeeTheShipArrive(sent));
     classStarShip* colonyShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == "ColonyShip"; }, "colony-ship", &colonyShip));
