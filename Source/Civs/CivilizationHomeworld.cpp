@@ -6,6 +6,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -368,6 +369,14 @@ void classCivilization::KillCivilization() {
         message.SetText(text.c_str());
         human->AddToMessageHistory(message, true);
     }
+    // Its mining bases go with it.
+    if (galaxy != nullptr) {
+        for (CAsteroidFieldMiningBase* base : galaxy->miningBases) {
+            if (base != nullptr && base->GetOwner() == slotIndex && !base->IsDestroyed()) {
+                base->Demolish();
+            }
+        }
+    }
     EndAllTreaties();
 }
 
@@ -488,6 +497,7 @@ classPlanet* classCivilization::PlaceHomeworld(int32_t minQuality, int32_t rebui
             return nullptr;
         }
     }
+    chosen->SetType(kPlanetNormal);
     if (chosen->GetQuality() < minQuality) {
         chosen->SetQuality(minQuality);
     }

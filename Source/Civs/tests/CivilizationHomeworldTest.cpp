@@ -3,6 +3,7 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Planets/Agent.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -115,8 +116,17 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
         fallen.AddPlacedAgent(std::make_unique<classAgent>(*agent));
         host->AddHostileAgent(std::move(agent));
     }
+    // A mining base of the fallen civilization and one of a refuge.
+    auto* fallenBase = new CAsteroidFieldMiningBase;
+    fallenBase->SetOwner(5);
+    galaxy->miningBases[0] = fallenBase;
+    auto* keptBase = new CAsteroidFieldMiningBase;
+    keptBase->SetOwner(1);
+    galaxy->miningBases[1] = keptBase;
     fallen.KillCivilization();
     EXPECT_TRUE(fallen.IsDead());
+    EXPECT_TRUE(fallenBase->IsDestroyed()) << "its mining bases go with it";
+    EXPECT_FALSE(keptBase->IsDestroyed());
     int32_t toA = 0;
     int32_t toB = 0;
     for (classStarShip* ship : ships) {
@@ -131,6 +141,24 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
     EXPECT_TRUE(fallen.placedAgents.empty());
     EXPECT_EQ(human.GetMessageHistoryCount(), 1);
     EXPECT_EQ(hooks.CallsNamed("QueueTitledMessageBox").size(), 1u);
+}
+
+// A surrender hands every planet over and kills the loser, with or without planets; the winner's
+// territory share is counted again at once.
+TEST_F(CivTest, ASurrenderKillsTheLoserAndCountsTheWinnersTerritoryAgain) {
+    classCivilization& human = Civ(0);
+    classCivilization& winner = Civ(1);
+    classCivilization& loser = Civ(2);
+    classPlanet& planet = Colony(4, 2, 100, "Kesh");
+    winner.territoryShare = 99; // left from an earlier count
+    loser.SurrenderTo(1);
+    EXPECT_TRUE(loser.IsDead());
+    EXPECT_EQ(loser.surrenderedTo, &winner);
+    EXPECT_EQ(winner.acceptedSurrender, 1);
+    EXPECT_EQ(planet.GetOwner(), 1);
+    EXPECT_EQ(winner.territoryShare, 0) << "the zones of control give the winner no tile yet";
+    EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").size(), 1u) << "the news";
+    EXPECT_GE(human.GetMessageHistoryCount(), 1);
 }
 
 TEST_F(CivTest, InvasionTacticNeedsAChoice) {
@@ -289,12 +317,14 @@ TEST_F(CivTest, HomeworldFromThePoolWithAndWithoutASuitablePlanet) {
     for (const Case& c : cases) {
         civ.civType = c.civType;
         planet->SetActive(c.suitable ? 1 : 0);
+        planet->SetType(kPlanetToxic);
         classPlanet* home = civ.PlaceHomeworld(15, 1);
         EXPECT_EQ(home, c.placed ? planet : nullptr) << c.what;
         if (home == nullptr) {
             continue;
         }
         EXPECT_EQ(home->GetQuality(), 15) << "raised to the minimum";
+        EXPECT_EQ(home->GetType(), kPlanetNormal) << "a home is an ordinary planet";
         EXPECT_EQ(home->GetOwner(), 2);
         ASSERT_NE(galaxy->colonies[7], nullptr);
         EXPECT_EQ(galaxy->colonies[7]->owner, 2);
