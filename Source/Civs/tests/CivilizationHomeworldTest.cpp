@@ -3,6 +3,7 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Planets/Agent.h"
+#include "Ships/Fleet.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
@@ -102,9 +103,20 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
     classCivilization& watched = Civ(9);
     fallen.relations[1] = 7;
     fallen.relations[2] = 6;
+    std::vector<classStarShip*> armed;
     for (int32_t i = 0; i < 5; ++i) {
-        Ship(5, 10);
+        armed.push_back(&Ship(5, 10));
     }
+    // Two of the armed ships fly in a fleet, and a ship of another civilization is after one.
+    fallen.assignedAbilities[kAbilityLogistics] = 10;
+    fallen.RecalcAbility(kAbilityLogistics);
+    CFleet* fleet = galaxy->CreateFleet(Vec3{150.0f, 150.0f, 0.0f}, 5, -1);
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(fleet->AddShip(armed[0], 0, 0), 0);
+    ASSERT_NE(fleet->AddShip(armed[1], 0, 0), 0);
+    classStarShip& pursuer = Ship(9, 10);
+    pursuer.pTargetShip = armed[0];
+    ASSERT_TRUE(pursuer.HasTargetObject(armed[0]));
     classStarShip& colonyShip = Ship(5, 0, 0, kShipAbilityColony);
     // Agents of the fallen civilization on slots before and after its own.
     fallen.agentsOn[1] = 1;
@@ -135,6 +147,11 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
     }
     EXPECT_EQ(toA, 3);
     EXPECT_EQ(toB, 2) << "the second refuge, slot 2";
+    EXPECT_TRUE(fleet->IsDestroyed()) << "the fleet is disbanded first";
+    for (classStarShip* ship : armed) {
+        EXPECT_FALSE(ship->IsInFleet()) << "a handed ship stays in no fleet of the dead civilization";
+    }
+    EXPECT_FALSE(pursuer.HasTargetObject(armed[0])) << "its orders end with the change of owner";
     EXPECT_TRUE(colonyShip.IsDestroyed());
     EXPECT_TRUE(refugeA.hostileAgents.empty());
     EXPECT_TRUE(watched.hostileAgents.empty()) << "whatever its slot";
