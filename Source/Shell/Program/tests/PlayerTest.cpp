@@ -9,7 +9,9 @@
 #include "Battles/GameFlowHooks.h"
 #include "Core/FileVersions.h"
 #include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
 #include "Core/Limits.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
@@ -20,6 +22,7 @@
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
+#include "MapView/OverlayWrapper.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -28,6 +31,7 @@
 #include "Platform/Os/Paths.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipTypes.h"
+#include "Rules/TechTree.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
@@ -48,6 +52,7 @@
 #include "Screens/Research/ShipYardWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/FormattedTextWin.h"
 #include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
 
@@ -408,7 +413,8 @@ protected:
     // The designer's Done, the opponents page with two opponents, Start (a tournament's designer
     // makes its game itself: opponentsPage false); then the game's first turn on the map once every
     // opening popup is answered. The empire's name the designer shows is kept in empireName.
-    void PlayFromDesignerToTheMap(std::string* empireName, bool opponentsPage = true) {
+    void PlayFromDesignerToTheMap(std::string* empireName, bool opponentsPage = true,
+                                  const std::function<void()>& onOpponentsPage = {}) {
         MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
         ASSERT_NE(empire, nullptr) << "the race designer did not open";
         *empireName = empire->GetText();
@@ -418,6 +424,9 @@ protected:
         if (opponentsPage) {
             ASSERT_NE(player.WaitForControl("Opponent_Button_Next"), nullptr) << "Done did not open the opponents page";
             ASSERT_NO_FATAL_FAILURE(SpinToFirst("Player_Spinner_Back", 1));
+            if (onOpponentsPage) {
+                ASSERT_NO_FATAL_FAILURE(onOpponentsPage());
+            }
             player.Shot("opponents");
             ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
         }
@@ -809,10 +818,26 @@ protected:
         ASSERT_TRUE(player.RightClickMap(targetX, targetY));
         ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
         player.Shot("colony-ship-sent");
+        // The event popups shown meanwhile are read as the player reads them: the first colony
+        // settled by a ship is told in the game's own words.
+        std::string eventTexts;
+        player.SetPopupAnswerer([this, &eventTexts](const std::string&) {
+            for (const char* name : {"Event_MoreDetails_FText", "Event_Details_FText"}) {
+                auto* text = dynamic_cast<FormattedTextWin*>(player.FindControl(name));
+                if (text != nullptr && !text->GetText().empty()) {
+                    eventTexts += text->GetText() + "\n";
+                }
+            }
+            return false;
+        });
         int32_t endTurns = 0;
         for (; endTurns < kColonisingTurns && target->GetOwner() != g_currentPlayer; ++endTurns) {
             ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         }
+        player.SetPopupAnswerer({});
+        EXPECT_NE(GetGalaxy()->firstTimeEvents[0], 0) << "the first colony was not told";
+        EXPECT_FALSE(eventTexts.empty()) << "no event popup showed the first colony";
+        EXPECT_EQ(eventTexts.find("not Found"), std::string::npos) << eventTexts;
         ASSERT_EQ(target->GetOwner(), g_currentPlayer)
             << target->GetName() << " was not settled in " << endTurns << " End Turns; " << DescribeShip(*ship);
         ASSERT_NE(target->GetColony(), nullptr);
@@ -1162,6 +1187,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
     ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
+    // A loaded game opens as a new one does, with the journal's page: the player reads it.
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered)) << "the loaded game's popups never ended";
 
     // Research chosen and an improvement queued on the capital; both finish over the End Turns of
     // the steps that follow.
@@ -1542,3 +1569,91 @@ TEST_F(PlayerTest, ADamagedSavedGameChosenOnTheTitleScreenIsRefusedWithAMessage)
 }
 
 } // namespace
+
+// A new game from the title as a new player meets it. The opponents page names each starting
+// relation as the game itself names that relation (the one that starts a war says so), and its
+// default meets the opponents as strangers, not at war. On the map, while nothing is researched,
+// the research panel says so, and a click on it leads to a technology being researched. A tax rate
+// the people cannot bear costs the capital a tenth of its people each turn, and the map marks the
+// capital as unhappy.
+TEST_F(PlayerTest, ANewGameNamesItsRelationsTellsOfIdleResearchAndMarksAnUnhappyCapital) {
+    ASSERT_NO_FATAL_FAILURE(PlayToRacePage(false));
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, true, [this] {
+        auto* relations = dynamic_cast<SpinnerWin*>(player.FindControl("Relations_Spinner_Back"));
+        ASSERT_NE(relations, nullptr);
+        EXPECT_EQ(relations->GetIndex(), 0) << "the default relation";
+        ASSERT_GT(relations->GetItemCount(), kRelationWar);
+        for (int32_t level = 1; level < relations->GetItemCount(); ++level) {
+            ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+            ASSERT_EQ(relations->GetIndex(), level);
+            EXPECT_STREQ(relations->GetText(), GameString("ForeignPolicy", FormatText("Relations_%lu", level).c_str()))
+                << "the relation the page starts the game with at level " << level;
+            if (level == kRelationWar) {
+                player.Shot("relations-war");
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Relations_Spinner_Back"));
+    }));
+    classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    ASSERT_NE(civ, nullptr);
+    auto expectNoWar = [civ](const char* when) {
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            const classCivilization* other = GetGalaxy()->GetCivilization(slot);
+            if (other != nullptr && slot != civ->slotIndex) {
+                EXPECT_NE(civ->GetRelation(slot), kRelationWar) << when << ": at war with " << other->name;
+                EXPECT_NE(other->GetRelation(civ->slotIndex), kRelationWar) << when << ": " << other->name;
+            }
+        }
+    };
+    expectNoWar("the first turn");
+
+    // The research panel says what research does.
+    auto expectResearchPanel = [this, civ](const char* when) {
+        MWin* name = player.FindControl("Main_Current_Tech_Name_Title");
+        ASSERT_NE(name, nullptr) << when;
+        const CTechTreeEntry* tech = civ->GetTechTree()->FindEntryByID(civ->currentResearch, true);
+        EXPECT_EQ(name->GetText(), tech != nullptr ? tech->displayName : GameString("MainWnd", "NoResearchChosen"))
+            << when;
+    };
+    ASSERT_NO_FATAL_FAILURE(expectResearchPanel("the first turn"));
+    player.Shot("research-panel");
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    expectNoWar("after a turn");
+    ASSERT_NO_FATAL_FAILURE(expectResearchPanel("after a turn"));
+    if (civ->currentResearch == -1) {
+        // The panel opens the research screen, whose first showing chooses a technology.
+        ASSERT_TRUE(player.ClickControl("Main_Current_Tech_Name_Title"));
+        ASSERT_NE(player.WaitForControl("Research_Done_Button"), nullptr) << "the panel opened no research screen";
+        EXPECT_NE(civ->currentResearch, -1) << "the research screen chose nothing";
+        player.Shot("research-chosen");
+        ASSERT_TRUE(player.ClickControl("Research_Done_Button"));
+        player.StepFrames(2);
+        if (player.IsShown("Planet_Done_Button")) {
+            ASSERT_TRUE(player.ClickControl("Planet_Done_Button"));
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheMapBack("the research screen"));
+        ASSERT_NO_FATAL_FAILURE(expectResearchPanel("after choosing"));
+    }
+
+    // The tax slider pushed far up: approval falls below a fifth and the capital loses a tenth of
+    // its people at the End Turn; the map marks it unhappy.
+    classPlanet* capital = civ->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+    ASSERT_TRUE(player.DragSlider("Economic_Tax_Slider", 0.85f));
+    EXPECT_GT(civ->taxRate, 80);
+    ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+    const int32_t before = capital->GetPopulation();
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    EXPECT_LT(capital->GetMorale(), 20);
+    EXPECT_EQ(capital->GetPopulation(), before - before / 10);
+    ISceneNode* graphic = nullptr;
+    ASSERT_TRUE(GetGameScreen()->GetMapView()->FindGraphic(capital, &graphic, nullptr));
+    auto* overlay = dynamic_cast<COverlayWrapper*>(graphic);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetNearIconFile(2), "LowMorale.PNG") << "the map does not mark the unhappy capital";
+    player.Shot("unhappy-capital");
+}
