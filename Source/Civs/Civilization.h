@@ -664,6 +664,10 @@ public:
     virtual void PlanResearchAndDesigns();
     virtual int32_t RunShipPlanning();
     virtual int32_t AssessThreats();
+    // The turn of the last planning pass that ran all four steps for this civilization (-1: none
+    // yet in this game or since its load; not saved). Written by the planner thread: read it once
+    // the galaxy's computer-player pass is done.
+    int32_t plannedTurn = -1;
     // Two places of the operation table that take nothing or one value and do nothing.
     virtual void ReservedPlanningStep() {}
     virtual void ReservedPlanningHook(int32_t) {}

@@ -9,7 +9,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
 #include "Core/FileVersions.h"
-#include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
@@ -27,8 +26,6 @@
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
 #include "Ships/StarShip.h"
-#include "Turn/StoryGenerator.h"
-#include "Turn/TurnPasses.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -525,24 +522,9 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         // those the running game kept, which rebuilds them only when an owner or a source changes.
         mapper->SetZocDirty(0);
     }
-    // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the
-    // save's story event file is read back.
-    if (galaxy.workerPasses == nullptr) {
-        galaxy.workerPasses = &GameTurnWorkerPasses();
-    }
-    if (galaxy.storyGenerator == nullptr) {
-        galaxy.storyGenerator = new CStoryGenerator;
-    }
-    // The streams' state is not in the file: they start where the turn's reseeding started them, which
-    // is where the game was saved.
-    ReseedTurnStreams(galaxy);
-    galaxy.StartWorkerThreads();
-    // A game saved in the player's phase starts the turn's worker passes as the turn's beginning
-    // does: the planning they make is not in the file, and a game without a human player waits for
-    // the planner's next-turn request.
-    if (galaxy.turnPhase == 0) {
-        GameProcesses().QueueWorkerPass();
-    }
+    // A loaded game plays on as a new one does: readied for play the one way every game is (its
+    // story is there for the save's story event file to be read back into).
+    galaxy.ReadyForPlay(GameStart::LoadedGame);
     // A game watched without a human player stays so in the computer test mode: every civilization
     // keeps being played by the computer, as in the game that was saved.
     if (g_currentPlayer == kNoHumanSlot && !g_computerTestGame) {

@@ -244,9 +244,10 @@ protected:
     }
 
     // The program's entry, as its main calls it: a window at the default size, no intro movie, a
-    // fixed seed so that every run plays the same game.
-    void StartProgram() {
+    // fixed seed so that every run plays the same game; switches added after those.
+    void StartProgram(const std::vector<std::string>& switches = {}) {
         std::vector<std::string> words = {"Halvane", "W", "NOINTRO", "SEED", "7"};
+        words.insert(words.end(), switches.begin(), switches.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
             argv.push_back(word.data());
@@ -430,8 +431,12 @@ protected:
             player.Shot("opponents");
             ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
         }
-        // The new game is made, its opening shown; the player answers what shows until the map
-        // stands with End Turn on it.
+        ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    }
+
+    // The new game is made, its opening shown; the player answers what shows until the map stands
+    // with End Turn on it.
+    void WaitForTheNewGameOnTheMap() {
         const bool onMap = player.StepUntil(
             [this] {
                 player.AnswerPopups(0, 1, &answered);
@@ -462,11 +467,16 @@ protected:
     }
 
     // The map as a game begins or is loaded: the capital in the middle of the map view, selected,
-    // its panel shown below the map as after a click on it.
-    void ExpectMapOpensOnCapital() {
+    // its panel shown below the map as after a click on it. A new game's first turn then begins as
+    // every turn does, with the player's nearest ship awaiting orders selected on the map (the
+    // capital's panel stays); a loaded game begins inside its turn and keeps the capital selected.
+    void ExpectMapOpensOnCapital(bool newGame) {
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
-        EXPECT_EQ(GetGalaxy()->selectedPlanet, capital) << "the capital is not selected";
+        const classStarShip* ship = GetGalaxy()->selectedShip;
+        if (!newGame || ship == nullptr || ship->GetOwner() != g_currentPlayer) {
+            EXPECT_EQ(GetGalaxy()->selectedPlanet, capital) << "the capital is not selected";
+        }
         MWin* title = player.FindControl("PlanetContext_Name_Title");
         EXPECT_NE(title, nullptr) << "the capital's panel is not shown";
         if (title != nullptr) {
@@ -497,6 +507,28 @@ protected:
                       before.week * 10000 + before.month * 100 + before.year % 100)
                 << "the date did not move: " << after;
             EXPECT_GT(after.population, 0) << after;
+            ASSERT_NO_FATAL_FAILURE(ExpectComputerEmpiresPlanned());
+        }
+    }
+
+    // The computer empires play: once the turn's planning pass is over (the next End Turn would
+    // wait for it too), every living computer empire with a colony was planned this turn, and a
+    // major one has research chosen (from the first turn that chooses any).
+    void ExpectComputerEmpiresPlanned() {
+        classGalaxy* galaxy = GetGalaxy();
+        ASSERT_NE(galaxy, nullptr);
+        ASSERT_TRUE(player.StepUntil([galaxy] { return galaxy->aiDone.load() == 1; }, kTurnFrames))
+            << "the computer players' planning never ended on turn " << galaxy->turn;
+        for (const classCivilization* civ : galaxy->civs) {
+            if (!IsLiving(civ) || civ->GetSlot() == g_currentPlayer || civ->GetPopulation() <= 0) {
+                continue;
+            }
+            EXPECT_EQ(civ->plannedTurn, galaxy->turn)
+                << civ->displayName << " (slot " << civ->GetSlot() << ") did not plan on turn " << galaxy->turn;
+            if (civ->civType == kCivTypeMajor && galaxy->turn > 0) {
+                EXPECT_NE(civ->currentResearch, -1)
+                    << civ->displayName << " has no research chosen on turn " << galaxy->turn;
+            }
         }
     }
 
@@ -1110,7 +1142,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
-    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(true));
     ASSERT_NO_FATAL_FAILURE(WriteFuzzSeed());
     std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
     // A click on the capital on the map selects it.
@@ -1186,7 +1218,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
-    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(false));
     // A loaded game opens as a new one does, with the journal's page: the player reads it.
     ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered)) << "the loaded game's popups never ended";
 
@@ -1418,8 +1450,16 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     // The newest file heads the list.
     ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
     ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    // The game in play begins its interface again as after a load: its journal page, when it shows
+    // first, is read before the refusal.
     ASSERT_TRUE(player.StepUntil(
-        [] { return GetPopupManager()->IsShowing() && GetPopupManager()->GetCurrentKind() == kPopupMessageBox; },
+        [this] {
+            PopupManager* popups = GetPopupManager();
+            if (popups->IsShowing() && popups->GetCurrentKind() != kPopupMessageBox) {
+                player.AnswerPopups(0, 1, &answered);
+            }
+            return popups->IsShowing() && popups->GetCurrentKind() == kPopupMessageBox;
+        },
         kTurnFrames))
         << "the refused load told the player nothing";
     MWin* text = player.FindControl("MessageBox_FText_Container");
@@ -1460,6 +1500,43 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
         leftModel->Release();
     }
     player.Shot("map-second-game");
+    // The second game plays as the first did: its computer empires plan from its first turn.
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    ReportTurns();
+}
+
+// QUICKSTART on the command line: no title, the game made at once from the preferences' setup (the
+// smallest galaxy here) and shown on the map, the capital in its middle, the screen's controls
+// answering the player's clicks; over the first turns the computer empires plan.
+TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    player.Shot("quickstart-map");
+    EXPECT_FALSE(player.IsShown("NewGame_Btn")) << "a quick start shows the title";
+    classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    ASSERT_NE(civ, nullptr) << "the quick start made no civilization for the player";
+    EXPECT_GT(civ->GetPopulation(), 0);
+    EXPECT_EQ(GetGalaxy()->sectorsAcross, 3) << "the preferences' galaxy size was not taken";
+    int32_t opponents = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        opponents += slot != g_currentPlayer && GetGalaxy()->GetCivilization(slot) != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(opponents, 0) << "the quick start made no opponents";
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(true));
+    // The game menu opens from its button and closes again.
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames)) << "the game menu did not open";
+    EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupOptions);
+    player.Shot("quickstart-game-menu");
+    ASSERT_TRUE(player.ClickControl("Options_Done_Button"));
+    EXPECT_TRUE(player.StepUntil([] { return !GetPopupManager()->IsShowing(); }, ScriptedPlayer::kControlWaitFrames))
+        << "the game menu's Done did not close it";
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
+    player.Shot("quickstart-after-two-turns");
     ReportTurns();
 }
 
