@@ -247,6 +247,7 @@ public:
     // The message picture and movie; a non-zero variant gives the alignment variant, cached once.
     const char* GetPortraitImage(int32_t variant);
     const char* GetRobotMovie(int32_t variant);
+    // The player concedes: the game ends at once (the victory check sees the retired mark).
     void Retire();
     // Improvements replaced for this civilization and built special improvements.
     bool IsImprovementBlocked(const char* internalName) const;
@@ -413,7 +414,7 @@ public:
                                               uint32_t defenseStrength, classPlanet* planet);
     // The might the war-time squadron is sized by, and its size for the squadron's design:
     // might / 5 / the design's strength, 2 to 100.
-    uint32_t CalcDominatorMight() const;
+    uint32_t CalcDominatorMight();
     // 0 for a design of no strength: no squadron is made of it.
     static int32_t DominatorSquadronSize(uint32_t might, const classShipTypes& design);
     // The war-time squadron of "SolarWing" ships at the capital, in fleets by logistics; once a

@@ -372,9 +372,9 @@ protected:
         ASSERT_TRUE(player.ClickControl("Larkmoor_Login_Login_Button"));
     }
 
-    // The game menu's Retire and "Yes": the player concedes the game in play, which ends it with
-    // End Turn; then
-    // "Yes" to posting its outcome, every other popup of the game's end answered.
+    // The game menu's Retire and "Yes": the player concedes the game in play, which ends it at
+    // once with the end summary; then "Yes" to posting its outcome, every other popup of the
+    // game's end answered.
     void RetireAndPost(const TestRankingService& service, int32_t waitFrames, bool expectPost = true) {
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
@@ -382,11 +382,16 @@ protected:
         ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
         ASSERT_TRUE(player.WaitForPopup(kTurnFrames));
         player.Shot("retire");
+        const int32_t turn = GetGalaxy()->turn;
+        const int32_t retiredMode = GetGalaxy()->scenario != nullptr ? 13 : 9;
         ASSERT_TRUE(player.ClickControl("MessageBox_Button_Cancel")) << "the yes-or-no question has no Yes";
-        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
-        ASSERT_TRUE(IsGameInProgress()) << "a concession ends the game with the turn";
-        // The turn's end sees the concession and ends the game.
-        ASSERT_TRUE(player.ClickControl("MainTurnBtn"));
+        // No End Turn: the concession ends the game there and then, and the summary shows.
+        ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr)
+            << "the end summary did not show after the concession";
+        player.Shot("end-summary");
+        EXPECT_FALSE(IsGameInProgress()) << "a concession ends the game at once";
+        EXPECT_EQ(GetGalaxy()->endMode, retiredMode);
+        EXPECT_EQ(GetGalaxy()->turn, turn) << "the game ended within its turn";
         // The question whether to post is the one yes-or-no box of a game's end: "Yes".
         bool asked = false;
         player.SetPopupAnswerer([&](const std::string&) {
