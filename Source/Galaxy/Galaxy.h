@@ -1260,6 +1260,11 @@ constexpr int32_t kEndModeComputerTestTurnLimit = 33;
 // Set by battle presentation while a battle is shown: no ship moves (defined with the ship moves).
 extern int32_t g_bPreventMoveShip;
 
+// The map object a ship is, and the ship a map object of the ship kind is (null for any other);
+// defined with the ships, for the galaxy's own code, which does not see the ship class.
+XRObject* ShipMapObject(classStarShip* ship);
+classStarShip* MapObjectShip(XRObject* object);
+
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();
 void SetGalaxy(classGalaxy* galaxy);

@@ -8,7 +8,6 @@
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
 #include "Rules/ShipTypes.h"
-#include "Ships/StarShip.h"
 
 namespace {
 void LogDroppedCall(const char* call) {
@@ -29,7 +28,7 @@ QueuedObject::QueuedObject(const XRObject* object)
     : m_named(object != nullptr), m_kind(object != nullptr ? object->GetKind() : -1),
       m_id(object != nullptr ? object->GetId() : -1), m_address(reinterpret_cast<uintptr_t>(object)) {}
 
-bool QueuedObject::FindObject(XRObject*& live) const {
+bool QueuedObject::Find(XRObject*& live) const {
     live = nullptr;
     if (!m_named) {
         return true;
@@ -40,6 +39,36 @@ bool QueuedObject::FindObject(XRObject*& live) const {
         return false;
     }
     live = found;
+    return true;
+}
+
+bool QueuedObject::Find(classStarShip*& live) const {
+    XRObject* found = nullptr;
+    live = nullptr;
+    if (!Find(found)) {
+        return false;
+    }
+    live = MapObjectShip(found);
+    return found == nullptr || live != nullptr;
+}
+
+bool QueuedObject::Find(classPlanet*& live) const {
+    XRObject* found = nullptr;
+    live = nullptr;
+    if (!Find(found) || (found != nullptr && found->GetKind() != kKindPlanet)) {
+        return false;
+    }
+    live = static_cast<classPlanet*>(found);
+    return true;
+}
+
+bool QueuedObject::Find(classStar*& live) const {
+    XRObject* found = nullptr;
+    live = nullptr;
+    if (!Find(found) || (found != nullptr && found->GetKind() != kKindStar)) {
+        return false;
+    }
+    live = static_cast<classStar*>(found);
     return true;
 }
 
@@ -137,7 +166,7 @@ void CWorkerHookQueue::SelectMapObject(XRObject* object) {
     Push(OnObject<XRObject>("selection", object, [](XRObject* live) { MapViewHooks().SelectMapObject(live); }));
 }
 void CWorkerHookQueue::DeselectShip(classStarShip* ship) {
-    Push(OnObject<classStarShip>("ship deselection", ship,
+    Push(OnObject<classStarShip>("ship deselection", ShipMapObject(ship),
                                  [](classStarShip* live) { MapViewHooks().DeselectShip(live); }));
 }
 void CWorkerHookQueue::DeselectPlanet(classPlanet* planet) {
@@ -148,7 +177,7 @@ void CWorkerHookQueue::SelectStarSystem(classStar* star) {
     Push(OnObject<classStar>("star selection", star, [](classStar* live) { MapViewHooks().SelectStarSystem(live); }));
 }
 void CWorkerHookQueue::SelectNextShip(classStarShip* ship) {
-    Push(OnObject<classStarShip>("next ship selection", ship,
+    Push(OnObject<classStarShip>("next ship selection", ShipMapObject(ship),
                                  [](classStarShip* live) { MapViewHooks().SelectNextShip(live); }));
 }
 
@@ -165,7 +194,7 @@ void CWorkerHookQueue::Invalidate(const Invalidation& notice) {
         break;
     }
     Push([what = notice.what, id = notice.id, second = notice.second, object = QueuedObject(notice.object),
-          planet = QueuedObject(notice.planet), ship = QueuedObject(notice.ship),
+          planet = QueuedObject(notice.planet), ship = QueuedObject(ShipMapObject(notice.ship)),
           design = QueuedDesign(notice.design)] {
         Invalidation live{.what = what, .id = id, .second = second};
         if (!object.Find(live.object) || !planet.Find(live.planet) || !ship.Find(live.ship) ||
@@ -228,6 +257,6 @@ void CWorkerHookQueue::QueueAdvisorPopup(int32_t advisor, const std::string& tit
     Push([=] { PopupHooks().QueueAdvisorPopup(advisor, title, message, picture); });
 }
 void CWorkerHookQueue::ReportCannotAffordStarbase(classStarShip* ship) {
-    Push(OnObject<classStarShip>("starbase cost report", ship,
+    Push(OnObject<classStarShip>("starbase cost report", ShipMapObject(ship),
                                  [](classStarShip* live) { PopupHooks().ReportCannotAffordStarbase(live); }));
 }

@@ -21,19 +21,14 @@ public:
     // Read on the worker, while the object is alive; null names nothing.
     explicit QueuedObject(const XRObject* object);
 
-    // The live object, null when nothing was named; false when an object was named and is gone.
-    template <class T> bool Find(T*& live) const {
-        XRObject* found = nullptr;
-        if (!FindObject(found)) {
-            return false;
-        }
-        live = dynamic_cast<T*>(found);
-        return found == nullptr || live != nullptr;
-    }
+    // The live object, null when nothing was named; false when an object was named and is gone (or
+    // is not of the kind asked for).
+    bool Find(XRObject*& live) const;
+    bool Find(classStarShip*& live) const;
+    bool Find(classPlanet*& live) const;
+    bool Find(classStar*& live) const;
 
 private:
-    bool FindObject(XRObject*& live) const;
-
     bool m_named = false;
     int32_t m_kind = -1;
     int32_t m_id = -1;
