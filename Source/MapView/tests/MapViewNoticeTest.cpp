@@ -481,3 +481,24 @@ TEST_F(MapViewTest, AWorkersDeselectionOfAShipFreedBeforeTheFrameIsDropped) {
     galaxy->StopWorkerThreads();
     galaxy->workerPasses = nullptr;
 }
+
+// Clearing the galaxy for another game (a load, a new game, the program's end) deletes its ships
+// before its planets: a selected planet's notice then reaches the map view, which reads the
+// selected ship; the selection is let go of first, so no freed ship is read.
+TEST_F(MapViewTest, ClearingTheGalaxyWithAShipAndAPlanetSelectedReadsNoFreedShip) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    auto* ship = new classStarShip;
+    ship->SetOwner(0);
+    ship->SetId(3);
+    ship->SetSectorMapper(mapper);
+    ship->SetPosition(TileCentre(4, 4));
+    ship->UpdateSector();
+    ship->AddToList(galaxy->shipList);
+    galaxy->SetSelectedShip(ship);
+    classPlanet* planet = AddPlanet(0, 6, 6);
+    planet->SetSelected(1);
+    ASSERT_EQ(galaxy->selectedShip, ship);
+    galaxy->KillGame();
+    EXPECT_EQ(galaxy->selectedShip, nullptr);
+    EXPECT_EQ(galaxy->planets[0], nullptr);
+}
