@@ -1,8 +1,8 @@
 // A ship of the player's that stops with moves to spare holds the requested end of the turn until
 // it is given orders or rests: the player is shown which ship that is, and resting it lets the
 // turn end, also when its orders ended on a frame without a move (a war question at an enemy
-// colony, a colony it cannot invade, a battle with the colony's guard). The turn never waits with
-// no ship the player can rest.
+// colony, a colony it has no troops to invade). A battle with the colony's guard spends the moves
+// and holds nothing. The turn never waits with no ship the player can rest.
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
