@@ -1405,6 +1405,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
                 metSlot = slot != g_currentPlayer && loaded->hasMet[static_cast<size_t>(slot)] != 0 ? slot : metSlot;
             }
             EXPECT_GE(metSlot, 0) << "a greeting from an empire the model has not met";
+            // The autosave's screen may cover the greeting for a while: the player waits for it.
+            player.StepUntil([&] { return player.IsReachable("AlienMsgWnd_SpeakToBtn"); }, kTurnFrames);
             player.Shot("greeting");
             afterSpeaking = "nothing";
             return player.ClickControl("AlienMsgWnd_SpeakToBtn", 1);

@@ -177,6 +177,11 @@ MWin* ScriptedPlayer::WaitForControl(const std::string& name, int32_t maxFrames)
     return control;
 }
 
+bool ScriptedPlayer::IsReachable(const std::string& name) const {
+    MWin* control = FindControl(name);
+    return control != nullptr && ReachesControl(control);
+}
+
 MWin* ScriptedPlayer::ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y) {
     MWin* control = WaitForControl(name, waitFrames);
     if (control == nullptr) {

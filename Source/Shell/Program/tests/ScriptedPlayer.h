@@ -47,6 +47,8 @@ public:
     // centre reaches. Null when none is shown.
     MWin* FindControl(const std::string& name) const;
     bool IsShown(const std::string& name) const { return FindControl(name) != nullptr; }
+    // Whether a click at the shown control's centre would reach it now (nothing covers it).
+    bool IsReachable(const std::string& name) const;
     // Steps until the control is shown and enabled (at most maxFrames); null after that, with a
     // screenshot of what showed instead ("NN-waited-for-name.png").
     MWin* WaitForControl(const std::string& name, int32_t maxFrames = kControlWaitFrames);
