@@ -164,6 +164,27 @@ TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
     EXPECT_TRUE(CShipDamageIndicator::ShowShipDamage());
 }
 
+// The volumes are kept in ten thousandths; their sliders read as percentages as the player drags
+// them, while a slider of plain numbers keeps its number.
+TEST_F(OptionsWndTest, VolumeSlidersReadAsPercentages) {
+    Make();
+    for (const char* key : {"MusicVolume", "EventMusicVolume", "SFXVolume"}) {
+        SCOPED_TRACE(key);
+        auto* volume = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry("Sound", key));
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NO_FATAL_FAILURE(DragSliderToEnd("Sound", key, true));
+        EXPECT_EQ(FileValue("Sound", key), 10000);
+        EXPECT_EQ(volume->GetValueText(), "100%");
+        ASSERT_NO_FATAL_FAILURE(DragSliderToEnd("Sound", key, false));
+        EXPECT_EQ(FileValue("Sound", key), 0);
+        EXPECT_EQ(volume->GetValueText(), "0%");
+    }
+    WriteShot(*screen, "OptionsVolumes.png");
+    ASSERT_NO_FATAL_FAILURE(DragSliderToEnd("Display", "BackgroundStars", true));
+    auto* stars = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry("Display", "BackgroundStars"));
+    EXPECT_EQ(stars->GetValueText(), "5000");
+}
+
 TEST_F(OptionsWndTest, TheTacticalMapZoomMovesWhereTheMapHidesItsStarField) {
     Make();
     // At the screen's making the live threshold takes the value read back: 25 by default.
