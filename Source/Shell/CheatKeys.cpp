@@ -245,6 +245,10 @@ void RevealEverything(classGalaxy& galaxy) {
     if (C3DWindow* view = GetGalaxyMapView()) {
         view->SetRevealAll(true);
     }
+    // The minimap draws its unexplored sectors dark: it draws them anew.
+    if (CGameScreen* screen = GetGameScreen(); screen != nullptr && screen->GetMiniMap() != nullptr) {
+        screen->GetMiniMap()->SetDirty(1, 0);
+    }
 }
 
 // The first ship of a slot in the galaxy's ship list; null without one.

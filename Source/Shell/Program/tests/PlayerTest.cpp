@@ -1723,7 +1723,12 @@ TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
     player.StepFrames(4);
     player.Shot("before-save");
     const double skyBefore = LitShareOfTheMap();
-    const uint32_t tintBefore = GetGameScreen()->GetTintColor();
+    // The player's colour: the race's interface colour, else its own colour.
+    const classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    ASSERT_NE(civ, nullptr);
+    const uint32_t raceTint =
+        (civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : civ->raceColor) | 0xFF000000u;
+    EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the new game's screen is not in the race's colour";
     EXPECT_GT(skyBefore, 0.3) << "the new game's sky shows no nebulae";
     const PlayerStanding saved = ReadStanding();
 
@@ -1749,7 +1754,7 @@ TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
     player.StepFrames(4);
     player.Shot("loaded-from-title");
     EXPECT_GT(LitShareOfTheMap(), skyBefore * 0.5) << "the loaded game's sky is black";
-    EXPECT_EQ(GetGameScreen()->GetTintColor(), tintBefore) << "the main screen lost the race's tint";
+    EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the main screen lost the race's tint";
 }
 
 // An install whose title layout file is damaged: the program says so and ends with an error code,
