@@ -388,7 +388,8 @@ void C3DWindow::UpdateRouteLine(classStarShip* ship) {
     CSectorMapper* mapper = ship->GetSectorMapper();
     Polyline points;
     const bool wanted = !ship->IsOnTradeRoute() && ship->IsSelected() && ship->HasOrders() &&
-                        (ship->GetOwner() == g_currentPlayer || m_revealAll) && destination != nullptr && mapper != nullptr &&
+                        (ship->GetOwner() == g_currentPlayer || m_revealAll) && destination != nullptr &&
+                        mapper != nullptr &&
                         BuildRoutePoints(*mapper, points, ship->GetTileX(), ship->GetTileY(), destination->GetTileX(),
                                          destination->GetTileY()) >= 0 &&
                         points.size() >= 2;

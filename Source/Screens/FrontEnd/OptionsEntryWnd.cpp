@@ -93,9 +93,10 @@ void CSliderOptionsEntryWnd::SetTitleAndValue(const char* title, int32_t value, 
 
 void CSliderOptionsEntryWnd::ShowValue() {
     const int32_t value = GetValue();
-    const std::string text = m_maximum == kFractionScale
-                                 ? FormatText("%ld%%", static_cast<long>((value * 100 + kFractionScale / 2) / kFractionScale))
-                                 : FormatText("%ld", static_cast<long>(value));
+    const std::string text =
+        m_maximum == kFractionScale
+            ? FormatText("%ld%%", static_cast<long>((value * 100 + kFractionScale / 2) / kFractionScale))
+            : FormatText("%ld", static_cast<long>(value));
     SetFieldText(GetObjId("Options_Entry_Slider_Value"), text.c_str());
 }
 

@@ -20,7 +20,6 @@
 
 #include <SDL.h>
 
-
 namespace {
 
 class CheatKeysMapTest : public mapviewtest::MapViewTest {

@@ -105,8 +105,7 @@ TEST_F(CheatKeysTest, BindingTheKeysLogsNoWarningOnlyAKeyDoes) {
     screen->ActivateKeyMap();
     EXPECT_EQ(log.Text().find("CHEAT WARNING", before), std::string::npos) << log.Text().substr(before);
     Press(kCheatMoney);
-    EXPECT_NE(log.Text().find("CHEAT WARNING: Can't cheat if not looking at the main map.", before),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("CHEAT WARNING: Can't cheat if not looking at the main map.", before), std::string::npos);
     EXPECT_EQ(human->GetTreasury(), 100);
 }
 

@@ -1683,8 +1683,8 @@ double LitShareOfTheMap() {
     gfx::SurfaceDesc desc;
     shell.backBuffer->GetDesc(&desc);
     gfx::Ref<gfx::Surface> shot;
-    if (shell.device->CreateOffscreenPlainSurface(desc.width, desc.height, gfx::Format::A8R8G8B8,
-                                                  gfx::Pool::SystemMem, shot.Out()) != gfx::kOk ||
+    if (shell.device->CreateOffscreenPlainSurface(desc.width, desc.height, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
+                                                  shot.Out()) != gfx::kOk ||
         shell.device->GetFrontBufferData(shot.Get()) != gfx::kOk) {
         ADD_FAILURE() << "the frame could not be read";
         return 0.0;
