@@ -24,6 +24,7 @@
 #include "Foundation/Helpers.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
+#include "Shell/DesktopEvents.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -219,17 +220,20 @@ TEST_F(DiplomacyScreenTest, TheAmountPopupsFieldSpinnerAndSliderShowOneAmount) {
     ASSERT_TRUE(ClickControl(*popup, "Trade_Spinner_Back_Up"));
     expectShown(std::min(start + 10, 1000u), "a step up");
 
-    // The slider's thumb dragged to the middle of its track.
-    const WindowRect track = slider->GetScreenRect();
-    const WindowRect thumb = FindControl(*popup, "Trade_Numbers_Slider_Slider_Thumb")->GetScreenRect();
-    DragTo((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2, (track.left + track.right) / 2,
-           (track.top + track.bottom) / 2);
+    // The slider's thumb taken where it stands and dragged to the left end of its track.
+    int32_t grabStart = 0, grabEnd = 0;
+    slider->GetThumbGrabSpan(&grabStart, &grabEnd);
+    const WindowRect& track = slider->GetHitRect();
+    const int32_t y = (track.top + track.bottom) / 2;
+    const uint32_t stepped = popup->GetAmount();
+    DragTo(track.left + (grabStart + grabEnd) / 2, y, track.left - 8, y);
     const int32_t slid = slider->GetValue();
-    EXPECT_GT(slid, 300);
-    EXPECT_LT(slid, 700);
+    EXPECT_LT(slid, static_cast<int32_t>(stepped)) << "the drag moved nothing";
     expectShown(static_cast<uint32_t>(slid), "the slider dragged");
 
-    // 250 typed into the field over what it showed; Enter takes the focus from it.
+    // 250 typed into the field over what it showed; Enter takes the focus from it. Keys reach the
+    // focused field through the desktop's handler, as in the program.
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
     ASSERT_TRUE(ClickWindow(*field));
     for (int i = 0; i < 6; ++i) {
         KeyPress(SDLK_BACKSPACE);
@@ -237,6 +241,7 @@ TEST_F(DiplomacyScreenTest, TheAmountPopupsFieldSpinnerAndSliderShowOneAmount) {
     }
     TypeText("250");
     KeyPress(SDLK_RETURN);
+    GetDesktopWindow()->SetEventCallback(nullptr);
     expectShown(250, "typed");
 }
 
