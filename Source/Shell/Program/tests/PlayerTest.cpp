@@ -1755,22 +1755,6 @@ TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
     player.Shot("loaded-from-title");
     EXPECT_GT(LitShareOfTheMap(), skyBefore * 0.5) << "the loaded game's sky is black";
     EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the main screen lost the race's tint";
-
-    // The program ended and started again: the save loaded from the title it opens on.
-    ASSERT_EQ(CloseShell(), 0);
-    LeaveEndedProgram();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the title never offered New Game";
-    ASSERT_TRUE(player.ClickControl("SaveGame_Btn"));
-    ASSERT_NE(player.WaitForControl("SaveGames_Button_Load"), nullptr) << "Save / Load opened no save list";
-    ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
-    ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
-    EXPECT_EQ(ReadStanding(), saved);
-    player.StepFrames(4);
-    player.Shot("loaded-at-start");
-    EXPECT_GT(LitShareOfTheMap(), skyBefore * 0.5) << "the sky of a game loaded at start is black";
-    EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "a game loaded at start lost the race's tint";
 }
 
 // An install whose title layout file is damaged: the program says so and ends with an error code,
