@@ -285,6 +285,14 @@ public:
     void UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void UpdateRangeBorder();
     void MarkGridColorsDirty() { m_gridColorsDirty = true; }
+    // Everything shown to the player (the reveal cheat): the fog clears at the next frame, and
+    // other civilizations' rally points, route lines and hover names are shown too. Nothing clears
+    // it but a new map view.
+    void SetRevealAll(bool on) {
+        m_revealAll = on;
+        m_gridColorsDirty = true;
+    }
+    bool IsRevealAll() const { return m_revealAll; }
     void SetTradeRouteLinesHidden(bool hide);
     size_t TradeRouteLineCount() const { return m_tradeRouteLines.size(); }
     const std::vector<ISceneNode*>& ZoneOfControlNodes() const { return m_zocNodes; }
@@ -471,6 +479,7 @@ private:
     int32_t m_hoverX = 0, m_hoverY = 0;
     float m_hoverTime = 0.0f;
     bool m_gridColorsDirty = false;
+    bool m_revealAll = false;
     bool m_mapBuilt = false;
     bool m_panDrag = false, m_rotateDrag = false, m_rectangleDrag = false;
     std::array<float, 10> m_rectangle{};

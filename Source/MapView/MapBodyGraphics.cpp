@@ -444,8 +444,8 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
             HangPlacedGraphic(CreateAscensionCrystalGraphic(m_scene, sx, sy, tx, ty, object->GetId()), object),
             "Overlays/Ascention_Overlay_16.png", 16.0f, white, std::string());
     case kKindRallyPoint:
-        // A rally point is shown to its owner only.
-        if (object->GetOwner() != g_currentPlayer) {
+        // A rally point is shown to its owner only, unless everything is revealed.
+        if (!m_revealAll && object->GetOwner() != g_currentPlayer) {
             return nullptr;
         }
         return WrapInOverlay(

@@ -268,7 +268,7 @@ std::string C3DWindow::HoverText() {
     // The cache keeps the id and kind: an object gone since is not found again.
     XRObject* object = m_hoverObject.id >= 0 ? galaxy->FindObject(m_hoverObject.kind, m_hoverObject.id) : nullptr;
     if (object == nullptr || object->IsHiddenByFog() != 0 ||
-        (object->GetKind() == kKindRallyPoint && object->GetOwner() != g_currentPlayer)) {
+        (!m_revealAll && object->GetKind() == kKindRallyPoint && object->GetOwner() != g_currentPlayer)) {
         m_hoverObject = {};
         return {};
     }
@@ -388,7 +388,8 @@ void C3DWindow::UpdateRouteLine(classStarShip* ship) {
     CSectorMapper* mapper = ship->GetSectorMapper();
     Polyline points;
     const bool wanted = !ship->IsOnTradeRoute() && ship->IsSelected() && ship->HasOrders() &&
-                        ship->GetOwner() == g_currentPlayer && destination != nullptr && mapper != nullptr &&
+                        (ship->GetOwner() == g_currentPlayer || m_revealAll) && destination != nullptr &&
+                        mapper != nullptr &&
                         BuildRoutePoints(*mapper, points, ship->GetTileX(), ship->GetTileY(), destination->GetTileX(),
                                          destination->GetTileY()) >= 0 &&
                         points.size() >= 2;

@@ -210,11 +210,17 @@ bool CopyShipOrSettle(classGalaxy& galaxy, classStarShip* ship, classPlanet* pla
     return true;
 }
 
-// Everything shown: the sensors reveal the whole map, the rally points are drawn as the human
-// player's, and every living civilization has met every other.
+// Everything shown: the sensors reveal the whole map and the objects it hid come out, the rally
+// points are drawn as the human player's, every living civilization has met every other, and the
+// map view lifts its fog and shows what it keeps to the player's own.
 void RevealEverything(classGalaxy& galaxy) {
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         mapper->GetSensorGrid().SetRevealAll(1);
+        const auto across = static_cast<int32_t>(mapper->GetSectorsAcross());
+        const auto down = static_cast<int32_t>(mapper->GetSectorsDown());
+        if (across > 0 && down > 0) {
+            mapper->RefreshSectorVisibility(0, 0, across - 1, down - 1);
+        }
     }
     for (QVLinkedList* node = galaxy.rallyPointList; node != nullptr; node = node->GetNext()) {
         auto* point = static_cast<XRObject*>(node);
@@ -235,6 +241,13 @@ void RevealEverything(classGalaxy& galaxy) {
                 civ->MakeFirstContact(other, -1, -1);
             }
         }
+    }
+    if (C3DWindow* view = GetGalaxyMapView()) {
+        view->SetRevealAll(true);
+    }
+    // The minimap draws its unexplored sectors dark: it draws them anew.
+    if (CGameScreen* screen = GetGameScreen(); screen != nullptr && screen->GetMiniMap() != nullptr) {
+        screen->GetMiniMap()->SetDirty(1, 0);
     }
 }
 
@@ -761,6 +774,11 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
 } // namespace
 
 int32_t CheatKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
+    // The call that binds the map to its window (command -1, the map as the last argument) is no
+    // key: nothing to refuse or do, so binding the map with the main map hidden logs no warning.
+    if (command == -1) {
+        return 0;
+    }
     if (CheatsRefused() || pressed != 1) {
         return 0;
     }

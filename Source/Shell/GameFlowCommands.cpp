@@ -21,6 +21,7 @@
 #include "Window/TextureCache.h"
 #include "Foundation/Helpers.h"
 #include "Rules/CivilizationRules.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Rules/RuleLookups.h"
 #include "Rules/FlavorTexts.h"
 #include "Rules/RaceConfig.h"
@@ -313,6 +314,14 @@ void UIBeginGame() {
     // The main screen's map view and minimap are built for this galaxy before the map moves.
     BuildGameScreenMap(galaxy);
     classCivilization* human = HumanCivilization();
+    // The interface takes the player's colour as the race page gives it to a new game: a game loaded
+    // from the title, where the colour went back to its default, or started at once has it too.
+    if (human != nullptr) {
+        const uint32_t colour = human->Race().interfaceColor != 0 ? human->Race().interfaceColor : human->raceColor;
+        if (colour != 0) {
+            SetInterfaceColor(colour | 0xFF000000u);
+        }
+    }
     classPlanet* capital = human != nullptr ? human->GetCapitalPlanet(0) : nullptr;
     if (capital != nullptr) {
         CentreMapAtBeginning(capital->GetPosition());

@@ -401,6 +401,7 @@ int32_t EditFieldsHandleEvent(EditFieldGroup* group, uint32_t* code, EventParam*
         if (!tip->ShowTip(control->GetToolTip(), x, y, control->GetUserValue())) {
             return 0;
         }
+        tip->SetAnchor(control);
         ITavarinAppHooks* hooks = GetAppHooks();
         tip->PlaceBesideControl(control->GetScreenRect(), hooks->GetScreenWidth(), hooks->GetScreenHeight(),
                                 control->GetUserValue());

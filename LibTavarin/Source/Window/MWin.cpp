@@ -5,6 +5,7 @@
 #include "Window/EventRouting.h"
 #include "Window/FontManager.h"
 #include "Window/TexturePainter.h"
+#include "Window/ToolTipWin.h"
 
 #include "Foundation/DebugLog.h"
 
@@ -76,6 +77,7 @@ MWin::MWin(MWin* parent) {
 }
 
 MWin::~MWin() {
+    HideToolTipWithin(this);
     m_tooltip.reset();
     ForgetWindowInRouting(this);
     {
@@ -384,6 +386,7 @@ int32_t MWin::Hide(int32_t alsoParent) {
         }
     }
     DispatchWindowEvent(this, EventCode(wevent::MouseLeave), 0, 0);
+    HideToolTipWithin(this);
     m_flags |= wflag::Hidden;
     InvalidateRect(nullptr);
     m_lockMarks |= wlock::HiddenByHide;

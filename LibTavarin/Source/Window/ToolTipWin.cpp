@@ -31,6 +31,21 @@ ToolTipWin* GetToolTipWindow() {
     return g_toolTip;
 }
 
+void HideToolTipWithin(const MWin* window) {
+    ToolTipWin* tip = g_toolTip;
+    if (tip == nullptr || window == nullptr || window == tip) {
+        return;
+    }
+    // The anchor is alive while it is set: a window clears it on its way out.
+    for (const MWin* w = tip->GetAnchor(); w != nullptr; w = w->GetParent()) {
+        if (w == window) {
+            tip->SetAnchor(nullptr);
+            tip->Hide(0);
+            return;
+        }
+    }
+}
+
 void SetToolTipTable(std::unique_ptr<StringTable> table) {
     ToolTipTable() = std::move(table);
 }
@@ -157,6 +172,7 @@ int32_t ToolTipWin::ShowTip(const char* text, int32_t x, int32_t y, uint32_t abo
         m_text.clear();
         m_laidOut.clear();
         m_visibleText.clear();
+        m_anchor = nullptr;
         Hide(1);
         return 1;
     }
@@ -175,11 +191,10 @@ int32_t ToolTipWin::ShowTip(const char* text, int32_t x, int32_t y, uint32_t abo
 
 void ToolTipWin::PlaceBesideControl(const WindowRect& control, int32_t screenWidth, int32_t screenHeight,
                                     uint32_t keep) {
-    if (keep) {
-        return;
-    }
     int32_t x = m_x, y = m_y;
-    if (control.top - m_height > 0) {
+    if (keep) {
+        // Where ShowTip put it.
+    } else if (control.top - m_height > 0) {
         y = control.top - m_height;
     } else if (control.right + m_width < screenWidth) {
         x = control.right;
@@ -187,8 +202,12 @@ void ToolTipWin::PlaceBesideControl(const WindowRect& control, int32_t screenWid
         x = control.left - m_width;
     } else if (control.bottom + m_height < screenHeight) {
         y = control.bottom;
-    } else {
-        return;
     }
-    SetPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    // Above or below a control near the screen's edge the pointer's x would carry the tip past
+    // it: the tip moves back inside, the left and top edges winning on a screen too small for it.
+    x = std::max(0, std::min(x, screenWidth - static_cast<int32_t>(m_width)));
+    y = std::max(0, std::min(y, screenHeight - static_cast<int32_t>(m_height)));
+    if (x != m_x || y != m_y) {
+        SetPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
 }

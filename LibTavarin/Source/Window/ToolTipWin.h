@@ -29,8 +29,13 @@ public:
     // point, above it when asked; the tooltip is then raised and shown.
     int32_t ShowTip(const char* text, int32_t x, int32_t y, uint32_t above);
     // Moves the tooltip above, right of, left of or below the control, the first side that fits
-    // the screen; with keep set nothing moves.
+    // the screen; with keep set it stays where ShowTip put it. Either way it is then kept inside
+    // the screen, so no edge cuts its text off.
     void PlaceBesideControl(const WindowRect& control, int32_t screenWidth, int32_t screenHeight, uint32_t keep);
+    // The control the tip is shown for: when it, or a window it lies in, hides or is destroyed, the
+    // tip hides with it (HideToolTipWithin).
+    void SetAnchor(MWin* control) { m_anchor = control; }
+    MWin* GetAnchor() const { return m_anchor; }
     // Sizes the tooltip for a text without showing it.
     void SizeForText(const char* text);
 
@@ -45,10 +50,14 @@ private:
     int16_t m_outlineWidth = 3;
     uint32_t m_backgroundColor = 0xFFFFFFFFu;
     uint32_t m_outlineColor = 0xFF000000u;
+    MWin* m_anchor = nullptr;
 };
 
 // The library's tooltip window, null until the program makes one.
 ToolTipWin* GetToolTipWindow();
+// A window hides or goes: the tooltip shown for it or for a control inside it hides, so no tip
+// stays on screen after its window has closed.
+void HideToolTipWithin(const MWin* window);
 // The texts control creation looks tooltips up in (section: the layout's name, key: the control's
 // name). The library owns the table; null removes it.
 void SetToolTipTable(std::unique_ptr<StringTable> table);

@@ -229,6 +229,34 @@ protected:
     std::optional<ScopedModelServices> mapHooks;
 };
 
+// The treasury in the status strip stays on one line: a five-figure treasury, and a debt of seven
+// figures with its sign, each as the screen's font lays it out in the control's width.
+TEST_F(GameScreenTest, TheTreasuryFitsTheStatusStripOnOneLine) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
+    classCivilization* player = game->Galaxy().GetCivilization(g_currentPlayer);
+    ASSERT_NE(player, nullptr);
+    MWin* money = screen->GetField(screen->Id("MainMoneyValue"));
+    ASSERT_NE(money, nullptr);
+    const std::string font = money->GetFontName();
+    ASSERT_FALSE(font.empty());
+    const uint32_t format = money->GetTextFormat();
+    WindowRect probe{0, 0, 1000, 1000};
+    const int32_t lineHeight = fonts.CalcTextRect(font.c_str(), "Ag", &probe, format);
+    ASSERT_GT(lineHeight, 0);
+    for (int32_t treasury : {10847, -1234567}) {
+        SCOPED_TRACE(treasury);
+        player->SetTreasury(treasury);
+        screen->Refresh();
+        const std::string text = screen->QueryFieldText(screen->Id("MainMoneyValue"));
+        ASSERT_NE(text.find(std::to_string(treasury)), std::string::npos) << text;
+        WindowRect laid = money->GetScreenRect();
+        const int32_t width = laid.right - laid.left;
+        EXPECT_LE(fonts.CalcTextRect(font.c_str(), text.c_str(), &laid, format), lineHeight)
+            << "\"" << text << "\" wraps in " << width << " pixels";
+    }
+    WriteShot(*GetDesktopWindow(), "main-screen-debt.png");
+}
+
 TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDrawsThem) {
     ASSERT_NO_FATAL_FAILURE(OpenScreenOverTheMap());
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));

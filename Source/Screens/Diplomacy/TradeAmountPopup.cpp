@@ -136,21 +136,29 @@ int32_t CTradeAmountPopup::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         return 1;
     }
     const uint32_t control = code & 0xFFFF;
+    // Whichever of the field, the spinner and the slider the player changes, the amount takes its
+    // value (at most the limit) and the other two show it.
     switch (EventKind(code)) {
     case wevent::FocusLost:
         if (control == GetObjId("Trade_Numbers_Amount")) {
             const std::string typed = GetFieldText(control);
             m_amount = std::min<uint32_t>(ReadAmountAtFirstDigit(typed), m_limit);
+            ShowAmount();
         }
         return 1;
     case wevent::SpinnerStepped:
-        if (p2 == 0) {
-            m_amount = static_cast<uint32_t>(std::max<int64_t>(static_cast<int64_t>(p1), 0));
+        // A numeric spinner reports its index, which does not move: its number is read.
+        if (auto* spinner = dynamic_cast<SpinnerWin*>(GetField(GetObjId("Trade_Spinner_Back")));
+            spinner != nullptr && p2 == 0) {
+            m_amount = std::min<uint32_t>(static_cast<uint32_t>(std::max(spinner->GetNumber(), 0)), m_limit);
+            ShowAmount();
         }
         return 1;
     case wevent::FieldChanged:
-        if (auto* slider = dynamic_cast<SliderWin*>(GetField(GetObjId("Trade_Numbers_Slider_Slider")))) {
-            m_amount = static_cast<uint32_t>(std::max(slider->GetValue(), 0));
+        if (auto* slider = dynamic_cast<SliderWin*>(GetField(GetObjId("Trade_Numbers_Slider_Slider")));
+            slider != nullptr && control == GetObjId("Trade_Numbers_Slider_Slider")) {
+            m_amount = std::min<uint32_t>(static_cast<uint32_t>(std::max(slider->GetValue(), 0)), m_limit);
+            ShowAmount();
         }
         return 1;
     default:

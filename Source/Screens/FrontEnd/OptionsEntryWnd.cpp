@@ -82,6 +82,7 @@ std::string CSliderOptionsEntryWnd::GetValueText() const {
 }
 
 void CSliderOptionsEntryWnd::SetTitleAndValue(const char* title, int32_t value, int32_t maximum) {
+    m_maximum = maximum;
     SetFieldText(GetObjId("Options_Entry_Slider_Title"), title);
     if (SliderWin* slider = Slider()) {
         slider->SetRange(maximum, 0);
@@ -91,7 +92,12 @@ void CSliderOptionsEntryWnd::SetTitleAndValue(const char* title, int32_t value, 
 }
 
 void CSliderOptionsEntryWnd::ShowValue() {
-    SetFieldText(GetObjId("Options_Entry_Slider_Value"), FormatText("%ld", static_cast<long>(GetValue())).c_str());
+    const int32_t value = GetValue();
+    const std::string text =
+        m_maximum == kFractionScale
+            ? FormatText("%ld%%", static_cast<long>((value * 100 + kFractionScale / 2) / kFractionScale))
+            : FormatText("%ld", static_cast<long>(value));
+    SetFieldText(GetObjId("Options_Entry_Slider_Value"), text.c_str());
 }
 
 int32_t CSliderOptionsEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

@@ -57,6 +57,12 @@ public:
 
 protected:
     virtual void ShowValue();
+
+private:
+    // A slider over ten thousandths (the volumes) shows its value as a percentage: "7500" means
+    // nothing to a player.
+    static constexpr int32_t kFractionScale = 10000;
+    int32_t m_maximum = 0;
 };
 
 class CNotchSliderOptionsEntryWnd : public CSliderOptionsEntryWnd {

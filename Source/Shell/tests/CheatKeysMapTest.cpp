@@ -5,6 +5,7 @@
 #include "CheatKeysSupport.h"
 
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Graphics/FOWGraphic.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
@@ -18,7 +19,6 @@
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <SDL.h>
-
 
 namespace {
 
@@ -132,6 +132,37 @@ TEST_F(CheatKeysMapTest, TheCameraTiltLetsTheMapCameraTurnBelowItsLeastPitch) {
     EXPECT_LT(tiltDown(), 0.0f) << "below the galaxy's plane";
     Press(kCheatCameraTilt);
     EXPECT_NEAR(tiltDown(), kLeastPitch, 1e-3f);
+}
+
+// Ctrl+U on a map the player has not explored: at the next frame the map's fog is gone (not only
+// after a load), the other civilization's ship the fog hid comes out, and the map view shows what
+// it keeps to the player's own.
+TEST_F(CheatKeysMapTest, RevealClearsTheMapsFogAtOnceAndShowsWhatItHid) {
+    PlaceCivilization(*galaxy, 0);
+    PlaceCivilization(*galaxy, 1);
+    classStarShip* theirs = AddShip(1, 25, 25);
+    theirs->SetId(31);
+    theirs->SetActive(1);
+    ASSERT_NE(theirs->IsHidden(g_currentPlayer), 0) << "the ship starts in the fog";
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    CFOWGraphic* fog = view->GetFogNode(1, 1);
+    ASSERT_NE(fog, nullptr);
+    auto cornerAlpha = [fog] {
+        void* bits = nullptr;
+        EXPECT_EQ(fog->GetVertexBuffer()->Lock(0, 0, &bits, gfx::lock::ReadOnly), gfx::kOk);
+        const uint32_t colour = static_cast<LITCOLOREDVERTEX*>(bits)[0].color;
+        fog->GetVertexBuffer()->Unlock();
+        return colour >> 24;
+    };
+    view->Render(device, nullptr);
+    ASSERT_EQ(cornerAlpha(), 255u) << "an unexplored sector is under full fog";
+
+    Press(kCheatReveal);
+    view->Render(device, nullptr);
+    EXPECT_EQ(cornerAlpha(), 0u) << "the fog stayed after the reveal";
+    EXPECT_TRUE(fog->IsExplored());
+    EXPECT_EQ(theirs->IsHiddenByFog(), 0) << "the ship the fog hid was not brought out";
+    EXPECT_TRUE(view->IsRevealAll());
 }
 
 } // namespace

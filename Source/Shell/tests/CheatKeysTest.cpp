@@ -95,6 +95,20 @@ TEST_F(CheatKeysTest, RefusalsComeInOrderAndChangeNothing) {
     }
 }
 
+// The main screen binds its key maps again whenever it takes the keys back (a popup closed over
+// it): with the map hidden at that moment no key was pressed, so no cheat warning is logged. A key
+// pressed then is still refused with its warning.
+TEST_F(CheatKeysTest, BindingTheKeysLogsNoWarningOnlyAKeyDoes) {
+    map->Hide(1);
+    const size_t before = log.Text().size();
+    screen->ActivateKeyMap();
+    screen->ActivateKeyMap();
+    EXPECT_EQ(log.Text().find("CHEAT WARNING", before), std::string::npos) << log.Text().substr(before);
+    Press(kCheatMoney);
+    EXPECT_NE(log.Text().find("CHEAT WARNING: Can't cheat if not looking at the main map.", before), std::string::npos);
+    EXPECT_EQ(human->GetTreasury(), 100);
+}
+
 TEST_F(CheatKeysTest, RankedAndTournamentGamesRefuseCheats) {
     for (int32_t mode : {kGameModeRanked, kGameModeTournament}) {
         hooks.gameMode = mode;

@@ -4,7 +4,7 @@ frame is a panel over the galaxy map; the pages are 776 x 490 and sit in the pag
 (12, 84)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look, panel_look
 
 PACKAGE = "DomesticWnd"
 SCREEN = "CDomesticWnd"
@@ -22,7 +22,7 @@ def tab(i):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Domestic_Title", BACK, "StaticString", x=16, y=10, w=500, h=28),
     font("Domestic_Title_Font", "Domestic_Title", face=TITLE_FACE, size=-20, color=TEXT, align=0),
     *[row for i in range(len(TABS)) for row in tab(i)],

@@ -3,7 +3,8 @@ boxes, the treasury and weekly expenses after the chosen plan, Accept and Cancel
 The dialog takes its mask's size and place; the mask is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, dialog_panel_look,
+                     label, panel_look)
 
 PACKAGE = "PurchaseWnd"
 SCREEN = "CPurchaseWnd"
@@ -28,7 +29,7 @@ def button(name, x, tip):
 
 OBJECTS = [
     obj("PurchaseWnd_Screen_Mask", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("PurchaseWnd_Title", "PurchaseWnd_Screen_Mask", "StaticString", x=16, y=10, w=W - 32, h=28),
     font("PurchaseWnd_Title_Font", "PurchaseWnd_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

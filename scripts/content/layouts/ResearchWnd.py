@@ -6,7 +6,7 @@ from layoutwriter import font, look, obj
 from pictures import Picture
 
 from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, WARNING, button_states, checkbox,
-                     label, panel_look, spinner)
+                     dialog_panel_look, label, panel_look, spinner)
 
 PACKAGE = "ResearchWnd"
 SCREEN = "CResearchWnd"
@@ -59,7 +59,8 @@ def filter_button(name, x, w, tip):
 
 
 OBJECTS = [
-    obj("Research_Screen_Back", tag="Frame", w=1024, h=768, scripts=FULL, states={"Mouse away": panel_look(1024, 768)}),
+    obj("Research_Screen_Back", tag="Frame", w=1024, h=768, scripts=FULL,
+        states={"Mouse away": dialog_panel_look(1024, 768)}),
     *label("Research_Screen_Title", "Research_Screen_Back", 16, 10, 600, 30, size=-22, face=TITLE_FACE),
     *label("Research_Screen_Discription_Title", "Research_Screen_Back", 16, 44, 992, 22, colour=TEXT_SECONDARY),
     # The technology list with its sort choice.

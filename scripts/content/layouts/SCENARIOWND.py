@@ -3,7 +3,8 @@ victories it allows, and Accept (CScenarioWnd). The chooser takes its back's siz
 back is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, combo, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, combo, dialog_panel_look,
+                     panel_look)
 
 PACKAGE = "SCENARIOWND"
 SCREEN = "CScenarioWnd"
@@ -14,7 +15,7 @@ W, H = 520, 420
 
 OBJECTS = [
     obj("Scenario_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Scenario_Title", "Scenario_Back", "StaticString", x=16, y=10, w=W - 32, h=28),
     font("Scenario_Title_Font", "Scenario_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

@@ -3,8 +3,8 @@ its limit, and Done and Cancel."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label,
-                     panel_look, spinner)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, entry_field,
+                     label, panel_look, spinner)
 
 PACKAGE = "TradeNumbersPopupsWnd"
 SCREEN = "CTradeAmountPopup"
@@ -23,7 +23,7 @@ def button(name, x, tip):
 
 
 OBJECTS = [
-    obj("Trade_Numbers_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj("Trade_Numbers_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Trade_Numbers_Title", "Trade_Numbers_Back", 12, 8, W - 24, 22, size=-14, face=TITLE_FACE,
            colour=ACCENT),
     *entry_field("Trade_Numbers_Amount", "Trade_Numbers_Back", 12, 38, W - 24, 26, 9),

@@ -2,7 +2,7 @@
 can name, and Done."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look, label, panel_look
 
 PACKAGE = "TradePopupListWnd"
 SCREEN = "CTradeTreatyPopup"
@@ -11,7 +11,7 @@ REQUIRED = ["Trade_List_Popup_Back", "Trade_List_Title", "Trade_List_Listbox", "
 W, H = 260, 250
 
 OBJECTS = [
-    obj("Trade_List_Popup_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj("Trade_List_Popup_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Trade_List_Title", "Trade_List_Popup_Back", 12, 8, W - 24, 22, size=-14, face=TITLE_FACE,
            colour=ACCENT),
     obj("Trade_List_Listbox", "Trade_List_Popup_Back", "ListBox", x=12, y=36, w=W - 24, h=H - 88,

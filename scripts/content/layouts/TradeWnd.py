@@ -3,8 +3,8 @@ the right, each with six category lists, its offer list and the add/remove toggl
 leader's movie or a report, both sides' lines, and the send, leave and close buttons. Full screen."""
 from layoutwriter import font, obj
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, combo, label,
-                     panel_look)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, combo, dialog_panel_look,
+                     label, panel_look)
 from .ResearchWnd import scroll_bar
 
 PACKAGE = "TradeWnd"
@@ -64,7 +64,7 @@ def half(side, x0):
 
 
 OBJECTS = [
-    obj("Trade_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj("Trade_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}),
     *label("Trade_Header_Back_Title", "Trade_Back", 16, 8, W - 32, 28, size=-20, face=TITLE_FACE, align=1),
     *half("L", 16),

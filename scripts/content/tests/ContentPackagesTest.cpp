@@ -171,4 +171,56 @@ TEST_F(ContentScreenFixture, TooltipsOfAPackageReachItsControls) {
     EXPECT_STREQ(ok->GetToolTip(), "Closes the message.");
 }
 
+// The windows that stand over another screen and wait for the player (the trade window and its
+// popups, the domestic and research screens, the buy dialog, the scenario details): their panel is
+// opaque, so the screen behind does not show through. Each back, without its controls, drawn over
+// black and over white, differs by at most 3 % in any channel.
+TEST_F(ContentScreenFixture, DialogPanelsHideTheScreenBehindThem) {
+    ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+    const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> dialogs = {
+        {"screens\\TradeWnd.dxpack", "Trade_Back", {}},
+        {"screens\\TradeNumbersPopupsWnd.dxpack", "Trade_Numbers_Back", {}},
+        {"screens\\TradePopupListWnd.dxpack", "Trade_List_Popup_Back", {}},
+        {"screens\\DomesticWnd.dxpack", "Domestic_Window_Back", {"PropertyPage"}},
+        {"screens\\ResearchWnd.dxpack", "Research_Screen_Back", {"TechTreeViewWindow"}},
+        {"screens\\PurchaseWnd.dxpack", "PurchaseWnd_Screen_Mask", {}},
+        {"screens\\SCENARIOWND.dxpack", "Scenario_Back", {}},
+    };
+    for (const auto& [path, backName, ownKinds] : dialogs) {
+        SCOPED_TRACE(path);
+        classEditFieldWin screen(GetDesktopWindow());
+        ASSERT_EQ(screen.CreateSprite(device.Get()), gfx::kOk);
+        RegisterMovieWindowType(*screen.GetControlSet());
+        uint32_t number = 20000;
+        for (const char* kind : ownKinds) {
+            ASSERT_EQ(screen.GetControlSet()->RegisterCustomType(number++, &MakeOwnKindWindow, nullptr, nullptr, kind),
+                      0);
+        }
+        ASSERT_EQ(screen.LoadLayout(path, 0), 0);
+        MWin* back = screen.GetField(screen.GetObjId(backName));
+        ASSERT_NE(back, nullptr) << backName;
+        screen.Show();
+        for (int32_t i = 0; MWin* child = back->GetChildLocked(i); ++i) {
+            child->Hide(0);
+        }
+        const WindowRect r = back->GetScreenRect();
+        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        uint32_t seen[2] = {0, 0};
+        for (int ground = 0; ground < 2; ++ground) {
+            device->Clear(0, nullptr, gfx::clear::Target, ground == 0 ? 0xFF000000u : 0xFFFFFFFFu, 1.0f, 0);
+            ASSERT_EQ(device->BeginScene(), gfx::kOk);
+            SetInterfaceDrawingStates(device.Get());
+            screen.Render(device.Get(), &fonts);
+            ASSERT_EQ(device->EndScene(), gfx::kOk);
+            seen[ground] = ReadShotPixels().At(x, y);
+        }
+        for (int shift : {0, 8, 16}) {
+            const int32_t dark = static_cast<int32_t>((seen[0] >> shift) & 0xFF);
+            const int32_t light = static_cast<int32_t>((seen[1] >> shift) & 0xFF);
+            EXPECT_LE(light - dark, 255 * 3 / 100)
+                << std::hex << seen[0] << " over black, " << seen[1] << " over white: the screen behind shows through";
+        }
+    }
+}
+
 } // namespace

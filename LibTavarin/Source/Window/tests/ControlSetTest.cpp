@@ -235,6 +235,41 @@ TEST_F(ScreenFixture, ToolTipsComeFromTheTableAndShowOnHover) {
     SetToolTipTable(nullptr);
 }
 
+// A control at the screen's right edge: its tip, placed above it at the pointer, is moved back
+// inside the screen instead of running past the edge; when the control's screen hides, the tip
+// goes with it, though the pointer has not moved.
+TEST_F(ScreenFixture, ToolTipsStayInsideTheScreenAndGoWithTheirWindow) {
+    auto table = std::make_unique<StringTable>();
+    const std::string tips = "[TABLEALIAS Main]\n[Ok]\nAccept the changes and close the window at once\n";
+    ASSERT_EQ(table->Parse(tips.c_str(), static_cast<uint32_t>(tips.size())), 0);
+    SetToolTipTable(std::move(table));
+    ToolTipWin tip(GetDesktopWindow(), 999);
+    std::string key;
+    ASSERT_EQ(fonts.RequestFont(&key, "Arial", -11, false, false, device.Get(), true), gfx::kOk);
+    tip.SetFontName(key.c_str());
+    ASSERT_EQ(Build(1), 0);
+    screen->Show();
+    // The screen is the desktop's size.
+    scope.hooks.screenWidth = GetDesktopWindow()->GetWidth();
+    scope.hooks.screenHeight = GetDesktopWindow()->GetHeight();
+    const int32_t screenWidth = GetAppHooks()->GetScreenWidth();
+    // The screen moved so that the button ends 4 pixels short of the right edge.
+    const WindowRect before = Control("Ok")->GetScreenRect();
+    screen->SetPosition(static_cast<int16_t>(screen->GetX() + screenWidth - 4 - before.right), screen->GetY());
+    const WindowRect ok = Control("Ok")->GetScreenRect();
+    ASSERT_EQ(ok.right, screenWidth - 4);
+    DispatchWindowEvent(GetDesktopWindow(), EventCode(wevent::MouseMove), 0, MakePointParam(ok.right - 2, ok.top + 2));
+    ASSERT_FALSE(tip.IsHiddenInTree());
+    EXPECT_GT(tip.GetWidth(), 6) << "wider than the room right of the pointer";
+    EXPECT_LE(tip.GetX() + tip.GetWidth(), screenWidth) << "the tip runs past the screen's right edge";
+    EXPECT_GE(tip.GetX(), 0);
+    EXPECT_EQ(tip.GetY() + tip.GetHeight(), ok.top) << "still above the control";
+
+    screen->Hide(1);
+    EXPECT_TRUE(tip.IsHiddenInTree()) << "the tip stayed after its window closed";
+    SetToolTipTable(nullptr);
+}
+
 TEST_F(ScreenFixture, LayoutsThatCannotBeBuilt) {
     LogCapture log;
     struct Case {

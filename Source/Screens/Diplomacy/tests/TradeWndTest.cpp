@@ -24,6 +24,7 @@
 #include "Foundation/Helpers.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
+#include "Shell/DesktopEvents.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -36,9 +37,14 @@
 #include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
+#include "Window/SliderWin.h"
+#include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/TestSupport/ScreenInput.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -185,6 +191,58 @@ TEST_F(DiplomacyScreenTest, ChosenCreditsShowInTheGiversRowOnly) {
     EXPECT_EQ(rowText(true), expected) << "the giver's row shows the amount chosen";
     FormatString(expected, GameString("TradeWnd", "Money"), 100);
     EXPECT_EQ(rowText(false), expected) << "the other side's row keeps its treasury";
+}
+
+// The amount popup's three ways of setting the amount agree: a step of the spinner, a drag of the
+// slider and a number typed into the field each become the amount, and the other two show it.
+TEST_F(DiplomacyScreenTest, TheAmountPopupsFieldSpinnerAndSliderShowOneAmount) {
+    human->treasury = 1000;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ClickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
+    CTradeAmountPopup* popup = trade->AmountPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->IsHiddenInTree(), 0);
+    auto* spinner = dynamic_cast<SpinnerWin*>(FindControl(*popup, "Trade_Spinner_Back"));
+    auto* slider = dynamic_cast<SliderWin*>(FindControl(*popup, "Trade_Numbers_Slider_Slider"));
+    MWin* field = FindControl(*popup, "Trade_Numbers_Amount");
+    ASSERT_TRUE(spinner != nullptr && slider != nullptr && field != nullptr);
+    ASSERT_EQ(popup->GetLimit(), 1000u);
+    const auto expectShown = [&](uint32_t amount, const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(popup->GetAmount(), amount);
+        EXPECT_EQ(spinner->GetNumber(), static_cast<int32_t>(amount));
+        EXPECT_EQ(slider->GetValue(), static_cast<int32_t>(amount));
+        EXPECT_EQ(field->GetText(), std::to_string(amount));
+    };
+    expectShown(popup->GetAmount(), "opening");
+
+    const uint32_t start = popup->GetAmount();
+    ASSERT_TRUE(ClickControl(*popup, "Trade_Spinner_Back_Up"));
+    expectShown(std::min(start + 10, 1000u), "a step up");
+
+    // The slider's thumb taken where it stands and dragged to the left end of its track.
+    int32_t grabStart = 0, grabEnd = 0;
+    slider->GetThumbGrabSpan(&grabStart, &grabEnd);
+    const WindowRect& track = slider->GetHitRect();
+    const int32_t y = (track.top + track.bottom) / 2;
+    const uint32_t stepped = popup->GetAmount();
+    DragTo(track.left + (grabStart + grabEnd) / 2, y, track.left - 8, y);
+    const int32_t slid = slider->GetValue();
+    EXPECT_LT(slid, static_cast<int32_t>(stepped)) << "the drag moved nothing";
+    expectShown(static_cast<uint32_t>(slid), "the slider dragged");
+
+    // 250 typed into the field over what it showed; Enter takes the focus from it. Keys reach the
+    // focused field through the desktop's handler, as in the program.
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+    ASSERT_TRUE(ClickWindow(*field));
+    for (int i = 0; i < 6; ++i) {
+        KeyPress(SDLK_BACKSPACE);
+        KeyPress(SDLK_DELETE);
+    }
+    TypeText("250");
+    KeyPress(SDLK_RETURN);
+    GetDesktopWindow()->SetEventCallback(nullptr);
+    expectShown(250, "typed");
 }
 
 TEST_F(DiplomacyScreenTest, SendingOrTurningToAnotherEmpirePutsAwayTheOpenPopup) {

@@ -164,6 +164,28 @@ TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
     EXPECT_TRUE(CShipDamageIndicator::ShowShipDamage());
 }
 
+// The volumes are kept in ten thousandths; their sliders read as percentages, as the screen opens
+// and as the player drags them, while a slider of plain numbers keeps its number.
+TEST_F(OptionsWndTest, VolumeSlidersReadAsPercentages) {
+    Make();
+    const auto percent = [](int32_t value) { return std::to_string((value * 100 + 5000) / 10000) + "%"; };
+    for (const char* key : {"MusicVolume", "EventMusicVolume", "SFXVolume"}) {
+        SCOPED_TRACE(key);
+        auto* volume = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry("Sound", key));
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->GetValueText(), percent(volume->GetValue())) << "as the screen opens";
+        const int32_t before = volume->GetValue();
+        ASSERT_NO_FATAL_FAILURE(DragSliderToEnd("Sound", key, false));
+        ASSERT_LT(volume->GetValue(), before) << "the drag moved nothing";
+        EXPECT_EQ(FileValue("Sound", key), volume->GetValue());
+        EXPECT_EQ(volume->GetValueText(), percent(volume->GetValue()));
+    }
+    WriteShot(*screen, "OptionsVolumes.png");
+    auto* stars = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry("Display", "BackgroundStars"));
+    ASSERT_NO_FATAL_FAILURE(DragSliderToEnd("Display", "BackgroundStars", true));
+    EXPECT_EQ(stars->GetValueText(), std::to_string(stars->GetValue())) << "a plain number stays a number";
+}
+
 TEST_F(OptionsWndTest, TheTacticalMapZoomMovesWhereTheMapHidesItsStarField) {
     Make();
     // At the screen's making the live threshold takes the value read back: 25 by default.

@@ -28,6 +28,8 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
+#include "Platform/Gfx/PixelFormat.h"
+#include "Platform/Gfx/Surface.h"
 #include "Platform/Os/Paths.h"
 #include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
@@ -1670,6 +1672,91 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     player.Shot("quickstart-after-two-turns");
     ReportTurns();
+}
+
+// The share of the map's pixels (the middle of the screen, below the status strip and above the
+// console) that are not near black: the nebulae of the sky make most of them coloured.
+double LitShareOfTheMap() {
+    ShellState& shell = Shell();
+    if (!shell.device || !shell.backBuffer) {
+        ADD_FAILURE() << "no device";
+        return 0.0;
+    }
+    gfx::SurfaceDesc desc;
+    shell.backBuffer->GetDesc(&desc);
+    gfx::Ref<gfx::Surface> shot;
+    if (shell.device->CreateOffscreenPlainSurface(desc.width, desc.height, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
+                                                  shot.Out()) != gfx::kOk ||
+        shell.device->GetFrontBufferData(shot.Get()) != gfx::kOk) {
+        ADD_FAILURE() << "the frame could not be read";
+        return 0.0;
+    }
+    gfx::LockedRect locked;
+    if (shot->LockRect(&locked, nullptr, gfx::lock::ReadOnly) != gfx::kOk) {
+        ADD_FAILURE() << "the frame could not be read";
+        return 0.0;
+    }
+    std::vector<uint32_t> row(desc.width);
+    int64_t lit = 0, all = 0;
+    for (uint32_t y = desc.height / 8; y < desc.height / 2; ++y) {
+        gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch, row.data(),
+                       desc.width);
+        for (uint32_t x = desc.width / 4; x < desc.width * 3 / 4; ++x) {
+            const uint32_t c = row[x];
+            const uint32_t sum = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+            lit += sum > 24 ? 1 : 0;
+            ++all;
+        }
+    }
+    shot->UnlockRect();
+    return all > 0 ? static_cast<double>(lit) / static_cast<double>(all) : 0.0;
+}
+
+// A game saved from the game menu, the menu's way back to the title, and the save loaded there from
+// Save / Load: the map shows the sky's nebulae as the game did before (not a black sky), and the
+// main screen keeps the tint of the player's race.
+TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    player.StepFrames(4);
+    player.Shot("before-save");
+    const double skyBefore = LitShareOfTheMap();
+    // The player's colour: the race's interface colour, else its own colour.
+    const classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    ASSERT_NE(civ, nullptr);
+    const uint32_t raceTint =
+        (civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : civ->raceColor) | 0xFF000000u;
+    EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the new game's screen is not in the race's colour";
+    EXPECT_GT(skyBefore, 0.1) << "the new game's sky shows no nebulae";
+    const PlayerStanding saved = ReadStanding();
+
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Save"));
+    ASSERT_TRUE(player.StepUntil(
+        [&] {
+            bool any = false;
+            Shell().saveGames->ScanSaveGameFolder([&](const SaveListing&) { any = true; });
+            return any;
+        },
+        kTurnFrames))
+        << "the game menu's Save wrote no saved game";
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Menu"));
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the menu did not lead to the title";
+    ASSERT_TRUE(player.ClickControl("SaveGame_Btn"));
+    ASSERT_NE(player.WaitForControl("SaveGames_Button_Load"), nullptr) << "Save / Load opened no save list";
+    ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
+    ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    EXPECT_EQ(ReadStanding(), saved);
+    player.StepFrames(4);
+    player.Shot("loaded-from-title");
+    EXPECT_GT(LitShareOfTheMap(), skyBefore * 0.5) << "the loaded game's sky is black";
+    EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the main screen lost the race's tint";
 }
 
 // An install whose title layout file is damaged: the program says so and ends with an error code,
