@@ -6,9 +6,13 @@
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/BitstripAnimWin.h"
 #include "Online/LarkmoorClient.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/ShellState.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/TexturePainter.h"
 
@@ -93,6 +97,26 @@ TEST_F(TitleWndTest, ReadyStateEnablesTheMenuAndPlaysTheMovie) {
 }
 
 // Tutorials waits for a tutorial to be defined, even with the chooser there.
+// Credits queued over the title (as a finished campaign queues them) close the title screen: its
+// movie stops with it, not only the screen hidden.
+TEST_F(TitleWndTest, QueuedCreditsCloseTheTitleAndStopItsMovie) {
+    MarkScreensCreated();
+    StandInScreen* credits = StandIn("CCreditsWnd");
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    Shell().popups = std::make_unique<PopupManager>();
+    title->Show();
+    title->Tick();
+    ASSERT_TRUE(title->GetMovieWindow()->IsOpen()) << "the title's movie plays";
+    QueueCredits();
+    Shell().popups->Update();
+    EXPECT_TRUE(Visible(credits));
+    EXPECT_FALSE(Visible(title.get()));
+    EXPECT_FALSE(title->GetMovieWindow()->IsOpen()) << "the title's movie plays on behind the credits";
+    Shell().popups.reset();
+    InstallFrontEndScreens(nullptr);
+}
+
 TEST_F(TitleWndTest, TutorialsNeedsADefinedTutorial) {
     MarkScreensCreated();
     TutorialTable().clear();

@@ -13,8 +13,11 @@
 #include "Shell/GameScreenLink.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/ShellState.h"
 
 #include "MapView/GameScreenShell.h"
+#include "Window/AppHooks.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <utility>
@@ -111,6 +114,49 @@ TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTh
     EXPECT_TRUE(Visible(main->GetMiniMap()));
     WriteShot(*GetDesktopWindow(), "ResearchWnd_InPlay_Closed.png");
     ExpectCleanLog();
+}
+
+// The research screen opens by itself through the popup queue: at a game's start over the whole
+// screen, after a technology is learned in the research panel's place. Its Done ends the popup, and
+// the main screen's empty panel gives the map back.
+TEST_F(ResearchScreenInPlayTest, TheQueueOpensTheResearchScreenAtAGamesStartAndAfterATechnologyIsLearned) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupManager& popups = *Shell().popups;
+    const WindowRect back = ResearchControl("Research_Screen_Back")->GetRect();
+    struct Case {
+        bool gameStart;
+        int16_t width, height;
+    };
+    ITavarinAppHooks* hooks = GetAppHooks();
+    ASSERT_NE(hooks, nullptr);
+    const Case cases[] = {
+        {true, static_cast<int16_t>(hooks->GetScreenWidth()), static_cast<int16_t>(hooks->GetScreenHeight())},
+        {false, static_cast<int16_t>(back.right - back.left), static_cast<int16_t>(back.bottom - back.top)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameStart ? "a game's start" : "a technology learned");
+        QueueResearch(c.gameStart);
+        popups.Update();
+        ASSERT_TRUE(Visible(research.get())) << "the research screen did not open by itself";
+        EXPECT_EQ(popups.GetCurrentKind(), kPopupResearch);
+        EXPECT_EQ(main->GetPanelMode(), panelmode::Research);
+        EXPECT_FALSE(Visible(main->GetMapView())) << "the research screen takes the map's place";
+        EXPECT_EQ(research->GetWidth(), c.width);
+        EXPECT_EQ(research->GetHeight(), c.height);
+        if (c.gameStart) {
+            WriteShot(*GetDesktopWindow(), "ResearchWnd_GameStart.png");
+        }
+        ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));
+        popups.Update();
+        EXPECT_FALSE(popups.IsShowing());
+        EXPECT_EQ(popups.Count(), 0u);
+        // The first closing asks for the capital's planet window (recorded here, not shown): the
+        // panel left empty gives the map back.
+        EXPECT_EQ(main->GetPanelMode(), panelmode::None);
+        EXPECT_TRUE(Visible(main->GetMapView()));
+    }
+    EXPECT_EQ(planets.opened.size(), 1u);
+    Shell().popups.reset();
 }
 
 TEST_F(ResearchScreenInPlayTest, PuttingEveryScreenAwayWhileItIsOpenLeavesTheMainScreenHidden) {

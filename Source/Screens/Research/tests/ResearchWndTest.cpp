@@ -136,9 +136,14 @@ TEST_F(ResearchWndTest, AClickOnAChartEntrySetsTheCurrentResearch) {
     CTechTreeNode* node = ResearchableNode(civ->currentResearch);
     ASSERT_NE(node, nullptr);
     const int32_t techId = node->GetFirstUnknownTech()->id;
+    // The player clicks the entry where it shows on the screen; the routing hands the view the
+    // point in its own coordinates.
     const WindowRect r = View().GetEntryRect(node);
-    View().OnEvent(nullptr, EventCode(wevent::LeftClick, View().GetId()), 0,
-                   MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    const WindowRect& area = View().GetScreenRect();
+    const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << "the entry is off the chart";
+    ASSERT_TRUE(area.left != 0 || area.top != 0) << "the chart at the screen's corner cannot tell the two apart";
+    ClickAt(x, y);
     EXPECT_EQ(civ->currentResearch, techId);
     EXPECT_EQ(View().GetSelected(), node);
     // The list selects the same technology.
@@ -146,9 +151,7 @@ TEST_F(ResearchWndTest, AClickOnAChartEntrySetsTheCurrentResearch) {
     EXPECT_EQ(screen->GetTechList()->GetSelectedEntry()->GetEntryData(), techId);
     // The empty area does nothing.
     const int32_t before = civ->currentResearch;
-    const WindowRect& area = View().GetScreenRect();
-    View().OnEvent(nullptr, EventCode(wevent::LeftClick, View().GetId()), 0,
-                   MakePointParam(area.right - 2, area.bottom - 2));
+    ClickAt(area.right - 2, area.bottom - 2);
     EXPECT_EQ(civ->currentResearch, before);
 }
 
