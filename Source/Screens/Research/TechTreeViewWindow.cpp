@@ -861,7 +861,7 @@ void CTechTreeViewWindow::ApplyTint() {
     CModelViewWindow::ApplyTint();
 }
 
-CTechTreeViewWindow::ScreenPointOfEvent CTechTreeViewWindow::ToScreen(EventPoint at) const {
+CTechTreeViewWindow::ScreenPointOfEvent CTechTreeViewWindow::ToScreen(EventPoint at) {
     // The routing gives the point in the view's own coordinates; the entries and the tooltip areas
     // keep their places in screen pixels.
     const WindowRect& r = GetScreenRect();

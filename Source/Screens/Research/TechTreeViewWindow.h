@@ -158,7 +158,7 @@ private:
         int32_t x = 0, y = 0;
     };
     // A mouse event's point (the view's own coordinates) on the screen.
-    ScreenPointOfEvent ToScreen(EventPoint at) const;
+    ScreenPointOfEvent ToScreen(EventPoint at);
     void AddHotspot(const WindowRect& r, const std::string& text);
     WindowRect MakeHotspotRect(float x, float y, float s, int32_t levelCount, const WindowRect& entry) const;
     void CentreTargetWhenSmall();
