@@ -513,8 +513,7 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
     case kPopupNews:
         // The news window shows only with news to tell; otherwise it stays hidden and the request
         // goes in the next update.
-        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen);
-            window != nullptr && !window->HasPopupContent()) {
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen); window != nullptr && !window->HasPopupContent()) {
             screen->Hide(1);
             MakeCurrent(screen);
             *handled = true;

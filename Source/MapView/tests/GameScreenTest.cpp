@@ -590,9 +590,8 @@ TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDire
 }
 
 TEST_F(GameScreenTest, TheEdgeScrollSpeedFollowsTheOptionWhileAGameRuns) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("halvane-edge-prefs-" + std::to_string(getpid()) + ".ini"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("halvane-edge-prefs-" + std::to_string(getpid()) + ".ini")).string();
     shell.preferences = std::make_unique<IniSettings>(path);
     shell.fullScreen = true;
     ASSERT_TRUE(shell.preferences->SetInt("Display", "EdgeScrollSpeed", 20));

@@ -122,28 +122,23 @@ TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTh
 TEST_F(ResearchScreenInPlayTest, TheQueueOpensTheResearchScreenAtAGamesStartAndAfterATechnologyIsLearned) {
     Shell().popups = std::make_unique<PopupManager>();
     PopupManager& popups = *Shell().popups;
-    const WindowRect back = ResearchControl("Research_Screen_Back")->GetRect();
-    struct Case {
-        bool gameStart;
-        int16_t width, height;
-    };
     ITavarinAppHooks* hooks = GetAppHooks();
     ASSERT_NE(hooks, nullptr);
-    const Case cases[] = {
-        {true, static_cast<int16_t>(hooks->GetScreenWidth()), static_cast<int16_t>(hooks->GetScreenHeight())},
-        {false, static_cast<int16_t>(back.right - back.left), static_cast<int16_t>(back.bottom - back.top)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.gameStart ? "a game's start" : "a technology learned");
-        QueueResearch(c.gameStart);
+    for (const bool gameStart : {true, false}) {
+        SCOPED_TRACE(gameStart ? "a game's start" : "a technology learned");
+        QueueResearch(gameStart);
         popups.Update();
         ASSERT_TRUE(Visible(research.get())) << "the research screen did not open by itself";
         EXPECT_EQ(popups.GetCurrentKind(), kPopupResearch);
         EXPECT_EQ(main->GetPanelMode(), panelmode::Research);
         EXPECT_FALSE(Visible(main->GetMapView())) << "the research screen takes the map's place";
-        EXPECT_EQ(research->GetWidth(), c.width);
-        EXPECT_EQ(research->GetHeight(), c.height);
-        if (c.gameStart) {
+        // The whole screen at a game's start, the research panel's back otherwise.
+        const WindowRect back = ResearchControl("Research_Screen_Back")->GetRect();
+        const auto width = static_cast<int32_t>(gameStart ? hooks->GetScreenWidth() : back.right - back.left);
+        const auto height = static_cast<int32_t>(gameStart ? hooks->GetScreenHeight() : back.bottom - back.top);
+        EXPECT_EQ(static_cast<int32_t>(research->GetWidth()), width);
+        EXPECT_EQ(static_cast<int32_t>(research->GetHeight()), height);
+        if (gameStart) {
             WriteShot(*GetDesktopWindow(), "ResearchWnd_GameStart.png");
         }
         ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));

@@ -19,6 +19,7 @@
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -133,16 +134,18 @@ TEST_F(ResearchWndTest, ClickingTheSpinnerTextTwiceRestoresTheOrderAndAStepKeeps
 }
 
 TEST_F(ResearchWndTest, AClickOnAChartEntrySetsTheCurrentResearch) {
+    // A researchable entry, brought to the chart's middle; the player clicks it where it shows on
+    // the screen, and the routing hands the view the point in its own coordinates.
+    const WindowRect& area = View().GetScreenRect();
+    ASSERT_TRUE(area.left != 0 || area.top != 0) << "the chart at the screen's corner cannot tell the two apart";
+    auto centreOf = [](const WindowRect& r) { return std::make_pair((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
     CTechTreeNode* node = ResearchableNode(civ->currentResearch);
     ASSERT_NE(node, nullptr);
     const int32_t techId = node->GetFirstUnknownTech()->id;
-    // The player clicks the entry where it shows on the screen; the routing hands the view the
-    // point in its own coordinates.
-    const WindowRect r = View().GetEntryRect(node);
-    const WindowRect& area = View().GetScreenRect();
-    const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    View().SelectTech(techId);
+    View().LayOut(&fonts);
+    const auto [x, y] = centreOf(View().GetEntryRect(node));
     ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << "the entry is off the chart";
-    ASSERT_TRUE(area.left != 0 || area.top != 0) << "the chart at the screen's corner cannot tell the two apart";
     ClickAt(x, y);
     EXPECT_EQ(civ->currentResearch, techId);
     EXPECT_EQ(View().GetSelected(), node);
