@@ -97,24 +97,41 @@ TEST_F(TitleWndTest, ReadyStateEnablesTheMenuAndPlaysTheMovie) {
 }
 
 // Tutorials waits for a tutorial to be defined, even with the chooser there.
-// Credits queued over the title (as a finished campaign queues them) close the title screen: its
-// movie stops with it, not only the screen hidden.
+// The title screen as the program makes it, counting its closings (which stop its movie).
+class ClosingCountTitle : public CTitleWnd {
+public:
+    using CTitleWnd::CTitleWnd;
+    void Dismiss() override {
+        ++closings;
+        CTitleWnd::Dismiss();
+    }
+    int32_t closings = 0;
+};
+
+// Credits queued over the title (as a finished campaign queues them) close the title screen, which
+// stops its movie, rather than only hiding it.
 TEST_F(TitleWndTest, QueuedCreditsCloseTheTitleAndStopItsMovie) {
+    GetDesktopWindow()->RemoveChild(title.get());
+    title.reset();
+    auto closing = std::make_unique<ClosingCountTitle>(GetDesktopWindow());
+    Shell().titleScreen = closing.get();
     MarkScreensCreated();
     StandInScreen* credits = StandIn("CCreditsWnd");
     FrontEndScreensLink link;
     InstallFrontEndScreens(&link);
     Shell().popups = std::make_unique<PopupManager>();
-    title->Show();
-    title->Tick();
-    ASSERT_TRUE(title->GetMovieWindow()->IsOpen()) << "the title's movie plays";
+    closing->Show();
+    closing->Tick();
     QueueCredits();
     Shell().popups->Update();
     EXPECT_TRUE(Visible(credits));
-    EXPECT_FALSE(Visible(title.get()));
-    EXPECT_FALSE(title->GetMovieWindow()->IsOpen()) << "the title's movie plays on behind the credits";
+    EXPECT_FALSE(Visible(closing.get()));
+    EXPECT_EQ(closing->closings, 1) << "the title was hidden with its movie playing on";
+    EXPECT_FALSE(closing->GetMovieWindow()->IsOpen());
     Shell().popups.reset();
     InstallFrontEndScreens(nullptr);
+    GetDesktopWindow()->RemoveChild(closing.get());
+    Shell().titleScreen = nullptr;
 }
 
 TEST_F(TitleWndTest, TutorialsNeedsADefinedTutorial) {
