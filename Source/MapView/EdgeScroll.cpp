@@ -5,10 +5,12 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-int32_t g_edgeScrollSpeed = 50;
+int32_t g_edgeScrollSpeed = CEdgeScroll::kDefaultSpeed;
+std::function<int32_t()> g_edgeScrollSpeedSource;
 
 MWin* MakeEdgeScrollControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
     return CreateEdgeScrollControl(parent, static_cast<uint16_t>(id));
@@ -35,7 +37,14 @@ void CEdgeScroll::SetSpeedOption(int32_t speed) {
     g_edgeScrollSpeed = std::clamp(speed, 0, 100);
 }
 
+void CEdgeScroll::SetSpeedSource(std::function<int32_t()> source) {
+    g_edgeScrollSpeedSource = std::move(source);
+}
+
 int32_t CEdgeScroll::GetSpeedOption() {
+    if (g_edgeScrollSpeedSource) {
+        SetSpeedOption(g_edgeScrollSpeedSource());
+    }
     return g_edgeScrollSpeed;
 }
 
@@ -65,7 +74,7 @@ int32_t CEdgeScroll::OnStripEvent(MWin* window, uint32_t code, EventParam /*p1*/
     auto* self = static_cast<CEdgeScroll*>(window);
     const uint32_t kind = EventKind(code);
     if (kind == wevent::MouseMove) {
-        const auto speed = static_cast<float>(10 * g_edgeScrollSpeed);
+        const auto speed = static_cast<float>(10 * GetSpeedOption());
         for (size_t i = 0; i < 3; ++i) {
             self->m_velocity[i] = self->m_direction[i] * speed;
         }

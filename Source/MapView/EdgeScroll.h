@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class MWinEditFields;
 
@@ -24,7 +25,11 @@ public:
 
     // The speed option of the strips: "EdgeScrollSpeed" of "Display", 0 to 100 (50 by default);
     // the velocity is the direction times ten times it.
+    static constexpr int32_t kDefaultSpeed = 50;
     static void SetSpeedOption(int32_t speed);
+    // Where the option is read each time a strip takes the mouse, so that the options screen's
+    // slider takes effect at once; without one, the value last set.
+    static void SetSpeedSource(std::function<int32_t()> source);
     static int32_t GetSpeedOption();
 
     static int32_t OnStripEvent(MWin* window, uint32_t code, EventParam p1, EventParam p2);

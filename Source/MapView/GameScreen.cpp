@@ -302,9 +302,12 @@ void CGameScreen::LayOut() {
 void CGameScreen::LayOutEdgeStrips() {
     IGameScreenShell& shell = GameScreenShell();
     const bool fullScreen = shell.IsFullScreen();
-    if (IniSettings* preferences = shell.Preferences()) {
-        CEdgeScroll::SetSpeedOption(preferences->GetInt("Display", "EdgeScrollSpeed", 50));
-    }
+    // Read at each use: the options screen's slider changes the preferences while a game runs.
+    CEdgeScroll::SetSpeedSource([] {
+        IniSettings* preferences = GameScreenShell().Preferences();
+        return preferences != nullptr ? preferences->GetInt("Display", "EdgeScrollSpeed", 50)
+                                      : CEdgeScroll::kDefaultSpeed;
+    });
     m_edgeStrips.clear();
     for (const char* name : kEdgeSides) {
         auto* strip = dynamic_cast<CEdgeScroll*>(GetField(GetObjId(name)));

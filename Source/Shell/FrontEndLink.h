@@ -61,8 +61,9 @@ public:
     virtual bool SetGameOption(const char* /*section*/, const char* /*key*/, int32_t /*value*/) { return false; }
     // The ranking screen, on the game-mode record's character when asked; false when there is none.
     virtual bool ShowRankingScreen(bool /*useGameModeCharacter*/) { return false; }
-    // The login screen in its posting mode (a finished game waits to be posted); false without it.
-    virtual bool ShowPostingLogin() { return false; }
+    // The login screen in its posting mode (a finished game waits to be posted), made on first use;
+    // null without the ranking screen. The popup queue shows it.
+    virtual MWin* PostingLoginWindow() { return nullptr; }
     // A game begins (a new or loaded galaxy goes on the screen): what only the setup screens needed
     // is let go (the ship style designer's lists and thumbnails).
     virtual void GameBegins() {}

@@ -10,6 +10,8 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/XRObject.h"
+#include "MapView/GameScreen.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageData.h"
@@ -65,7 +67,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 13 */ {"CPlanetWnd", kCover | kNoShow | kSpecial},
     /* 14 */ {nullptr, kDropped},
     /* 15 */ {nullptr, kDropped},
-    /* 16 */ {"CResearchWnd", kCover | kNoShow},
+    /* 16 */ {"CResearchWnd", kCover | kNoShow | kSpecial},
     /* 17 */ {"CRallyPointWnd", 0},
     /* 18 */ {"CDavudiVizuzidWnd", 0},
     /* 19 */ {"COptionsWnd", kHideMain | kCover},
@@ -86,7 +88,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 34 */ {"CGNNWnd", kSpecial},
     /* 35 */ {"CCampaignWnd", kHideMain | kCover | kNotInGame},
     /* 36 */ {"CSummaryWnd", kHideAll | kCover},
-    /* 37 */ {"CLarkmoorWnd", 0},
+    /* 37 */ {"CLarkmoorWnd", kSpecial},
     /* 38 */ {"CAchievementWnd", kSpecial},
     /* 39 */ {"CRaceLegendWnd", 0},
     /* 40 */ {nullptr, kDropped},
@@ -279,8 +281,11 @@ void PopupManager::Update() {
         m_currentKind = -1;
         classEditFieldWin* main = MainGameScreen();
         if (m_kinds.empty() && main != nullptr && main->IsHiddenInTree() == 0) {
-            // The main screen's panel comes back with the main screen itself, once it is built.
             main->ActivateKeyMap();
+            // A side panel the popup closed (the research screen's Done) gives the map back.
+            if (CGameScreen* game = GetGameScreen()) {
+                game->ClosePanelIfHidden();
+            }
         }
         return;
     }
@@ -407,8 +412,9 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
         if (row.flags & kHideMain) {
             HideMainGameScreen();
         }
-        if ((row.flags & kCloseTitle) && Shell().titleScreen != nullptr) {
-            Shell().titleScreen->Hide(1);
+        if (row.flags & kCloseTitle) {
+            // Closed, not only hidden: its movie stops with it.
+            FrontEndScreens().CloseTitleScreen();
         }
         if (row.flags & kNotInGame) {
             if (CGameModeInfo* mode = GetGameModeInfo()) {
@@ -489,6 +495,39 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
         } else {
             delete message;
         }
+        return Start::Blocking;
+    }
+    case kPopupResearch:
+        // The research screen is the main screen's research panel; the request's flag says whether
+        // it fills the whole screen (a game's start) or only the panel (a technology learned).
+        if (CGameScreen* main = GetGameScreen()) {
+            main->SetPanelMode(panelmode::Research, false);
+        } else {
+            // Without the main screen it stands on its own.
+            PopupAndShow(screen);
+        }
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen)) {
+            window->TakePopupRecord(nullptr, request);
+        }
+        return Start::Blocking;
+    case kPopupNews:
+        // The news window shows only with news to tell; otherwise it stays hidden and the request
+        // goes in the next update.
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen); window != nullptr && !window->HasPopupContent()) {
+            screen->Hide(1);
+            MakeCurrent(screen);
+            *handled = true;
+        }
+        return Start::Blocking;
+    case kPopupLogin: {
+        // The ranking service's login, in its posting mode: a finished game waits to be posted.
+        MWin* login = FrontEndScreens().PostingLoginWindow();
+        *handled = true;
+        if (login == nullptr) {
+            return Start::AtOnce;
+        }
+        PopupAndShow(login);
+        MakeCurrent(login);
         return Start::Blocking;
     }
     case kPopupPlanet:

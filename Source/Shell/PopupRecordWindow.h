@@ -13,4 +13,7 @@ public:
     // True when the window took the record (it owns it from now on); false leaves it with the caller.
     // The window takes the request's other fields (planet, technology) as it needs them.
     virtual bool TakePopupRecord(CMessageData* message, const PopupRequest& request) = 0;
+    // False when the window has nothing to show (the news without news): the request then ends
+    // without it showing.
+    virtual bool HasPopupContent() const { return true; }
 };

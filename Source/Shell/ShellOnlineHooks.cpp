@@ -13,9 +13,11 @@ void ShellOnlineHooks::ShowPostOutcomeError(int32_t result) {
 void ShellOnlineHooks::QueueLogInForPostPopup() {
     // The login in its posting mode; without it the refused credentials are explained and the post
     // may be retried.
-    if (!FrontEndScreens().ShowPostingLogin()) {
+    if (FrontEndScreens().PostingLoginWindow() == nullptr) {
         AskRetryPostGameOutcome(kLarkmoorLoginRefused);
+        return;
     }
+    QueueOnlineWindow();
 }
 
 void ShellOnlineHooks::ShowRankingAfterPost() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Civs/CivMessage.h"
+#include "Shell/PopupRecordWindow.h"
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 
@@ -27,7 +28,7 @@ private:
     int32_t m_index = -1;
 };
 
-class CGNNWnd : public classEditFieldWin {
+class CGNNWnd : public classEditFieldWin, public IPopupRecordWindow {
 public:
     explicit CGNNWnd(MWin* parent);
     ~CGNNWnd() override;
@@ -42,6 +43,10 @@ public:
     void AddNews(const classCivMessage& message, bool hasIcon);
     // The number of messages that would get a row.
     int32_t CountShownNews() const;
+
+    // The popup queue's request: the window takes nothing from it, and shows only with news.
+    bool TakePopupRecord(CMessageData* /*message*/, const PopupRequest& /*request*/) override { return false; }
+    bool HasPopupContent() const override { return CountShownNews() > 0; }
 
     int32_t Create() override;
     void Refresh() override;

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -49,6 +50,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +123,7 @@ public:
         return it != contextPages.end() ? it->second.get() : nullptr;
     }
     void SetContextObject(int32_t mode, XRObject* object) override { contextObjects.emplace_back(mode, object); }
+    IniSettings* Preferences() override { return preferences.get(); }
     PanelStandIn* AddScreen(const char* className) {
         screens[className] = std::make_unique<PanelStandIn>(className);
         return screens[className].get();
@@ -133,6 +137,8 @@ public:
     bool rallyMode = false;
     int32_t rallyToMove = -1;
     bool inGame = true;
+    // The preferences file the options screen writes while a game runs (none unless a test makes one).
+    std::unique_ptr<IniSettings> preferences;
     bool fullScreen = false;
     std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
     std::map<int32_t, std::unique_ptr<PanelStandIn>> contextPages;
@@ -645,6 +651,31 @@ TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDire
     CEdgeScroll::OnStripEvent(strips[2], EventCode(wevent::MouseMove, strips[2]->GetId()), 0, 0);
     screen->GetMapView()->Hide(0);
     EXPECT_FALSE(screen->PanByEdgeStrips(100));
+}
+
+TEST_F(GameScreenTest, TheEdgeScrollSpeedFollowsTheOptionWhileAGameRuns) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("halvane-edge-prefs-" + std::to_string(getpid()) + ".ini")).string();
+    shell.preferences = std::make_unique<IniSettings>(path);
+    shell.fullScreen = true;
+    ASSERT_TRUE(shell.preferences->SetInt("Display", "EdgeScrollSpeed", 20));
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    const auto& strips = screen->GetEdgeStrips();
+    ASSERT_FALSE(strips.empty());
+    CEdgeScroll* top = strips[0];
+    const ScreenPoint onTop = CentreOf(*top);
+    const ScreenPoint onMap = CentreOf(*screen->GetMapView());
+    MoveMouseTo(onTop.x, onTop.y);
+    EXPECT_FLOAT_EQ(top->GetVelocity()[1], 200.0f);
+    // The options screen's slider moved while the game runs: the next hover goes at the new speed.
+    MoveMouseTo(onMap.x, onMap.y);
+    EXPECT_FLOAT_EQ(top->GetVelocity()[1], 0.0f);
+    ASSERT_TRUE(shell.preferences->SetInt("Display", "EdgeScrollSpeed", 90));
+    MoveMouseTo(onTop.x, onTop.y);
+    EXPECT_FLOAT_EQ(top->GetVelocity()[1], 900.0f);
+    MoveMouseTo(onMap.x, onMap.y);
+    shell.preferences.reset();
+    std::filesystem::remove(path);
 }
 
 TEST_F(GameScreenTest, AMapClickOnAPlanetWithARallyPointOnItsTileShowsTheRallyPanel) {

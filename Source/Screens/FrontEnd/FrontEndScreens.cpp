@@ -192,15 +192,9 @@ bool FrontEndScreensLink::ShowRankingScreen(bool useGameModeCharacter) {
     return true;
 }
 
-bool FrontEndScreensLink::ShowPostingLogin() {
+MWin* FrontEndScreensLink::PostingLoginWindow() {
     CLarkmoorWnd* ranking = GetLarkmoorScreen();
-    if (ranking == nullptr) {
-        return false;
-    }
-    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(true);
-    login->SetPopup(1);
-    login->Show();
-    return true;
+    return ranking != nullptr ? ranking->GetLoginWnd(true) : nullptr;
 }
 
 void FrontEndScreensLink::GameBegins() {

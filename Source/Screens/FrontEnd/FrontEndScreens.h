@@ -34,7 +34,7 @@ public:
     // COptionsWnd::SetOptionValue on the options screen, when it is made.
     bool SetGameOption(const char* section, const char* key, int32_t value) override;
     bool ShowRankingScreen(bool useGameModeCharacter) override;
-    bool ShowPostingLogin() override;
+    MWin* PostingLoginWindow() override;
     // The ship style designer's previews are released.
     void GameBegins() override;
 

@@ -616,6 +616,10 @@ void CStarportWnd::StepPlanet(int32_t direction) {
 
 int32_t CStarportWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
+    // The camera panel's buttons turn and zoom the model view.
+    if (kind >= modelviewevent::YawLeft && kind <= modelviewevent::ToggleRotation) {
+        return m_modelView != nullptr ? m_modelView->OnEvent(this, EventCode(kind, m_modelView->GetId()), 0, 0) : 0;
+    }
     if (StopsAtScreen(kind)) {
         return 1;
     }

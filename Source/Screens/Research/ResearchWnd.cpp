@@ -20,6 +20,7 @@
 #include "Screens/Research/TechTreeViewWindow.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PlanetScreensLink.h"
+#include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 #include "Shell/ScreenCreation.h"
 
@@ -726,6 +727,11 @@ void CResearchWnd::FitToPanel(bool panel) {
     } else if (ITavarinAppHooks* hooks = GetAppHooks()) {
         SetSize(static_cast<int16_t>(hooks->GetScreenWidth()), static_cast<int16_t>(hooks->GetScreenHeight()));
     }
+}
+
+bool CResearchWnd::TakePopupRecord(CMessageData* /*message*/, const PopupRequest& request) {
+    FitToPanel(request.Flag != 1);
+    return false;
 }
 
 void CResearchWnd::OpenDetails(int32_t techId) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Screens/Research/TechTreeBuilder.h"
+#include "Shell/PopupRecordWindow.h"
 
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
@@ -25,7 +26,7 @@ class SliderWin;
 class SpinnerWin;
 class classCivilization;
 
-class CResearchWnd : public classEditFieldWin {
+class CResearchWnd : public classEditFieldWin, public IPopupRecordWindow {
 public:
     enum SortKind : int32_t { kSortCost, kSortTurns, kSortCategory, kSortPrerequisite, kSortId, kSortName };
     static constexpr int32_t kSortKinds = 6;
@@ -46,6 +47,9 @@ public:
     bool ShowTechnology(int32_t techId);
     void SetTreeExpanded(bool expanded);
     void FitToPanel(bool panel);
+    // The popup queue's research request: flag 1 (a game's start) fills the whole screen, any other
+    // only the research panel. No record is taken.
+    bool TakePopupRecord(CMessageData* message, const PopupRequest& request) override;
     void SortTechnologyList(int32_t kind);
     void UpdateResearchStatus();
     CTechTreeNode* AddTechnologyToTree(int32_t techId);

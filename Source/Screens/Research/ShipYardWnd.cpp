@@ -431,6 +431,10 @@ int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         }
         return 0;
     }
+    // The camera panel's buttons turn and zoom the model view.
+    if (kind >= modelviewevent::YawLeft && kind <= modelviewevent::ToggleRotation) {
+        return m_modelView != nullptr ? m_modelView->OnEvent(this, EventCode(kind, m_modelView->GetId()), 0, 0) : 0;
+    }
     if (kind != wevent::ButtonClicked) {
         return StopsAtScreen(kind) ? 1 : 0;
     }

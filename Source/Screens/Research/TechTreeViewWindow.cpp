@@ -802,9 +802,6 @@ gfx::Result CTechTreeViewWindow::Render(gfx::Device* device, FontManager* fonts)
     const gfx::Rect cut{r.left, r.top, r.right, r.bottom};
     device->SetScissorRect(&cut);
     device->SetRenderState(gfx::RenderState::ScissorTestEnable, 1);
-    if (!m_lines.Vertices().empty()) {
-        m_lines.Render(device);
-    }
     gfx::Sprite* sprite = FindSprite();
     if (sprite != nullptr && !m_quads.empty()) {
         const bool begun = sprite->IsBegun();
@@ -827,6 +824,10 @@ gfx::Result CTechTreeViewWindow::Render(gfx::Device* device, FontManager* fonts)
         } else {
             sprite->Flush();
         }
+    }
+    // The prerequisite lines go over the entries they join.
+    if (!m_lines.Vertices().empty()) {
+        m_lines.Render(device);
     }
     device->SetScissorRect(&scissorSaved);
     device->SetRenderState(gfx::RenderState::ScissorTestEnable, scissorWas);
@@ -858,6 +859,13 @@ void CTechTreeViewWindow::ApplyTint() {
     FreeUnlockTables();
     BuildUnlockTables();
     CModelViewWindow::ApplyTint();
+}
+
+CTechTreeViewWindow::ScreenPointOfEvent CTechTreeViewWindow::ToScreen(EventPoint at) {
+    // The routing gives the point in the view's own coordinates; the entries and the tooltip areas
+    // keep their places in screen pixels.
+    const WindowRect& r = GetScreenRect();
+    return {r.left + at.x, r.top + at.y};
 }
 
 CTechTreeNode* CTechTreeViewWindow::NodeAtPoint(int32_t x, int32_t y) {
@@ -957,7 +965,7 @@ int32_t CTechTreeViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1,
     case wevent::LeftClick:
     case wevent::LeftDoubleClick:
     case wevent::RightClick: {
-        const EventPoint at = MouseEventPoint(p1, p2);
+        const ScreenPointOfEvent at = ToScreen(MouseEventPoint(p1, p2));
         HandleClick(kind, at.x, at.y);
         return 1;
     }
@@ -977,7 +985,7 @@ int32_t CTechTreeViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1,
     case wevent::Hover: {
         SetToolTip("");
         if (std::abs(m_targetX - m_currentX) < 1 && std::abs(m_targetY - m_currentY) < 1) {
-            const EventPoint at = MouseEventPoint(p1, p2);
+            const ScreenPointOfEvent at = ToScreen(MouseEventPoint(p1, p2));
             for (const Hotspot& spot : m_hotspots) {
                 if (Contains(spot.rect, at.x, at.y)) {
                     SetToolTip(spot.text.c_str());

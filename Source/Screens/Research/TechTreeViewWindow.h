@@ -8,6 +8,7 @@
 
 #include "Window/MWin.h"
 #include "Window/PrimitiveBatch.h"
+#include "Window/WindowEvents.h"
 
 #include "Platform/Gfx/Texture.h"
 
@@ -81,6 +82,7 @@ public:
     void Tick();
 
     bool IsNodeShown(CTechTreeNode* node);
+    // Picking at a screen point, where the entries keep their rectangles.
     CTechTreeNode* NodeAtPoint(int32_t x, int32_t y);
     int32_t LevelAtPoint(int32_t x, CTechTreeNode* node, float s);
     // The entry's rectangle on the screen (an empty one for a node never drawn).
@@ -150,7 +152,13 @@ private:
     CTechTreeNode* FindDrawnNodeWithTech(int32_t techId);
     void DrawPass(gfx::Device* device, FontManager* fonts);
     void NotifyChoice(uint32_t kind, int32_t techId);
+    // Clicks at a screen point.
     void HandleClick(uint32_t kind, int32_t x, int32_t y);
+    struct ScreenPointOfEvent {
+        int32_t x = 0, y = 0;
+    };
+    // A mouse event's point (the view's own coordinates) on the screen.
+    ScreenPointOfEvent ToScreen(EventPoint at);
     void AddHotspot(const WindowRect& r, const std::string& text);
     WindowRect MakeHotspotRect(float x, float y, float s, int32_t levelCount, const WindowRect& entry) const;
     void CentreTargetWhenSmall();

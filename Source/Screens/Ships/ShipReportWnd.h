@@ -38,6 +38,7 @@ public:
     void SetShip(classStarShip* ship) { m_ship = ship; }
     classStarShip* GetShip() const { return m_ship; }
     int32_t GetCalloutCount() const { return m_calloutCount; }
+    CModelViewWindow* GetModelView() const { return m_modelView; }
     size_t GetBubbleCount() const { return m_bubbles.size(); }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 

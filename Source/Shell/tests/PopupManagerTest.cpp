@@ -89,7 +89,7 @@ TEST_F(PopupTest, KindsStartTheirScreensAsTheTableSays) {
     const KindCase cases[] = {
         {8, "CStarbaseWnd", false, false, false, true},     {11, "CAlertWnd", false, false, false, true},
         {12, "CRandomEventWnd", false, true, true, true},   {13, "CPlanetWnd", false, false, true, false},
-        {16, "CResearchWnd", false, false, true, false},    {18, "CDavudiVizuzidWnd", false, false, false, true},
+        {16, "CResearchWnd", false, false, true, true},     {18, "CDavudiVizuzidWnd", false, false, false, true},
         {19, "COptionsWnd", false, true, true, true},       {21, "CQuickProjectWnd", false, false, false, true},
         {22, "CHeadlineWnd", false, true, true, true},      {23, "CShipDesignScreen", true, true, true, true},
         {24, "CShipYardWnd", true, true, true, true},       {27, "CStarportWnd", false, true, true, true},

@@ -127,6 +127,32 @@ TEST_F(GNNWndTest, GoToOnAShipOfAnOwnPlanetQueuesTheStarportAndTheNewsAgain) {
     EXPECT_EQ(Shell().popups->KindAt(2), kPopupStarport);
 }
 
+// The queued news shows only when there is news to tell; otherwise its request goes without it.
+TEST_F(GNNWndTest, TheQueuedNewsShowsOnlyWithNewsToTell) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupManager& popups = *Shell().popups;
+    SetCreatedScreen("CGNNWnd", news);
+    news->ClearNews();
+    news->AddNews(NewsMessage(7, "Research complete."), false); // a message without a row
+    popups.Add(kPopupNews, PopupRequest{});
+    popups.Update();
+    EXPECT_NE(news->IsHiddenInTree(), 0) << "the news showed without news";
+    EXPECT_FALSE(popups.IsShowing());
+    popups.Update();
+    EXPECT_EQ(popups.Count(), 0u);
+
+    news->AddNews(NewsMessage(2, "A frigate leaves the yards of Halden.", 3), false);
+    popups.Add(kPopupNews, PopupRequest{});
+    popups.Update();
+    EXPECT_EQ(news->IsHiddenInTree(), 0);
+    EXPECT_TRUE(popups.IsShowing());
+    Click(news->DoneId());
+    popups.Update();
+    EXPECT_EQ(popups.Count(), 0u);
+    SetCreatedScreen("CGNNWnd", nullptr);
+    Shell().popups.reset();
+}
+
 TEST_F(GNNWndTest, GoToOnAnAgentStoryClosesTheNewsAndAsksForPlacementOnlyWhenThePlacementWindowExists) {
     Shell().popups = std::make_unique<PopupManager>();
     // A foreign planet without a colony: placement there is refused with a message.

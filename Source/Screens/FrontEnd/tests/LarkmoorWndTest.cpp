@@ -15,7 +15,9 @@
 #include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ShellOnlineHooks.h"
+#include "Shell/ShellState.h"
 #include "TestRankingService.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/EntryFieldWin.h"
@@ -240,11 +242,20 @@ TEST_F(LarkmoorWndTest, AfterAPostTheRankingScreenShowsTheCharacterJustPlayed) {
     EXPECT_TRUE(Shown(ranking.get()));
     EXPECT_EQ(ranking->GetSelectedCharacter(), 12u);
     EXPECT_EQ(Value("Larkmoor_Character_Name_Value"), "Ana the Second");
-    // A refused login before a post opens the login in its posting mode.
+    // A refused login before a post queues the login in its posting mode, which the queue shows.
+    Shell().popups = std::make_unique<PopupManager>();
     hooks.QueueLogInForPostPopup();
     CLarkmoorLoginWnd* posting = ranking->GetLoginWnd(true);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupLogin);
+    Shell().popups->Update();
     EXPECT_TRUE(Shown(posting));
+    EXPECT_EQ(Shell().popups->GetCurrentWindow(), posting);
     EXPECT_EQ(posting->GetDescriptionText(), GameString("LarkmoorLoginWnd", "EnterPassword"));
+    posting->Hide(1);
+    Shell().popups->Update();
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    Shell().popups.reset();
     InstallFrontEndScreens(nullptr);
 }
 

@@ -6,9 +6,13 @@
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/BitstripAnimWin.h"
 #include "Online/LarkmoorClient.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/ShellState.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/TexturePainter.h"
 
@@ -93,6 +97,43 @@ TEST_F(TitleWndTest, ReadyStateEnablesTheMenuAndPlaysTheMovie) {
 }
 
 // Tutorials waits for a tutorial to be defined, even with the chooser there.
+// The title screen as the program makes it, counting its closings (which stop its movie).
+class ClosingCountTitle : public CTitleWnd {
+public:
+    using CTitleWnd::CTitleWnd;
+    void Dismiss() override {
+        ++closings;
+        CTitleWnd::Dismiss();
+    }
+    int32_t closings = 0;
+};
+
+// Credits queued over the title (as a finished campaign queues them) close the title screen, which
+// stops its movie, rather than only hiding it.
+TEST_F(TitleWndTest, QueuedCreditsCloseTheTitleAndStopItsMovie) {
+    GetDesktopWindow()->RemoveChild(title.get());
+    title.reset();
+    auto closing = std::make_unique<ClosingCountTitle>(GetDesktopWindow());
+    Shell().titleScreen = closing.get();
+    MarkScreensCreated();
+    StandInScreen* credits = StandIn("CCreditsWnd");
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    Shell().popups = std::make_unique<PopupManager>();
+    closing->Show();
+    closing->Tick();
+    QueueCredits();
+    Shell().popups->Update();
+    EXPECT_TRUE(Visible(credits));
+    EXPECT_FALSE(Visible(closing.get()));
+    EXPECT_EQ(closing->closings, 1) << "the title was hidden with its movie playing on";
+    EXPECT_FALSE(closing->GetMovieWindow()->IsOpen());
+    Shell().popups.reset();
+    InstallFrontEndScreens(nullptr);
+    GetDesktopWindow()->RemoveChild(closing.get());
+    Shell().titleScreen = nullptr;
+}
+
 TEST_F(TitleWndTest, TutorialsNeedsADefinedTutorial) {
     MarkScreensCreated();
     TutorialTable().clear();

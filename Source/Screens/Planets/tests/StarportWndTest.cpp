@@ -3,6 +3,7 @@
 // times, the chosen design's statistics rows and build line, Purchase following the treasury and
 // this turn's purchase, Done giving the colony its build, Cancel going back to it, the tabs, and
 // launching a ship from orbit.
+#include "CameraPanelSupport.h"
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
@@ -196,6 +197,21 @@ TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
     EXPECT_EQ(galaxy->buildListTab, 0);
     Click(*starport, starport->Id("StarPort_Button_Close"));
     EXPECT_EQ(std::string(planet->GetColony()->shipDesignName), "");
+}
+
+// The camera panel under the starport's back frame turns and zooms the ship view.
+TEST_F(StarportWndTest, TheCameraPanelTurnsTheStarportsShipView) {
+    classPlanet* planet = Port(2);
+    GiveShipStyle("Port Style", "SP");
+    classShipTypes* scout = AddDesign("Scout", 1, 0, 100);
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(scout);
+    starport->Show();
+    ICamera* camera = starport->GetModelView() != nullptr ? starport->GetModelView()->GetCamera() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    ExpectCameraPanelMovesTheView(*starport, "Camera_Control_Back", *camera);
+    starport->Hide(1);
 }
 
 // The ship view keys, attached at start-up, turn and zoom the starport's ship view: 3 looks from

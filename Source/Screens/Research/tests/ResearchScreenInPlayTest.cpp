@@ -13,8 +13,11 @@
 #include "Shell/GameScreenLink.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/ShellState.h"
 
 #include "MapView/GameScreenShell.h"
+#include "Window/AppHooks.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <utility>
@@ -111,6 +114,44 @@ TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTh
     EXPECT_TRUE(Visible(main->GetMiniMap()));
     WriteShot(*GetDesktopWindow(), "ResearchWnd_InPlay_Closed.png");
     ExpectCleanLog();
+}
+
+// The research screen opens by itself through the popup queue: at a game's start over the whole
+// screen, after a technology is learned in the research panel's place. Its Done ends the popup, and
+// the main screen's empty panel gives the map back.
+TEST_F(ResearchScreenInPlayTest, TheQueueOpensTheResearchScreenAtAGamesStartAndAfterATechnologyIsLearned) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupManager& popups = *Shell().popups;
+    ITavarinAppHooks* hooks = GetAppHooks();
+    ASSERT_NE(hooks, nullptr);
+    for (const bool gameStart : {true, false}) {
+        SCOPED_TRACE(gameStart ? "a game's start" : "a technology learned");
+        QueueResearch(gameStart);
+        popups.Update();
+        ASSERT_TRUE(Visible(research.get())) << "the research screen did not open by itself";
+        EXPECT_EQ(popups.GetCurrentKind(), kPopupResearch);
+        EXPECT_EQ(main->GetPanelMode(), panelmode::Research);
+        EXPECT_FALSE(Visible(main->GetMapView())) << "the research screen takes the map's place";
+        // The whole screen at a game's start, the research panel's back otherwise.
+        const WindowRect back = ResearchControl("Research_Screen_Back")->GetRect();
+        const auto width = static_cast<int32_t>(gameStart ? hooks->GetScreenWidth() : back.right - back.left);
+        const auto height = static_cast<int32_t>(gameStart ? hooks->GetScreenHeight() : back.bottom - back.top);
+        EXPECT_EQ(static_cast<int32_t>(research->GetWidth()), width);
+        EXPECT_EQ(static_cast<int32_t>(research->GetHeight()), height);
+        if (gameStart) {
+            WriteShot(*GetDesktopWindow(), "ResearchWnd_GameStart.png");
+        }
+        ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));
+        popups.Update();
+        EXPECT_FALSE(popups.IsShowing());
+        EXPECT_EQ(popups.Count(), 0u);
+        // The first closing asks for the capital's planet window (recorded here, not shown): the
+        // panel left empty gives the map back.
+        EXPECT_EQ(main->GetPanelMode(), panelmode::None);
+        EXPECT_TRUE(Visible(main->GetMapView()));
+    }
+    EXPECT_EQ(planets.opened.size(), 1u);
+    Shell().popups.reset();
 }
 
 TEST_F(ResearchScreenInPlayTest, PuttingEveryScreenAwayWhileItIsOpenLeavesTheMainScreenHidden) {

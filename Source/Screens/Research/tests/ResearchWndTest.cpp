@@ -19,6 +19,7 @@
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -133,12 +134,19 @@ TEST_F(ResearchWndTest, ClickingTheSpinnerTextTwiceRestoresTheOrderAndAStepKeeps
 }
 
 TEST_F(ResearchWndTest, AClickOnAChartEntrySetsTheCurrentResearch) {
+    // A researchable entry, brought to the chart's middle; the player clicks it where it shows on
+    // the screen, and the routing hands the view the point in its own coordinates.
+    const WindowRect& area = View().GetScreenRect();
+    ASSERT_TRUE(area.left != 0 || area.top != 0) << "the chart at the screen's corner cannot tell the two apart";
+    auto centreOf = [](const WindowRect& r) { return std::make_pair((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
     CTechTreeNode* node = ResearchableNode(civ->currentResearch);
     ASSERT_NE(node, nullptr);
     const int32_t techId = node->GetFirstUnknownTech()->id;
-    const WindowRect r = View().GetEntryRect(node);
-    View().OnEvent(nullptr, EventCode(wevent::LeftClick, View().GetId()), 0,
-                   MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    View().SelectTech(techId);
+    View().LayOut(&fonts);
+    const auto [x, y] = centreOf(View().GetEntryRect(node));
+    ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << "the entry is off the chart";
+    ClickAt(x, y);
     EXPECT_EQ(civ->currentResearch, techId);
     EXPECT_EQ(View().GetSelected(), node);
     // The list selects the same technology.
@@ -146,9 +154,7 @@ TEST_F(ResearchWndTest, AClickOnAChartEntrySetsTheCurrentResearch) {
     EXPECT_EQ(screen->GetTechList()->GetSelectedEntry()->GetEntryData(), techId);
     // The empty area does nothing.
     const int32_t before = civ->currentResearch;
-    const WindowRect& area = View().GetScreenRect();
-    View().OnEvent(nullptr, EventCode(wevent::LeftClick, View().GetId()), 0,
-                   MakePointParam(area.right - 2, area.bottom - 2));
+    ClickAt(area.right - 2, area.bottom - 2);
     EXPECT_EQ(civ->currentResearch, before);
 }
 

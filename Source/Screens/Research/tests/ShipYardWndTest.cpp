@@ -1,6 +1,7 @@
 // The shipyard and the component entries over a seeded game: the entries' texts, the standard
 // designs and templates under the tabs and filters a player clicks, a user design opened in the
 // shipyard under the player's filter, obsoleted and deleted through the buttons.
+#include "CameraPanelSupport.h"
 #include "ResearchTestSupport.h"
 
 #include "Core/ModelHooks.h"
@@ -154,6 +155,15 @@ TEST_F(ShipYardWndTest, TheDesignsTurnAgainstTheStarsUnlessTheOptionHidesThem) {
     yard->Hide(1);
     yard->Show();
     EXPECT_FALSE(stars->IsHidden());
+}
+
+// The camera panel under the shipyard's back frame turns and zooms the shown design.
+TEST_F(ShipYardWndTest, TheCameraPanelTurnsTheShownDesign) {
+    yard->SetCivilization(0);
+    yard->Show();
+    ICamera* camera = yard->GetModelView() != nullptr ? yard->GetModelView()->GetCamera() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    ExpectCameraPanelMovesTheView(*yard, "Camera_Control_Back", *camera);
 }
 
 TEST_F(ShipYardWndTest, ANewGameListsTheStandardDesignsAndTemplatesUnderTheirTabs) {

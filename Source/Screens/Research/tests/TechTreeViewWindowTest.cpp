@@ -6,6 +6,7 @@
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/TechTreeViewWindow.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <set>
 
@@ -81,8 +82,8 @@ TEST_F(TechTreeViewWindowTest, EightUnlocksOnALevelOf200UnitsEndInTheEllipsisLis
         ASSERT_NE(ellipsis, spots.end());
         const WindowRect r = ellipsis->rect;
         View().SetOffsets(View().GetCurrentX(), View().GetCurrentY(), View().GetCurrentX(), View().GetCurrentY());
-        View().OnEvent(nullptr, EventCode(wevent::Hover, View().GetId()), 0,
-                       MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        // The mouse rests on the ellipsis where it shows on the screen.
+        MoveMouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         ASSERT_NE(View().GetToolTip(), nullptr);
         EXPECT_EQ(std::string(View().GetToolTip()), drawn.overflow);
     }

@@ -2,6 +2,7 @@
 // starbase with six modules showing four callouts (the last four fitted), a fleet's labels, Done
 // bringing the main game screen back, the hand-over from popup kind 47, and a mining starbase shown on
 // its resource.
+#include "CameraPanelSupport.h"
 #include "ShipScreensTestSupport.h"
 
 #include "Graphics/ShipModelCache.h"
@@ -64,6 +65,15 @@ TEST_F(ShipReportWndTest, AShipShowsItsTwelveValuesAndReadout) {
     EXPECT_EQ(Text(*screen, "Ship_Details_Description_Text"), readout);
     EXPECT_EQ(screen->GetCalloutCount(), 0);
     WriteShot(*screen, "ShipReportWnd.png");
+}
+
+// The camera panel under the report's back frame turns and zooms the ship's model.
+TEST_F(ShipReportWndTest, TheCameraPanelTurnsTheShipsModel) {
+    screen->SetShip(AddShip(0, 2, 2, Design("Lancer", {hull}), "Vigilant"));
+    screen->Show();
+    ICamera* camera = screen->GetModelView() != nullptr ? screen->GetModelView()->GetCamera() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    ExpectCameraPanelMovesTheView(*screen, "ShipReport_Camera_Window", *camera);
 }
 
 TEST_F(ShipReportWndTest, SixModulesShowFourCalloutsForTheLastFourFitted) {

@@ -1649,10 +1649,13 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     }
     ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
     ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    EXPECT_NE(std::find(answered.begin(), answered.end(), "ResearchWnd"), answered.end())
+        << "the research screen did not open by itself at the game's start";
     player.Shot("quickstart-map");
     EXPECT_FALSE(player.IsShown("NewGame_Btn")) << "a quick start shows the title";
     classCivilization* civ = ScriptedPlayer::PlayerCivilization();
     ASSERT_NE(civ, nullptr) << "the quick start made no civilization for the player";
+    EXPECT_NE(civ->currentResearch, -1) << "the research screen's first showing chose nothing";
     EXPECT_GT(civ->GetPopulation(), 0);
     EXPECT_EQ(GetGalaxy()->sectorsAcross, 3) << "the preferences' galaxy size was not taken";
     int32_t opponents = 0;

@@ -446,13 +446,25 @@ bool ScriptedPlayer::AnswerPopup() {
 
 bool ScriptedPlayer::AnswerShowingPopup(std::vector<std::string>* answered) {
     const std::string name = GetPopupManager()->GetCurrentWindow()->GetName();
+    const bool research = GetPopupManager()->GetCurrentKind() == kPopupResearch;
     if (answered != nullptr) {
         answered->push_back(name);
     }
     if (m_answerer && m_answerer(name)) {
         return true;
     }
-    return AnswerPopup();
+    if (!AnswerPopup()) {
+        return false;
+    }
+    // The research screen's first closing in a game opens the capital's colony screen (a panel of
+    // the main screen, not a popup): the player closes it as well.
+    if (research) {
+        StepFrames(2);
+        if (IsShown("Planet_Done_Button") && !GetPopupManager()->IsShowing()) {
+            return ClickControl("Planet_Done_Button", 1);
+        }
+    }
+    return true;
 }
 
 int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered) {
