@@ -1,0 +1,374 @@
+// The scripted player's second game: war to the end. On the smallest galaxy with one opponent set at
+// war on the opponents page and the fastest technology rate, the player meets the enemy by play,
+// fights it and plays on until the game ends with its summary; then a new game starts from the
+// title. Every step goes through the player's hands and checks what the model says after it.
+#include "PlayerGame.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/TradeOffer.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Shell/PopupManager.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/TradeWnd.h"
+#include "Ships/StarShip.h"
+#include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
+#include "Window/MWin.h"
+#include "Window/SpinnerWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The opponents page: one opponent, met as an enemy.
+constexpr int32_t kOneOpponent = 0;
+// End Turns the player may take to meet the enemy by play, and to see the game end.
+constexpr int32_t kMostTurnsToMeet = 60;
+constexpr int32_t kMostTurnsToTheEnd = 200;
+// The options' battles setting that shows every battle of the player's on the fleet battle screen.
+constexpr int32_t kWatchEveryRound = 3;
+// End Turns the player may take to learn what talks need, with all the money on research.
+constexpr int32_t kMostTurnsToTalks = 120;
+// Turns an empire at war waits between talks.
+constexpr int32_t kTurnsBetweenTalksAtWar = 16;
+// Wheel notches the player may scroll a list of the talks by to find a row.
+constexpr int32_t kMostRowNotches = 20;
+
+// The shown descendant of a window with that layout name, or null.
+MWin* ShownChildNamed(MWin* window, const std::string& name) {
+    if (window == nullptr || window->IsHiddenInTree() != 0) {
+        return nullptr;
+    }
+    if (name == window->GetName()) {
+        return window;
+    }
+    for (int i = 0; i < window->ChildCount(); ++i) {
+        if (MWin* found = ShownChildNamed(window->GetChildLocked(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void CollectShownNamed(MWin* window, const std::string& name, std::vector<MWin*>& found) {
+    if (window == nullptr || window->IsHiddenInTree() != 0) {
+        return;
+    }
+    if (name == window->GetName()) {
+        found.push_back(window);
+    }
+    for (int i = 0; i < window->ChildCount(); ++i) {
+        CollectShownNamed(window->GetChildLocked(i), name, found);
+    }
+}
+
+bool Contains(const MWin* window, const MWin* ancestor) {
+    for (const MWin* w = window; w != nullptr; w = w->GetParent()) {
+        if (w == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The one opponent's slot, or -1.
+int32_t EnemySlot() {
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (slot != g_currentPlayer && GetGalaxy()->GetCivilization(slot) != nullptr) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+class WarGameTest : public PlayerTest {
+protected:
+    // A click at the centre of a window the test found itself (a row's own button among rows of
+    // the same names), which must be what a click there reaches.
+    bool ClickWindow(MWin* window, const std::string& what) {
+        if (window == nullptr || window->IsHiddenInTree() != 0 || window->IsDisabled() != 0) {
+            ADD_FAILURE() << what << " is not shown, or disabled";
+            return false;
+        }
+        const WindowRect& rect = window->GetScreenRect();
+        const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
+        if (!Contains(reached, window)) {
+            ADD_FAILURE() << what << " is covered by " << (reached != nullptr ? reached->GetName() : "nothing");
+            return false;
+        }
+        player.ClickAt(x, y);
+        return true;
+    }
+
+    // The game menu's options, second page: the Battles row's spinner stepped up to "Watch every
+    // round", and the menu closed with Done. Battles of the player's ships then show on the fleet
+    // battle screen.
+    void WatchEveryBattle() {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+        ASSERT_TRUE(player.ClickControl("Options_Tab_2"));
+        const std::string title = GameString("OptionsWnd", "BattleType");
+        MWin* row = nullptr;
+        std::vector<MWin*> titles;
+        CollectShownNamed(GetDesktopWindow(), "Options_Entry_Text_Spinner_Title", titles);
+        for (MWin* shown : titles) {
+            row = shown->GetText() == title ? shown->GetParent() : row;
+        }
+        ASSERT_NE(row, nullptr) << "the options show no \"" << title << "\" row";
+        auto* spinner = dynamic_cast<SpinnerWin*>(ShownChildNamed(row, "Options_Entry_Text_Spinner"));
+        ASSERT_NE(spinner, nullptr);
+        for (int32_t clicks = 0; clicks < 4 && spinner->GetIndex() < kWatchEveryRound; ++clicks) {
+            ASSERT_TRUE(ClickWindow(ShownChildNamed(row, "Options_Entry_Text_Spinner_Up"), "the Battles arrow"));
+        }
+        EXPECT_EQ(spinner->GetIndex(), kWatchEveryRound);
+        player.Shot("options-battles");
+        ASSERT_TRUE(player.ClickControl("Options_Done_Button"));
+        EXPECT_EQ(ShellPreferences().GetInt("GameOptions", "BattleType", 2), kWatchEveryRound);
+    }
+
+    // The title to the map: the smallest galaxy at the fastest technology rate, a premade race,
+    // one opponent met as an enemy (the opponents page's relation at war).
+    void StartTheWar() {
+        ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
+        ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+        ASSERT_TRUE(player.ClickControl("Next"));
+        MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
+        ASSERT_NE(empire, nullptr) << "the race designer did not open";
+        ASSERT_TRUE(player.ClickControl("CustomRace_Done_Button"));
+        ASSERT_NE(player.WaitForControl("Opponent_Button_Next"), nullptr) << "Done did not open the opponents page";
+        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Player_Spinner_Back", kOneOpponent));
+        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Relations_Spinner_Back"));
+        ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+        auto* relations = dynamic_cast<SpinnerWin*>(player.FindControl("Relations_Spinner_Back"));
+        ASSERT_NE(relations, nullptr);
+        ASSERT_EQ(relations->GetIndex(), kRelationWar);
+        player.Shot("opponents-at-war");
+        ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+        player.Shot("war-map");
+        // The enemy waits unmet, at war from the start.
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_NE(civ, nullptr);
+        enemy = EnemySlot();
+        ASSERT_GE(enemy, 0) << "the game has no opponent";
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar);
+        EXPECT_EQ(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy is met before any play";
+        std::printf("[ player ] at war with %s (slot %d)\n", GetGalaxy()->GetCivilization(enemy)->displayName.c_str(),
+                    enemy);
+    }
+
+    // End Turns until the enemy is met by play: a ship of either side comes into the other's sight.
+    void MeetTheEnemy() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        int32_t turns = 0;
+        for (; turns < kMostTurnsToMeet && civ->hasMet[static_cast<size_t>(enemy)] == 0; ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "meeting the enemy ended the war";
+        std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
+        player.Shot("enemy-met");
+    }
+
+    // End Turns until the game ends; the end summary shows, and its Done leads to the title.
+    void PlayToTheEnd() {
+        int32_t turns = 0;
+        for (; turns < kMostTurnsToTheEnd && IsGameInProgress() && !player.IsShown("Summary_Done_Button"); ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr)
+            << "the game did not end in " << turns << " End Turns";
+        EXPECT_FALSE(IsGameInProgress());
+        EXPECT_NE(GetGalaxy()->endMode, 0);
+        player.Shot("end-summary");
+        std::printf("[ player ] the game ended on turn %d, end mode %d (%s)\n", GetGalaxy()->turn, GetGalaxy()->endMode,
+                    GetGalaxy()->IsHumanVictory() != 0 ? "won" : "lost");
+        ASSERT_TRUE(player.ClickControl("Summary_Done_Button"));
+        ASSERT_TRUE(player.StepUntil(
+            [this] {
+                player.AnswerPopups(0, 1, &answered);
+                return HasFailure() || player.IsShown("NewGame_Btn");
+            },
+            kNewGameFrames))
+            << "the end of the game did not lead to the title";
+    }
+
+    // The budget on the domestic screen: military and social spending down, all the rest on
+    // research, so that talks and weapons come soon.
+    void PutTheMoneyOnResearch() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        const int32_t before = civ->GetResearchShare();
+        ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+        ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.0f));
+        ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
+        EXPECT_GT(civ->GetResearchShare(), before) << "the research slider gave research nothing more";
+        player.Shot("budget-research");
+        ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+    }
+
+    // End Turns with the technologies talks need chosen one by one on the research screen, until
+    // the player knows the translator and the enemy takes talks again.
+    void LearnToTalk() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        int32_t turns = 0;
+        for (; turns < kMostTurnsToTalks &&
+               (!civ->HasTechNamed("UniversalTranslator") || GetGalaxy()->turn < kTurnsBetweenTalksAtWar);
+             ++turns) {
+            if (!civ->HasTechNamed("UniversalTranslator")) {
+                ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
+            }
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        ASSERT_TRUE(civ->HasTechNamed("UniversalTranslator"))
+            << "the translator was not learned by turn " << GetGalaxy()->turn;
+        std::printf("[ player ] the translator known on turn %d\n", GetGalaxy()->turn);
+    }
+
+    // The row of a category list of the talks that the test takes, scrolled into view with the
+    // wheel and clicked; answers its value, or -1 (and a failure) when none is offered.
+    int32_t ClickTalksRow(CTradeWnd& trade, bool left, TradeItemKind kind, const std::function<bool(int32_t)>& takes) {
+        ListBoxWin* list = trade.CategoryList(left, kind);
+        if (list == nullptr || list->IsHiddenInTree() != 0) {
+            ADD_FAILURE() << "the talks show no list of kind " << static_cast<int32_t>(kind);
+            return -1;
+        }
+        const ListBoxItem* item = list->GetFirstItem();
+        while (item != nullptr && !takes(item->value)) {
+            item = item->next;
+        }
+        if (item == nullptr) {
+            ADD_FAILURE() << "the talks' list of kind " << static_cast<int32_t>(kind)
+                          << (left ? " (ours)" : " (theirs)") << " offers nothing wanted";
+            return -1;
+        }
+        const WindowRect& rect = list->GetScreenRect();
+        const auto rowOf = [&] {
+            for (int32_t line = 0; line < list->GetVisibleLines(); ++line) {
+                if (list->ItemAtRow(line) == item) {
+                    return line;
+                }
+            }
+            return -1;
+        };
+        for (int32_t notches = 0; notches < kMostRowNotches && rowOf() < 0; ++notches) {
+            player.TurnWheel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, -1);
+        }
+        const int32_t row = rowOf();
+        if (row < 0) {
+            ADD_FAILURE() << "the wanted row is scrolled away";
+            return -1;
+        }
+        const int32_t height = list->GetLineHeight();
+        const int32_t value = item->value;
+        player.ClickAt((rect.left + rect.right) / 2, rect.top + list->GetTextOffsetY() + row * height + height / 2);
+        return value;
+    }
+
+    // The foreign screen's Speak To with the enemy: the talks open.
+    CTradeWnd* OpenTalksWithTheEnemy() {
+        if (!player.AnswerEveryPopup(kTurnFrames, &answered) || !player.ClickControl("MainDiplomacyBtn") ||
+            player.WaitForControl("Foreign_Relations_Speek_Button") == nullptr) {
+            ADD_FAILURE() << "no foreign screen";
+            return nullptr;
+        }
+        auto* foreign = dynamic_cast<CForeignWnd*>(FindCreatedScreen("CForeignWnd"));
+        for (int32_t clicks = 0;
+             foreign != nullptr && foreign->GetChosenCivilization() != enemy && clicks < kMaxMajorCivs; ++clicks) {
+            player.ClickControl("Foreign_Relations_Race_Next");
+        }
+        if (foreign == nullptr || foreign->GetChosenCivilization() != enemy) {
+            ADD_FAILURE() << "the foreign screen does not offer the enemy";
+            return nullptr;
+        }
+        player.Shot("foreign-enemy");
+        if (!player.ClickControl("Foreign_Relations_Speek_Button") ||
+            player.WaitForControl("Trade_Send_Button") == nullptr) {
+            ADD_FAILURE() << "Speak To opened no talks";
+            return nullptr;
+        }
+        auto* trade = dynamic_cast<CTradeWnd*>(FindCreatedScreen("CTradeWnd"));
+        EXPECT_TRUE(trade != nullptr && trade->Negotiation().OtherSlot() == enemy);
+        return trade;
+    }
+
+    // Talks with the enemy: a technology of the player's for one of theirs, sent, and the answer
+    // read (carried out or refused as said); then a peace treaty proposed and its answer read.
+    void ProposeASwapAndATreaty() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        CTradeWnd* trade = OpenTalksWithTheEnemy();
+        ASSERT_NE(trade, nullptr);
+        player.Shot("talks-with-the-enemy");
+        const int32_t ours = ClickTalksRow(*trade, true, TradeItemKind::Tech, [](int32_t) { return true; });
+        const int32_t theirs = ClickTalksRow(*trade, false, TradeItemKind::Tech, [](int32_t) { return true; });
+        ASSERT_GE(ours, 0);
+        ASSERT_GE(theirs, 0);
+        ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1) << "the player's technology is not in the offer";
+        ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1) << "their technology is not asked for";
+        player.Shot("swap-offered");
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.StepFrames(2);
+        const std::string swapAnswer = trade->Negotiation().upperText;
+        player.Shot("swap-answered");
+        std::printf("[ player ] swap of %d for %d: %s\n", ours, theirs, swapAnswer.c_str());
+        EXPECT_FALSE(swapAnswer.empty()) << "the enemy gave no answer to the swap";
+        // Carried out both ways, or not at all.
+        EXPECT_EQ(civ->HasTech(theirs), other->HasTech(ours)) << "the swap was carried out one way only";
+        if (player.IsShown("Trade_Leave_Button")) {
+            ASSERT_TRUE(player.ClickControl("Trade_Leave_Button"));
+        }
+        if (!player.IsShown("Trade_Send_Button")) {
+            // The talks ended with the answer: they are opened again for the treaty.
+            trade = OpenTalksWithTheEnemy();
+            ASSERT_NE(trade, nullptr);
+        }
+        const int32_t treaty =
+            ClickTalksRow(*trade, true, TradeItemKind::Treaty, [](int32_t code) { return code == kTradeTreatyPeace; });
+        ASSERT_EQ(treaty, kTradeTreatyPeace);
+        player.Shot("peace-offered");
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.StepFrames(2);
+        const std::string peaceAnswer = trade->Negotiation().upperText;
+        player.Shot("peace-answered");
+        std::printf("[ player ] peace proposed: %s; relation now %d\n", peaceAnswer.c_str(), civ->GetRelation(enemy));
+        EXPECT_FALSE(peaceAnswer.empty()) << "the enemy gave no answer to peace";
+        if (player.IsShown("Trade_Button_Close")) {
+            ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    }
+
+    int32_t enemy = -1;
+};
+
+TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
+    ASSERT_NO_FATAL_FAILURE(StartTheWar());
+    ASSERT_NO_FATAL_FAILURE(WatchEveryBattle());
+    ASSERT_NO_FATAL_FAILURE(PutTheMoneyOnResearch());
+    ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
+    ASSERT_NO_FATAL_FAILURE(LearnToTalk());
+    ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    // A new game from the title after the war.
+    ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
+    ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy(true));
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
+    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_EQ(GetGalaxy()->endMode, 0) << "the new game begins with the last one's end";
+    player.Shot("new-game-after-the-war");
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    ReportTurns();
+}
+
+} // namespace
