@@ -11,6 +11,7 @@
 #include "Shell/PopupManager.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Ships/FleetCombatWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
@@ -75,6 +76,24 @@ bool Contains(const MWin* window, const MWin* ancestor) {
         }
     }
     return false;
+}
+
+// Frames the fleet battle screen may play before its Done is offered.
+constexpr int32_t kBattleFrames = 3000;
+// End Turns a warship sent at the enemy may take to fight.
+constexpr int32_t kMostTurnsToFight = 15;
+
+// The ships of two sides as damage and losses: each ship's damage, and a ship gone counts this.
+constexpr int64_t kLostShipWeight = 1000000;
+int64_t WarLosses(int32_t a, int32_t b) {
+    int64_t losses = 0;
+    for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == a || ship->GetOwner() == b) {
+            losses += ship->IsDestroyed() != 0 ? kLostShipWeight : ship->nDamage;
+        }
+    }
+    return losses;
 }
 
 // The one opponent's slot, or -1.
@@ -346,16 +365,115 @@ protected:
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
     }
 
+    // The fleet battle screen, as the player watches it: the camera button steps the view, Pause
+    // stops the playback and Play runs it on, the speed button steps it, the log opens with its
+    // button; Done once the battle is over ends it in the model. Answers false for another popup.
+    bool WatchTheBattle(const std::string& popup) {
+        auto* combat = dynamic_cast<CFleetCombatWnd*>(GetPopupManager()->GetCurrentWindow());
+        if (popup != "FleetCombatWnd" || combat == nullptr) {
+            return false;
+        }
+        ++battlesWatched;
+        const int64_t lossesBefore = WarLosses(g_currentPlayer, enemy);
+        player.Shot("fleet-battle");
+        CFleet* attacker = combat->GetAttackerFleet();
+        CFleet* defender = combat->GetDefenderFleet();
+        EXPECT_TRUE(attacker != nullptr && defender != nullptr) << "the battle screen shows no two sides";
+        const int32_t camera = combat->GetCameraMode();
+        EXPECT_TRUE(player.ClickControl("FleetCombat_Camera_Button"));
+        EXPECT_NE(combat->GetCameraMode(), camera) << "the camera button did not change the view";
+        const int32_t speed = combat->GetSpeedSetting();
+        EXPECT_TRUE(player.ClickControl("FleetCombat_Speed_Button"));
+        EXPECT_NE(combat->GetSpeedSetting(), speed) << "the speed button did not change the playback";
+        if (player.IsShown("FleetCombat_Start_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Start_Button"));
+        }
+        if (player.IsShown("FleetCombat_Pause_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Pause_Button"));
+            EXPECT_TRUE(combat->GetPauseState()) << "Pause did not stop the playback";
+            player.Shot("fleet-battle-paused");
+        }
+        if (player.IsShown("FleetCombat_Play_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Play_Button"));
+            EXPECT_FALSE(combat->GetPauseState()) << "Play did not run the playback on";
+        }
+        if (player.IsShown("FleetCombat_Show_Details_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Show_Details_Button"));
+            EXPECT_TRUE(combat->IsDetailsShown()) << "the log did not open";
+            player.Shot("fleet-battle-log");
+        }
+        // The battle plays out; its Done ends it.
+        const bool over = player.StepUntil(
+            [this] {
+                MWin* done = player.FindControl("FleetCombat_Done_Button");
+                return done != nullptr && done->IsDisabled() == 0;
+            },
+            kBattleFrames);
+        EXPECT_TRUE(over) << "the battle never offered Done";
+        player.Shot("fleet-battle-over");
+        EXPECT_TRUE(player.ClickControl("FleetCombat_Done_Button"));
+        EXPECT_TRUE(player.StepUntil([this] { return !player.IsShown("FleetCombat_Done_Button"); },
+                                     ScriptedPlayer::kControlWaitFrames))
+            << "Done left the battle screen open";
+        EXPECT_NE(WarLosses(g_currentPlayer, enemy), lossesBefore) << "the battle left both sides as they were";
+        return true;
+    }
+
+    // A warship of the player's picked on the map and sent with a right click at an enemy ship in
+    // sight; End Turns until the battle is fought and watched on the fleet battle screen. After
+    // it, one side has lost a ship or taken damage.
+    void FightABattle() {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        int32_t endTurns = 0;
+        for (; endTurns < kMostTurnsToFight && battlesWatched == 0; ++endTurns) {
+            classStarShip* ours = nullptr;
+            classStarShip* theirs = nullptr;
+            int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
+            for (classStarShip* ship : PlayerShipsOnTheMap()) {
+                if (ship->pShipType != nullptr && ship->pShipType->GetAttack(-1) > 0.0f && ship->CanMove() &&
+                    ScriptedPlayer::MapScreenPoint(*ship, &ourX, &ourY)) {
+                    ours = ship;
+                    break;
+                }
+            }
+            for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ours != nullptr && ship != nullptr;
+                 ship = static_cast<classStarShip*>(ship->GetNext())) {
+                if (ship->GetOwner() == enemy && ship->IsDestroyed() == 0 && ship->IsActive() &&
+                    ship->IsHiddenByFog() == 0 && ours->IsTileInRange(ship->GetTileX(), ship->GetTileY(), false) &&
+                    ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
+                    theirs = ship;
+                    break;
+                }
+            }
+            if (ours != nullptr && theirs != nullptr && battlesWatched == 0) {
+                std::printf("[ player ] sending %s at %s\n", DescribeShip(*ours).c_str(),
+                            DescribeShip(*theirs).c_str());
+                ASSERT_TRUE(player.ClickMap(ourX, ourY));
+                ASSERT_EQ(GetGalaxy()->selectedShip, ours);
+                ASSERT_TRUE(player.RightClickMap(theirX, theirY));
+                player.Shot("warship-sent");
+            }
+            if (battlesWatched == 0) {
+                ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            }
+        }
+        ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns << " End Turns";
+    }
+
     int32_t enemy = -1;
+    int32_t battlesWatched = 0;
 };
 
 TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(StartTheWar());
+    // Every battle of the player's shows on the fleet battle screen, which the player watches.
+    player.SetPopupAnswerer([this](const std::string& popup) { return WatchTheBattle(popup); });
     ASSERT_NO_FATAL_FAILURE(WatchEveryBattle());
     ASSERT_NO_FATAL_FAILURE(PutTheMoneyOnResearch());
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    ASSERT_NO_FATAL_FAILURE(FightABattle());
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     // A new game from the title after the war.
     ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
