@@ -83,14 +83,15 @@ constexpr int32_t kBattleFrames = 3000;
 // End Turns a warship sent at the enemy may take to fight.
 constexpr int32_t kMostTurnsToFight = 15;
 
-// The ships of two sides as damage and losses: each ship's damage, and a ship gone counts this.
+// The ships of two sides as one figure of damage and losses: each living ship's damage less this
+// weight, and a destroyed one the weight (a ship taken off the galaxy's list counts nothing).
 constexpr int64_t kLostShipWeight = 1000000;
 int64_t WarLosses(int32_t a, int32_t b) {
     int64_t losses = 0;
     for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr;
          ship = static_cast<classStarShip*>(ship->GetNext())) {
         if (ship->GetOwner() == a || ship->GetOwner() == b) {
-            losses += ship->IsDestroyed() != 0 ? kLostShipWeight : ship->nDamage;
+            losses += ship->IsDestroyed() != 0 ? kLostShipWeight : ship->nDamage - kLostShipWeight;
         }
     }
     return losses;
