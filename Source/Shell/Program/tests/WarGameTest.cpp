@@ -5,12 +5,17 @@
 #include "PlayerGame.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/CouncilMeeting.h"
 #include "Civs/TradeOffer.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "MapView/Planet3DWindow.h"
+#include "Planets/PlanetSurface.h"
 #include "Shell/PopupManager.h"
+#include "Screens/Diplomacy/DavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -231,6 +236,11 @@ protected:
         ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
         EXPECT_GT(civ->GetResearchShare(), before) << "the research slider gave research nothing more";
         player.Shot("budget-research");
+        // The espionage page's slider up: agents are trained.
+        ASSERT_TRUE(player.ClickControl("Domestic_Espionage_Tab"));
+        ASSERT_TRUE(player.DragSlider("Espionage_Slider_Back", 1.0f));
+        EXPECT_GT(civ->GetEspionageSpending(), 0) << "the espionage slider trains no agents";
+        player.Shot("budget-espionage");
         ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
     }
 
@@ -420,6 +430,34 @@ protected:
         return true;
     }
 
+    // The council's vote, as the player answers it: the first option clicked, Vote pressed; the
+    // council counts every seat's vote, each a choice among the issue's options, and Vote again
+    // (now its Done) closes it. Answers false for another popup.
+    bool AnswerTheCouncil(const std::string& popup) {
+        auto* council = dynamic_cast<CDavudiVizuzidWnd*>(GetPopupManager()->GetCurrentWindow());
+        if (popup != "DavudiVizuzidWnd" || council == nullptr || council->GetMeeting() == nullptr) {
+            return false;
+        }
+        const CCouncilMeeting* meeting = council->GetMeeting();
+        ++councilVotes;
+        player.Shot("council");
+        EXPECT_GT(meeting->GetOptionCount(), 0) << "the council's issue offers nothing to vote for";
+        EXPECT_TRUE(player.ClickListEntry("DV_Vote_ListBox", 0));
+        EXPECT_EQ(meeting->GetPlayerChoice(), 0) << "the click did not choose the first option";
+        EXPECT_TRUE(player.ClickControl("DV_Player_Vote_Button"));
+        EXPECT_TRUE(meeting->IsCounted()) << "Vote did not count the votes";
+        for (int32_t v = 0; v < meeting->GetVoterCount(); ++v) {
+            const CouncilVoter& voter = meeting->GetVoter(v);
+            EXPECT_TRUE(voter.choice >= 0 && voter.choice < meeting->GetOptionCount())
+                << "seat " << v << " voted for option " << voter.choice << " of " << meeting->GetOptionCount();
+        }
+        player.Shot("council-counted");
+        std::printf("[ player ] the council voted on turn %d: option %d won\n", GetGalaxy()->turn,
+                    meeting->GetWinner());
+        EXPECT_TRUE(player.ClickControl("DV_Player_Vote_Button"));
+        return true;
+    }
+
     // A warship of the player's picked on the map and sent with a right click at an enemy ship in
     // sight; End Turns until the battle is fought and watched on the fleet battle screen. After
     // it, one side has lost a ship or taken damage.
@@ -461,14 +499,89 @@ protected:
         ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns << " End Turns";
     }
 
+    // An enemy planet in sight clicked on the map; its panel's agent button opens the placement
+    // dialog, where a built improvement's tile is clicked and Place puts an agent of the player's
+    // there. Answers false (without a failure) while the player has no agent or sees no enemy planet.
+    bool PlaceASpy() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (civ->agentsAvailable <= 0) {
+            return false;
+        }
+        classPlanet* target = nullptr;
+        int32_t x = 0, y = 0;
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets) && target == nullptr; ++id) {
+            classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ScriptedPlayer::MapScreenPoint(*planet, &x, &y)) {
+                target = planet;
+            }
+        }
+        if (target == nullptr) {
+            return false;
+        }
+        EXPECT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        EXPECT_TRUE(player.ClickMap(x, y));
+        EXPECT_EQ(GetGalaxy()->selectedPlanet, target) << "the click did not select " << target->GetName();
+        player.Shot("enemy-planet");
+        EXPECT_TRUE(player.ClickControl("PlanetContext_Build_Button"));
+        CPlaceAgentWnd* dialog = GetPlaceAgentDialog();
+        EXPECT_TRUE(dialog != nullptr && player.WaitForControl("PlaceAgnet_Place_Button") != nullptr)
+            << "the agent button opened no placement";
+        if (dialog == nullptr || HasFailure()) {
+            return true;
+        }
+        EXPECT_EQ(dialog->GetPlanet(), target);
+        IPlanetSurface* surface = target->GetSurfaceInterface();
+        CPlanet3DWindow* view = dialog->GetMapWindow();
+        EXPECT_TRUE(surface != nullptr && view != nullptr);
+        if (surface == nullptr || view == nullptr) {
+            return true;
+        }
+        int32_t width = 0, height = 0;
+        surface->GetSize(width, height);
+        int16_t tileX = 0, tileY = 0;
+        SurfacePos tile{-1, -1};
+        for (int32_t row = 0; row < height && tile.x < 0; ++row) {
+            for (int32_t column = 0; column < width && tile.x < 0; ++column) {
+                if (surface->GetImprovement(column, row) != nullptr && surface->GetTileLevel(column, row) <= 0 &&
+                    view->TileScreenPoint({column, row}, tileX, tileY) &&
+                    GetDesktopWindow()->WindowAtPoint(tileX, tileY) == view) {
+                    tile = {column, row};
+                }
+            }
+        }
+        EXPECT_GE(tile.x, 0) << "the placement shows no improvement of " << target->GetName() << " a click reaches";
+        if (tile.x < 0) {
+            return true;
+        }
+        player.ClickAt(tileX, tileY);
+        EXPECT_EQ(dialog->GetSelectedTile(), tile) << "the click did not choose the tile";
+        const size_t placed = civ->placedAgents.size();
+        const int32_t onPlanet = target->GetAgentsOnPlanet();
+        player.Shot("agent-tile");
+        EXPECT_TRUE(player.ClickControl("PlaceAgnet_Place_Button"));
+        EXPECT_EQ(civ->placedAgents.size(), placed + 1) << "Place put no agent of the player's";
+        EXPECT_EQ(target->GetAgentsOnPlanet(), onPlanet + 1) << target->GetName() << " holds no more agents";
+        player.Shot("agent-placed");
+        std::printf("[ player ] an agent placed on %s on turn %d\n", target->GetName().c_str(), GetGalaxy()->turn);
+        if (player.IsShown("PlaceAgnet_Cancel_Button")) {
+            EXPECT_TRUE(player.ClickControl("PlaceAgnet_Cancel_Button"));
+        }
+        ++spiesPlaced;
+        return true;
+    }
+
     int32_t enemy = -1;
     int32_t battlesWatched = 0;
+    int32_t spiesPlaced = 0;
+    int32_t councilVotes = 0;
 };
 
 TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(StartTheWar());
     // Every battle of the player's shows on the fleet battle screen, which the player watches.
-    player.SetPopupAnswerer([this](const std::string& popup) { return WatchTheBattle(popup); });
+    player.SetPopupAnswerer(
+        [this](const std::string& popup) { return WatchTheBattle(popup) || AnswerTheCouncil(popup); });
     ASSERT_NO_FATAL_FAILURE(WatchEveryBattle());
     ASSERT_NO_FATAL_FAILURE(PutTheMoneyOnResearch());
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
