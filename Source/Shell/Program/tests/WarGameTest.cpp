@@ -15,6 +15,8 @@
 #include "Screens/Diplomacy/DavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Planets/InvasionOptionsWnd.h"
+#include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Ships/StarShip.h"
@@ -85,8 +87,11 @@ bool Contains(const MWin* window, const MWin* ancestor) {
 
 // Frames the fleet battle screen may play before its Done is offered.
 constexpr int32_t kBattleFrames = 3000;
-// End Turns a warship sent at the enemy may take to fight.
+// End Turns a warship sent at the enemy may take to fight, and a troop ship to reach its planet.
 constexpr int32_t kMostTurnsToFight = 15;
+constexpr int32_t kMostTurnsToInvade = 20;
+// Frames the invasion screen may play its fight in.
+constexpr int32_t kInvasionFrames = 3000;
 
 // The ships of two sides as one figure of damage and losses: each living ship's damage less this
 // weight, and a destroyed one the weight (a ship taken off the galaxy's list counts nothing).
@@ -458,6 +463,99 @@ protected:
         return true;
     }
 
+    // The invasion, as the player leads it: on the tactics dialog the first tactic is chosen in
+    // its list and Attack pressed; on the invasion screen Attack starts the fight, the button
+    // (then Skip and Done) plays it out and closes the screen. After it the planet is the
+    // player's, or its defenders are fewer. Answers false for another popup.
+    bool LeadTheInvasion(const std::string& popup) {
+        if (popup == "InvasionOptionsWnd") {
+            ++invasionsLed;
+            player.Shot("invasion-tactics");
+            MWin* list = player.FindControl("Invasion_Options_Listbox_back");
+            auto* tactics = dynamic_cast<ListBoxWin*>(list);
+            EXPECT_TRUE(tactics != nullptr && tactics->GetFirstItem() != nullptr) << "the tactics dialog offers none";
+            if (tactics != nullptr && tactics->GetFirstItem() != nullptr) {
+                const WindowRect& rect = tactics->GetScreenRect();
+                const int32_t height = tactics->GetLineHeight();
+                player.ClickAt((rect.left + rect.right) / 2, rect.top + tactics->GetTextOffsetY() + height / 2);
+                EXPECT_TRUE(tactics->GetFirstItem()->IsSelected()) << "the click did not choose the first tactic";
+            }
+            EXPECT_TRUE(player.ClickControl("Invasion_Attack_Button"));
+            return true;
+        }
+        auto* invasion = dynamic_cast<CInvasionWnd*>(GetPopupManager()->GetCurrentWindow());
+        if (popup != "InvasionWnd" || invasion == nullptr) {
+            return false;
+        }
+        player.Shot("invasion-screen");
+        for (int32_t presses = 0; presses < 3 && player.IsShown("Invasion_Attack_Button"); ++presses) {
+            EXPECT_TRUE(player.ClickControl("Invasion_Attack_Button"));
+            player.StepFrames(ScriptedPlayer::kControlWaitFrames / 4);
+            if (presses == 0) {
+                player.Shot("invasion-fought");
+            }
+        }
+        EXPECT_TRUE(player.StepUntil([this] { return !player.IsShown("Invasion_Attack_Button"); }, kInvasionFrames))
+            << "the invasion screen never closed";
+        return true;
+    }
+
+    // The player's troop ship, launched from the capital's orbit with troops aboard when it waits
+    // there, sent with a right click at an enemy planet in sight; End Turns until it lands and the
+    // invasion is led on the tactics dialog and the invasion screen. Then the planet is the
+    // player's, or holds fewer people than before.
+    void InvadeAnEnemyPlanet(classStarShip* ship) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
+            classPlanet* capital = civ->GetCapitalPlanet(0);
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
+            ASSERT_TRUE(player.ClickMap(x, y));
+            ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
+            ASSERT_NE(player.WaitForControl("TroopLoad_Done_Button"), nullptr) << "Launch asked for no troops";
+            player.Shot("troops-aboard");
+            ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
+            player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+            ASSERT_TRUE(ship->IsActive() && ship->pOrbitPlanet == nullptr) << "not launched: " << DescribeShip(*ship);
+        }
+        EXPECT_GT(ship->nCargo, 0) << "the troop ship carries no troops";
+        classPlanet* target = nullptr;
+        int32_t targetX = 0, targetY = 0;
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            int32_t x = 0, y = 0;
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
+                ScriptedPlayer::MapScreenPoint(*planet, &x, &y) &&
+                (target == nullptr || planet->GetPopulation() < target->GetPopulation())) {
+                target = planet;
+                targetX = x;
+                targetY = y;
+            }
+        }
+        ASSERT_NE(target, nullptr) << "no enemy planet in the troop ship's reach shows on the map";
+        const int32_t defenders = target->GetPopulation();
+        int32_t shipX = 0, shipY = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY)) << "the troop ship is off the map";
+        ASSERT_TRUE(player.ClickMap(shipX, shipY));
+        ASSERT_EQ(GetGalaxy()->selectedShip, ship) << "the click did not select the troop ship";
+        std::printf("[ player ] invading %s (%d people) with %s\n", target->GetName().c_str(), defenders,
+                    DescribeShip(*ship).c_str());
+        ASSERT_TRUE(player.RightClickMap(targetX, targetY));
+        ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
+        player.Shot("troop-ship-sent");
+        int32_t endTurns = 0;
+        for (; endTurns < kMostTurnsToInvade && invasionsLed == 0 && IsGameInProgress(); ++endTurns) {
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        ASSERT_GT(invasionsLed, 0) << "the troop ship did not invade in " << endTurns << " End Turns";
+        EXPECT_TRUE(target->GetOwner() == g_currentPlayer || target->GetPopulation() < defenders)
+            << target->GetName() << " was neither taken nor lost people: " << target->GetPopulation();
+        std::printf("[ player ] %s after the invasion: owner %d, %d people\n", target->GetName().c_str(),
+                    target->GetOwner(), target->GetPopulation());
+    }
+
     // A warship of the player's picked on the map and sent with a right click at an enemy ship in
     // sight; End Turns until the battle is fought and watched on the fleet battle screen. After
     // it, one side has lost a ship or taken damage.
@@ -575,13 +673,15 @@ protected:
     int32_t battlesWatched = 0;
     int32_t spiesPlaced = 0;
     int32_t councilVotes = 0;
+    int32_t invasionsLed = 0;
 };
 
 TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(StartTheWar());
     // Every battle of the player's shows on the fleet battle screen, which the player watches.
-    player.SetPopupAnswerer(
-        [this](const std::string& popup) { return WatchTheBattle(popup) || AnswerTheCouncil(popup); });
+    player.SetPopupAnswerer([this](const std::string& popup) {
+        return WatchTheBattle(popup) || AnswerTheCouncil(popup) || LeadTheInvasion(popup);
+    });
     ASSERT_NO_FATAL_FAILURE(WatchEveryBattle());
     ASSERT_NO_FATAL_FAILURE(PutTheMoneyOnResearch());
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
