@@ -43,6 +43,8 @@ constexpr int32_t kMostTurnsToTheEnd = 200;
 constexpr int32_t kWatchEveryRound = 3;
 // End Turns the player may take to learn what talks need, with all the money on research.
 constexpr int32_t kMostTurnsToTalks = 120;
+// End Turns the player may take to learn a technology of war.
+constexpr int32_t kMostTurnsToResearch = 40;
 // Turns an empire at war waits between talks.
 constexpr int32_t kTurnsBetweenTalksAtWar = 16;
 // Wheel notches the player may scroll a list of the talks by to find a row.
@@ -199,7 +201,7 @@ protected:
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         int32_t turns = 0;
         for (; turns < kMostTurnsToMeet && civ->hasMet[static_cast<size_t>(enemy)] == 0; ++turns) {
-            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
         EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "meeting the enemy ended the war";
@@ -211,7 +213,7 @@ protected:
     void PlayToTheEnd() {
         int32_t turns = 0;
         for (; turns < kMostTurnsToTheEnd && IsGameInProgress() && !player.IsShown("Summary_Done_Button"); ++turns) {
-            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr)
             << "the game did not end in " << turns << " End Turns";
@@ -228,6 +230,32 @@ protected:
             },
             kNewGameFrames))
             << "the end of the game did not lead to the title";
+    }
+
+    // One End Turn of the war; then, while the player has placed no spy, an agent trained is
+    // placed on an enemy planet in sight.
+    void PlayAWarTurn() {
+        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        if (spiesPlaced == 0 && IsGameInProgress()) {
+            PlaceASpy();
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+
+    // A technology chosen on the research screen, then End Turns until it is known.
+    void Research(const std::string& name, int32_t maxTurns) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (!civ->HasTechNamed(name.c_str())) {
+            int32_t techId = -1, turns = 0;
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_NO_FATAL_FAILURE(
+                ChooseResearch([&name](const std::string& tech) { return tech == name; }, &techId, &turns));
+        }
+        for (int32_t turns = 0; turns < maxTurns && !civ->HasTechNamed(name.c_str()); ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        ASSERT_TRUE(civ->HasTechNamed(name.c_str())) << name << " not known by turn " << GetGalaxy()->turn;
+        std::printf("[ player ] %s known on turn %d\n", name.c_str(), GetGalaxy()->turn);
     }
 
     // The budget on the domestic screen: military and social spending down, all the rest on
@@ -260,7 +288,7 @@ protected:
             if (!civ->HasTechNamed("UniversalTranslator")) {
                 ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
             }
-            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_TRUE(civ->HasTechNamed("UniversalTranslator"))
             << "the translator was not learned by turn " << GetGalaxy()->turn;
@@ -547,7 +575,7 @@ protected:
         player.Shot("troop-ship-sent");
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToInvade && invasionsLed == 0 && IsGameInProgress(); ++endTurns) {
-            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_GT(invasionsLed, 0) << "the troop ship did not invade in " << endTurns << " End Turns";
         EXPECT_TRUE(target->GetOwner() == g_currentPlayer || target->GetPopulation() < defenders)
@@ -591,7 +619,7 @@ protected:
                 player.Shot("warship-sent");
             }
             if (battlesWatched == 0) {
-                ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+                ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
             }
         }
         ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns << " End Turns";
@@ -687,7 +715,18 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    // Weapons, then troop ships.
+    ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
+    classStarShip* warship = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetAttack(-1) > 0.0f; }, "warship", &warship));
     ASSERT_NO_FATAL_FAILURE(FightABattle());
+    ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
+    classStarShip* troopShip = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return (design.currentStats.abilityFlags & kShipAbilityTroops) != 0; },
+        "troop-ship", &troopShip));
+    ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     // A new game from the title after the war.
     ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
