@@ -724,7 +724,7 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
     classStarShip* troopShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return (design.currentStats.abilityFlags & kShipAbilityTroops) != 0; },
+        [](const classShipTypes& design) { return (design.currentStats.abilityFlags & ShipAbility::Troops) != 0; },
         "troop-ship", &troopShip));
     ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
