@@ -15,9 +15,13 @@
 #include "Screens/Diplomacy/DavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
+#include "Rules/ComponentDef.h"
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ShipDesignScreen.h"
+#include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -108,6 +112,13 @@ int64_t WarLosses(int32_t a, int32_t b) {
     }
     return losses;
 }
+
+// The component class of hulls.
+constexpr int32_t kHullClass = 6;
+constexpr int32_t kWeaponClass = 1;
+// The names the player gives the designs made on the design screen.
+constexpr const char* kWarshipDesign = "Lancer";
+constexpr const char* kTroopShipDesign = "Lander";
 
 // The one opponent's slot, or -1.
 int32_t EnemySlot() {
@@ -256,6 +267,89 @@ protected:
         }
         ASSERT_TRUE(civ->HasTechNamed(name.c_str())) << name << " not known by turn " << GetGalaxy()->turn;
         std::printf("[ player ] %s known on turn %d\n", name.c_str(), GetGalaxy()->turn);
+    }
+
+    // The shipyard's New: the ship design screen opens; the smallest hull is clicked in its list,
+    // then on the tab given the part the test takes is dragged from the list onto a free hardpoint
+    // of the letter ('W' weapons, 'P' the rest) that the view shows; the design is named with the
+    // keyboard and saved (its description asked and answered). The player's designs then hold it.
+    void DesignAShip(const std::string& name, const char* tab, char letter,
+                     const std::function<bool(const CComponentDef&)>& takes) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("ShipYardBtn"));
+        ASSERT_TRUE(player.ClickControl("ShipYard_New_Button"));
+        ASSERT_NE(player.WaitForControl("SDesign_Parts_ListBox_Field"), nullptr) << "New opened no design screen";
+        auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+        ASSERT_NE(screen, nullptr);
+        CCustomListBox* list = screen->GetComponentList();
+        ASSERT_NE(list, nullptr);
+        // A row of the list that the test takes, scrolled into view with the wheel.
+        const auto showRow = [&](const std::function<bool(const CComponentDef&)>& wanted, bool smallest) {
+            int32_t row = -1;
+            for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
+                const CComponentDef* part = entry != nullptr ? entry->GetComponent() : nullptr;
+                if (part != nullptr && wanted(*part) &&
+                    (row < 0 ||
+                     (smallest &&
+                      part->GetSize() <
+                          static_cast<CComponentEntryWnd*>(list->GetEntry(row))->GetComponent()->GetSize()))) {
+                    row = i;
+                }
+            }
+            const WindowRect& shown = list->GetScreenRect();
+            for (int32_t notches = 0; row >= 0 && notches < kMostRowNotches && !EntryShown(*list, row); ++notches) {
+                player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2,
+                                 row < list->GetScrollPosition() ? 1 : -1);
+            }
+            return row >= 0 && EntryShown(*list, row) ? row : -1;
+        };
+        ASSERT_TRUE(player.ClickControl("SDesign_Hull_Button"));
+        const int32_t hull = showRow([](const CComponentDef& part) { return part.GetClass() == kHullClass; }, true);
+        ASSERT_GE(hull, 0) << "the design screen offers no hull";
+        ASSERT_TRUE(player.ClickListEntry("SDesign_Parts_ListBox_Field", hull));
+        ASSERT_NE(screen->GetDesign(), nullptr) << "the hull clicked began no design";
+        const size_t parts = screen->GetDesign()->GetComponents().size();
+        player.Shot(name + "-hull");
+        ASSERT_TRUE(player.ClickControl(tab));
+        const int32_t row = showRow(takes, false);
+        ASSERT_GE(row, 0) << "the " << tab << " list offers no part wanted for " << name;
+        CShipDesignWindow* view = screen->GetView();
+        ASSERT_NE(view, nullptr);
+        int32_t toX = -1, toY = -1;
+        for (const std::string& hardpoint : view->FreeHardpoints(letter)) {
+            float x = 0.0f, y = 0.0f;
+            if (toX < 0 && view->HardpointScreenPoint(hardpoint, x, y) &&
+                GetDesktopWindow()->WindowAtPoint(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)) ==
+                    view) {
+                toX = static_cast<int32_t>(x + 0.5f);
+                toY = static_cast<int32_t>(y + 0.5f);
+            }
+        }
+        ASSERT_GE(toX, 0) << "the view shows no free hardpoint '" << letter << "'";
+        const WindowRect& from = list->GetEntry(row)->GetScreenRect();
+        player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
+        ASSERT_EQ(screen->GetDesign()->GetComponents().size(), parts + 1) << "the part dragged was not placed";
+        player.Shot(name + "-part-placed");
+        ASSERT_TRUE(player.ClickControl("SDesign_Class_Value"));
+        for (size_t i = player.FindControl("SDesign_Class_Value")->GetText().size(); i > 0; --i) {
+            player.PressKey(SDLK_BACKSPACE);
+        }
+        player.TypeText(name);
+        ASSERT_TRUE(player.ClickControl("SDesign_Button_Save"));
+        // The description is asked; the player leaves it as it is.
+        ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames)) << "Save asked for no description";
+        ASSERT_TRUE(player.AnswerPopup());
+        ASSERT_TRUE(player.StepUntil([&] { return civ->FindOwnShipType(name.c_str()) != nullptr; },
+                                     ScriptedPlayer::kControlWaitFrames))
+            << "the design " << name << " was not saved among the player's";
+        player.Shot(name + "-saved");
+        ASSERT_TRUE(player.ClickControl("SDesign_Button_Close"));
+        if (player.IsShown("ShipYard_Button_Close")) {
+            ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
+        }
+        ExpectTheMapBack("the ship design screen");
     }
 
     // The budget on the domestic screen: military and social spending down, all the rest on
@@ -717,15 +811,22 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
     // Weapons, then troop ships.
     ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W',
+                                        [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
     classStarShip* warship = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return design.GetAttack(-1) > 0.0f; }, "warship", &warship));
+        [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
+    EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
     ASSERT_NO_FATAL_FAILURE(FightABattle());
     ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', [](const CComponentDef& part) {
+        return std::string(part.GetName()) == "TroopsModule";
+    }));
     classStarShip* troopShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return (design.currentStats.abilityFlags & ShipAbility::Troops) != 0; },
-        "troop-ship", &troopShip));
+        [](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; }, "troop-ship", &troopShip));
+    EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
+        << "the troop ship designed carries no troops";
     ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     // A new game from the title after the war.
