@@ -11,11 +11,10 @@
 #include "Galaxy/Planet.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/PlanetSurface.h"
-#include "Shell/PopupManager.h"
+#include "Rules/ComponentDef.h"
 #include "Screens/Diplomacy/DavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
-#include "Rules/ComponentDef.h"
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
@@ -23,6 +22,7 @@
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Ships/FleetCombatWnd.h"
+#include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
@@ -82,7 +82,7 @@ void CollectShownNamed(MWin* window, const std::string& name, std::vector<MWin*>
     }
 }
 
-bool Contains(const MWin* window, const MWin* ancestor) {
+bool IsInsideWindow(const MWin* window, const MWin* ancestor) {
     for (const MWin* w = window; w != nullptr; w = w->GetParent()) {
         if (w == ancestor) {
             return true;
@@ -142,7 +142,7 @@ protected:
         const WindowRect& rect = window->GetScreenRect();
         const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
         MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
-        if (!Contains(reached, window)) {
+        if (!IsInsideWindow(reached, window)) {
             ADD_FAILURE() << what << " is covered by " << (reached != nullptr ? reached->GetName() : "nothing");
             return false;
         }
