@@ -828,6 +828,9 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
         << "the troop ship designed carries no troops";
     ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
+    // While the war went on, a spy was placed, and the council met once a year with the enemy known.
+    EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
+    EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     // A new game from the title after the war.
     ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
