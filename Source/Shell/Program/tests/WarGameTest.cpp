@@ -116,6 +116,9 @@ int64_t WarLosses(int32_t a, int32_t b) {
 // The component class of hulls.
 constexpr int32_t kHullClass = 6;
 constexpr int32_t kWeaponClass = 1;
+// The parts the player puts on a warship and a troop ship (as many as fit, up to these).
+constexpr int32_t kWarshipWeapons = 3;
+constexpr int32_t kTroopBays = 4;
 // The names the player gives the designs made on the design screen.
 constexpr const char* kWarshipDesign = "Lancer";
 constexpr const char* kTroopShipDesign = "Lander";
@@ -273,7 +276,7 @@ protected:
     // then on the tab given the part the test takes is dragged from the list onto a free hardpoint
     // of the letter ('W' weapons, 'P' the rest) that the view shows; the design is named with the
     // keyboard and saved (its description asked and answered). The player's designs then hold it.
-    void DesignAShip(const std::string& name, const char* tab, char letter,
+    void DesignAShip(const std::string& name, const char* tab, char letter, int32_t most,
                      const std::function<bool(const CComponentDef&)>& takes) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
@@ -317,20 +320,38 @@ protected:
         ASSERT_GE(row, 0) << "the " << tab << " list offers no part wanted for " << name;
         CShipDesignWindow* view = screen->GetView();
         ASSERT_NE(view, nullptr);
-        int32_t toX = -1, toY = -1;
-        for (const std::string& hardpoint : view->FreeHardpoints(letter)) {
-            float x = 0.0f, y = 0.0f;
-            if (toX < 0 && view->HardpointScreenPoint(hardpoint, x, y) &&
-                GetDesktopWindow()->WindowAtPoint(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)) ==
-                    view) {
-                toX = static_cast<int32_t>(x + 0.5f);
-                toY = static_cast<int32_t>(y + 0.5f);
+        // As many of the part as the hull takes, up to the number asked: each dragged onto a free
+        // hardpoint; a drop the hull has no room for is told, and ends the placing.
+        for (int32_t placed = 0; placed < most; ++placed) {
+            int32_t toX = -1, toY = -1;
+            for (const std::string& hardpoint : view->FreeHardpoints(letter)) {
+                float x = 0.0f, y = 0.0f;
+                if (toX < 0 && view->HardpointScreenPoint(hardpoint, x, y) &&
+                    GetDesktopWindow()->WindowAtPoint(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)) ==
+                        view) {
+                    toX = static_cast<int32_t>(x + 0.5f);
+                    toY = static_cast<int32_t>(y + 0.5f);
+                }
+            }
+            if (toX < 0) {
+                ASSERT_GT(placed, 0) << "the view shows no free hardpoint '" << letter << "'";
+                break;
+            }
+            const size_t before = screen->GetDesign()->GetComponents().size();
+            const int32_t shown = showRow(takes, false);
+            ASSERT_EQ(shown, row);
+            const WindowRect& from = list->GetEntry(row)->GetScreenRect();
+            player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
+            if (screen->GetDesign()->GetComponents().size() == before) {
+                ASSERT_GT(placed, 0) << "the part dragged was not placed";
+                if (player.WaitForPopup(2)) {
+                    player.Shot(name + "-no-room");
+                    ASSERT_TRUE(player.AnswerPopup());
+                }
+                break;
             }
         }
-        ASSERT_GE(toX, 0) << "the view shows no free hardpoint '" << letter << "'";
-        const WindowRect& from = list->GetEntry(row)->GetScreenRect();
-        player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
-        ASSERT_EQ(screen->GetDesign()->GetComponents().size(), parts + 1) << "the part dragged was not placed";
+        EXPECT_GT(screen->GetDesign()->GetComponents().size(), parts) << "no part was placed";
         player.Shot(name + "-part-placed");
         ASSERT_TRUE(player.ClickControl("SDesign_Class_Value"));
         for (size_t i = player.FindControl("SDesign_Class_Value")->GetText().size(); i > 0; --i) {
@@ -811,7 +832,7 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
     // Weapons, then troop ships.
     ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
-    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W',
+    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
                                         [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
     classStarShip* warship = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
@@ -819,9 +840,9 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
     ASSERT_NO_FATAL_FAILURE(FightABattle());
     ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
-    ASSERT_NO_FATAL_FAILURE(DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', [](const CComponentDef& part) {
-        return std::string(part.GetName()) == "TroopsModule";
-    }));
+    ASSERT_NO_FATAL_FAILURE(
+        DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
+                    [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
     classStarShip* troopShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; }, "troop-ship", &troopShip));
