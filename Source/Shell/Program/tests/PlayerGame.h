@@ -583,6 +583,10 @@ protected:
             turnCpuSeconds += ProcessCpuSeconds() - cpu;
             turnFrames += frames;
             ++turnsPlayed;
+            if (!IsGameInProgress()) {
+                // The game ended within the turn: its summary shows.
+                return;
+            }
             const PlayerStanding after = ReadStanding();
             ASSERT_EQ(after.turn, before.turn + 1) << after;
             ExpectShipsNearer(headed, before.turn);

@@ -96,6 +96,8 @@ constexpr int32_t kBattleFrames = 3000;
 // End Turns a warship sent at the enemy may take to fight, and a troop ship to reach its planet.
 constexpr int32_t kMostTurnsToFight = 15;
 constexpr int32_t kMostTurnsToInvade = 20;
+// Troop ships the player may send before the enemy holds no planet.
+constexpr int32_t kMostInvasions = 8;
 // Frames the invasion screen may play its fight in.
 constexpr int32_t kInvasionFrames = 3000;
 
@@ -221,6 +223,20 @@ protected:
         EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "meeting the enemy ended the war";
         std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
         player.Shot("enemy-met");
+    }
+
+    // The enemy's planets invaded one after another, a troop ship of the player's design bought at
+    // the capital for each, until the enemy holds none: the game ends in the player's conquest.
+    void ConquerTheEnemy() {
+        for (int32_t round = 0; round < kMostInvasions && IsGameInProgress(); ++round) {
+            classStarShip* troopShip = nullptr;
+            ASSERT_NO_FATAL_FAILURE(
+                BuyAShipAtTheStarport([](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; },
+                                      "troop-ship", &troopShip));
+            EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
+                << "the troop ship designed carries no troops";
+            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
+        }
     }
 
     // End Turns until the game ends; the end summary shows, and its Done leads to the title.
@@ -688,11 +704,12 @@ protected:
         ASSERT_TRUE(player.RightClickMap(targetX, targetY));
         ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
         player.Shot("troop-ship-sent");
+        const int32_t led = invasionsLed;
         int32_t endTurns = 0;
-        for (; endTurns < kMostTurnsToInvade && invasionsLed == 0 && IsGameInProgress(); ++endTurns) {
+        for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
-        ASSERT_GT(invasionsLed, 0) << "the troop ship did not invade in " << endTurns << " End Turns";
+        ASSERT_GT(invasionsLed, led) << "the troop ship did not invade in " << endTurns << " End Turns";
         EXPECT_TRUE(target->GetOwner() == g_currentPlayer || target->GetPopulation() < defenders)
             << target->GetName() << " was neither taken nor lost people: " << target->GetPopulation();
         std::printf("[ player ] %s after the invasion: owner %d, %d people\n", target->GetName().c_str(),
@@ -843,12 +860,7 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) 
     ASSERT_NO_FATAL_FAILURE(
         DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
                     [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
-    classStarShip* troopShip = nullptr;
-    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; }, "troop-ship", &troopShip));
-    EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
-        << "the troop ship designed carries no troops";
-    ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
+    ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
     // While the war went on, a spy was placed, and the council met once a year with the enemy known.
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
     EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
