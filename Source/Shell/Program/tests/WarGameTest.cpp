@@ -70,18 +70,6 @@ MWin* ShownChildNamed(MWin* window, const std::string& name) {
     return nullptr;
 }
 
-void CollectShownNamed(MWin* window, const std::string& name, std::vector<MWin*>& found) {
-    if (window == nullptr || window->IsHiddenInTree() != 0) {
-        return;
-    }
-    if (name == window->GetName()) {
-        found.push_back(window);
-    }
-    for (int i = 0; i < window->ChildCount(); ++i) {
-        CollectShownNamed(window->GetChildLocked(i), name, found);
-    }
-}
-
 bool IsInsideWindow(const MWin* window, const MWin* ancestor) {
     for (const MWin* w = window; w != nullptr; w = w->GetParent()) {
         if (w == ancestor) {
@@ -163,13 +151,20 @@ protected:
         ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
         ASSERT_TRUE(player.ClickControl("Options_Tab_2"));
         const std::string title = GameString("OptionsWnd", "BattleType");
+        // The row among the columns' entries whose title reads it.
         MWin* row = nullptr;
-        std::vector<MWin*> titles;
-        CollectShownNamed(GetDesktopWindow(), "Options_Entry_Text_Spinner_Title", titles);
-        for (MWin* shown : titles) {
-            row = shown->GetText() == title ? shown->GetParent() : row;
+        std::string shownTitles;
+        for (const char* name : {"Options_ListBox_Back", "Options_ListBox_Back_2", "Options_ListBox_Back_3"}) {
+            auto* column = dynamic_cast<CCustomListBox*>(player.FindControl(name));
+            for (int32_t i = 0; column != nullptr && i < column->GetEntryCount(); ++i) {
+                MWin* shown = ShownChildNamed(column->GetEntry(i), "Options_Entry_Text_Spinner_Title");
+                if (shown != nullptr) {
+                    shownTitles += shown->GetText() + "; ";
+                    row = shown->GetText() == title ? column->GetEntry(i) : row;
+                }
+            }
         }
-        ASSERT_NE(row, nullptr) << "the options show no \"" << title << "\" row";
+        ASSERT_NE(row, nullptr) << "the options show no \"" << title << "\" row among " << shownTitles;
         auto* spinner = dynamic_cast<SpinnerWin*>(ShownChildNamed(row, "Options_Entry_Text_Spinner"));
         ASSERT_NE(spinner, nullptr);
         for (int32_t clicks = 0; clicks < 4 && spinner->GetIndex() < kWatchEveryRound; ++clicks) {
@@ -192,6 +187,8 @@ protected:
         ASSERT_TRUE(player.ClickControl("CustomRace_Done_Button"));
         ASSERT_NE(player.WaitForControl("Opponent_Button_Next"), nullptr) << "Done did not open the opponents page";
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Player_Spinner_Back", kOneOpponent));
+        // The opponent's slot chosen, then its relation set.
+        ASSERT_TRUE(player.ClickControl("Avalible_Race_Back_1"));
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Relations_Spinner_Back"));
         ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
         auto* relations = dynamic_cast<SpinnerWin*>(player.FindControl("Relations_Spinner_Back"));
