@@ -127,7 +127,9 @@ class WarGameTest : public PlayerTest {
 protected:
     // A click at the centre of a window the test found itself (a row's own button among rows of
     // the same names), which must be what a click there reaches.
-    bool ClickWindow(MWin* window, const std::string& what) {
+    // A list box takes the pointer over its entries and hands it on to the entry under it: a
+    // window inside an entry of the list given is reached when the list is.
+    bool ClickWindow(MWin* window, const std::string& what, CCustomListBox* list = nullptr, MWin* entry = nullptr) {
         if (window == nullptr || window->IsHiddenInTree() != 0 || window->IsDisabled() != 0) {
             ADD_FAILURE() << what << " is not shown, or disabled";
             return false;
@@ -135,7 +137,8 @@ protected:
         const WindowRect& rect = window->GetScreenRect();
         const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
         MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
-        if (!IsInsideWindow(reached, window)) {
+        const bool viaList = list != nullptr && IsInsideWindow(reached, list) && list->EntryAtPoint(x, y) == entry;
+        if (!IsInsideWindow(reached, window) && !viaList) {
             ADD_FAILURE() << what << " is covered by " << (reached != nullptr ? reached->GetName() : "nothing");
             return false;
         }
@@ -153,6 +156,7 @@ protected:
         const std::string title = GameString("OptionsWnd", "BattleType");
         // The row among the columns' entries whose title reads it.
         MWin* row = nullptr;
+        CCustomListBox* rowList = nullptr;
         std::string shownTitles;
         for (const char* name : {"Options_ListBox_Back", "Options_ListBox_Back_2", "Options_ListBox_Back_3"}) {
             auto* column = dynamic_cast<CCustomListBox*>(player.FindControl(name));
@@ -160,7 +164,10 @@ protected:
                 MWin* shown = ShownChildNamed(column->GetEntry(i), "Options_Entry_Text_Spinner_Title");
                 if (shown != nullptr) {
                     shownTitles += shown->GetText() + "; ";
-                    row = shown->GetText() == title ? column->GetEntry(i) : row;
+                    if (shown->GetText() == title) {
+                        row = column->GetEntry(i);
+                        rowList = column;
+                    }
                 }
             }
         }
@@ -168,7 +175,8 @@ protected:
         auto* spinner = dynamic_cast<SpinnerWin*>(ShownChildNamed(row, "Options_Entry_Text_Spinner"));
         ASSERT_NE(spinner, nullptr);
         for (int32_t clicks = 0; clicks < 4 && spinner->GetIndex() < kWatchEveryRound; ++clicks) {
-            ASSERT_TRUE(ClickWindow(ShownChildNamed(row, "Options_Entry_Text_Spinner_Up"), "the Battles arrow"));
+            ASSERT_TRUE(
+                ClickWindow(ShownChildNamed(row, "Options_Entry_Text_Spinner_Up"), "the Battles arrow", rowList, row));
         }
         EXPECT_EQ(spinner->GetIndex(), kWatchEveryRound);
         player.Shot("options-battles");
