@@ -51,6 +51,8 @@ constexpr int32_t kMostTurnsToTalks = 120;
 constexpr int32_t kMostTurnsToResearch = 40;
 // Turns an empire at war waits between talks.
 constexpr int32_t kTurnsBetweenTalksAtWar = 16;
+// Where along a slider's track the player drops its thumb for "nearly all".
+constexpr float kMostOfTheTrack = 0.9f;
 // Wheel notches the player may scroll a list of the talks by to find a row.
 constexpr int32_t kMostRowNotches = 20;
 
@@ -401,13 +403,14 @@ protected:
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         const int32_t before = civ->GetResearchShare();
         ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+        ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", 0.0f));
         ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.0f));
-        ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 1.0f));
+        ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", kMostOfTheTrack));
         EXPECT_GT(civ->GetResearchShare(), before) << "the research slider gave research nothing more";
         player.Shot("budget-research");
         // The espionage page's slider up: agents are trained.
         ASSERT_TRUE(player.ClickControl("Domestic_Espionage_Tab"));
-        ASSERT_TRUE(player.DragSlider("Espionage_Slider_Back", 1.0f));
+        ASSERT_TRUE(player.DragSlider("Espionage_Slider_Back", kMostOfTheTrack));
         EXPECT_GT(civ->GetEspionageSpending(), 0) << "the espionage slider trains no agents";
         player.Shot("budget-espionage");
         ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
