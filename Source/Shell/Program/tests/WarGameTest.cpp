@@ -272,6 +272,10 @@ protected:
     // One End Turn of the war; then, while the player has placed no spy, an agent trained is
     // placed on an enemy planet in sight.
     void PlayAWarTurn() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (IsGameInProgress() && !civ->HasTechNamed("UniversalTranslator")) {
+            ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
+        }
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         if (spiesPlaced == 0 && IsGameInProgress()) {
             PlaceASpy();
@@ -416,7 +420,7 @@ protected:
         ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
     }
 
-    // End Turns with the technologies talks need chosen one by one on the research screen, until
+    // End Turns (each choosing the next of the technologies talks need on the research screen), until
     // the player knows the translator and the enemy takes talks again.
     void LearnToTalk() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
@@ -424,9 +428,6 @@ protected:
         for (; turns < kMostTurnsToTalks &&
                (!civ->HasTechNamed("UniversalTranslator") || GetGalaxy()->turn < kTurnsBetweenTalksAtWar);
              ++turns) {
-            if (!civ->HasTechNamed("UniversalTranslator")) {
-                ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
-            }
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_TRUE(civ->HasTechNamed("UniversalTranslator"))
@@ -791,7 +792,8 @@ protected:
         player.Shot("enemy-planet");
         EXPECT_TRUE(player.ClickControl("PlanetContext_Build_Button"));
         CPlaceAgentWnd* dialog = GetPlaceAgentDialog();
-        EXPECT_TRUE(dialog != nullptr && player.WaitForControl("PlaceAgnet_Place_Button") != nullptr)
+        // Place waits for a tile to be chosen.
+        EXPECT_TRUE(dialog != nullptr && player.WaitForControl("PlaceAgnet_Cancel_Button") != nullptr)
             << "the agent button opened no placement";
         if (dialog == nullptr || HasFailure()) {
             return true;
