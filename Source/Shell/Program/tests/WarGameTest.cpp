@@ -805,25 +805,32 @@ protected:
         if (surface == nullptr || view == nullptr) {
             return true;
         }
+        // The player tries the built improvements one by one until Place offers itself (a
+        // colony's settlement takes no agent).
         int32_t width = 0, height = 0;
         surface->GetSize(width, height);
-        int16_t tileX = 0, tileY = 0;
         SurfacePos tile{-1, -1};
         for (int32_t row = 0; row < height && tile.x < 0; ++row) {
             for (int32_t column = 0; column < width && tile.x < 0; ++column) {
-                if (surface->GetImprovement(column, row) != nullptr && surface->GetTileLevel(column, row) <= 0 &&
-                    view->TileScreenPoint({column, row}, tileX, tileY) &&
-                    GetDesktopWindow()->WindowAtPoint(tileX, tileY) == view) {
+                IPlanetImprovement* improvement = surface->GetImprovement(column, row);
+                int16_t tileX = 0, tileY = 0;
+                if (improvement == nullptr || !improvement->CanHaveAgents() ||
+                    !view->TileScreenPoint({column, row}, tileX, tileY) ||
+                    GetDesktopWindow()->WindowAtPoint(tileX, tileY) != view) {
+                    continue;
+                }
+                player.ClickAt(tileX, tileY);
+                EXPECT_EQ(dialog->GetSelectedTile(), (SurfacePos{column, row})) << "the click did not choose the tile";
+                MWin* place = player.FindControl("PlaceAgnet_Place_Button");
+                if (place != nullptr && place->IsDisabled() == 0) {
                     tile = {column, row};
                 }
             }
         }
-        EXPECT_GE(tile.x, 0) << "the placement shows no improvement of " << target->GetName() << " a click reaches";
+        EXPECT_GE(tile.x, 0) << "no improvement of " << target->GetName() << " a click reaches takes an agent";
         if (tile.x < 0) {
             return true;
         }
-        player.ClickAt(tileX, tileY);
-        EXPECT_EQ(dialog->GetSelectedTile(), tile) << "the click did not choose the tile";
         const size_t placed = civ->placedAgents.size();
         const int32_t onPlanet = target->GetAgentsOnPlanet();
         player.Shot("agent-tile");
