@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Galaxy/XRObject.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
@@ -514,9 +515,12 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
     if (!ClickControl("MainTurnBtn")) {
         return -1;
     }
+    // The player's phase of the next turn, or the end of the game within this one (its summary is
+    // left to the caller).
     auto playersPhase = [turn] {
         classGalaxy* now = GetGalaxy();
-        return now != nullptr && now->turn > turn && now->turnPhase == 0 && now->nextTurnRequested == 0;
+        return !IsGameInProgress() ||
+               (now != nullptr && now->turn > turn && now->turnPhase == 0 && now->nextTurnRequested == 0);
     };
     while (!playersPhase()) {
         if (GetFrameCounters().frames - start > static_cast<uint64_t>(maxFrames)) {
@@ -539,7 +543,9 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
         }
     }
     // The new turn's own popups (reports, news) show over its first frames.
-    AnswerPopups(kQuietFramesAfterTurn, maxFrames, answered);
+    if (IsGameInProgress()) {
+        AnswerPopups(kQuietFramesAfterTurn, maxFrames, answered);
+    }
     return static_cast<int32_t>(GetFrameCounters().frames - start);
 }
 

@@ -110,7 +110,8 @@ public:
     // Presses End Turn and plays the turn out, answering every popup: steps until the galaxy's turn
     // number has moved on, the player's phase has come back and no popup has shown for a few
     // frames. A ship that arrived with moves to spare holds the turn for the player's next order:
-    // Skip is pressed for it. Answers the frames it took, or -1 (and a failure) after maxFrames.
+    // Skip is pressed for it. A game that ends within the turn stops it there, its summary left
+    // showing. Answers the frames it took, or -1 (and a failure) after maxFrames.
     int32_t EndTurn(int32_t maxFrames, std::vector<std::string>* answered = nullptr);
     // How often End Turn has pressed Skip for a waiting ship.
     int32_t SkipsPressed() const { return m_skips; }

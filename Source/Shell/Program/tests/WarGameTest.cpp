@@ -1,0 +1,939 @@
+// The scripted player's second game: war to the end. On the smallest galaxy with one opponent set at
+// war on the opponents page and the fastest technology rate, the player meets the enemy by play,
+// fights it and plays on until the game ends with its summary; then a new game starts from the
+// title. Every step goes through the player's hands and checks what the model says after it.
+#include "PlayerGame.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CouncilMeeting.h"
+#include "Civs/TradeOffer.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "MapView/Planet3DWindow.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/ComponentDef.h"
+#include "Screens/Diplomacy/DavudiVizuzidWnd.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/TradeWnd.h"
+#include "Screens/Planets/InvasionOptionsWnd.h"
+#include "Screens/Planets/InvasionWnd.h"
+#include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ShipDesignScreen.h"
+#include "Screens/Research/ShipDesignWindow.h"
+#include "Screens/Ships/FleetCombatWnd.h"
+#include "Shell/PopupManager.h"
+#include "Ships/StarShip.h"
+#include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
+#include "Window/MWin.h"
+#include "Window/SpinnerWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The opponents page: one opponent, met as an enemy.
+constexpr int32_t kOneOpponent = 0;
+// End Turns the player may take to meet the enemy by play, and to see the game end.
+constexpr int32_t kMostTurnsToMeet = 60;
+constexpr int32_t kMostTurnsToTheEnd = 200;
+// The options' battles setting that shows every battle of the player's on the fleet battle screen.
+constexpr int32_t kWatchEveryRound = 3;
+// End Turns by which an agent is trained and placed on an enemy planet in sight.
+constexpr int32_t kMostTurnsToSpy = 40;
+// End Turns the player may take to learn what talks need, with all the money on research.
+constexpr int32_t kMostTurnsToTalks = 120;
+// End Turns the player may take to learn a technology of war.
+constexpr int32_t kMostTurnsToResearch = 40;
+// Turns an empire at war waits between talks.
+constexpr int32_t kTurnsBetweenTalksAtWar = 16;
+// Where along a slider's track the player drops its thumb for "nearly all".
+constexpr float kMostOfTheTrack = 0.9f;
+// Wheel notches the player may scroll a list of the talks by to find a row.
+constexpr int32_t kMostRowNotches = 20;
+
+// The shown descendant of a window with that layout name, or null.
+MWin* ShownChildNamed(MWin* window, const std::string& name) {
+    if (window == nullptr || window->IsHiddenInTree() != 0) {
+        return nullptr;
+    }
+    if (name == window->GetName()) {
+        return window;
+    }
+    for (int i = 0; i < window->ChildCount(); ++i) {
+        if (MWin* found = ShownChildNamed(window->GetChildLocked(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool IsInsideWindow(const MWin* window, const MWin* ancestor) {
+    for (const MWin* w = window; w != nullptr; w = w->GetParent()) {
+        if (w == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Frames the fleet battle screen may play before its Done is offered.
+constexpr int32_t kBattleFrames = 3000;
+// End Turns a warship sent at the enemy may take to fight, and a troop ship to reach its planet.
+constexpr int32_t kMostTurnsToFight = 15;
+constexpr int32_t kMostTurnsToInvade = 20;
+// Troop ships the player may send before the enemy holds no planet.
+constexpr int32_t kMostInvasions = 8;
+// Frames the invasion screen may play its fight in.
+constexpr int32_t kInvasionFrames = 3000;
+
+// The ships of two sides as one figure of damage and losses: each living ship's damage less this
+// weight, and a destroyed one the weight (a ship taken off the galaxy's list counts nothing).
+constexpr int64_t kLostShipWeight = 1000000;
+int64_t WarLosses(int32_t a, int32_t b) {
+    int64_t losses = 0;
+    for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == a || ship->GetOwner() == b) {
+            losses += ship->IsDestroyed() != 0 ? kLostShipWeight : ship->nDamage - kLostShipWeight;
+        }
+    }
+    return losses;
+}
+
+// The component class of hulls.
+constexpr int32_t kHullClass = 6;
+constexpr int32_t kWeaponClass = 1;
+// The parts the player puts on a warship and a troop ship (as many as fit, up to these).
+constexpr int32_t kWarshipWeapons = 3;
+constexpr int32_t kTroopBays = 4;
+// The names the player gives the designs made on the design screen.
+constexpr const char* kWarshipDesign = "Lancer";
+constexpr const char* kTroopShipDesign = "Lander";
+
+// The one opponent's slot, or -1.
+int32_t EnemySlot() {
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (slot != g_currentPlayer && GetGalaxy()->GetCivilization(slot) != nullptr) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+class WarGameTest : public PlayerTest {
+protected:
+    // A click at the centre of a window the test found itself (a row's own button among rows of
+    // the same names), which must be what a click there reaches.
+    // A list box takes the pointer over its entries and hands it on to the entry under it: a
+    // window inside an entry of the list given is reached when the list is.
+    bool ClickWindow(MWin* window, const std::string& what, CCustomListBox* list = nullptr, MWin* entry = nullptr) {
+        if (window == nullptr || window->IsHiddenInTree() != 0 || window->IsDisabled() != 0) {
+            ADD_FAILURE() << what << " is not shown, or disabled";
+            return false;
+        }
+        const WindowRect& rect = window->GetScreenRect();
+        const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
+        const bool viaList = list != nullptr && IsInsideWindow(reached, list) && list->EntryAtPoint(x, y) == entry;
+        if (!IsInsideWindow(reached, window) && !viaList) {
+            ADD_FAILURE() << what << " is covered by " << (reached != nullptr ? reached->GetName() : "nothing");
+            return false;
+        }
+        player.ClickAt(x, y);
+        return true;
+    }
+
+    // The game menu's options, second page: the Battles row's spinner stepped up to "Watch every
+    // round", and the menu closed with Done. Battles of the player's ships then show on the fleet
+    // battle screen.
+    void WatchEveryBattle() {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+        ASSERT_TRUE(player.ClickControl("Options_Tab_2"));
+        const std::string title = GameString("OptionsWnd", "BattleType");
+        // The row among the columns' entries whose title reads it.
+        MWin* row = nullptr;
+        CCustomListBox* rowList = nullptr;
+        std::string shownTitles;
+        for (const char* name : {"Options_ListBox_Back", "Options_ListBox_Back_2", "Options_ListBox_Back_3"}) {
+            auto* column = dynamic_cast<CCustomListBox*>(player.FindControl(name));
+            for (int32_t i = 0; column != nullptr && i < column->GetEntryCount(); ++i) {
+                MWin* shown = ShownChildNamed(column->GetEntry(i), "Options_Entry_Text_Spinner_Title");
+                if (shown != nullptr) {
+                    shownTitles += shown->GetText() + "; ";
+                    if (shown->GetText() == title) {
+                        row = column->GetEntry(i);
+                        rowList = column;
+                    }
+                }
+            }
+        }
+        ASSERT_NE(row, nullptr) << "the options show no \"" << title << "\" row among " << shownTitles;
+        auto* spinner = dynamic_cast<SpinnerWin*>(ShownChildNamed(row, "Options_Entry_Text_Spinner"));
+        ASSERT_NE(spinner, nullptr);
+        for (int32_t clicks = 0; clicks < 4 && spinner->GetIndex() < kWatchEveryRound; ++clicks) {
+            ASSERT_TRUE(
+                ClickWindow(ShownChildNamed(row, "Options_Entry_Text_Spinner_Up"), "the Battles arrow", rowList, row));
+        }
+        EXPECT_EQ(spinner->GetIndex(), kWatchEveryRound);
+        player.Shot("options-battles");
+        ASSERT_TRUE(player.ClickControl("Options_Done_Button"));
+        EXPECT_EQ(ShellPreferences().GetInt("GameOptions", "BattleType", 2), kWatchEveryRound);
+    }
+
+    // The title to the map: the smallest galaxy at the fastest technology rate, a premade race,
+    // one opponent met as an enemy (the opponents page's relation at war).
+    void StartTheWar() {
+        ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
+        ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+        ASSERT_TRUE(player.ClickControl("Next"));
+        MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
+        ASSERT_NE(empire, nullptr) << "the race designer did not open";
+        ASSERT_TRUE(player.ClickControl("CustomRace_Done_Button"));
+        ASSERT_NE(player.WaitForControl("Opponent_Button_Next"), nullptr) << "Done did not open the opponents page";
+        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Player_Spinner_Back", kOneOpponent));
+        // The opponent's slot chosen, then its relation set.
+        ASSERT_TRUE(player.ClickControl("Avalible_Race_Back_1"));
+        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Relations_Spinner_Back"));
+        ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+        auto* relations = dynamic_cast<SpinnerWin*>(player.FindControl("Relations_Spinner_Back"));
+        ASSERT_NE(relations, nullptr);
+        ASSERT_EQ(relations->GetIndex(), kRelationWar);
+        player.Shot("opponents-at-war");
+        ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+        player.Shot("war-map");
+        // The enemy waits unmet, at war from the start.
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_NE(civ, nullptr);
+        enemy = EnemySlot();
+        ASSERT_GE(enemy, 0) << "the game has no opponent";
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar);
+        EXPECT_EQ(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy is met before any play";
+        std::printf("[ player ] at war with %s (slot %d)\n", GetGalaxy()->GetCivilization(enemy)->displayName.c_str(),
+                    enemy);
+    }
+
+    // End Turns until the enemy is met by play: a ship of either side comes into the other's sight.
+    void MeetTheEnemy() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        int32_t turns = 0;
+        for (; turns < kMostTurnsToMeet && civ->hasMet[static_cast<size_t>(enemy)] == 0; ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "meeting the enemy ended the war";
+        std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
+        player.Shot("enemy-met");
+    }
+
+    // The enemy's planets invaded one after another, a troop ship of the player's design bought at
+    // the capital for each, until the enemy holds none: the game ends in the player's conquest.
+    void ConquerTheEnemy() {
+        for (int32_t round = 0; round < kMostInvasions && IsGameInProgress(); ++round) {
+            classStarShip* troopShip = nullptr;
+            ASSERT_NO_FATAL_FAILURE(
+                BuyAShipAtTheStarport([](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; },
+                                      "troop-ship", &troopShip));
+            EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
+                << "the troop ship designed carries no troops";
+            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
+        }
+    }
+
+    // End Turns until the game ends; the end summary shows, and its Done leads to the title.
+    void PlayToTheEnd() {
+        int32_t turns = 0;
+        for (; turns < kMostTurnsToTheEnd && IsGameInProgress() && !player.IsShown("Summary_Done_Button"); ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr)
+            << "the game did not end in " << turns << " End Turns";
+        EXPECT_FALSE(IsGameInProgress());
+        EXPECT_NE(GetGalaxy()->endMode, 0);
+        player.Shot("end-summary");
+        std::printf("[ player ] the game ended on turn %d, end mode %d (%s)\n", GetGalaxy()->turn, GetGalaxy()->endMode,
+                    GetGalaxy()->IsHumanVictory() != 0 ? "won" : "lost");
+        ASSERT_TRUE(player.ClickControl("Summary_Done_Button"));
+        ASSERT_TRUE(player.StepUntil(
+            [this] {
+                player.AnswerPopups(0, 1, &answered);
+                return HasFailure() || player.IsShown("NewGame_Btn");
+            },
+            kNewGameFrames))
+            << "the end of the game did not lead to the title";
+    }
+
+    // One End Turn of the war; then, while the player has placed no spy, an agent trained is
+    // placed on an enemy planet in sight.
+    void PlayAWarTurn() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (IsGameInProgress() && !civ->HasTechNamed("UniversalTranslator")) {
+            ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        if (spiesPlaced == 0 && IsGameInProgress()) {
+            PlaceASpy();
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+
+    // A technology chosen on the research screen, then End Turns until it is known.
+    void Research(const std::string& name, int32_t maxTurns) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (!civ->HasTechNamed(name.c_str())) {
+            int32_t techId = -1, turns = 0;
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_NO_FATAL_FAILURE(
+                ChooseResearch([&name](const std::string& tech) { return tech == name; }, &techId, &turns));
+        }
+        for (int32_t turns = 0; turns < maxTurns && !civ->HasTechNamed(name.c_str()); ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        ASSERT_TRUE(civ->HasTechNamed(name.c_str())) << name << " not known by turn " << GetGalaxy()->turn;
+        std::printf("[ player ] %s known on turn %d\n", name.c_str(), GetGalaxy()->turn);
+    }
+
+    // The shipyard's New: the ship design screen opens; the smallest hull is clicked in its list,
+    // then on the tab given the part the test takes is dragged from the list onto a free hardpoint
+    // of the letter ('W' weapons, 'P' the rest) that the view shows; the design is named with the
+    // keyboard and saved (its description asked and answered). The player's designs then hold it.
+    void DesignAShip(const std::string& name, const char* tab, char letter, int32_t most,
+                     const std::function<bool(const CComponentDef&)>& takes) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("ShipYardBtn"));
+        ASSERT_TRUE(player.ClickControl("ShipYard_New_Button"));
+        ASSERT_NE(player.WaitForControl("SDesign_Parts_ListBox_Field"), nullptr) << "New opened no design screen";
+        auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+        ASSERT_NE(screen, nullptr);
+        CCustomListBox* list = screen->GetComponentList();
+        ASSERT_NE(list, nullptr);
+        // A row of the list that the test takes, scrolled into view with the wheel.
+        const auto showRow = [&](const std::function<bool(const CComponentDef&)>& wanted, bool smallest) {
+            int32_t row = -1;
+            for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
+                const CComponentDef* part = entry != nullptr ? entry->GetComponent() : nullptr;
+                if (part != nullptr && wanted(*part) &&
+                    (row < 0 ||
+                     (smallest &&
+                      part->GetSize() <
+                          static_cast<CComponentEntryWnd*>(list->GetEntry(row))->GetComponent()->GetSize()))) {
+                    row = i;
+                }
+            }
+            const WindowRect& shown = list->GetScreenRect();
+            for (int32_t notches = 0; row >= 0 && notches < kMostRowNotches && !EntryShown(*list, row); ++notches) {
+                player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2,
+                                 row < list->GetScrollPosition() ? 1 : -1);
+            }
+            return row >= 0 && EntryShown(*list, row) ? row : -1;
+        };
+        ASSERT_TRUE(player.ClickControl("SDesign_Hull_Button"));
+        const int32_t hull = showRow([](const CComponentDef& part) { return part.GetClass() == kHullClass; }, true);
+        ASSERT_GE(hull, 0) << "the design screen offers no hull";
+        ASSERT_TRUE(player.ClickListEntry("SDesign_Parts_ListBox_Field", hull));
+        ASSERT_NE(screen->GetDesign(), nullptr) << "the hull clicked began no design";
+        const size_t parts = screen->GetDesign()->GetComponents().size();
+        player.Shot(name + "-hull");
+        ASSERT_TRUE(player.ClickControl(tab));
+        const int32_t row = showRow(takes, false);
+        ASSERT_GE(row, 0) << "the " << tab << " list offers no part wanted for " << name;
+        CShipDesignWindow* view = screen->GetView();
+        ASSERT_NE(view, nullptr);
+        // As many of the part as the hull takes, up to the number asked: each dragged onto a free
+        // hardpoint; a drop the hull has no room for is told, and ends the placing.
+        for (int32_t placed = 0; placed < most; ++placed) {
+            int32_t toX = -1, toY = -1;
+            for (const std::string& hardpoint : view->FreeHardpoints(letter)) {
+                float x = 0.0f, y = 0.0f;
+                if (toX < 0 && view->HardpointScreenPoint(hardpoint, x, y) &&
+                    GetDesktopWindow()->WindowAtPoint(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)) ==
+                        view) {
+                    toX = static_cast<int32_t>(x + 0.5f);
+                    toY = static_cast<int32_t>(y + 0.5f);
+                }
+            }
+            if (toX < 0) {
+                ASSERT_GT(placed, 0) << "the view shows no free hardpoint '" << letter << "'";
+                break;
+            }
+            const size_t before = screen->GetDesign()->GetComponents().size();
+            const int32_t shown = showRow(takes, false);
+            ASSERT_EQ(shown, row);
+            const WindowRect& from = list->GetEntry(row)->GetScreenRect();
+            player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
+            if (screen->GetDesign()->GetComponents().size() == before) {
+                ASSERT_GT(placed, 0) << "the part dragged was not placed";
+                if (player.WaitForPopup(2)) {
+                    player.Shot(name + "-no-room");
+                    ASSERT_TRUE(player.AnswerPopup());
+                }
+                break;
+            }
+        }
+        EXPECT_GT(screen->GetDesign()->GetComponents().size(), parts) << "no part was placed";
+        player.Shot(name + "-part-placed");
+        ASSERT_TRUE(player.ClickControl("SDesign_Class_Value"));
+        for (size_t i = player.FindControl("SDesign_Class_Value")->GetText().size(); i > 0; --i) {
+            player.PressKey(SDLK_BACKSPACE);
+        }
+        player.TypeText(name);
+        ASSERT_TRUE(player.ClickControl("SDesign_Button_Save"));
+        // The description is asked; the player leaves it as it is.
+        ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames)) << "Save asked for no description";
+        ASSERT_TRUE(player.AnswerPopup());
+        ASSERT_TRUE(player.StepUntil([&] { return civ->FindOwnShipType(name.c_str()) != nullptr; },
+                                     ScriptedPlayer::kControlWaitFrames))
+            << "the design " << name << " was not saved among the player's";
+        player.Shot(name + "-saved");
+        ASSERT_TRUE(player.ClickControl("SDesign_Button_Close"));
+        if (player.IsShown("ShipYard_Button_Close")) {
+            ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
+        }
+        ExpectTheMapBack("the ship design screen");
+    }
+
+    // The budget on the domestic screen: military and social spending down, all the rest on
+    // research, so that talks and weapons come soon.
+    void PutTheMoneyOnResearch() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        const int32_t before = civ->GetResearchShare();
+        ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+        ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", 0.0f));
+        ASSERT_TRUE(player.DragSlider("Economic_Social_Slider", 0.0f));
+        ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", kMostOfTheTrack));
+        EXPECT_GT(civ->GetResearchShare(), before) << "the research slider gave research nothing more";
+        player.Shot("budget-research");
+        // The espionage page's slider up: agents are trained.
+        ASSERT_TRUE(player.ClickControl("Domestic_Espionage_Tab"));
+        ASSERT_TRUE(player.DragSlider("Espionage_Slider_Back", kMostOfTheTrack));
+        EXPECT_GT(civ->GetEspionageSpending(), 0) << "the espionage slider trains no agents";
+        player.Shot("budget-espionage");
+        ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+    }
+
+    // End Turns (each choosing the next of the technologies talks need on the research screen), until
+    // the player knows the translator and the enemy takes talks again.
+    void LearnToTalk() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        int32_t turns = 0;
+        for (; turns < kMostTurnsToTalks &&
+               (!civ->HasTechNamed("UniversalTranslator") || GetGalaxy()->turn < kTurnsBetweenTalksAtWar);
+             ++turns) {
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        ASSERT_TRUE(civ->HasTechNamed("UniversalTranslator"))
+            << "the translator was not learned by turn " << GetGalaxy()->turn;
+        std::printf("[ player ] the translator known on turn %d\n", GetGalaxy()->turn);
+    }
+
+    // The row of a category list of the talks that the test takes, scrolled into view with the
+    // wheel and clicked; answers its value, or -1 (and a failure) when none is offered.
+    int32_t ClickTalksRow(CTradeWnd& trade, bool left, TradeItemKind kind, const std::function<bool(int32_t)>& takes) {
+        ListBoxWin* list = trade.CategoryList(left, kind);
+        if (list == nullptr || list->IsHiddenInTree() != 0) {
+            ADD_FAILURE() << "the talks show no list of kind " << static_cast<int32_t>(kind);
+            return -1;
+        }
+        const ListBoxItem* item = list->GetFirstItem();
+        while (item != nullptr && !takes(item->value)) {
+            item = item->next;
+        }
+        if (item == nullptr) {
+            ADD_FAILURE() << "the talks' list of kind " << static_cast<int32_t>(kind)
+                          << (left ? " (ours)" : " (theirs)") << " offers nothing wanted";
+            return -1;
+        }
+        const WindowRect& rect = list->GetScreenRect();
+        const auto rowOf = [&] {
+            for (int32_t line = 0; line < list->GetVisibleLines(); ++line) {
+                if (list->ItemAtRow(line) == item) {
+                    return line;
+                }
+            }
+            return -1;
+        };
+        for (int32_t notches = 0; notches < kMostRowNotches && rowOf() < 0; ++notches) {
+            player.TurnWheel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, -1);
+        }
+        const int32_t row = rowOf();
+        if (row < 0) {
+            ADD_FAILURE() << "the wanted row is scrolled away";
+            return -1;
+        }
+        const int32_t height = list->GetLineHeight();
+        const int32_t value = item->value;
+        player.ClickAt((rect.left + rect.right) / 2, rect.top + list->GetTextOffsetY() + row * height + height / 2);
+        return value;
+    }
+
+    // The foreign screen's Speak To with the enemy: the talks open.
+    CTradeWnd* OpenTalksWithTheEnemy() {
+        if (!player.AnswerEveryPopup(kTurnFrames, &answered) || !player.ClickControl("MainDiplomacyBtn") ||
+            player.WaitForControl("Foreign_Relations_Speek_Button") == nullptr) {
+            ADD_FAILURE() << "no foreign screen";
+            return nullptr;
+        }
+        auto* foreign = dynamic_cast<CForeignWnd*>(FindCreatedScreen("CForeignWnd"));
+        for (int32_t clicks = 0;
+             foreign != nullptr && foreign->GetChosenCivilization() != enemy && clicks < kMaxMajorCivs; ++clicks) {
+            player.ClickControl("Foreign_Relations_Race_Next");
+        }
+        if (foreign == nullptr || foreign->GetChosenCivilization() != enemy) {
+            ADD_FAILURE() << "the foreign screen does not offer the enemy";
+            return nullptr;
+        }
+        player.Shot("foreign-enemy");
+        if (!player.ClickControl("Foreign_Relations_Speek_Button") ||
+            player.WaitForControl("Trade_Send_Button") == nullptr) {
+            ADD_FAILURE() << "Speak To opened no talks";
+            return nullptr;
+        }
+        auto* trade = dynamic_cast<CTradeWnd*>(FindCreatedScreen("CTradeWnd"));
+        EXPECT_TRUE(trade != nullptr && trade->Negotiation().OtherSlot() == enemy);
+        return trade;
+    }
+
+    // Talks with the enemy: a technology of the player's for one of theirs, sent, and the answer
+    // read (carried out or refused as said); then a peace treaty proposed and its answer read.
+    void ProposeASwapAndATreaty() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        CTradeWnd* trade = OpenTalksWithTheEnemy();
+        ASSERT_NE(trade, nullptr);
+        player.Shot("talks-with-the-enemy");
+        const int32_t ours = ClickTalksRow(*trade, true, TradeItemKind::Tech, [](int32_t) { return true; });
+        const int32_t theirs = ClickTalksRow(*trade, false, TradeItemKind::Tech, [](int32_t) { return true; });
+        ASSERT_GE(ours, 0);
+        ASSERT_GE(theirs, 0);
+        ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1) << "the player's technology is not in the offer";
+        ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1) << "their technology is not asked for";
+        player.Shot("swap-offered");
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.StepFrames(2);
+        const std::string swapAnswer = trade->Negotiation().upperText;
+        player.Shot("swap-answered");
+        std::printf("[ player ] swap of %d for %d: %s\n", ours, theirs, swapAnswer.c_str());
+        EXPECT_FALSE(swapAnswer.empty()) << "the enemy gave no answer to the swap";
+        // Carried out both ways, or not at all.
+        EXPECT_EQ(civ->HasTech(theirs), other->HasTech(ours)) << "the swap was carried out one way only";
+        if (player.IsShown("Trade_Leave_Button")) {
+            ASSERT_TRUE(player.ClickControl("Trade_Leave_Button"));
+        }
+        if (!player.IsShown("Trade_Send_Button")) {
+            // The talks ended with the answer: they are opened again for the treaty.
+            trade = OpenTalksWithTheEnemy();
+            ASSERT_NE(trade, nullptr);
+        }
+        const int32_t treaty =
+            ClickTalksRow(*trade, true, TradeItemKind::Treaty, [](int32_t code) { return code == kTradeTreatyPeace; });
+        ASSERT_EQ(treaty, kTradeTreatyPeace);
+        player.Shot("peace-offered");
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.StepFrames(2);
+        const std::string peaceAnswer = trade->Negotiation().upperText;
+        player.Shot("peace-answered");
+        std::printf("[ player ] peace proposed: %s; relation now %d\n", peaceAnswer.c_str(), civ->GetRelation(enemy));
+        EXPECT_FALSE(peaceAnswer.empty()) << "the enemy gave no answer to peace";
+        if (player.IsShown("Trade_Button_Close")) {
+            ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    }
+
+    // The fleet battle screen, as the player watches it: the camera button steps the view, Pause
+    // stops the playback and Play runs it on, the speed button steps it, the log opens with its
+    // button; Done once the battle is over ends it in the model. Answers false for another popup.
+    bool WatchTheBattle(const std::string& popup) {
+        auto* combat = dynamic_cast<CFleetCombatWnd*>(GetPopupManager()->GetCurrentWindow());
+        if (popup != "FleetCombatWnd" || combat == nullptr) {
+            return false;
+        }
+        ++battlesWatched;
+        const int64_t lossesBefore = WarLosses(g_currentPlayer, enemy);
+        player.Shot("fleet-battle");
+        CFleet* attacker = combat->GetAttackerFleet();
+        CFleet* defender = combat->GetDefenderFleet();
+        EXPECT_TRUE(attacker != nullptr && defender != nullptr) << "the battle screen shows no two sides";
+        const int32_t camera = combat->GetCameraMode();
+        EXPECT_TRUE(player.ClickControl("FleetCombat_Camera_Button"));
+        EXPECT_NE(combat->GetCameraMode(), camera) << "the camera button did not change the view";
+        const int32_t speed = combat->GetSpeedSetting();
+        EXPECT_TRUE(player.ClickControl("FleetCombat_Speed_Button"));
+        EXPECT_NE(combat->GetSpeedSetting(), speed) << "the speed button did not change the playback";
+        if (player.IsShown("FleetCombat_Start_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Start_Button"));
+        }
+        if (player.IsShown("FleetCombat_Pause_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Pause_Button"));
+            EXPECT_TRUE(combat->GetPauseState()) << "Pause did not stop the playback";
+            player.Shot("fleet-battle-paused");
+        }
+        if (player.IsShown("FleetCombat_Play_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Play_Button"));
+            EXPECT_FALSE(combat->GetPauseState()) << "Play did not run the playback on";
+        }
+        if (player.IsShown("FleetCombat_Show_Details_Button")) {
+            EXPECT_TRUE(player.ClickControl("FleetCombat_Show_Details_Button"));
+            EXPECT_TRUE(combat->IsDetailsShown()) << "the log did not open";
+            player.Shot("fleet-battle-log");
+        }
+        // The battle plays out; its Done ends it.
+        const bool over = player.StepUntil(
+            [this] {
+                MWin* done = player.FindControl("FleetCombat_Done_Button");
+                return done != nullptr && done->IsDisabled() == 0;
+            },
+            kBattleFrames);
+        EXPECT_TRUE(over) << "the battle never offered Done";
+        player.Shot("fleet-battle-over");
+        EXPECT_TRUE(player.ClickControl("FleetCombat_Done_Button"));
+        EXPECT_TRUE(player.StepUntil([this] { return !player.IsShown("FleetCombat_Done_Button"); },
+                                     ScriptedPlayer::kControlWaitFrames))
+            << "Done left the battle screen open";
+        EXPECT_NE(WarLosses(g_currentPlayer, enemy), lossesBefore) << "the battle left both sides as they were";
+        return true;
+    }
+
+    // The council's vote, as the player answers it: the first option clicked, Vote pressed; the
+    // council counts every seat's vote, each a choice among the issue's options, and Vote again
+    // (now its Done) closes it. Answers false for another popup.
+    bool AnswerTheCouncil(const std::string& popup) {
+        auto* council = dynamic_cast<CDavudiVizuzidWnd*>(GetPopupManager()->GetCurrentWindow());
+        if (popup != "DavudiVizuzidWnd" || council == nullptr || council->GetMeeting() == nullptr) {
+            return false;
+        }
+        const CCouncilMeeting* meeting = council->GetMeeting();
+        ++councilVotes;
+        player.Shot("council");
+        EXPECT_GT(meeting->GetOptionCount(), 0) << "the council's issue offers nothing to vote for";
+        // The autosave's screen may cover the council for a while: the player waits for it.
+        EXPECT_TRUE(player.StepUntil(
+            [this] {
+                MWin* list = player.FindControl("DV_Vote_ListBox");
+                if (list == nullptr) {
+                    return false;
+                }
+                const WindowRect& rect = list->GetScreenRect();
+                return IsInsideWindow(
+                    GetDesktopWindow()->WindowAtPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2),
+                    list);
+            },
+            kTurnFrames))
+            << "the council's list stays covered";
+        player.Shot("council-shown");
+        EXPECT_TRUE(player.ClickListEntry("DV_Vote_ListBox", 0));
+        EXPECT_EQ(meeting->GetPlayerChoice(), 0) << "the click did not choose the first option";
+        EXPECT_TRUE(player.ClickControl("DV_Player_Vote_Button"));
+        EXPECT_TRUE(meeting->IsCounted()) << "Vote did not count the votes";
+        for (int32_t v = 0; v < meeting->GetVoterCount(); ++v) {
+            const CouncilVoter& voter = meeting->GetVoter(v);
+            EXPECT_TRUE(voter.choice >= 0 && voter.choice < meeting->GetOptionCount())
+                << "seat " << v << " voted for option " << voter.choice << " of " << meeting->GetOptionCount();
+        }
+        player.Shot("council-counted");
+        std::printf("[ player ] the council voted on turn %d: option %d won\n", GetGalaxy()->turn,
+                    meeting->GetWinner());
+        EXPECT_TRUE(player.ClickControl("DV_Player_Vote_Button"));
+        return true;
+    }
+
+    // The invasion, as the player leads it: on the tactics dialog the first tactic is chosen in
+    // its list and Attack pressed; on the invasion screen Attack starts the fight, the button
+    // (then Skip and Done) plays it out and closes the screen. After it the planet is the
+    // player's, or its defenders are fewer. Answers false for another popup.
+    bool LeadTheInvasion(const std::string& popup) {
+        if (popup == "InvasionOptionsWnd") {
+            ++invasionsLed;
+            player.Shot("invasion-tactics");
+            MWin* list = player.FindControl("Invasion_Options_Listbox_back");
+            auto* tactics = dynamic_cast<ListBoxWin*>(list);
+            EXPECT_TRUE(tactics != nullptr && tactics->GetFirstItem() != nullptr) << "the tactics dialog offers none";
+            if (tactics != nullptr && tactics->GetFirstItem() != nullptr) {
+                const WindowRect& rect = tactics->GetScreenRect();
+                const int32_t height = tactics->GetLineHeight();
+                player.ClickAt((rect.left + rect.right) / 2, rect.top + tactics->GetTextOffsetY() + height / 2);
+                EXPECT_TRUE(tactics->GetFirstItem()->IsSelected()) << "the click did not choose the first tactic";
+            }
+            EXPECT_TRUE(player.ClickControl("Invasion_Attack_Button"));
+            return true;
+        }
+        auto* invasion = dynamic_cast<CInvasionWnd*>(GetPopupManager()->GetCurrentWindow());
+        if (popup != "InvasionWnd" || invasion == nullptr) {
+            return false;
+        }
+        player.Shot("invasion-screen");
+        for (int32_t presses = 0; presses < 3 && player.IsShown("Invasion_Attack_Button"); ++presses) {
+            EXPECT_TRUE(player.ClickControl("Invasion_Attack_Button"));
+            player.StepFrames(ScriptedPlayer::kControlWaitFrames / 4);
+            if (presses == 0) {
+                player.Shot("invasion-fought");
+            }
+        }
+        EXPECT_TRUE(player.StepUntil([this] { return !player.IsShown("Invasion_Attack_Button"); }, kInvasionFrames))
+            << "the invasion screen never closed";
+        return true;
+    }
+
+    // The player's troop ship, launched from the capital's orbit with troops aboard when it waits
+    // there, sent with a right click at an enemy planet in sight; End Turns until it lands and the
+    // invasion is led on the tactics dialog and the invasion screen. Then the planet is the
+    // player's, or holds fewer people than before.
+    void InvadeAnEnemyPlanet(classStarShip* ship) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
+            classPlanet* capital = civ->GetCapitalPlanet(0);
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
+            ASSERT_TRUE(player.ClickMap(x, y));
+            ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
+            ASSERT_NE(player.WaitForControl("TroopLoad_Done_Button"), nullptr) << "Launch asked for no troops";
+            player.Shot("troops-aboard");
+            ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
+            player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+            ASSERT_TRUE(ship->IsActive() && ship->pOrbitPlanet == nullptr) << "not launched: " << DescribeShip(*ship);
+        }
+        EXPECT_GT(ship->nCargo, 0) << "the troop ship carries no troops";
+        classPlanet* target = nullptr;
+        int32_t targetX = 0, targetY = 0;
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            int32_t x = 0, y = 0;
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
+                ScriptedPlayer::MapScreenPoint(*planet, &x, &y) &&
+                (target == nullptr || planet->GetPopulation() < target->GetPopulation())) {
+                target = planet;
+                targetX = x;
+                targetY = y;
+            }
+        }
+        ASSERT_NE(target, nullptr) << "no enemy planet in the troop ship's reach shows on the map";
+        const int32_t defenders = target->GetPopulation();
+        int32_t shipX = 0, shipY = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY)) << "the troop ship is off the map";
+        ASSERT_TRUE(player.ClickMap(shipX, shipY));
+        ASSERT_EQ(GetGalaxy()->selectedShip, ship) << "the click did not select the troop ship";
+        std::printf("[ player ] invading %s (%d people) with %s\n", target->GetName().c_str(), defenders,
+                    DescribeShip(*ship).c_str());
+        ASSERT_TRUE(player.RightClickMap(targetX, targetY));
+        ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
+        player.Shot("troop-ship-sent");
+        const int32_t led = invasionsLed;
+        int32_t endTurns = 0;
+        for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        ASSERT_GT(invasionsLed, led) << "the troop ship did not invade in " << endTurns << " End Turns";
+        EXPECT_TRUE(target->GetOwner() == g_currentPlayer || target->GetPopulation() < defenders)
+            << target->GetName() << " was neither taken nor lost people: " << target->GetPopulation();
+        std::printf("[ player ] %s after the invasion: owner %d, %d people\n", target->GetName().c_str(),
+                    target->GetOwner(), target->GetPopulation());
+    }
+
+    // A warship of the player's picked on the map and sent with a right click at an enemy ship in
+    // sight; End Turns until the battle is fought and watched on the fleet battle screen. After
+    // it, one side has lost a ship or taken damage.
+    void FightABattle() {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        int32_t endTurns = 0;
+        for (; endTurns < kMostTurnsToFight && battlesWatched == 0; ++endTurns) {
+            classStarShip* ours = nullptr;
+            classStarShip* theirs = nullptr;
+            int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
+            for (classStarShip* ship : PlayerShipsOnTheMap()) {
+                if (ship->pShipType != nullptr && ship->pShipType->GetAttack(-1) > 0.0f && ship->CanMove() &&
+                    ScriptedPlayer::MapScreenPoint(*ship, &ourX, &ourY)) {
+                    ours = ship;
+                    break;
+                }
+            }
+            for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ours != nullptr && ship != nullptr;
+                 ship = static_cast<classStarShip*>(ship->GetNext())) {
+                if (ship->GetOwner() == enemy && ship->IsDestroyed() == 0 && ship->IsActive() &&
+                    ship->IsHiddenByFog() == 0 && ours->IsTileInRange(ship->GetTileX(), ship->GetTileY(), false) &&
+                    ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
+                    theirs = ship;
+                    break;
+                }
+            }
+            if (ours != nullptr && theirs != nullptr && battlesWatched == 0) {
+                std::printf("[ player ] sending %s at %s\n", DescribeShip(*ours).c_str(),
+                            DescribeShip(*theirs).c_str());
+                ASSERT_TRUE(player.ClickMap(ourX, ourY));
+                ASSERT_EQ(GetGalaxy()->selectedShip, ours);
+                ASSERT_TRUE(player.RightClickMap(theirX, theirY));
+                player.Shot("warship-sent");
+            }
+            if (battlesWatched == 0) {
+                ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+            }
+        }
+        ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns << " End Turns";
+    }
+
+    // An enemy planet in sight clicked on the map; its panel's agent button opens the placement
+    // dialog, where a built improvement's tile is clicked and Place puts an agent of the player's
+    // there. Answers false (without a failure) while the player has no agent or sees no enemy planet.
+    bool PlaceASpy() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (civ->agentsAvailable <= 0) {
+            return false;
+        }
+        classPlanet* target = nullptr;
+        int32_t x = 0, y = 0;
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets) && target == nullptr; ++id) {
+            classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ScriptedPlayer::MapScreenPoint(*planet, &x, &y)) {
+                target = planet;
+            }
+        }
+        if (target == nullptr) {
+            return false;
+        }
+        EXPECT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        EXPECT_TRUE(player.ClickMap(x, y));
+        EXPECT_EQ(GetGalaxy()->selectedPlanet, target) << "the click did not select " << target->GetName();
+        player.Shot("enemy-planet");
+        EXPECT_TRUE(player.ClickControl("PlanetContext_Build_Button"));
+        CPlaceAgentWnd* dialog = GetPlaceAgentDialog();
+        // Place waits for a tile to be chosen.
+        EXPECT_TRUE(dialog != nullptr && player.WaitForControl("PlaceAgnet_Cancel_Button") != nullptr)
+            << "the agent button opened no placement";
+        if (dialog == nullptr || HasFailure()) {
+            return true;
+        }
+        EXPECT_EQ(dialog->GetPlanet(), target);
+        IPlanetSurface* surface = target->GetSurfaceInterface();
+        CPlanet3DWindow* view = dialog->GetMapWindow();
+        EXPECT_TRUE(surface != nullptr && view != nullptr);
+        if (surface == nullptr || view == nullptr) {
+            return true;
+        }
+        // The player tries the built improvements one by one until Place offers itself (a
+        // colony's settlement takes no agent).
+        int32_t width = 0, height = 0;
+        surface->GetSize(width, height);
+        SurfacePos tile{-1, -1};
+        for (int32_t row = 0; row < height && tile.x < 0; ++row) {
+            for (int32_t column = 0; column < width && tile.x < 0; ++column) {
+                IPlanetImprovement* improvement = surface->GetImprovement(column, row);
+                int16_t tileX = 0, tileY = 0;
+                if (improvement == nullptr || !improvement->CanHaveAgents() ||
+                    !view->TileScreenPoint({column, row}, tileX, tileY) ||
+                    GetDesktopWindow()->WindowAtPoint(tileX, tileY) != view) {
+                    continue;
+                }
+                player.ClickAt(tileX, tileY);
+                EXPECT_EQ(dialog->GetSelectedTile(), (SurfacePos{column, row})) << "the click did not choose the tile";
+                MWin* place = player.FindControl("PlaceAgnet_Place_Button");
+                if (place != nullptr && place->IsDisabled() == 0) {
+                    tile = {column, row};
+                }
+            }
+        }
+        EXPECT_GE(tile.x, 0) << "no improvement of " << target->GetName() << " a click reaches takes an agent";
+        if (tile.x < 0) {
+            return true;
+        }
+        const size_t placed = civ->placedAgents.size();
+        const int32_t onPlanet = target->GetAgentsOnPlanet();
+        player.Shot("agent-tile");
+        EXPECT_TRUE(player.ClickControl("PlaceAgnet_Place_Button"));
+        EXPECT_EQ(civ->placedAgents.size(), placed + 1) << "Place put no agent of the player's";
+        EXPECT_EQ(target->GetAgentsOnPlanet(), onPlanet + 1) << target->GetName() << " holds no more agents";
+        player.Shot("agent-placed");
+        std::printf("[ player ] an agent placed on %s on turn %d\n", target->GetName().c_str(), GetGalaxy()->turn);
+        if (player.IsShown("PlaceAgnet_Cancel_Button")) {
+            EXPECT_TRUE(player.ClickControl("PlaceAgnet_Cancel_Button"));
+        }
+        ++spiesPlaced;
+        return true;
+    }
+
+    // The game started at war; every battle of the player's shows on the fleet battle screen,
+    // which the player watches; the council and the invasions are answered as they come; the
+    // money goes to research and espionage.
+    void OpenTheWar() {
+        ASSERT_NO_FATAL_FAILURE(StartTheWar());
+        player.SetPopupAnswerer([this](const std::string& popup) {
+            return WatchTheBattle(popup) || AnswerTheCouncil(popup) || LeadTheInvasion(popup);
+        });
+        ASSERT_NO_FATAL_FAILURE(WatchEveryBattle());
+        ASSERT_NO_FATAL_FAILURE(PutTheMoneyOnResearch());
+    }
+
+    int32_t enemy = -1;
+    int32_t battlesWatched = 0;
+    int32_t spiesPlaced = 0;
+    int32_t councilVotes = 0;
+    int32_t invasionsLed = 0;
+};
+
+// The war's opening: the game started at war, battles to be watched, the money on research and
+// espionage; End Turns until an agent trained is placed on an enemy planet in sight.
+TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheWar());
+    for (int32_t turns = 0; turns < kMostTurnsToSpy && spiesPlaced == 0; ++turns) {
+        ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+    }
+    EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
+    ReportTurns();
+}
+
+// The whole war, written against the player's hands but not yet seen through to its end: the enemy
+// was not met by play (its planet in sight and spied on from turn 27, no first contact by turn 48),
+// the council's list was first covered by the autosave's screen (now waited for, not yet seen),
+// the translator alone takes some 30 End Turns at the fastest rate, the design screen's drags wait
+// for the window library's drag and drop, and the battle, the invasions and the conquest were not
+// played here.
+TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheWar());
+    ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
+    ASSERT_NO_FATAL_FAILURE(LearnToTalk());
+    ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    // Weapons, then troop ships.
+    ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
+                                        [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
+    classStarShip* warship = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
+    EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
+    ASSERT_NO_FATAL_FAILURE(FightABattle());
+    ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(
+        DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
+                    [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
+    ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
+    // While the war went on, a spy was placed, and the council met once a year with the enemy known.
+    EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
+    EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    // A new game from the title after the war.
+    ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
+    ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy(true));
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
+    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_EQ(GetGalaxy()->endMode, 0) << "the new game begins with the last one's end";
+    player.Shot("new-game-after-the-war");
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    ReportTurns();
+}
+
+} // namespace
