@@ -35,12 +35,12 @@ void ForEachSoakShip(const std::function<void(const classStarShip&)>& visit) {
 }
 
 // The tile a ship is bound for: its destination's, when it has orders that end on a tile (not a
-// target that moves); false when it has none.
+// ship it follows, which moves); false when it has none.
 bool SoakDestinationOf(const classStarShip& ship, int32_t* x, int32_t* y) {
     const XRObject* cursor = ship.GetDestinationCursor();
     const CSectorMapper* mapper = GetGlobalSectorMapper();
-    if (!ship.HasOrders() || cursor == nullptr || mapper == nullptr || ship.GetOrderTarget() != nullptr ||
-        !mapper->IsPositionInMap(cursor->GetPosition())) {
+    if (!ship.HasOrders() || cursor == nullptr || mapper == nullptr ||
+        ship.GetTargetObjectOfKind(kKindShip) != nullptr || !mapper->IsPositionInMap(cursor->GetPosition())) {
         return false;
     }
     *x = cursor->GetTileX();
@@ -54,6 +54,16 @@ int32_t SoakTileDistance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 
 std::string SoakCivName(const classCivilization& civ) {
     return "slot " + std::to_string(civ.slotIndex) + " (" + civ.Race().displayName + ")";
+}
+
+// What a ship was doing, for a failure's report.
+std::string SoakShipOrders(const classStarShip& ship) {
+    const XRObject* target = ship.GetOrderTarget();
+    return "order mode " + std::to_string(ship.nOrderMode) + ", mission " + std::to_string(ship.nAIAssignment) +
+           ", target " + (target != nullptr ? target->GetName() : std::string("none")) + ", path steps " +
+           std::to_string(ship.CountPathSteps()) + ", blocked moves " + std::to_string(ship.nBlockedMoves) +
+           (ship.bSentry != 0 ? ", sentry" : "") + (ship.bGuard != 0 ? ", guard" : "") +
+           (ship.bAutoPilot != 0 ? ", autopilot" : "") + (ship.IsOnTradeRoute() ? ", trade route" : "");
 }
 
 std::string SoakText(int32_t value) {
@@ -246,17 +256,22 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         int32_t destX = -1, destY = -1;
         const bool bound = SoakDestinationOf(ship, &destX, &destY);
         const bool there = ship.GetTileX() == mark.destX && ship.GetTileY() == mark.destY;
-        // A new destination (a computer player's new plan) or a ship with no moves tells nothing.
-        if (ship.GetOwner() != mark.owner || (bound && (destX != mark.destX || destY != mark.destY)) ||
-            mark.moves <= 0 || !ship.IsActive()) {
+        const int32_t before = SoakTileDistance(mark.tileX, mark.tileY, mark.destX, mark.destY);
+        const int32_t after = SoakTileDistance(ship.GetTileX(), ship.GetTileY(), mark.destX, mark.destY);
+        // Another owner, a ship gone into orbit or into a fleet short of its destination, a ship without
+        // moves: nothing to tell.
+        if (ship.GetOwner() != mark.owner || mark.moves <= 0 || (!there && !ship.IsActive())) {
+            continue;
+        }
+        if (there || after < before) {
+            Count("ships");
+            continue;
+        }
+        // Sent elsewhere during the turn (a computer player's new plan as it moved): nothing to tell.
+        if (bound && (destX != mark.destX || destY != mark.destY)) {
             continue;
         }
         Count("ships");
-        const int32_t before = SoakTileDistance(mark.tileX, mark.tileY, mark.destX, mark.destY);
-        const int32_t after = SoakTileDistance(ship.GetTileX(), ship.GetTileY(), mark.destX, mark.destY);
-        if (there || after < before) {
-            continue;
-        }
         failures.push_back(
             {"ships", "ship " + std::to_string(id),
              mark.name + " (slot " + std::to_string(mark.owner) + ") bound for " + std::to_string(mark.destX) + "," +
@@ -264,7 +279,7 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
                  " stands at " + std::to_string(ship.GetTileX()) + "," + std::to_string(ship.GetTileY()) + " on turn " +
                  std::to_string(turn) + " (" + std::to_string(after) + " tiles away, " + std::to_string(before) +
                  " before; moves " + std::to_string(ship.nMovesLeft) + "/" + std::to_string(ship.GetTotalMoves()) +
-                 (bound ? ", still bound there" : ", its orders gone") + ")"});
+                 (bound ? ", still bound there" : ", its orders gone") + "; " + SoakShipOrders(ship) + ")"});
     }
 }
 

@@ -361,7 +361,7 @@ std::string SoakHands::SendAShip() {
         }
     }
     if (own.empty()) {
-        return {};
+        return LaunchAShip();
     }
     const classStarShip* ship = own[static_cast<size_t>(m_random.Below(static_cast<int32_t>(own.size())))];
     const std::string name = ship->GetName();
@@ -374,6 +374,33 @@ std::string SoakHands::SendAShip() {
     m_player.ClickAt(toX, toY, SDL_BUTTON_RIGHT);
     return "send " + name + " from " + std::to_string(x) + "," + std::to_string(y) + " with a right click at " +
            std::to_string(toX) + "," + std::to_string(toY);
+}
+
+std::string SoakHands::LaunchAShip() {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    std::vector<const classPlanet*> own;
+    int32_t x = 0, y = 0;
+    for (const classPlanet* planet : galaxy->planets) {
+        if (planet != nullptr && planet->GetOwner() == GameView::PlayerSlot() &&
+            ScriptedPlayer::MapScreenPoint(*planet, &x, &y)) {
+            own.push_back(planet);
+        }
+    }
+    if (own.empty()) {
+        return {};
+    }
+    const classPlanet* planet = own[static_cast<size_t>(m_random.Below(static_cast<int32_t>(own.size())))];
+    ScriptedPlayer::MapScreenPoint(*planet, &x, &y);
+    m_player.ClickAt(x, y);
+    std::string done = "click " + planet->GetName() + " at " + std::to_string(x) + "," + std::to_string(y);
+    m_player.StepFrames(1);
+    MWin* launch = m_player.FindControl("Planet_Launch_Button");
+    int32_t launchX = 0, launchY = 0;
+    if (launch != nullptr && launch->IsDisabled() == 0 && PointOn(launch, &launchX, &launchY)) {
+        m_player.ClickAt(launchX, launchY);
+        done += ", then Planet_Launch_Button";
+    }
+    return done;
 }
 
 std::string SoakHands::ClickTheMiniMap() {

@@ -38,6 +38,8 @@ private:
     std::string TypeIntoAField();
     std::string ClickTheMap();
     std::string SendAShip();
+    // An own planet clicked on the map, then its panel's Launch when it shows.
+    std::string LaunchAShip();
     std::string ClickTheMiniMap();
     std::string TurnTheWheel();
     std::string PressAKey();

@@ -23,6 +23,7 @@
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/GameScreen.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
@@ -65,6 +66,12 @@ constexpr int32_t kSoakMostOpponents = 4;
 constexpr int32_t kSoakMostFailures = 25;
 // The actions kept for a failure's report.
 constexpr size_t kSoakRememberedActions = 25;
+// Frames after an End Turn that began nothing before the player presses it again, and the presses
+// after which that is a stall.
+constexpr int32_t kSoakIgnoredPressFrames = 300;
+constexpr int32_t kSoakMostEndTurnPresses = 3;
+// The game's time a frame takes (thirty frames a second).
+constexpr int64_t kSoakFrameNanoseconds = 1'000'000'000 / 30;
 // Frames between two notes of the turn's state for the watch.
 constexpr uint64_t kSoakStateEveryFrames = 30;
 
@@ -270,8 +277,9 @@ protected:
                 if (reached == button || (reached != nullptr && reached->GetParent() == button)) {
                     return true;
                 }
-                // Something covers it: that screen's own way out.
-                if (!CloseScreenOver(reached)) {
+                // Something covers it: the way out of the foremost screen that offers one.
+                if (!CloseForemostScreen()) {
+                    Did("key Escape to uncover End Turn");
                     player.PressKey(SDLK_ESCAPE);
                 }
             } else {
@@ -285,16 +293,23 @@ protected:
         return false;
     }
 
-    // Clicks the way out of the top screen that holds the window: a button that reads or is named
-    // Done, Close, OK or Cancel (a word of its name), or reads Back.
-    bool CloseScreenOver(MWin* window) {
-        MWin* screen = window;
-        while (screen != nullptr && screen->GetParent() != nullptr && screen->GetParent() != GetDesktopWindow()) {
-            screen = screen->GetParent();
+    // The screens over the game screen, foremost first: the first whose way out a click reaches is
+    // closed by it. False when none offers one.
+    bool CloseForemostScreen() {
+        MWin* desktop = GetDesktopWindow();
+        for (int i = desktop->ChildCount() - 1; i >= 0; --i) {
+            MWin* screen = desktop->GetChildLocked(i);
+            if (screen != nullptr && screen->IsHiddenInTree() == 0 && screen != GetGameScreen() &&
+                CloseScreen(screen)) {
+                return true;
+            }
         }
-        if (screen == nullptr) {
-            return false;
-        }
+        return false;
+    }
+
+    // Clicks the way out of a screen: a button that reads or is named Done, Close, OK or Cancel (a
+    // word of its name), or reads Back, where a click reaches it.
+    bool CloseScreen(MWin* screen) {
         for (const char* word : {"Done", "Close", "OK", "Back", "Cancel"}) {
             std::vector<MWin*> buttons;
             CollectWayOut(screen, word, buttons);
@@ -351,7 +366,36 @@ protected:
             const classGalaxy* now = GameView::Galaxy();
             return now != nullptr && now->turn > turn && now->turnPhase == 0 && now->nextTurnRequested == 0;
         };
+        // A press that started nothing: the turn is still the player's, nothing asked for and nothing
+        // showing. A player presses once more; presses that keep starting nothing are a stall.
+        auto pressIgnored = [turn] {
+            const classGalaxy* now = GameView::Galaxy();
+            const PopupManager* popups = GetPopupManager();
+            return now != nullptr && now->turn == turn && now->turnPhase == 0 && now->nextTurnRequested == 0 &&
+                   now->endTurnRequested == 0 && (popups == nullptr || (!popups->IsShowing() && popups->Count() == 0));
+        };
+        int32_t ignoredFrames = 0, presses = 1;
         while (!playersPhase()) {
+            ignoredFrames = pressIgnored() ? ignoredFrames + 1 : 0;
+            if (ignoredFrames > kSoakIgnoredPressFrames) {
+                ignoredFrames = 0;
+                ++ignoredPresses;
+                if (presses >= kSoakMostEndTurnPresses) {
+                    ReportStall("End Turn was pressed " + std::to_string(presses) + " times on turn " +
+                                std::to_string(turn) + " and the turn never began");
+                    return false;
+                }
+                if (!UncoverEndTurn()) {
+                    return false;
+                }
+                ++presses;
+                Did("End Turn again on turn " + std::to_string(turn) + ": the last press began nothing (" +
+                    SoakTurnState() + ")");
+                if (!player.ClickControl("MainTurnBtn", 1)) {
+                    return false;
+                }
+                continue;
+            }
             if (HasFatalFailure() || !IsGameInProgress()) {
                 return false;
             }
@@ -555,11 +599,12 @@ protected:
             total += seconds;
         }
         std::printf("[ soak ] figures: seed=%llu size=%d turns=%d actions=%lld saves=%d loads=%d autosaves=%d "
-                    "checks=%lld failures=%lld end-turn-seconds-mean=%.1f end-turn-seconds-most=%.0f\n",
+                    "checks=%lld failures=%lld ignored-end-turns=%d end-turn-seconds-mean=%.1f "
+                    "end-turn-seconds-most=%.0f\n",
                     static_cast<unsigned long long>(settings.seed), settings.galaxySize, turnsPlayed,
                     static_cast<long long>(actions), saves, loads, autosavesSeen, static_cast<long long>(allChecks),
-                    static_cast<long long>(allFailures), turnSeconds.empty() ? 0.0 : total / turnSeconds.size(),
-                    slowest);
+                    static_cast<long long>(allFailures), ignoredPresses,
+                    turnSeconds.empty() ? 0.0 : total / turnSeconds.size(), slowest);
         std::printf("[ soak ] checked:%s\n[ soak ] failed:%s\n", checked.c_str(),
                     failed.empty() ? " nothing" : failed.c_str());
         std::fflush(stdout);
@@ -578,11 +623,13 @@ protected:
     std::vector<double> turnSeconds;
     int64_t actions = 0;
     uint64_t frames = 0;
-    int32_t turnsPlayed = 0, saves = 0, loads = 0, autosavesSeen = 0;
+    int32_t turnsPlayed = 0, saves = 0, loads = 0, autosavesSeen = 0, ignoredPresses = 0;
     bool stalled = false;
     SoakGameRecord quickSave, autosave;
     bool hasQuickSave = false, hasAutosave = false;
     std::filesystem::file_time_type autosaveTime{};
+    // The game's clock, moved on by every frame (ShellTest puts the real clock back).
+    int64_t gameClock = 1'000'000'000;
 
 private:
     std::filesystem::path m_previousFolder;
@@ -595,7 +642,13 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
                 settings.actionsPerTurn, settings.ReplayCommand().c_str());
     std::fflush(stdout);
     watch = std::make_unique<SoakWatch>(settings.frameSeconds, settings.ReplayCommand());
-    player.SetFrameObserver([this] { watch->Beat(); });
+    // The game's clocks move a fixed step a frame: its animations, camera glides and processes then
+    // stand where they stood at the same frame of the game played before, which a replay needs.
+    os::testing::SetFakeClock(&gameClock);
+    player.SetFrameObserver([this] {
+        gameClock += kSoakFrameNanoseconds;
+        watch->Beat();
+    });
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     Note("the new game's setup");
     ASSERT_NO_FATAL_FAILURE(NewGameFromTheTitle());
