@@ -820,6 +820,20 @@ protected:
         player.Shot("planet-colonised");
     }
 
+    // The empire screen opened from the main screen, its statistics tab clicked: the page names the
+    // empire in play; Done gives the map back.
+    void ExpectStatisticsPageNames(const std::string& empire) {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainGraphsBtn"));
+        ASSERT_TRUE(player.ClickControl("CivManager_Stats_Tab"));
+        MWin* name = player.WaitForControl("DStats_Stats_Empirename_Title");
+        ASSERT_NE(name, nullptr) << "the statistics page did not show";
+        EXPECT_EQ(name->GetText(), empire);
+        player.Shot("statistics-page");
+        ASSERT_TRUE(player.ClickControl("CivManager_Button_Place"));
+        ExpectTheMapBack("the empire screen's Done");
+    }
+
     // The map given back after a screen closes: the map view shown and End Turn on it.
     void ExpectTheMapBack(const std::string& after) {
         C3DWindow* map = GetGameScreen()->GetMapView();
@@ -1409,6 +1423,9 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NE(yard, nullptr);
     ASSERT_NE(yard->GetShownDesign(), nullptr) << "the shipyard shows no design";
     ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
+    // The empire screen's statistics page, looked at in the first game, names the first game's
+    // empire; the second game's page names the second's.
+    ASSERT_NO_FATAL_FAILURE(ExpectStatisticsPageNames(kTypedEmpireName));
     ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
     ASSERT_NE(GetGameScreen()->GetPanelMode(), panelmode::None);
     ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
@@ -1428,6 +1445,7 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
         leftModel->Release();
     }
     player.Shot("map-second-game");
+    ASSERT_NO_FATAL_FAILURE(ExpectStatisticsPageNames(ScriptedPlayer::PlayerCivilization()->displayName));
     ReportTurns();
 }
 
