@@ -259,8 +259,9 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         const int32_t before = SoakTileDistance(mark.tileX, mark.tileY, mark.destX, mark.destY);
         const int32_t after = SoakTileDistance(ship.GetTileX(), ship.GetTileY(), mark.destX, mark.destY);
         // Another owner, a ship gone into orbit or into a fleet short of its destination, a ship without
-        // moves: nothing to tell.
-        if (ship.GetOwner() != mark.owner || mark.moves <= 0 || (!there && !ship.IsActive())) {
+        // moves, a ship told to stand guard or sentry: nothing to tell.
+        if (ship.GetOwner() != mark.owner || mark.moves <= 0 || (!there && !ship.IsActive()) || ship.bSentry != 0 ||
+            ship.bGuard != 0) {
             continue;
         }
         if (there || after < before) {
@@ -274,12 +275,14 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         Count("ships");
         failures.push_back(
             {"ships", "ship " + std::to_string(id),
-             mark.name + " (slot " + std::to_string(mark.owner) + ") bound for " + std::to_string(mark.destX) + "," +
-                 std::to_string(mark.destY) + " from " + std::to_string(mark.tileX) + "," + std::to_string(mark.tileY) +
-                 " stands at " + std::to_string(ship.GetTileX()) + "," + std::to_string(ship.GetTileY()) + " on turn " +
-                 std::to_string(turn) + " (" + std::to_string(after) + " tiles away, " + std::to_string(before) +
-                 " before; moves " + std::to_string(ship.nMovesLeft) + "/" + std::to_string(ship.GetTotalMoves()) +
-                 (bound ? ", still bound there" : ", its orders gone") + "; " + SoakShipOrders(ship) + ")"});
+             mark.name + " (slot " + std::to_string(mark.owner) +
+                 (mark.owner == GameView::PlayerSlot() ? ", the player's" : ", a computer player's") + ") bound for " +
+                 std::to_string(mark.destX) + "," + std::to_string(mark.destY) + " from " + std::to_string(mark.tileX) +
+                 "," + std::to_string(mark.tileY) + " stands at " + std::to_string(ship.GetTileX()) + "," +
+                 std::to_string(ship.GetTileY()) + " on turn " + std::to_string(turn) + " (" + std::to_string(after) +
+                 " tiles away, " + std::to_string(before) + " before; moves " + std::to_string(ship.nMovesLeft) + "/" +
+                 std::to_string(ship.GetTotalMoves()) + (bound ? ", still bound there" : ", its orders gone") + "; " +
+                 SoakShipOrders(ship) + ")"});
     }
 }
 
