@@ -28,6 +28,14 @@ void KeepGlDriverLoaded() {
         nullptr);
 }
 
+bool IsHeadlessVideoDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool IsNoDisplayError(const std::string& error) {
+    return error.rfind(kNoDisplayReason, 0) == 0;
+}
+
 std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std::string* error) {
     // The driver allocates and frees buffers on every draw; trimming the heap after each frees pages the
     // next frame faults in again.
@@ -59,6 +67,20 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std:
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("SDL video could not be started");
+    }
+    // Without a display SDL falls back on a driver that shows nothing; a window nobody sees is made
+    // only when that driver was asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); IsHeadlessVideoDriver(driver)) {
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (asked == nullptr || std::strstr(asked, driver) == nullptr) {
+            if (error != nullptr) {
+                *error = std::string(kNoDisplayReason) + " (SDL found no display and fell back on its '" + driver +
+                         "' video driver; set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to run "
+                         "without a window)";
+            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
     }
     std::unique_ptr<GlContext> ctx(new GlContext());
     SDL_GL_ResetAttributes();

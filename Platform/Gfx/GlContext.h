@@ -44,6 +44,13 @@ struct GlDriverInfo {
     int32_t videoMemoryMb = -1;
 };
 
+// The beginning of the reason Create gives when there is no display to show a window on: SDL found
+// none and fell back on a video driver that shows nothing, which SDL_VIDEODRIVER did not ask for.
+inline constexpr const char* kNoDisplayReason = "no display to show a window on";
+bool IsNoDisplayError(const std::string& error);
+// Whether an SDL video driver's name is one that shows nothing (off-screen, dummy).
+bool IsHeadlessVideoDriver(const char* driver);
+
 // Whether a GL_RENDERER text names one of the software renderers.
 bool IsSoftwareRenderer(const std::string& renderer);
 

@@ -28,6 +28,22 @@ const classCivilization* StatusCivilization() {
     return GameView::Civ(StatusSlot());
 }
 
+// Whether the civilization could research a technology now (not known, its prerequisites known,
+// allowed to it): research money paid with none chosen is lost.
+bool HasResearchableTechnology(const classCivilization& civ) {
+    const CTechTree* tree = civ.GetTechTree();
+    if (tree == nullptr) {
+        return false;
+    }
+    for (int32_t id = 0; id < civ.techCount; ++id) {
+        const CTechTreeEntry* entry = tree->FindEntryByID(id, false);
+        if (entry != nullptr && !civ.HasTech(id) && civ.HasRequiredTechs(entry) && civ.IsTechIDAllowed(id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 uint32_t CGameScreen::TreasuryColor(int32_t treasury, int32_t expenses, int32_t income) {
@@ -72,8 +88,11 @@ void CGameScreen::UpdateResearchStatus() {
     CTechTree* tree = civ != nullptr ? civ->GetTechTree() : nullptr;
     CTechTreeEntry* tech = tree != nullptr ? tree->FindEntryByID(civ->currentResearch, true) : nullptr;
     if (tech == nullptr) {
-        SetFieldText(name, "");
-        SetFieldText(value, "");
+        // Nothing chosen while something could be: the panel says so (a click on it opens the
+        // research screen), as research would otherwise stand still unseen.
+        const bool idle = civ != nullptr && HasResearchableTechnology(*civ);
+        SetFieldText(name, idle ? GameString(kStatusTexts, "NoResearchChosen") : "");
+        SetFieldText(value, idle ? GameString(kStatusTexts, "ChooseResearch") : "");
         SetFieldValue(status, 0, 100);
         return;
     }

@@ -46,6 +46,8 @@ constexpr int32_t kMiningIndustry = 4;
 constexpr int32_t kRaceOfTwenty = 23;
 constexpr uint32_t kMaxPopulationLimit = 100000;
 constexpr uint32_t kMinimumPopulation = 5;
+// Below this approval a colony counts as unhappy (the map's low-morale marker).
+constexpr int32_t kLowApproval = 30;
 
 bool EventOn(const classGalaxy* galaxy, size_t index) {
     return galaxy != nullptr && galaxy->eventState[index] != 0;
@@ -615,9 +617,16 @@ void classColony::ProcessTurn() {
         civ->UpdateSummaryPlanets(colonyId, 0);
     }
     remarkDirty = 1;
+    // Display flag 0 says whether the colony's approval is low now (the map marks such a planet,
+    // whose people leave once approval falls below 20), flag 1 what the map was last told: a
+    // change refreshes the planet's markers.
+    if (planet != nullptr) {
+        planet->SetDisplayFlag(0, turnApproval < kLowApproval ? 1 : 0);
+    }
     if (planet != nullptr &&
         ((planet->GetDisplayFlag(0) != 0) != (planet->GetDisplayFlag(1) != 0) || planet->GetBuildChanged())) {
         planet->SetBuildChanged(0);
+        planet->SetDisplayFlag(1, planet->GetDisplayFlag(0));
         planet->NotifyInfoChanged();
     }
 }

@@ -5,6 +5,7 @@
 #include "Foundation/DebugLog.h"
 #include "Graphics/ShipModelCache.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/GlContext.h"
 #include "Platform/Gfx/GlDevice.h"
 #include "Shell/DeviceReport.h"
 #include "Shell/StartupChecks.h"
@@ -239,6 +240,12 @@ gfx::Result CreateD3DDevice() {
     params.present.multisampleType = static_cast<uint32_t>(shell.multisampleType);
     // Each failed attempt with samples tries again with one sample fewer; one without is the last.
     while (gfx::GlDevice::Create(params, &device, &error) != gfx::kOk || device == nullptr) {
+        if (gfx::IsNoDisplayError(error)) {
+            // No sample count helps here: there is nothing to show the window on.
+            DebugMessage("Could not create the render device.");
+            ShowStartupError(("The game cannot open its window: " + error + ".").c_str());
+            return gfx::kFail;
+        }
         if (shell.multisampleEnabled == 0) {
             DebugMessage("Could not create the render device.");
             ReportMissingGraphics(error);

@@ -72,6 +72,8 @@ bool EnterShell(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     DebugMessage("Entering WinMain");
     if (StartShell(JoinCommandLine(argc, argv)) != 0) {
+        // The window or its device could not be had: the program ends with an error code.
+        Shell().quitCode = kStartFailedExitCode;
         return false;
     }
     LogSystemReport();
@@ -86,7 +88,8 @@ int32_t LeaveShell() {
 
 int32_t ShellMain(int argc, char** argv) {
     if (!EnterShell(argc, argv)) {
-        return 0;
+        // 0 when another instance runs, the start's error code otherwise.
+        return Shell().quitCode;
     }
     uint64_t frameLimit = 0;
     if (const char* after = std::getenv(kScreenshotAfterVariable); after != nullptr && *after != '\0') {

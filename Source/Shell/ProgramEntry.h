@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
-// The exit code: 0 when start-up failed or another instance runs, else the quit message's code.
+// The exit code: kStartFailedExitCode when the window or its device could not be had (no display, no
+// OpenGL 4.5), 0 when another instance runs, else the quit message's code.
 int32_t ShellMain(int argc, char** argv);
+constexpr int32_t kStartFailedExitCode = 1;
 
 // The entry in two halves around the message loop, so that a test runs the program in its own
 // process and steps the loop itself (RunLoopPass). EnterShell installs the services, takes the

@@ -20,6 +20,10 @@
 #include "TestSupport/RulesTestSupport.h"
 #include "Rules/StarbaseModule.h"
 
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <set>
 #include <sstream>
 
 using namespace rulestest;
@@ -154,6 +158,42 @@ TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
         checked += known ? 1 : 0;
     }
     EXPECT_GT(checked, 500);
+}
+
+// A topic the program's code asks for by a written name is listed above, so the shipped texts are
+// checked for it: a missing one shows the player "Phrase not Found" or leaves a message out.
+TEST(ContentTopics, EveryTopicTheCodeNamesIsListed) {
+    std::set<std::string> listed;
+    for (const RequiredName& entry : ReadRequiredNames()) {
+        if (entry.kind == "Topics") {
+            listed.insert(entry.name);
+        }
+    }
+    int32_t named = 0;
+    const std::filesystem::path source = std::filesystem::path(HALVANE_SOURCE_DIR) / "Source";
+    for (const auto& file : std::filesystem::recursive_directory_iterator(source)) {
+        const std::string path = file.path().generic_string();
+        if (!file.is_regular_file() || file.path().extension() != ".cpp" || path.find("/tests/") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(file.path());
+        std::ostringstream read;
+        read << in.rdbuf();
+        const std::string text = read.str();
+        // A written name right after the opening bracket of a lookup.
+        for (const char* lookup : {"FindConversationPhrase(\"", "FindTopicPhrase(\"", "FindTopic(\""}) {
+            const size_t length = std::strlen(lookup);
+            for (size_t at = text.find(lookup); at != std::string::npos; at = text.find(lookup, at + length)) {
+                const size_t end = text.find('"', at + length);
+                ASSERT_NE(end, std::string::npos) << path;
+                const std::string name = text.substr(at + length, end - at - length);
+                ++named;
+                EXPECT_TRUE(listed.count(name) != 0)
+                    << "topic " << name << " (" << file.path().filename().string() << ")";
+            }
+        }
+    }
+    EXPECT_GT(named, 5);
 }
 
 TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {

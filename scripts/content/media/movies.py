@@ -22,7 +22,7 @@ TECH_MODELS = ["stardemoc0", "impulse0", "instantcom0", "phase10", "antimatdrive
                "nanometal0", "hypercom0", "sensors0", "lrgbuilding0", "artifsatellite0", "turbophaser0", "event10"]
 MINI_EVENTS = ["mini_Anomaly", "mini_BattleshipBuilt", "mini_Fleet", "mini_Invasion", "mini_Meanwhile_desert",
                "mini_Meanwhile_dogfight", "mini_Meanwhile_water", "mini_TradeRoute", "mini_attack", "mini_colony",
-               "mini_freighterblown", "mini_meanwhile", "mini_starbase"]
+               "mini_freighterblown", "mini_meanwhile", "mini_starbase", "FirstTime_TerrorStarBuilt"]
 ENDINGS = ["Victory_Military", "Victory_Alliance", "Victory_Research", "Victory_Culture", "Victory_Ascension",
            "You_Lose"]
 TUTORIALS = ["Tutorial_FirstTurns", "Tutorial_Colonies", "Tutorial_Research", "Tutorial_Ships", "Tutorial_Diplomacy",

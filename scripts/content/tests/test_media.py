@@ -46,7 +46,7 @@ class Names(unittest.TestCase):
         for folder in ("Source/Turn", "Source/Civs", "Source/Planets", "Source/Ships", "Source/Battles"):
             for name in os.listdir(os.path.join(ROOT, folder)):
                 if name.endswith(".cpp"):
-                    asked |= {n for n in quoted(os.path.join(folder, name)) if n.startswith("mini_")}
+                    asked |= {n for n in quoted(os.path.join(folder, name)) if n.startswith(("mini_", "FirstTime_"))}
         self.assertGreater(len(asked), 5)
         self.assertEqual(sorted(n for n in asked if n.lower() not in made), [])
 
