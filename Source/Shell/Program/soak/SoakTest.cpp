@@ -46,6 +46,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,6 +56,8 @@ constexpr int32_t kSoakTitleFrames = 600;
 constexpr int32_t kSoakNewGameFrames = 6000;
 // Frames a popup may show while the random human plays on it before the soak answers it.
 constexpr int32_t kSoakActionsPerPopup = 6;
+// Frames the soak waits for a turn to settle before it answers the popups that show meanwhile.
+constexpr int32_t kSoakPatientFrames = 60;
 // Attempts at uncovering End Turn (a popup answered, a screen closed) before that fails.
 constexpr int32_t kSoakUncoverTries = 30;
 // The premade races of the race page (its portraits 1-12) and the slot that designs a new one.
@@ -225,6 +228,15 @@ protected:
         return player.StepFrames(1);
     }
 
+    // Waits, between two frames, for the workers' passes under way to end (the watch ends a wait
+    // that never does).
+    static void WaitForWorkerPasses() {
+        const classGalaxy* galaxy = GameView::Galaxy();
+        while (galaxy != nullptr && (galaxy->aiDone.load() == 0 || galaxy->cultureDone.load() == 0)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     static bool PendingSaveOrLoad() {
         std::vector<ProcessPtr> pending;
         GameProcessManager().GetProcessesOfType(kSaveGameProcessType, pending, true, 0);
@@ -251,10 +263,14 @@ protected:
                 ReportStall(what + " did not settle within " + std::to_string(settings.turnSeconds) + " seconds");
                 return false;
             }
-            if (++waited > 60) {
+            if (++waited > kSoakPatientFrames) {
                 player.AnswerPopups(0, 1, &answered);
             }
-            if (!Frame()) {
+            // A ship that arrived with moves to spare holds a turn under way: the player lets it rest.
+            MWin* skip = player.FindControl("MainSkipBtn");
+            if (galaxy != nullptr && galaxy->turnPhase != 0 && skip != nullptr && skip->IsDisabled() == 0) {
+                player.ClickControl("MainSkipBtn", 1);
+            } else if (!Frame()) {
                 return false;
             }
         }
@@ -265,6 +281,12 @@ protected:
     // it stays covered or disabled.
     bool UncoverEndTurn() {
         for (int32_t attempt = 0; attempt < kSoakUncoverTries; ++attempt) {
+            // A turn the human began itself (a click that went through to End Turn) plays out first.
+            const classGalaxy* galaxy = GameView::Galaxy();
+            if (galaxy != nullptr && (galaxy->turnPhase != 0 || galaxy->nextTurnRequested != 0) &&
+                !Settle("the turn the player began")) {
+                return false;
+            }
             if (!player.AnswerEveryPopup(600, &answered)) {
                 Report({"end turn", "popups", "the popups were not all answered within 600 frames"});
                 return false;
@@ -418,7 +440,9 @@ protected:
             }
         }
         turnSeconds.push_back(static_cast<double>(SoakElapsedSeconds(start)));
+        Note("turn " + std::to_string(Turn()) + " came: " + SoakTurnState());
         player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, 600, &answered);
+        Note("its popups answered: " + SoakTurnState());
         ++turnsPlayed;
         return true;
     }
@@ -642,10 +666,14 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
                 settings.actionsPerTurn, settings.ReplayCommand().c_str());
     std::fflush(stdout);
     watch = std::make_unique<SoakWatch>(settings.frameSeconds, settings.ReplayCommand());
-    // The game's clocks move a fixed step a frame: its animations, camera glides and processes then
-    // stand where they stood at the same frame of the game played before, which a replay needs.
+    // The game's clocks move a fixed step a frame, and a worker's pass ends before the next frame
+    // begins: the animations, camera glides, processes and the turn's phases then stand where they
+    // stood at the same frame of the game played before, however fast the machine ran the passes,
+    // which a replay needs. (The program's own code runs as it does for a player; only its main
+    // thread waits between two frames.)
     os::testing::SetFakeClock(&gameClock);
     player.SetFrameObserver([this] {
+        WaitForWorkerPasses();
         gameClock += kSoakFrameNanoseconds;
         watch->Beat();
     });
