@@ -87,6 +87,21 @@ int32_t SoakColoniesOf(int32_t slot) {
     return count;
 }
 
+// Where the turn's driver has a ship: its moves left, whether it is selected, the active or the
+// moving ship, or queued to move.
+std::string SoakShipDriverState(const classStarShip& ship) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    std::string text = "moves left " + std::to_string(ship.nMovesLeft) + (ship.IsSelected() != 0 ? ", selected" : "");
+    if (galaxy != nullptr) {
+        text += galaxy->activeShip == &ship ? ", the active ship" : "";
+        text += galaxy->movingShip == &ship ? ", the moving ship" : "";
+        text += std::find(galaxy->moveQueue.begin(), galaxy->moveQueue.end(), &ship) != galaxy->moveQueue.end()
+                    ? ", in the move queue (" + std::to_string(galaxy->moveQueue.size()) + ")"
+                    : ", not in the move queue (" + std::to_string(galaxy->moveQueue.size()) + ")";
+    }
+    return text + ", " + SoakShipOrders(ship);
+}
+
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
@@ -189,8 +204,10 @@ void SoakChecks::BeforeEndTurn() {
         mark.owner = ship.GetOwner();
         mark.tileX = ship.GetTileX();
         mark.tileY = ship.GetTileY();
-        mark.moves = ship.GetTotalMoves();
+        // End Turn carries a ship's orders out with the moves it has left (none after a blocked step).
+        mark.movesLeft = ship.nMovesLeft;
         mark.name = ship.GetName();
+        mark.before = SoakShipDriverState(ship);
         m_marks[ship.GetId()] = mark;
     });
 }
@@ -259,8 +276,8 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         const int32_t before = SoakTileDistance(mark.tileX, mark.tileY, mark.destX, mark.destY);
         const int32_t after = SoakTileDistance(ship.GetTileX(), ship.GetTileY(), mark.destX, mark.destY);
         // Another owner, a ship gone into orbit or into a fleet short of its destination, a ship without
-        // moves, a ship told to stand guard or sentry: nothing to tell.
-        if (ship.GetOwner() != mark.owner || mark.moves <= 0 || (!there && !ship.IsActive()) || ship.bSentry != 0 ||
+        // moves left at End Turn, a ship told to stand guard or sentry: nothing to tell.
+        if (ship.GetOwner() != mark.owner || mark.movesLeft <= 0 || (!there && !ship.IsActive()) || ship.bSentry != 0 ||
             ship.bGuard != 0) {
             continue;
         }
@@ -282,7 +299,7 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
                  std::to_string(ship.GetTileY()) + " on turn " + std::to_string(turn) + " (" + std::to_string(after) +
                  " tiles away, " + std::to_string(before) + " before; moves " + std::to_string(ship.nMovesLeft) + "/" +
                  std::to_string(ship.GetTotalMoves()) + (bound ? ", still bound there" : ", its orders gone") + "; " +
-                 SoakShipOrders(ship) + ")"});
+                 SoakShipOrders(ship) + "; before End Turn: " + mark.before + ")"});
     }
 }
 

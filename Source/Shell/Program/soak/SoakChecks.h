@@ -4,7 +4,7 @@
 //   knows all there is) and given orders: a ship some colony builds, or a ship with a destination or
 //   a mission;
 // - ships: a ship that had a destination before End Turn and has the same one after is nearer to it
-//   (in tiles) or there, unless it had no moves to make;
+//   (in tiles) or there, unless it had no moves left at End Turn;
 // - references: the ships the map and the turn name (selected, active, moving, queued to move) are
 //   ships of the galaxy, not freed ones;
 // - a loaded game: its names and counters are the saved game's.
@@ -59,8 +59,10 @@ private:
         int32_t owner = -1;
         int32_t tileX = 0, tileY = 0;
         int32_t destX = -1, destY = -1;
-        int32_t moves = 0;
+        int32_t movesLeft = 0;
         std::string name;
+        // Where the turn's driver had it, for a failure's report.
+        std::string before;
     };
     void CheckPlans(std::vector<SoakFailure>& failures);
     void CheckShipProgress(std::vector<SoakFailure>& failures);
