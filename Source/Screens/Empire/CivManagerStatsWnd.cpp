@@ -27,6 +27,10 @@
 
 namespace {
 constexpr const char* kStatsTexts = "CivManagerStatsWnd";
+// The slot a civilization is kept by; -1 for none.
+int32_t StatsSlotOf(const classCivilization* civ) {
+    return civ != nullptr ? civ->slotIndex : -1;
+}
 // The statistics of the ranking lines, in the order of their titles.
 constexpr int32_t kRankOrder[CCivManagerStatsWnd::kRatings] = {1, 4, 0, 8, 2, 3, 5, 6, 7};
 constexpr const char* kCategoryButtons[CCivManagerStatsWnd::kCategories] = {"AbilitiesBtn", "EconomyBtn", "MilitaryBtn",
@@ -112,8 +116,16 @@ void CCivManagerStatsWnd::LoadPageLayout() {
 }
 
 void CCivManagerStatsWnd::SetCivilizations(const classCivilization* shown, const classCivilization* compared) {
-    m_shown = shown;
-    m_compared = compared;
+    m_shownSlot = StatsSlotOf(shown);
+    m_comparedCivSlot = StatsSlotOf(compared);
+}
+
+const classCivilization* CCivManagerStatsWnd::GetShownCivilization() const {
+    return GameView::Civ(m_shownSlot);
+}
+
+const classCivilization* CCivManagerStatsWnd::GetComparedCivilization() const {
+    return GameView::Civ(m_comparedCivSlot);
 }
 
 int32_t CCivManagerStatsWnd::RatingOf(const classCivilization* civ, int32_t rating) {
@@ -187,7 +199,7 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
     }
     m_categoryList->RemoveAllEntries();
     m_labels.clear();
-    const classCivilization* shown = m_shown != nullptr ? m_shown : GameView::Player();
+    const classCivilization* shown = GetShownCivilization() != nullptr ? GetShownCivilization() : GameView::Player();
     // The rows' figures come from the model's passes, which store what they sum.
     classCivilization* civ = shown != nullptr ? GameActions::Civ(shown->slotIndex) : nullptr;
     if (civ != nullptr) {
@@ -332,7 +344,7 @@ void CCivManagerStatsWnd::FillRankings() {
 }
 
 void CCivManagerStatsWnd::FillHeader() {
-    const classCivilization* civ = m_shown != nullptr ? m_shown : GameView::Player();
+    const classCivilization* civ = GetShownCivilization() != nullptr ? GetShownCivilization() : GameView::Player();
     if (civ == nullptr) {
         return;
     }
@@ -397,18 +409,19 @@ void CCivManagerStatsWnd::FillComparison() {
         return;
     }
     m_comparisonList->RemoveAllEntries();
-    const classCivilization* shown = m_shown;
+    const classCivilization* shown = GetShownCivilization();
     for (int32_t rating = 0; rating < kRatings; ++rating) {
         if (m_topPlayer) {
-            m_compared = FindTopRatedCivilization(rating);
+            m_comparedCivSlot = StatsSlotOf(FindTopRatedCivilization(rating));
         }
+        const classCivilization* compared = GetComparedCivilization();
         auto* row = new CDomesticGraphsEntryWnd(m_comparisonList, &m_comparisonRowCache);
         row->SetEntryData(rating);
         const std::string title = FormatText("GraphTitle%d", rating);
-        row->SetBars(StatsText(title.c_str()), CivilizationLogoPicture(shown), CivilizationLogoPicture(m_compared),
-                     RatingOf(shown, rating), RatingOf(m_compared, rating),
+        row->SetBars(StatsText(title.c_str()), CivilizationLogoPicture(shown), CivilizationLogoPicture(compared),
+                     RatingOf(shown, rating), RatingOf(compared, rating),
                      shown != nullptr ? shown->raceColor | 0xFF000000u : 0xFFFFFFFFu,
-                     m_compared != nullptr ? m_compared->raceColor | 0xFF000000u : 0xFFFFFFFFu, "", "");
+                     compared != nullptr ? compared->raceColor | 0xFF000000u : 0xFFFFFFFFu, "", "");
         m_comparisonList->AppendEntry(row, 0, 0);
     }
     m_comparisonList->Layout();
@@ -418,12 +431,13 @@ void CCivManagerStatsWnd::FillComparison() {
     }
     const uint32_t name = GetObjId("Economic_Graphs_Compare_Name_Title");
     const uint32_t logo = GetObjId("Economic_Graphs_Compare_Logo");
-    if (m_topPlayer && m_compared != nullptr) {
+    const classCivilization* compared = GetComparedCivilization();
+    if (m_topPlayer && compared != nullptr) {
         SetFieldText(name, "");
         SetPictureFrame(logo, nullptr);
-    } else if (m_compared != nullptr) {
-        SetFieldText(name, m_compared->displayName.c_str());
-        const std::string picture = CivilizationLogoPicture(m_compared);
+    } else if (compared != nullptr) {
+        SetFieldText(name, compared->displayName.c_str());
+        const std::string picture = CivilizationLogoPicture(compared);
         SetPictureFrame(logo, picture.empty() ? nullptr : picture.c_str());
     } else {
         SetFieldText(name, "");
@@ -439,19 +453,19 @@ void CCivManagerStatsWnd::SelectRating(int32_t rating) {
     m_selectedRating = rating;
     const std::string labelKey = FormatText("Label%d", rating);
     const std::string label = StatsText(labelKey.c_str());
-    if (m_shown != nullptr) {
+    if (const classCivilization* shown = GetShownCivilization()) {
         SetFieldText(GetObjId("Economic_Graphs_Info_Stat_Title_1"),
-                     RatingText(rating, RatingOf(m_shown, rating), label).c_str());
-        const std::string logo = CivilizationLogoPicture(m_shown);
+                     RatingText(rating, RatingOf(shown, rating), label).c_str());
+        const std::string logo = CivilizationLogoPicture(shown);
         SetPictureFrame(GetObjId("Economic_Graphs_Info_Stat_Logo_1"), logo.empty() ? nullptr : logo.c_str());
     }
     if (m_topPlayer) {
-        m_compared = FindTopRatedCivilization(rating);
+        m_comparedCivSlot = StatsSlotOf(FindTopRatedCivilization(rating));
     }
-    if (m_compared != nullptr) {
+    if (const classCivilization* compared = GetComparedCivilization()) {
         SetFieldText(GetObjId("Economic_Graphs_Info_Stat_Title_2"),
-                     RatingText(rating, RatingOf(m_compared, rating), label).c_str());
-        const std::string logo = CivilizationLogoPicture(m_compared);
+                     RatingText(rating, RatingOf(compared, rating), label).c_str());
+        const std::string logo = CivilizationLogoPicture(compared);
         SetPictureFrame(GetObjId("Economic_Graphs_Info_Stat_Logo_2"), logo.empty() ? nullptr : logo.c_str());
     }
     const std::string titleKey = FormatText("GraphTitle%d", rating);
@@ -470,7 +484,7 @@ void CCivManagerStatsWnd::ChooseCompared(int32_t item) {
         const classGalaxy* galaxy = GameView::Galaxy();
         if (found != m_spinnerSlots.end() && galaxy != nullptr) {
             m_comparedSlot = found->second;
-            m_compared = GameView::Civ(m_comparedSlot);
+            m_comparedCivSlot = m_comparedSlot;
         }
     }
     m_rebuildSpinner = false;
@@ -479,8 +493,8 @@ void CCivManagerStatsWnd::ChooseCompared(int32_t item) {
 }
 
 void CCivManagerStatsWnd::Refresh() {
-    if (m_shown == nullptr) {
-        m_shown = GameView::Player();
+    if (GetShownCivilization() == nullptr) {
+        m_shownSlot = StatsSlotOf(GameView::Player());
     }
     ShowCategory(m_category);
     FillRankings();
@@ -494,12 +508,13 @@ void CCivManagerStatsWnd::ApplyTint() {
         return;
     }
     Create();
+    // A new game's page starts on the player with nothing compared.
+    m_shownSlot = -1;
+    m_comparedCivSlot = -1;
     ShowCategory(0);
     if (const classCivilization* civ = GameView::Player()) {
         SetTint(civ->raceColor | 0xFF000000u);
     }
-    m_shown = nullptr;
-    m_compared = nullptr;
     SetTintPending(0);
 }
 

@@ -31,9 +31,11 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
+    // The page keeps the civilizations by slot and looks them up in the game in play at each use: a
+    // civilization kept by pointer would outlive its game (a load or a new game frees it).
     void SetCivilizations(const classCivilization* shown, const classCivilization* compared);
-    const classCivilization* GetShownCivilization() const { return m_shown; }
-    const classCivilization* GetComparedCivilization() const { return m_compared; }
+    const classCivilization* GetShownCivilization() const;
+    const classCivilization* GetComparedCivilization() const;
     void ShowCategory(int32_t category);
     // Chooses a spinner item: the last ("TopPlayer") compares each rating with its best.
     void ChooseCompared(int32_t item);
@@ -70,8 +72,9 @@ private:
     std::map<int32_t, int32_t> m_spinnerSlots;
     int32_t m_spinnerItems = 0;
     int32_t m_category = 0;
-    const classCivilization* m_shown = nullptr;
-    const classCivilization* m_compared = nullptr;
+    // The shown and the compared civilization's slots (-1: none); the spinner's chosen slot.
+    int32_t m_shownSlot = -1;
+    int32_t m_comparedCivSlot = -1;
     int32_t m_comparedSlot = -1;
     bool m_topPlayer = false;
     int32_t m_selectedRating = 0;

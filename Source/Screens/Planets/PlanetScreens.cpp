@@ -273,6 +273,10 @@ void PlanetScreensForgetGame() {
     if (auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"))) {
         starport->ForgetGame();
     }
+    // A troop loading dialog left open names a ship and a planet of the game let go.
+    if (CTroopLoadingWnd* dialog = GetTroopLoadingDialog(); dialog != nullptr && dialog->IsCreated() != 0) {
+        dialog->ForgetGame();
+    }
 }
 
 void RegisterPlanetScreens() {

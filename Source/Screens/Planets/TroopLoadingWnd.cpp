@@ -97,6 +97,14 @@ void CTroopLoadingWnd::SetTroopLoad(classPlanet* planet, classStarShip* ship) {
     UpdateValue();
 }
 
+void CTroopLoadingWnd::ForgetGame() {
+    m_planet = nullptr;
+    m_ship = nullptr;
+    if (IsHiddenInTree() == 0) {
+        Hide(1);
+    }
+}
+
 void CTroopLoadingWnd::SetSliderValue(int32_t value) {
     if (m_slider != nullptr) {
         m_slider->SetValue(value);

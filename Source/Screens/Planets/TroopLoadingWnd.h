@@ -21,6 +21,9 @@ public:
 
     // Keeps planet and ship and sets the most that can board and the default choice.
     void SetTroopLoad(classPlanet* planet, classStarShip* ship);
+    // The game in play is let go (a load, a new game): the dialog closes and forgets its planet and
+    // ship, which go with the game.
+    void ForgetGame();
     // The number chosen as the slider snapped it, shown beside the slider.
     void UpdateValue();
     // The ship leaves the orbit with the troops chosen on board; the population is lowered once.

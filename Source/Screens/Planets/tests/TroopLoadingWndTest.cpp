@@ -1,10 +1,15 @@
 // The troop loading dialog on its package: the most that can board and the default choice, the
 // steps of a hundred, and Done, which takes the ship out of orbit loaded and the people from the
-// planet once (a ship that already carried people gives them back first).
+// planet once (a ship that already carried people gives them back first); a load or a new game
+// closes the dialog and it forgets the last game's ship.
 #include "CombatScreensTestSupport.h"
 
+#include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/TroopLoadingWnd.h"
+#include "Shell/GameFlowCommands.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
 #include "Window/SliderWin.h"
 
 namespace {
@@ -111,6 +116,26 @@ TEST_F(TroopLoadingTest, DoneWithNothingChosenChangesNothingAndCloses) {
     EXPECT_EQ(planet->GetPopulation(), 3000);
     EXPECT_EQ(ship->pOrbitPlanet, planet);
     EXPECT_NE(wnd.IsHiddenInTree(), 0);
+}
+
+// A dialog left open when the game is let go (a load from the game menu, a new game) held the last
+// game's ship, and its Done loaded troops onto the freed ship.
+TEST_F(TroopLoadingTest, TheGameLetGoClosesTheDialogAndItForgetsTheShip) {
+    classPlanet* planet = AddColony(5, 0, 3000);
+    classStarShip* ship = AddTroopShip(0, 1000);
+    ASSERT_EQ(planet->AddOrbitingShip(ship, 0), 0);
+    CTroopLoadingWnd& wnd = Dialog();
+    wnd.SetTroopLoad(planet, ship);
+    wnd.Show();
+    ASSERT_EQ(wnd.IsHiddenInTree(), 0);
+    // As the program's registration subscribes it.
+    SubscribeGameReset(&PlanetScreensForgetGame);
+    Shell().skipFirstGameReset = 0;
+    UIResetForNewGame();
+    UnsubscribeGameReset(&PlanetScreensForgetGame);
+    EXPECT_NE(wnd.IsHiddenInTree(), 0) << "the dialog stays open over the next game";
+    EXPECT_EQ(wnd.GetShip(), nullptr);
+    EXPECT_EQ(wnd.GetPlanet(), nullptr);
 }
 
 } // namespace

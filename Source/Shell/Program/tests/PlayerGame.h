@@ -1002,6 +1002,20 @@ protected:
         player.Shot("planet-colonised");
     }
 
+    // The empire screen opened from the main screen, its statistics tab clicked: the page names the
+    // empire in play; Done gives the map back.
+    void ExpectStatisticsPageNames(const std::string& empire) {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_TRUE(player.ClickControl("MainGraphsBtn"));
+        ASSERT_TRUE(player.ClickControl("CivManager_Stats_Tab"));
+        MWin* name = player.WaitForControl("DStats_Stats_Empirename_Title");
+        ASSERT_NE(name, nullptr) << "the statistics page did not show";
+        EXPECT_EQ(name->GetText(), empire);
+        player.Shot("statistics-page");
+        ASSERT_TRUE(player.ClickControl("CivManager_Button_Place"));
+        ExpectTheMapBack("the empire screen's Done");
+    }
+
     // The map given back after a screen closes: the map view shown and End Turn on it.
     void ExpectTheMapBack(const std::string& after) {
         C3DWindow* map = GetGameScreen()->GetMapView();

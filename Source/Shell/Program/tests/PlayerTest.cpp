@@ -457,6 +457,9 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NE(yard, nullptr);
     ASSERT_NE(yard->GetShownDesign(), nullptr) << "the shipyard shows no design";
     ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
+    // The empire screen's statistics page, looked at in the first game, names the first game's
+    // empire; the second game's page names the second's.
+    ASSERT_NO_FATAL_FAILURE(ExpectStatisticsPageNames(kTypedEmpireName));
     ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
     ASSERT_NE(GetGameScreen()->GetPanelMode(), panelmode::None);
     ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
@@ -476,6 +479,7 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
         leftModel->Release();
     }
     player.Shot("map-second-game");
+    ASSERT_NO_FATAL_FAILURE(ExpectStatisticsPageNames(ScriptedPlayer::PlayerCivilization()->displayName));
     // The second game plays as the first did: its computer empires plan from its first turn.
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     ReportTurns();

@@ -133,6 +133,9 @@ bool ScriptedPlayer::StepFrames(int32_t frames) {
             ADD_FAILURE() << "the program's loop ended";
             return false;
         }
+        if (m_frameObserver) {
+            m_frameObserver();
+        }
     }
     return true;
 }

@@ -41,6 +41,8 @@ public:
     bool StepFrames(int32_t frames);
     // Steps until done() holds, at most maxFrames; answers whether it held.
     bool StepUntil(const std::function<bool()>& done, int32_t maxFrames);
+    // Called after each pass of the loop (the soak's watch counts the frames); empty for none.
+    void SetFrameObserver(std::function<void()> observer) { m_frameObserver = std::move(observer); }
 
     // --- what is on screen
     // The shown window of that layout name; where several are shown, the one a click at its
@@ -138,4 +140,5 @@ private:
     int32_t m_shotNumber = 0;
     int32_t m_skips = 0;
     std::function<bool(const std::string&)> m_answerer;
+    std::function<void()> m_frameObserver;
 };
