@@ -148,6 +148,9 @@ public:
     // --- the turn cycle (Turn/TurnCycle.cpp); main thread only
     // The end-of-turn request: 0 when carried out (a phase set), nonzero when refused or postponed.
     int32_t RequestNextTurn();
+    // At an End Turn press: the player's ships sent off this turn with moves left go on autopilot
+    // into the move queue, so the turn plays their moves out before it ends.
+    void QueueShipsSentThisTurn();
     // Keeps only the autopilot ships in the move queue; 1 when ships remain to be moved.
     int32_t PrepareMoveQueue();
     // The per-frame driver: 1 when it did move work this frame.

@@ -38,9 +38,13 @@ int32_t classGalaxy::RequestNextTurn() {
     g_firstTurnPending = 0;
     TurnHooks().SetTurnControls(1);
     InterfaceHooks().RequestMainScreenRefresh();
+    const bool pressed = endTurnRequested == 0;
     endTurnRequested = 1;
     if (turnPhase != 0) {
         return SetTurnPhase(0);
+    }
+    if (pressed) {
+        QueueShipsSentThisTurn();
     }
     if (!moveQueue.empty()) {
         if (const int32_t pending = PrepareMoveQueue()) {
@@ -50,6 +54,24 @@ int32_t classGalaxy::RequestNextTurn() {
     endTurnRequested = 0;
     turnHoldingShipId = -1;
     return SetTurnPhase(1);
+}
+
+void classGalaxy::QueueShipsSentThisTurn() {
+    // A ship the player sent off during the turn moves only while it is the moving ship; End Turn
+    // pressed before it has used its moves (at once, or while it is under way) plays them out on
+    // autopilot, as the turn's beginning does for ships with orders, rather than leave it standing
+    // until the next turn. Done once per press, so a ship that cannot go on never holds the turn.
+    for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0 || !ship->CanMove() ||
+            !ship->HasOrders() || ship->bAutoPilot != 0) {
+            continue;
+        }
+        ship->bAutoPilot = 1;
+        if (std::find(moveQueue.begin(), moveQueue.end(), ship) == moveQueue.end()) {
+            moveQueue.push_back(ship);
+        }
+    }
 }
 
 int32_t classGalaxy::PrepareMoveQueue() {

@@ -183,3 +183,69 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
         EXPECT_EQ(held, colony.holds ? 1 : 0) << "the turns the warship held";
     }
 }
+
+// A ship sent off during the turn and End Turn pressed before it has used its moves (at once, or
+// while it is still under way): the turn plays its moves out before it ends rather than leave it
+// where it stood until the next turn.
+TEST(ShipHoldingTurn, AShipSentJustBeforeEndTurnUsesItsMovesThatTurn) {
+    ComputerTestGameSetup setup;
+    setup.seed = 7;
+    setup.civilizations = 3;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    SelectionTurnHooks turnHooks;
+    ModelServices services = Services();
+    services.turn = &turnHooks;
+    ScopedModelServices scoped(services);
+
+    const classShipTypes* design = nullptr;
+    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && design == nullptr; node = node->GetNext()) {
+        const auto* candidate = static_cast<const classShipTypes*>(node);
+        design = candidate->GetAttack(-1) > 0 ? candidate : nullptr;
+    }
+    ASSERT_NE(design, nullptr);
+    galaxy.disableRangeRules = 1;
+    classStarShip* ship = galaxy.CreateShip(design, g_currentPlayer, nullptr);
+    ASSERT_NE(ship, nullptr);
+    const int32_t reach = 3 * ship->CalcTotalMoves();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    const int32_t tiles = static_cast<int32_t>(mapper->GetSectorsAcross()) * 15;
+    // An empty tile with an empty tile three turns east or west of it, and nothing in between.
+    auto empty = [&](int32_t x, int32_t y) {
+        const Vec3 at{static_cast<float>(x * 100 + 50), static_cast<float>(y * 100 + 50), 0.0f};
+        return mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
+    };
+    Vec3 from{}, to{};
+    bool found = false;
+    for (int32_t y = 0; y < tiles && !found; ++y) {
+        for (int32_t x = 0; x + reach < tiles && !found; ++x) {
+            bool clear = true;
+            for (int32_t step = 0; step <= reach && clear; ++step) {
+                clear = empty(x + step, y);
+            }
+            if (clear) {
+                from = {static_cast<float>(x * 100 + 50), static_cast<float>(y * 100 + 50), 0.0f};
+                to = {static_cast<float>((x + reach) * 100 + 50), from.y, 0.0f};
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found) << "no open row three turns long";
+    ship->SetActive(1);
+    ship->SetPosition(from);
+    ship->UpdateSector();
+    ship->nMovesLeft = ship->CalcTotalMoves();
+    ASSERT_TRUE(ship->OrderMoveTo(to, galaxy.turn));
+    galaxy.SelectShip(ship);
+    const int32_t start = galaxy.turn;
+    galaxy.RequestNextTurn();
+    for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+        game.Frame();
+    }
+    ASSERT_EQ(galaxy.turn, start + 1);
+    const int32_t tilesGone = (ship->GetTileX() * 100 + 50 - static_cast<int32_t>(from.x)) / 100;
+    EXPECT_EQ(tilesGone, ship->CalcTotalMoves()) << "the ship sent just before End Turn did not use its moves";
+    EXPECT_TRUE(ship->HasOrders()) << "the ship's orders were dropped on the way";
+}
