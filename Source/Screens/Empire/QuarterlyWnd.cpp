@@ -173,7 +173,7 @@ void CQuarterlyWnd::ShowReport(int32_t pollKind, const char* title, const char* 
                 _AssertMsg("Source\\Screens\\QuarterlyWnd", 199);
                 continue;
             }
-            const std::string line = FormatText(GameString(kQuarterlyTexts, "PollValue"), rank + 1, civ->name);
+            const std::string line = FormatText(GameString(kQuarterlyTexts, "PollValue"), rank + 1, civ->displayName);
             m_list->AddItem(line.c_str(), rank, listplace::Last, 0, 0);
             ++rank;
         }
