@@ -21,6 +21,10 @@ CStackedEntryWnd::CStackedEntryWnd(CCustomListBox* list, std::vector<EditFieldDe
     : CCustomListBoxEntry(list) {
     SetName("StackedEntryWnd");
     LoadPackage(*this, "screens\\StackedEntryWnd.dxpack", "Stacked_Entry_Back", {.cache = layoutCache});
+    // The frame spans the row and takes its clicks: the list hands a click to the window under the
+    // pointer, which passes it to the row (a click the list kept would only select the entry, and
+    // the row's ship would be neither marked nor chosen).
+    SetFieldTransparent(GetObjId("Stacked_Entry_Ship_Frame_1"), 0, 1);
 }
 
 void CStackedEntryWnd::SetVisualState(uint32_t state) {
@@ -89,6 +93,9 @@ void CStackedEntryWnd::ShowObject(XRObject* object) {
 
 int32_t CStackedEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = code >> 16;
+    if (kind == wevent::Wheel) {
+        return 0; // the list scrolls: a tile may hold more objects than the list shows at once
+    }
     classStarShip* ship = GetShip();
     classGalaxy* galaxy = GameActions::Galaxy();
     if (kind == kStackedRowClick) {
