@@ -68,8 +68,10 @@ namespace {
 
 class ForeignScreenTest : public DiplomacyGameFixture {
 protected:
+    // The civilizations of the seeded game, the player's among them.
+    virtual int32_t Civilizations() const { return 4; }
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartGame(4, 17));
+        ASSERT_NO_FATAL_FAILURE(StartGame(Civilizations(), 17));
         // The player has met slots 1 and 3, not 2.
         for (int32_t slot = 1; slot <= 3; ++slot) {
             classCivilization* civ = game->Galaxy().GetCivilization(slot);
@@ -141,7 +143,51 @@ protected:
     std::unique_ptr<CDavudiVizuzidWnd> vote;
 };
 
+// A crowded galaxy: the player has met all nine other empires.
+class ForeignManyEmpiresTest : public ForeignScreenTest {
+protected:
+    int32_t Civilizations() const override { return 10; }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ForeignScreenTest::SetUp());
+        for (int32_t slot = 1; slot < Civilizations(); ++slot) {
+            classCivilization* civ = game->Galaxy().GetCivilization(slot);
+            ASSERT_NE(civ, nullptr) << slot;
+            human->relations[static_cast<size_t>(slot)] = 5;
+            civ->relations[0] = 6;
+            human->hasMet[static_cast<size_t>(slot)] = 1;
+        }
+    }
+};
+
 } // namespace
+
+// Nine empires met: fewer rows fit the list than that, so its scroll bar shows, and the wheel over
+// the list brings the last ones into view, where a click chooses one. An empire at war reads so.
+TEST_F(ForeignManyEmpiresTest, TheRelationsListScrollsToEveryEmpireMet) {
+    human->relations[9] = kRelationWar;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    CCustomListBox* list = Relations().GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetEntryCount(), 9);
+    CForeignRelationsEntry* last = Relations().GetEntry(9);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(last->IsHiddenInTree(), 0) << "all nine fit: the test shows nothing";
+    MWin* bar = FindControl(Relations(), "Foreign_Relations_List_Scroll");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->IsHiddenInTree(), 0) << "no scroll bar tells the player of the empires below";
+    WriteShot(*frame, "ForeignWnd_Relations_Many.png");
+    const ScreenPoint over = CentreOf(*Relations().GetEntry(1));
+    WheelAt(over.x, over.y, -3);
+    ASSERT_EQ(last->IsHiddenInTree(), 0) << "the wheel did not bring the last empire into view";
+    EXPECT_EQ(last->GetFieldText(last->GetObjId("Foreign_Relations_Entry_Relations_Value")),
+              GameString("Common", "Relations_1"));
+    EXPECT_EQ(GameString("Common", "Relations_1"), GameString("ForeignPolicy", "Relations_1"))
+        << "the foreign screen and the reports call war alike";
+    ASSERT_TRUE(ClickWindow(*last));
+    EXPECT_EQ(Relations().GetChosenCivilization(), 9);
+    EXPECT_EQ(frame->GetChosenCivilization(), 9);
+    WriteShot(*frame, "ForeignWnd_Relations_Scrolled.png");
+}
 
 TEST_F(ForeignScreenTest, TheRelationsPageListsTheMetEmpiresAndCarriesTheChoiceAcrossTabs) {
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
