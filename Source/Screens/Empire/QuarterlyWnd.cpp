@@ -74,9 +74,8 @@ void CQuarterlyWnd::LoadPopupLayout() {
                                   }
                                   Refresh();
                               }}});
-    if (const classCivilization* civ = GameView::Player()) {
-        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
-                        GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
+    if (classCivilization* civ = GameActions::Player()) {
+        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
     }
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Quarterly_ListBox")));
     if (m_list == nullptr) {
