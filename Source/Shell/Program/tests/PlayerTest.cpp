@@ -1960,18 +1960,24 @@ TEST_F(PlayerTest, FindTheStackOfShipsAndThePanelsAnswerAPlayersClicks) {
     ASSERT_NE(list, nullptr) << "the stacked objects panel did not show";
     ASSERT_EQ(list->GetEntryCount(), 2);
     player.Shot("objects-here");
+    // The ship the map click marked shows picked already (a click on its row would let it go).
     std::vector<classStarShip*> picked;
+    int32_t clicked = 0;
     for (int32_t index = 0; index < 2; ++index) {
-        ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", index));
         auto* entry = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(index));
         ASSERT_NE(entry, nullptr);
         classStarShip* ship = entry->GetShip();
         ASSERT_NE(ship, nullptr);
-        EXPECT_TRUE(ship->IsSelected()) << "the click on row " << index << " did not pick " << DescribeShip(*ship);
-        EXPECT_EQ(galaxy->selectedShip, ship) << "row " << index;
+        if (!ship->IsSelected()) {
+            ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", index));
+            EXPECT_TRUE(ship->IsSelected()) << "the click on row " << index << " did not pick " << DescribeShip(*ship);
+            EXPECT_EQ(galaxy->selectedShip, ship) << "row " << index;
+            ++clicked;
+        }
         picked.push_back(ship);
     }
-    EXPECT_TRUE(picked[0]->IsSelected()) << "the second row's click let the first go";
+    ASSERT_GE(clicked, 1) << "both rows showed picked before any click";
+    EXPECT_TRUE(picked[0]->IsSelected() && picked[1]->IsSelected()) << "a row's click let the other go";
     player.Shot("objects-picked");
     ASSERT_TRUE(player.ClickControl("stacked_Fleet_Button"));
     ASSERT_TRUE(pair[0]->IsInFleet()) << DescribeShip(*pair[0]);
