@@ -280,8 +280,22 @@ bool CCouncilMeeting::Pick(int32_t option) {
     return true;
 }
 
+bool CCouncilMeeting::IsListed(int32_t option) const {
+    const CouncilOption& listed = m_options[static_cast<size_t>(option)];
+    return listed.value != -1 && !listed.text.empty();
+}
+
 int32_t CCouncilMeeting::PickRandom() const {
-    return m_optionCount > 0 ? RuntimeRand() % m_optionCount : -1;
+    // Among the options the issue has (those listed on the vote screen), never a blank place of
+    // the six an issue can hold.
+    std::array<int32_t, kMaxOptions> listed{};
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_optionCount; ++i) {
+        if (IsListed(i)) {
+            listed[static_cast<size_t>(count++)] = i;
+        }
+    }
+    return count > 0 ? listed[static_cast<size_t>(RuntimeRand() % count)] : -1;
 }
 
 int32_t CCouncilMeeting::PickYes(bool yes) const {
@@ -311,7 +325,10 @@ int32_t CCouncilMeeting::PickByRelation(const classCivilization& civ, bool frien
     }
     int32_t pick = -1;
     for (int32_t draw = 0; draw < kRelationDraws; ++draw) {
-        pick = RuntimeRand() % m_optionCount;
+        pick = PickRandom();
+        if (pick < 0) {
+            return -1;
+        }
         const int32_t slot = OptionCivilization(m_options[static_cast<size_t>(pick)].value);
         if (slot < 0) {
             continue;

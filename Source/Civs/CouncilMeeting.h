@@ -96,6 +96,8 @@ public:
 
 private:
     void BuildOptions();
+    // Whether the option is one the issue has: a value and a text.
+    bool IsListed(int32_t option) const;
     int32_t PickYes(bool yes) const;
     int32_t PickRandom() const;
     int32_t PickByRelation(const classCivilization& civ, bool friendly) const;

@@ -70,7 +70,7 @@ void classGalaxy::ShowYearlyStatus() {
 
     const int32_t reportCase = DrawReportCase();
     classCivilization* civ = player.civ;
-    const std::string name = civ ? civ->name : std::string();
+    const std::string name = civ ? civ->displayName : std::string();
     const std::string leader = civ ? civ->raceLeader : std::string();
     auto standing = [&](const char* log) {
         DebugMessage(log);
@@ -129,7 +129,7 @@ void classGalaxy::ShowYearlyStatus() {
                 for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
                     classCivilization* other = civs[static_cast<size_t>(slot)];
                     if (other != nullptr && other != civ) {
-                        list += FormatText("%s:  %d / %d\n", other->name, civ->GetRouteValueTo(slot),
+                        list += FormatText("%s:  %d / %d\n", other->displayName, civ->GetRouteValueTo(slot),
                                            other->GetRouteValueTo(civ->slotIndex));
                     }
                 }
@@ -293,12 +293,12 @@ bool classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
             message = Text("27_Message");
         } else if (research != nullptr && RuntimeRand() % 100 <= 30) {
             DebugMessage("Yearly Status Dialog 3n");
-            message = Format("28_Message", k->name, research->displayName);
-            title = Format("28_Title", k->name);
+            message = Format("28_Message", k->displayName, research->displayName);
+            title = Format("28_Title", k->displayName);
         } else {
             DebugMessage("Yearly Status Dialog 3m");
             title = Text("36_Title");
-            message = Format("36_Message", k->name, k->GetTechScore(), player ? player->GetTechScore() : 0,
+            message = Format("36_Message", k->displayName, k->GetTechScore(), player ? player->GetTechScore() : 0,
                              k->GetAverageApproval(), k->GetMilitaryStrengthRating());
         }
         return true;
@@ -308,7 +308,7 @@ bool classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
     if (e == nullptr) {
         DebugMessage("Yearly Status Dialog 3b");
         title = Text("22_Title");
-        message = Format("22_Message", k->name);
+        message = Format("22_Message", k->displayName);
         return true;
     }
     const int32_t eRatings = e->GetMilitaryStrengthRating() + e->GetEconomicStrengthRating();
@@ -322,35 +322,35 @@ bool classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
             } else {
                 DebugMessage("Yearly Status Dialog 3d");
                 title = Text("4_Title");
-                message = Format("4_Message", e->name, e->name, eRatings, kRatings);
+                message = Format("4_Message", e->displayName, e->displayName, eRatings, kRatings);
             }
         } else if (e->CalcMilitaryMight() >= kMight) {
             DebugMessage("Yearly Status Dialog 3g");
             title = Text("2_Title");
-            message = Format("2_Message", k->name, e->name, e->name, k->name);
+            message = Format("2_Message", k->displayName, e->displayName, e->displayName, k->displayName);
         } else if (k->GetMilitaryStrengthRating() > 120) {
             DebugMessage("Yearly Status Dialog 3e");
             title = Text("23_Title");
-            message = Format("23_Message", k->name, k->name);
+            message = Format("23_Message", k->displayName, k->displayName);
         } else {
             DebugMessage("Yearly Status Dialog 3f");
-            message = Format("24_Message", k->name, k->name);
-            title = Format("24_Title", k->name);
+            message = Format("24_Message", k->displayName, k->displayName);
+            title = Format("24_Title", k->displayName);
         }
         return true;
     }
     if (k == player) {
         DebugMessage("Yearly Status Dialog 3i");
         title = Text("3_Title");
-        message = Format("3_Message", e->name, e->name, kRatings, eRatings);
+        message = Format("3_Message", e->displayName, e->displayName, kRatings, eRatings);
     } else if (e == player) {
         DebugMessage("Yearly Status Dialog 3j");
-        title = Format("25_Title", k->name, e->name);
-        message = Format("25_Message", k->name, k->name, kRatings, eRatings);
+        title = Format("25_Title", k->displayName, e->displayName);
+        message = Format("25_Message", k->displayName, k->displayName, kRatings, eRatings);
     } else {
         DebugMessage("Yearly Status Dialog 3k");
-        message = Format("26_Message", k->name, e->name, e->name);
-        title = Format("26_Title", k->name);
+        message = Format("26_Message", k->displayName, e->displayName, e->displayName);
+        title = Format("26_Title", k->displayName);
     }
     return true;
 }

@@ -23,7 +23,7 @@ void classStar::GetColonyOwnersText(std::string& text) const {
         if (owner == nullptr) {
             continue;
         }
-        text = text.empty() ? owner->name : text + ", " + owner->name;
+        text = text.empty() ? owner->displayName : text + ", " + owner->displayName;
     }
 }
 
@@ -41,6 +41,6 @@ void classStar::GetMiningBaseOwnersText(std::string& text) const {
         if (owner == nullptr) {
             continue;
         }
-        text = text.empty() ? owner->name : text + ", " + owner->name;
+        text = text.empty() ? owner->displayName : text + ", " + owner->displayName;
     }
 }

@@ -433,7 +433,11 @@ void CGameScreen::SetPanelMode(int32_t mode, bool toggle) {
         return;
     }
     if (mode == m_panelMode) {
-        if (toggle) {
+        // A panel closed by its own button (the planet and ship list's Close) leaves its mode set
+        // with its window hidden: its button then opens it again at the first click rather than
+        // closing what no longer shows.
+        const bool closedByItself = m_panelWindow != nullptr && m_panelWindow->IsHiddenInTree() != 0;
+        if (toggle && !closedByItself) {
             if (m_panelMode == panelmode::PlanetShipList && m_panelWindow != nullptr) {
                 m_panelWindow->Hide(0);
             }

@@ -177,7 +177,7 @@ void CGameScreen::UpdateAscension() {
         return;
     }
     back->Show();
-    SetFieldText(GetObjId("Ascension_Name_Title"), leader->name.c_str());
+    SetFieldText(GetObjId("Ascension_Name_Title"), leader->displayName.c_str());
     SetPictureFrame(GetObjId("Ascension_Race_Logo"), leader->logo.c_str());
     if (turnsLeft == -1) {
         SetFieldText(GetObjId("Ascension_Details_Title"), GameString(kStatusTexts, "NoAscensionCrystals"));

@@ -5,6 +5,7 @@
 #include "Civs/GameView.h"
 
 #include "MapView/3DWindow.h"
+#include "MapView/GameScreenShell.h"
 
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/ExplosionEffects.h"
@@ -22,6 +23,7 @@
 #include "Galaxy/XRObject.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Ships/StarShip.h"
+#include "Turn/NextShipChoice.h"
 
 #include "Rendra/Camera.h"
 
@@ -152,8 +154,26 @@ void GalaxyMapViewHooks::SelectStarSystem(classStar* star) {
 }
 
 void GalaxyMapViewHooks::SelectNextShip(classStarShip* ship) {
-    if (classGalaxy* galaxy = GameActions::Galaxy()) {
-        galaxy->SetSelectedShip(ship);
+    classGalaxy* galaxy = GameActions::Galaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    // From the ship (the selected one), else from the middle of the view.
+    classStarShip* from = ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
+    Vec3 point{};
+    if (from != nullptr) {
+        point = from->GetPosition();
+    } else {
+        GetMapViewCenter(point.x, point.y, point.z);
+    }
+    classStarShip* next = FindNextShip(*galaxy, point, from);
+    // None left but the ship itself: it stays chosen, unless it runs a trade route.
+    if (next == nullptr || next->GetOwner() != g_currentPlayer || (next == from && from->IsOnTradeRoute())) {
+        return;
+    }
+    // Chosen as by a command: the shell's selection (its sound, the map brought to the ship).
+    if (!GameScreenShell().SelectShip(next)) {
+        galaxy->SetSelectedShip(next);
     }
 }
 

@@ -310,7 +310,7 @@ void BuildForeignReport(classCivilization* target, classCivilization* observer, 
     const std::pair<const char*, const std::string*> fills[] = {
         {hasDescription ? "[RaceDescription]" : "[TheirRaceDescription]", &described},
         {"[RaceRelations]", &relationsFill},
-        {"[TheirEmpireName]", &target->name},
+        {"[TheirEmpireName]", &target->displayName},
         {"[TheirLeaderName]", &target->raceLeader},
         {"[TheirShortCivName]", &target->shortEmpireName},
         {"[TheirHomeworld]", &homeName},

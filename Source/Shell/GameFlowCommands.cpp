@@ -246,7 +246,7 @@ void QueueJourneyBeginsMessage() {
     classPlanet* capital = human->GetCapitalPlanet(0);
     const std::pair<const char*, std::string> fills[3] = {
         {"[LeaderName]", human->raceLeader},
-        {"[EmpireName]", human->name},
+        {"[EmpireName]", human->displayName},
         {"[Homeworld]", capital != nullptr ? capital->GetName() : human->homeworld},
     };
     auto* message = new CMessageData;

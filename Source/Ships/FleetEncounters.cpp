@@ -213,7 +213,7 @@ void CFleet::OnEnterForeignPlanet(classPlanet* planet) {
             ClearOrders(1);
             if (IsHumanPlayers() && planetOwner != nullptr) {
                 ShowPlayerMessageAt("gfx\\conquered.png",
-                                    FormatText(GameText("Trade", "Embargo").c_str(), planetOwner->name),
+                                    FormatText(GameText("Trade", "Embargo").c_str(), planetOwner->displayName),
                                     planet->GetPosition());
             }
             return;
@@ -237,7 +237,7 @@ void CFleet::OnEnterForeignPlanet(classPlanet* planet) {
         } else if (owner != nullptr && planetOwner != nullptr) {
             ShowPlayerMessageAt(PlayerMessagePortrait(),
                                 FormatText(GameText("Trade", "TradeRouteLimit").c_str(), planet->GetName(),
-                                           planetOwner->name, owner->name),
+                                           planetOwner->displayName, owner->displayName),
                                 planet->GetPosition());
         }
         if (!IsDestroyed()) {

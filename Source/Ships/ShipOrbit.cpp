@@ -187,7 +187,7 @@ void classStarShip::OnEnterPlanetForeign(classPlanet* planet, bool atWar) {
             ClearOrders(0);
             if (IsHumanPlayers() && planetOwner != nullptr) {
                 ShowPlayerMessageAt("gfx\\conquered.png",
-                                    FormatText(GameText("Trade", "Embargo").c_str(), planetOwner->name),
+                                    FormatText(GameText("Trade", "Embargo").c_str(), planetOwner->displayName),
                                     planet->GetPosition());
             }
         } else if (planet->GetOwner() == GetOwner()) {
@@ -515,7 +515,7 @@ void classStarShip::TradeWithPlanet(classPlanet* planet, classCivilization* owne
             if (IsHumanPlayers() && planetOwner != nullptr) {
                 ShowPlayerMessageAt("gfx\\conquered.png",
                                     FormatText(GameText("Trade", "EnemyStarDest").c_str(), planet->GetName(),
-                                               planetOwner->name, owner->name),
+                                               planetOwner->displayName, owner->displayName),
                                     planet->GetPosition());
             }
             return;

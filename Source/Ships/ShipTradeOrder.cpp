@@ -34,9 +34,10 @@ int32_t classStarShip::EstablishTradeRoute(classPlanet* planet) {
                                    "", Vec3{-1.0f, -1.0f, 0.0f});
         } else if (planet->GetOwner() == g_currentPlayer) {
             const int32_t income = civ->CalcTradeRouteIncome(route);
-            galaxy->ShowMapMessage(kRouteEstablishedPicture,
-                                   FormatText(GameText("Trade", "AlienTradeRoute").c_str(), civ->name.c_str(), income),
-                                   "", Vec3{-1.0f, -1.0f, 0.0f});
+            galaxy->ShowMapMessage(
+                kRouteEstablishedPicture,
+                FormatText(GameText("Trade", "AlienTradeRoute").c_str(), civ->displayName.c_str(), income), "",
+                Vec3{-1.0f, -1.0f, 0.0f});
         }
         MapViewHooks().NotifyMapViewObject(kNoticeRebuild, this);
         return 1;
@@ -46,7 +47,7 @@ int32_t classStarShip::EstablishTradeRoute(classPlanet* planet) {
         ShowPlayerMessageAt(
             PlayerMessagePortrait(),
             FormatText(GameText("Trade", "TradeRouteLimit").c_str(), planet->GetName().c_str(),
-                       planetOwner != nullptr ? planetOwner->name.c_str() : "", civ->name.c_str()),
+                       planetOwner != nullptr ? planetOwner->displayName.c_str() : "", civ->displayName.c_str()),
             Vec3{static_cast<float>(static_cast<int32_t>(at.x)), static_cast<float>(static_cast<int32_t>(at.y)), 0.0f});
     }
     return 0;

@@ -116,7 +116,7 @@ void classTradeRoute::Establish(classStarShip* ship, classPlanet* planet, int32_
             galaxy != nullptr ? galaxy->GetCivilization(destination->GetOwner()) : nullptr;
         AddHumanMessage(kMessageRouteEstablished,
                         FormatText(GameText("Dialog", "TradeRouteEstablished").c_str(), source->GetName().c_str(),
-                                   destinationOwner != nullptr ? destinationOwner->name.c_str() : "",
+                                   destinationOwner != nullptr ? destinationOwner->displayName.c_str() : "",
                                    destination->GetName().c_str()));
     }
 }

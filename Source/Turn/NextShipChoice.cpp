@@ -1,6 +1,8 @@
-// The main screen's next-ship buttons: the queued ship nearest to the active ship (or to the
-// centre of the view), idle or on autopilot, same sector first; repeated presses cycle through
-// the queued ships by their visited marks.
+// The main screen's next-ship buttons and Find: the queued ship nearest to the active or selected
+// ship (or to a point, or to the centre of the view), idle or on autopilot, same sector first;
+// repeated presses cycle through the queued ships by their visited marks.
+#include "Turn/NextShipChoice.h"
+
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
@@ -16,8 +18,10 @@ bool IsCandidate(const classStarShip* ship, bool autopilot) {
            ship->bOnTradeRoute == 0 && (ship->bAutoPilot != 0) == autopilot;
 }
 
-classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, Vec3* out, bool autopilot) {
-    classStarShip* active = galaxy.activeShip;
+// From the start ship (marked as visited), else from the point given, else from the centre of the
+// view.
+classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, classStarShip* active, const Vec3* from, Vec3* out,
+                                     bool autopilot) {
     Vec3 point{};
     int32_t sectorX = 0;
     int32_t sectorY = 0;
@@ -27,7 +31,11 @@ classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, Vec3* out, bool autopi
         sectorX = active->GetSectorX();
         sectorY = active->GetSectorY();
     } else {
-        MapViewHooks().GetMapViewCenter(point.x, point.y, point.z);
+        if (from != nullptr) {
+            point = *from;
+        } else {
+            MapViewHooks().GetMapViewCenter(point.x, point.y, point.z);
+        }
         const CSectorMapper* mapper = GetGlobalSectorMapper();
         sectorX = -1;
         sectorY = -1;
@@ -89,9 +97,14 @@ classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, Vec3* out, bool autopi
 } // namespace
 
 classStarShip* classGalaxy::FindNearestIdleShip(Vec3* out) {
-    return FindNearestQueuedShip(*this, out, false);
+    return FindNearestQueuedShip(*this, activeShip, nullptr, out, false);
 }
 
 classStarShip* classGalaxy::FindNearestAutopilotShip(Vec3* out) {
-    return FindNearestQueuedShip(*this, out, true);
+    return FindNearestQueuedShip(*this, activeShip, nullptr, out, true);
+}
+
+classStarShip* FindNextShip(classGalaxy& galaxy, const Vec3& point, classStarShip* from) {
+    const bool living = from != nullptr && !from->IsDestroyed() && from->nHitPoints > 0;
+    return FindNearestQueuedShip(galaxy, living ? from : nullptr, &point, nullptr, false);
 }

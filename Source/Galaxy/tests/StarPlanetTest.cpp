@@ -143,13 +143,16 @@ TEST_F(MapTest, ColonyOwnersAreListedBySlot) {
         AddPlanet(id, 4 + id, 3, star)->SetOwner(id == 2 ? 9 : id + 1);
         star->SetColonisedId(id, id);
     }
+    // The owners by the names the player knows them by, not their races' keys.
     galaxy->civs[1] = new classCivilization;
-    galaxy->civs[1]->name = "Velari";
+    galaxy->civs[1]->name = "Velari Republic";
+    galaxy->civs[1]->displayName = "Velari Resistance";
     galaxy->civs[2] = new classCivilization;
     galaxy->civs[2]->name = "Oss";
+    galaxy->civs[2]->displayName = "Oss";
     std::string text;
     star->GetColonyOwnersText(text);
-    EXPECT_EQ(text, "Velari, Oss");
+    EXPECT_EQ(text, "Velari Resistance, Oss");
     EXPECT_EQ(star->CountColonies(), 3);
 }
 

@@ -422,6 +422,24 @@ TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
     EXPECT_TRUE(Visible(screen->GetMapView()));
 }
 
+// A panel that closes itself (the planet and ship list's Close hides it and tells the main screen
+// nothing) opens again at the next click on its button, not at the second.
+TEST_F(GameScreenTest, APanelClosedByItsOwnButtonOpensAgainAtTheFirstClick) {
+    PanelStandIn* list = shell.AddScreen("CPlanetShipListWnd");
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    Click("ShipPlanetBtn");
+    ASSERT_EQ(screen->GetPanelMode(), panelmode::PlanetShipList);
+    ASSERT_TRUE(Visible(list));
+    list->Hide(1);
+    Click("ShipPlanetBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::PlanetShipList);
+    EXPECT_TRUE(Visible(list)) << "the first click after the panel's own Close did not open it";
+    // Shown, its button still closes it.
+    Click("ShipPlanetBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_FALSE(Visible(list));
+}
+
 TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
     shell.AddScreen("CResearchWnd");
     ASSERT_NO_FATAL_FAILURE(OpenScreen());

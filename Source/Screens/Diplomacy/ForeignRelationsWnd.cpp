@@ -109,7 +109,9 @@ void CForeignRelationsWnd::Refresh() {
             m_list->AppendEntry(entry, 0, 0);
         }
     }
-    m_list->Layout();
+    // Laid out with the scroll range counted again, so that empires beyond the list's height can be
+    // scrolled to.
+    m_list->UpdateScrollRange();
     int32_t chosen = m_chosen;
     if (!IsMetMajorCivilization(chosen)) {
         chosen = -1;

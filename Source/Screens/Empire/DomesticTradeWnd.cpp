@@ -203,7 +203,7 @@ void CDomesticTradeWnd::ShowRouteFigures(const classTradeRoute* route) {
         const auto value = static_cast<unsigned long>(std::max(0, route->lastIncome));
         AddFigureRow(GameString(kTradeTexts, "HomePlanet"), route->source->GetName());
         AddFigureRow(GameString(kTradeTexts, "DestPlanet"), route->destination->GetName());
-        AddFigureRow(GameString(kTradeTexts, "TradingPartner"), partner != nullptr ? partner->name : "");
+        AddFigureRow(GameString(kTradeTexts, "TradingPartner"), partner != nullptr ? partner->displayName : "");
         // The model measures the trip in tiles (a tile is 100 world units); the length first, as
         // the progress is counted on it.
         const long length = path->GetRouteLength(false);

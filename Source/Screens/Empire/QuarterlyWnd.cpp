@@ -74,9 +74,8 @@ void CQuarterlyWnd::LoadPopupLayout() {
                                   }
                                   Refresh();
                               }}});
-    if (const classCivilization* civ = GameView::Player()) {
-        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"),
-                        GameActions::Player()->GetPortraitImage(kAlignmentPortrait));
+    if (classCivilization* civ = GameActions::Player()) {
+        SetPictureFrame(GetObjId("Quarterly_Desplay_Picture"), civ->GetPortraitImage(kAlignmentPortrait));
     }
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Quarterly_ListBox")));
     if (m_list == nullptr) {
@@ -173,7 +172,7 @@ void CQuarterlyWnd::ShowReport(int32_t pollKind, const char* title, const char* 
                 _AssertMsg("Source\\Screens\\QuarterlyWnd", 199);
                 continue;
             }
-            const std::string line = FormatText(GameString(kQuarterlyTexts, "PollValue"), rank + 1, civ->name);
+            const std::string line = FormatText(GameString(kQuarterlyTexts, "PollValue"), rank + 1, civ->displayName);
             m_list->AddItem(line.c_str(), rank, listplace::Last, 0, 0);
             ++rank;
         }

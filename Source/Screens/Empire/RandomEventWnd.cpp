@@ -203,7 +203,7 @@ void CRandomEventWnd::Refresh() {
         }
     }
     if (m_civ != nullptr) {
-        tokens["[CIVNAME]"] = m_civ->name;
+        tokens["[CIVNAME]"] = m_civ->displayName;
         tokens["[PLAYERNAME]"] = m_civ->raceLeader;
     }
 

@@ -65,11 +65,11 @@ std::string CSummaryOverviewWnd::BuildStoryText() {
         return KeptStory();
     }
     const classCivilization* human = GameView::Player();
-    std::string n = human != nullptr ? human->name : std::string();
+    std::string n = human != nullptr ? human->displayName : std::string();
     std::string l = human != nullptr ? human->raceLeader : std::string();
     if (galaxy->winnerSlot != -1 && galaxy->winnerSlot != g_currentPlayer) {
         const classCivilization* winner = GameView::Civ(galaxy->winnerSlot);
-        n = winner != nullptr ? winner->name : "?";
+        n = winner != nullptr ? winner->displayName : "?";
         l = winner != nullptr ? winner->raceLeader : "?";
     }
     auto story = [](const char* key) { return GameString(kOverviewTexts, key); };

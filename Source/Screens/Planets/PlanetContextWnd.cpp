@@ -491,7 +491,12 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
             QueueRallyPointWindow(ship);
         }
     } else if (is("Planet_Launch_Button")) {
-        LaunchOrbitShip();
+        // Launch on an own planet; Speak To on another empire's: talks with its owner.
+        if (m_ownPlanet) {
+            LaunchOrbitShip();
+        } else if (classCivilization* player = GameActions::Civ(g_currentPlayer)) {
+            player->RequestTalks(m_planet->GetOwner());
+        }
     } else if (is("PlanetContext_Build_Button")) {
         if (m_ownPlanet) {
             QueueQuickProject(m_planet, 1, true);
@@ -522,10 +527,6 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
     } else if (is("Planet_Planet_Rally_Button")) {
         if (m_ownPlanet) {
             QueuePlanetRallyPointWindow(m_planet);
-        }
-    } else if (is("Planet_Launch_Button")) {
-        if (classCivilization* player = GameActions::Civ(g_currentPlayer)) {
-            player->RequestTalks(m_planet->GetOwner());
         }
     }
     return 1;

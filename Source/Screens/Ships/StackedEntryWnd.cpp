@@ -21,6 +21,10 @@ CStackedEntryWnd::CStackedEntryWnd(CCustomListBox* list, std::vector<EditFieldDe
     : CCustomListBoxEntry(list) {
     SetName("StackedEntryWnd");
     LoadPackage(*this, "screens\\StackedEntryWnd.dxpack", "Stacked_Entry_Back", {.cache = layoutCache});
+    // The frame spans the row and takes its clicks: the list hands a click to the window under the
+    // pointer, which passes it to the row (a click the list kept would only select the entry, and
+    // the row's ship would be neither marked nor chosen).
+    SetFieldTransparent(GetObjId("Stacked_Entry_Ship_Frame_1"), 0, 1);
 }
 
 void CStackedEntryWnd::SetVisualState(uint32_t state) {

@@ -239,7 +239,8 @@ void CStackedShipsWnd::FillList() {
             m_list->DeselectEntry(row);
         }
     }
-    m_list->Layout();
+    // Laid out with the scroll range counted again: a tile may hold more rows than the list shows.
+    m_list->UpdateScrollRange();
     const size_t rows = static_cast<size_t>(m_list->GetEntryCount());
     if (rows > m_largestRowCount) {
         m_largestRowCount = rows;

@@ -82,7 +82,7 @@ TEST_F(ForeignReportGalaxyTest, TheRelationsStandOnceAfterTheDescription) {
 
 TEST_F(ForeignReportGalaxyTest, NamesHoldingPlaceholdersStayAsTheyAre) {
     Phrase("[TheirEmpireName] / [TheirLeaderName]");
-    target->name = "[TheirLeaderName]%s";
+    target->displayName = "[TheirLeaderName]%s";
     std::string report;
     BuildForeignReport(target, observer, report);
     EXPECT_EQ(report, "[TheirLeaderName]%s / Vel");

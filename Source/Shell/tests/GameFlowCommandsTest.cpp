@@ -147,7 +147,7 @@ TEST_F(GameFlowCommandsTest, TheResetKeepsTheStartUnderWayAndHidesTheMinimap) {
 
 TEST_F(GameFlowCommandsTest, TheJourneyBeginsWithTheNamesFilledIn) {
     JourneyPhrase("A Journey Begins#[LeaderName] of the [EmpireName] leaves [Homeworld].");
-    human->name = "[Homeworld] Union"; // a name holding a placeholder stays as it is
+    human->displayName = "[Homeworld] Union"; // a name holding a placeholder stays as it is
     QueueJourneyBeginsMessage();
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->KindAt(0), kPopupQuarterly);

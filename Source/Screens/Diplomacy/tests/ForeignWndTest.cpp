@@ -68,8 +68,10 @@ namespace {
 
 class ForeignScreenTest : public DiplomacyGameFixture {
 protected:
+    // The civilizations of the seeded game, the player's among them.
+    virtual int32_t Civilizations() const { return 4; }
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartGame(4, 17));
+        ASSERT_NO_FATAL_FAILURE(StartGame(Civilizations(), 17));
         // The player has met slots 1 and 3, not 2.
         for (int32_t slot = 1; slot <= 3; ++slot) {
             classCivilization* civ = game->Galaxy().GetCivilization(slot);
@@ -141,7 +143,40 @@ protected:
     std::unique_ptr<CDavudiVizuzidWnd> vote;
 };
 
+// A crowded galaxy: the player has met all nine other empires.
+class ForeignManyEmpiresTest : public ForeignScreenTest {
+protected:
+    int32_t Civilizations() const override { return 10; }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ForeignScreenTest::SetUp());
+        for (int32_t slot = 1; slot < Civilizations(); ++slot) {
+            classCivilization* civ = game->Galaxy().GetCivilization(slot);
+            ASSERT_NE(civ, nullptr) << slot;
+            human->relations[static_cast<size_t>(slot)] = 5;
+            civ->relations[0] = 6;
+            human->hasMet[static_cast<size_t>(slot)] = 1;
+        }
+    }
+};
+
 } // namespace
+
+// Nine empires met: each has its row, and the one at war with the player reads so, as the reports
+// call it.
+TEST_F(ForeignManyEmpiresTest, EveryEmpireMetHasARowAndWarReadsAsWar) {
+    human->relations[9] = kRelationWar;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    CCustomListBox* list = Relations().GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetEntryCount(), 9);
+    CForeignRelationsEntry* last = Relations().GetEntry(9);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetFieldText(last->GetObjId("Foreign_Relations_Entry_Relations_Value")),
+              GameString("Common", "Relations_1"));
+    EXPECT_EQ(std::string(GameString("Common", "Relations_1")), GameString("ForeignPolicy", "Relations_1"))
+        << "the foreign screen and the reports call war alike";
+    WriteShot(*frame, "ForeignWnd_Relations_Many.png");
+}
 
 TEST_F(ForeignScreenTest, TheRelationsPageListsTheMetEmpiresAndCarriesTheChoiceAcrossTabs) {
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
@@ -856,6 +891,44 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
     Click(*page, "Foreign_Minor_Race_Next");
     EXPECT_EQ(page->GetSelection(), -1);
     ExpectCleanLog();
+}
+
+// An issue of two answers that the computer players vote on at random: each of them picks one of
+// the two, never a blank place of the six an issue can hold, and the verdict names an answer. The
+// voters outvote the player, so that their picks decide; a dozen meetings, so that a blank pick
+// would show.
+TEST_F(ForeignScreenTest, ComputerVotersDrawAmongTheAnswersTheIssueHas) {
+    classGalaxy& galaxy = game->Galaxy();
+    for (int32_t meeting = 0; meeting < 12; ++meeting) {
+        ASSERT_NO_FATAL_FAILURE(PrepareTariffIssue());
+        galaxy.upIssues[0]->howAIWouldVote = 0; // a random answer
+        human->accumulatedInfluence = 1;
+        vote = std::make_unique<CDavudiVizuzidWnd>(GetDesktopWindow());
+        ASSERT_EQ(vote->CreateSprite(device.Get()), gfx::kOk);
+        vote->SetTintPending(1);
+        vote->Show();
+        const CCouncilMeeting* held = vote->GetMeeting();
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(vote->GetVoteList()->GetEntryCount(), 2);
+        ASSERT_NE(vote->GetRow(0), nullptr);
+        ASSERT_TRUE(ClickControl(*vote->GetRow(0), "DV_Vote_Checkbox"));
+        ASSERT_EQ(held->GetPlayerChoice(), 0);
+        ASSERT_EQ(Click(*vote, "DV_Player_Vote_Button"), 1);
+        ASSERT_TRUE(held->IsCounted());
+        for (int32_t v = 0; v < held->GetVoterCount(); ++v) {
+            const int32_t choice = held->GetVoter(v).choice;
+            ASSERT_TRUE(choice == 0 || choice == 1) << "meeting " << meeting << ", voter " << v << " chose " << choice;
+        }
+        const std::string verdict = held->GetOption(held->GetWinner()).text;
+        EXPECT_TRUE(verdict == "No" || verdict == "Yes, 25 credits a week") << verdict;
+        EXPECT_NE(vote->GetFieldText(vote->GetObjId("DV_Results_Text")).find(verdict), std::string::npos);
+        if (meeting == 0) {
+            WriteShot(*vote, "DavudiVizuzidWnd_RandomVoters.png");
+        }
+        ASSERT_EQ(Click(*vote, "DV_Player_Vote_Button"), 1);
+        GetDesktopWindow()->RemoveChild(vote.get());
+        vote.reset();
+    }
 }
 
 TEST_F(ForeignScreenTest, AVotePopupHiddenWithoutDoneAppliesACountedVerdictAndAbandonsAnUncountedMeeting) {

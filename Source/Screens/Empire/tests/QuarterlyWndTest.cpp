@@ -66,8 +66,8 @@ TEST_F(QuarterlyWndTest, EqualValuesEndInTheOrderTheExchangePassLeaves) {
     EXPECT_EQ(PolledSlots(), (std::vector<int32_t>{1, 0, 3, 2}));
     const std::vector<std::string> lines = ListLines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "1. " + game->Galaxy().GetCivilization(1)->name);
-    EXPECT_EQ(lines[3], "4. " + game->Galaxy().GetCivilization(2)->name);
+    EXPECT_EQ(lines[0], "1. " + game->Galaxy().GetCivilization(1)->displayName);
+    EXPECT_EQ(lines[3], "4. " + game->Galaxy().GetCivilization(2)->displayName);
     EXPECT_EQ(Text("Quarterly_list_Title"), "Poll of 4: Most benevolent");
 }
 
@@ -95,7 +95,7 @@ TEST_F(QuarterlyWndTest, DeadMonstrousAddedAndUnmetCivilizationsTakeNoPart) {
     }
     EXPECT_EQ(CQuarterlyWnd::GetPollValue(0, 7), CQuarterlyWnd::kNotPolled) << "an empty slot";
     report->ShowReport(3, nullptr, nullptr);
-    EXPECT_EQ(ListLines(), (std::vector<std::string>{"1. " + galaxy.GetCivilization(0)->name}));
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"1. " + galaxy.GetCivilization(0)->displayName}));
     EXPECT_EQ(Text("Quarterly_list_Title"), "Poll of 1: Population");
 }
 

@@ -143,7 +143,7 @@ TEST_F(RandomEventWndTest, AnEventWithoutAPlanetClearsTheTitleAndLogoAndNamesThe
     EXPECT_EQ(window->GetCivilization(), civ);
     const std::string description = window->GetFieldText(window->GetObjId("Event_Details_FText"));
     EXPECT_NE(description.find("[PLANETNAME]"), std::string::npos) << description;
-    EXPECT_NE(description.find(civ->name), std::string::npos) << description;
+    EXPECT_NE(description.find(civ->displayName), std::string::npos) << description;
     // The answer changes no planet.
     const int32_t bonus = planet->GetBonus(kPlanetBonusProduction);
     event.goodAttribute = 3;

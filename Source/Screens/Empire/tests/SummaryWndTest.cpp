@@ -69,12 +69,12 @@ TEST_F(SummaryWndTest, ADefeatNamesTheWinnerAndAVictoryThePlayer) {
     classCivilization* rival = galaxy.GetCivilization(1);
     ASSERT_NE(rival, nullptr);
     // Names the player chose are text, never formats.
-    civ->name = "Free %s %n Worlds";
+    civ->displayName = "Free %s %n Worlds";
     galaxy.endMode = 3;
     galaxy.winnerSlot = 1;
     std::string story = CSummaryOverviewWnd::BuildStoryText();
-    EXPECT_NE(story.find(rival->name), std::string::npos) << story;
-    EXPECT_EQ(story.find(civ->name), std::string::npos) << story;
+    EXPECT_NE(story.find(rival->displayName), std::string::npos) << story;
+    EXPECT_EQ(story.find(civ->displayName), std::string::npos) << story;
     galaxy.endMode = 1;
     galaxy.winnerSlot = 0;
     story = CSummaryOverviewWnd::BuildStoryText();
@@ -119,7 +119,7 @@ TEST_F(ScenarioSummaryTest, AScenarioTellsItsOwnVictoryOrDefeatWhateverTheMode) 
     classGalaxy& galaxy = game->Galaxy();
     ASSERT_EQ(scenario->GetVictoryText(), "%s kept the %s alive.\nThe %s endure.");
     // Names the player chose are text, never formats.
-    civ->name = "Free %s %n Worlds";
+    civ->displayName = "Free %s %n Worlds";
     const std::string victory = civ->raceLeader + " kept the Free %s %n Worlds alive.\nThe Free %s %n Worlds endure.";
     for (int32_t mode : {14, 12, 1, 28}) {
         galaxy.endMode = mode;
@@ -136,8 +136,8 @@ TEST_F(ScenarioSummaryTest, AScenarioTellsItsOwnVictoryOrDefeatWhateverTheMode) 
     ASSERT_NE(rival, nullptr);
     galaxy.endMode = 3;
     galaxy.winnerSlot = 1;
-    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(),
-              rival->raceLeader + " could not save the " + rival->name + "; 100% of the " + rival->name + " are gone.");
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), rival->raceLeader + " could not save the " + rival->displayName +
+                                                         "; 100% of the " + rival->displayName + " are gone.");
 
     // The overview page shows it under the mode's title.
     galaxy.endMode = 14;
@@ -158,14 +158,15 @@ TEST_F(SummaryWndTest, ScenarioModesWithoutAScenarioTellADefeatOrAVictory) {
     galaxy.winnerSlot = -1;
     galaxy.endMode = 13;
     const std::string defeat = CSummaryOverviewWnd::BuildStoryText();
-    EXPECT_EQ(defeat, FormatText(GameString("SummaryOverviewWnd", "StoryScenarioDefeat"), civ->name, civ->raceLeader));
-    EXPECT_NE(defeat.find(civ->name), std::string::npos) << defeat;
+    EXPECT_EQ(defeat,
+              FormatText(GameString("SummaryOverviewWnd", "StoryScenarioDefeat"), civ->displayName, civ->raceLeader));
+    EXPECT_NE(defeat.find(civ->displayName), std::string::npos) << defeat;
     EXPECT_STREQ(CSummaryOverviewWnd::TitleKeyOfEndMode(13, false), "Defeat");
     galaxy.endMode = 14;
     galaxy.winnerSlot = 0;
     const std::string victory = CSummaryOverviewWnd::BuildStoryText();
     EXPECT_EQ(victory,
-              FormatText(GameString("SummaryOverviewWnd", "StoryScenarioVictory"), civ->name, civ->raceLeader));
+              FormatText(GameString("SummaryOverviewWnd", "StoryScenarioVictory"), civ->displayName, civ->raceLeader));
     EXPECT_NE(victory.find(civ->raceLeader), std::string::npos) << victory;
     EXPECT_STREQ(CSummaryOverviewWnd::TitleKeyOfEndMode(14, false), "Victory");
     // The other condition modes follow the same rule; past them a mode without a story keeps the last.

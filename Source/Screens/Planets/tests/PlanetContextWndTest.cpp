@@ -111,6 +111,21 @@ TEST_F(PlanetContextWndTest, AnAlienColonyWithoutIntelligenceShowsQuestionMarks)
     EXPECT_TRUE(PanelDisabled("PlanetContext_Buy_Button"));
 }
 
+// Speak To on another empire's planet asks its owner for talks (without the translator the owner
+// cannot be understood, and says so); the planet's orbiting ships stay where they are.
+TEST_F(PlanetContextWndTest, SpeakToOnAnAlienPlanetAsksItsOwnerForTalks) {
+    PlaceCivilization(*galaxy, 1);
+    classPlanet* planet = AddColony(4, 1);
+    classStarShip* guard = Orbit(planet, 0, "Picket");
+    panel->SetPlanet(planet);
+    ASSERT_EQ(PanelText("Planet_Launch_Button"), Key("SpeakToButton"));
+    ASSERT_TRUE(ClickControl(*panel, "Planet_Launch_Button"));
+    const auto told = hooks.CallsNamed("QueueMessageBoxAt");
+    ASSERT_EQ(told.size(), 1u) << "Speak To asked nobody";
+    EXPECT_NE(told.front().text.find(GameString("Diplomacy", "CannotSpeak")), std::string::npos) << told.front().text;
+    EXPECT_EQ(planet->GetOrbitingShip(0), guard);
+}
+
 TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClicked) {
     classPlanet* planet = AddColony(5);
     classStarShip* ship = Orbit(planet, 2, "Picket");

@@ -55,12 +55,12 @@ protected:
         }
         return nullptr;
     }
-    // The player's click on a row's ship picture, through the input path (the list hands it to the
-    // row's picture, which passes it to the row; a click on the row's text only selects the entry).
+    // The player's click in the middle of a row (on its name), through the input path: the list
+    // hands it to the row's frame, which passes it to the row.
     void ClickRow(const classStarShip* ship) {
         CStackedEntryWnd* row = RowOf(ship);
         ASSERT_NE(row, nullptr);
-        EXPECT_TRUE(ClickControl(*row, "Stacked_Entry_Ship_Thumb_1"));
+        EXPECT_TRUE(ClickWindow(*row));
     }
     // The ship is destroyed and freed: out of the galaxy's list, the map and the fixture.
     void DestroyAndFree(classStarShip* ship) {
@@ -149,6 +149,32 @@ TEST_F(StackedShipsWndTest, ClickingARowChoosesThatShipAndClickingAgainLetsItGo)
     // Hiding the panel clears the marks of the rows still chosen.
     panel->Hide(0);
     EXPECT_FALSE(alien->IsSelected());
+}
+
+// Wherever the player clicks on a row (its picture, its name, its logistics figure), the row's
+// ship is chosen, and a click there again lets it go.
+TEST_F(StackedShipsWndTest, AClickAnywhereOnARowChoosesItsShip) {
+    classStarShip* first = Here(0, "Vanguard");
+    Here(0, "Outrider");
+    ShowTile();
+    CStackedEntryWnd* row = RowOf(first);
+    ASSERT_NE(row, nullptr);
+    for (const char* part : {"Stacked_Entry_Ship_Thumb_1", "Stacked_Entry_Name_1", "Stacked_Entry_Logistics_Value_1"}) {
+        MWin* control = row->GetField(row->GetObjId(part));
+        ASSERT_NE(control, nullptr) << part;
+        const WindowRect& at = control->GetScreenRect();
+        const WindowRect& rowAt = row->GetScreenRect();
+        ASSERT_TRUE(ClickWindowAt(*row, (at.left + at.right) / 2 - rowAt.left, (at.top + at.bottom) / 2 - rowAt.top))
+            << part;
+        EXPECT_TRUE(first->IsSelected()) << part;
+        EXPECT_EQ(row->IsSelected(), 1) << part;
+        EXPECT_EQ(galaxy->selectedShip, first) << part;
+        EXPECT_EQ(panel->GetShipAt(panel->GetCurrentIndex()), first) << part;
+        ASSERT_TRUE(ClickWindowAt(*row, (at.left + at.right) / 2 - rowAt.left, (at.top + at.bottom) / 2 - rowAt.top))
+            << part;
+        EXPECT_FALSE(first->IsSelected()) << part;
+        EXPECT_EQ(row->IsSelected(), 0) << part;
+    }
 }
 
 TEST_F(StackedShipsWndTest, ShipsThatLeftTheTileOrWereFreedAreDropped) {

@@ -54,6 +54,7 @@
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/ShipYardWnd.h"
+#include "Screens/Ships/StackedEntryWnd.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/FormattedTextWin.h"
@@ -801,4 +802,147 @@ TEST_F(PlayerTest, ANewGameNamesItsRelationsTellsOfIdleResearchAndMarksAnUnhappy
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->GetNearIconFile(2), "LowMorale.PNG") << "the map does not mark the unhappy capital";
     player.Shot("unhappy-capital");
+}
+
+// The map's own controls through a player's clicks: Find picks the ships that await orders one
+// after another, on the first turn and after a few; two ships sent to one tile show there as a stack
+// ("Objects Here"), whose rows are picked one by one and formed into a fleet with Create Fleet; the
+// planets list and the research screen, closed by their own buttons, open again at the next click.
+TEST_F(PlayerTest, FindTheStackOfShipsAndThePanelsAnswerAPlayersClicks) {
+    ASSERT_NO_FATAL_FAILURE(PlayToRacePage(false));
+    ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
+    ASSERT_TRUE(player.ClickControl("Next"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+
+    // Find: every press picks a ship that awaits orders, and the presses go round all of them.
+    const auto awaiting = [galaxy] {
+        return PlayerShipsWhere([galaxy](const classStarShip& ship) {
+            return ship.IsActive() && !ship.IsStarbase() && ship.CanMove() && ship.bAutoPilot == 0 &&
+                   !ship.IsOnTradeRoute() &&
+                   std::find(galaxy->moveQueue.begin(), galaxy->moveQueue.end(), &ship) != galaxy->moveQueue.end();
+        });
+    };
+    const auto findRound = [&](const char* when) {
+        const std::vector<classStarShip*> ships = awaiting();
+        ASSERT_GE(ships.size(), 2u) << when << ": the player has fewer than two ships awaiting orders";
+        std::vector<classStarShip*> found;
+        for (size_t press = 0; press < ships.size(); ++press) {
+            ASSERT_TRUE(player.ClickControl("MainFindBtn"));
+            classStarShip* chosen = galaxy->selectedShip;
+            ASSERT_NE(chosen, nullptr) << when << ": Find chose nothing at press " << press + 1;
+            EXPECT_NE(std::find(ships.begin(), ships.end(), chosen), ships.end())
+                << when << ": Find chose " << DescribeShip(*chosen) << ", which awaits no orders";
+            EXPECT_EQ(std::find(found.begin(), found.end(), chosen), found.end())
+                << when << ": Find chose " << DescribeShip(*chosen) << " again before the others";
+            found.push_back(chosen);
+        }
+        player.Shot(std::string("find-") + when);
+    };
+    ASSERT_NO_FATAL_FAILURE(findRound("first-turn"));
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
+    ASSERT_NO_FATAL_FAILURE(findRound("third-turn"));
+
+    // Two ships sent to one empty tile within a turn of both.
+    std::vector<classStarShip*> pair;
+    int32_t column = -1, row = -1;
+    const std::vector<classStarShip*> ships = awaiting();
+    for (size_t a = 0; a < ships.size() && pair.empty(); ++a) {
+        for (size_t b = a + 1; b < ships.size() && pair.empty(); ++b) {
+            for (int32_t dx = -2; dx <= 2 && pair.empty(); ++dx) {
+                for (int32_t dy = -2; dy <= 2 && pair.empty(); ++dy) {
+                    const int32_t c = ships[a]->GetTileX() + dx, r = ships[a]->GetTileY() + dy;
+                    const Vec3 at = TileCentre(c, r);
+                    int32_t x = 0, y = 0;
+                    if (mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr &&
+                        ships[a]->IsTileInRange(c, r, false) && ships[b]->IsTileInRange(c, r, false) &&
+                        std::max(std::abs(dx), std::abs(dy)) <= ships[a]->nMovesLeft &&
+                        std::max(std::abs(ships[b]->GetTileX() - c), std::abs(ships[b]->GetTileY() - r)) <=
+                            ships[b]->nMovesLeft &&
+                        ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
+                        pair = {ships[a], ships[b]};
+                        column = c;
+                        row = r;
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_EQ(pair.size(), 2u) << "no empty tile on the screen within a turn of two ships";
+    for (classStarShip* ship : pair) {
+        int32_t shipX = 0, shipY = 0, targetX = 0, targetY = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY)) << DescribeShip(*ship);
+        ASSERT_EQ(mapper->PickObjectAt(ship->GetPosition()), ship) << DescribeShip(*ship);
+        ASSERT_TRUE(player.ClickMap(shipX, shipY));
+        ASSERT_EQ(galaxy->selectedShip, ship);
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(TileCentre(column, row), &targetX, &targetY));
+        ASSERT_TRUE(player.RightClickMap(targetX, targetY));
+        player.StepUntil([&] { return StandsOn(*ship, column, row); }, kTurnFrames);
+    }
+    for (int32_t turns = 0;
+         turns < kArrivalTurns && !(StandsOn(*pair[0], column, row) && StandsOn(*pair[1], column, row)); ++turns) {
+        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    }
+    ASSERT_TRUE(StandsOn(*pair[0], column, row) && StandsOn(*pair[1], column, row))
+        << DescribeShip(*pair[0]) << "; " << DescribeShip(*pair[1]);
+
+    // The tile clicked: its objects are listed; a click on a row picks that ship alone, a click on
+    // the other adds it; Create Fleet makes one fleet of the two.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(TileCentre(column, row), &x, &y));
+    ASSERT_TRUE(player.ClickMap(x, y));
+    auto* list = dynamic_cast<CCustomListBox*>(player.WaitForControl("stacked_List_Back"));
+    ASSERT_NE(list, nullptr) << "the stacked objects panel did not show";
+    ASSERT_EQ(list->GetEntryCount(), 2);
+    player.Shot("objects-here");
+    // The ship the map click marked shows picked already (a click on its row would let it go).
+    std::vector<classStarShip*> picked;
+    int32_t clicked = 0;
+    for (int32_t index = 0; index < 2; ++index) {
+        auto* entry = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(index));
+        ASSERT_NE(entry, nullptr);
+        classStarShip* ship = entry->GetShip();
+        ASSERT_NE(ship, nullptr);
+        if (!ship->IsSelected()) {
+            ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", index));
+            EXPECT_TRUE(ship->IsSelected()) << "the click on row " << index << " did not pick " << DescribeShip(*ship);
+            EXPECT_EQ(galaxy->selectedShip, ship) << "row " << index;
+            ++clicked;
+        }
+        picked.push_back(ship);
+    }
+    ASSERT_GE(clicked, 1) << "both rows showed picked before any click";
+    EXPECT_TRUE(picked[0]->IsSelected() && picked[1]->IsSelected()) << "a row's click let the other go";
+    player.Shot("objects-picked");
+    ASSERT_TRUE(player.ClickControl("stacked_Fleet_Button"));
+    ASSERT_TRUE(pair[0]->IsInFleet()) << DescribeShip(*pair[0]);
+    EXPECT_TRUE(pair[1]->IsInFleet()) << DescribeShip(*pair[1]);
+    EXPECT_EQ(pair[0]->GetFleetID(), pair[1]->GetFleetID());
+    ASSERT_NE(galaxy->selectedShip, nullptr);
+    EXPECT_TRUE(galaxy->selectedShip->IsFleet()) << "the new fleet is not the selection";
+    player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+    player.Shot("fleet-formed");
+
+    // The planets list closed by its own Close, then opened again with one click; the research
+    // screen likewise with its Done.
+    ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
+    ASSERT_TRUE(player.ClickControl("PlanetShip_List_Close_Button"));
+    ASSERT_TRUE(player.StepUntil([this] { return !player.IsShown("PlanetShip_List_Close_Button"); }, 2));
+    ASSERT_TRUE(player.ClickControl("ShipPlanetBtn"));
+    EXPECT_TRUE(player.IsShown("PlanetShip_List_Close_Button")) << "the first click did not open the list again";
+    player.Shot("planets-list-again");
+    ASSERT_TRUE(player.ClickControl("PlanetShip_List_Close_Button"));
+    for (int32_t round = 0; round < 2; ++round) {
+        ASSERT_TRUE(player.ClickControl("MainTechBtn"));
+        ASSERT_TRUE(player.IsShown("Research_Done_Button")) << "round " << round << ": one click did not open research";
+        ASSERT_TRUE(player.ClickControl("Research_Done_Button"));
+        player.StepFrames(2);
+        if (player.IsShown("Planet_Done_Button")) {
+            ASSERT_TRUE(player.ClickControl("Planet_Done_Button"));
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheMapBack("the research screen"));
+    }
 }
