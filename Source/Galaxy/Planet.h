@@ -25,6 +25,7 @@ class IPlanetSurface;
 struct SurfacePos;
 class MemBuffer;
 class classColony;
+class classCivilization;
 class classStar;
 class classStarShip;
 
@@ -227,8 +228,11 @@ public:
     int32_t HasDefenses() const;
     // How many ships' logistics the orbit's defender may combine.
     int32_t GetLogisticsLimit() const;
-    // The orbit's defender: null without living designed ships; the strongest ship, a combined
-    // temporary ship (combine set; answered true, the caller deletes it) or a fleet.
+    // The orbit's defender: null without living designed ships; the strongest ship when the
+    // logistics limit is below 2; otherwise with combine set a temporary ship summing the ships
+    // the limit lets combine (answered true, the caller frees it with ReleaseCombinedDefender),
+    // without combine the planet's orbit fleet of those ships, which the galaxy disbands at the
+    // end of the turn phase.
     bool GetOrbitalDefender(classStarShip*& defender, int32_t combine);
     // Frees a combined defender that GetOrbitalDefender made: off the map's lists, then deleted.
     static void ReleaseCombinedDefender(classStarShip* defender);
@@ -330,6 +334,12 @@ private:
     // What a change of owner and a conquest share: the owner, the maps' dirty marks, the colony,
     // its unusable improvements, the planet counts and the build order; answers the colony.
     classColony* HandOver(int32_t newOwner);
+    void FinishOwnerChange(classCivilization* oldCiv, int32_t oldOwner, bool wasHomeworld);
+    void ReportConquestElimination(const classCivilization& oldCiv, classCivilization* newCiv);
+    // The two defenders of more than one ship (GetOrbitalDefender): the orbit's ships in order of
+    // strength, the strongest first, and the planet's logistics limit.
+    classStarShip* MakeCombinedDefender(const std::vector<classStarShip*>& ships, int32_t limit);
+    classStarShip* FormOrbitFleet(const std::vector<classStarShip*>& ships, int32_t limit);
 
     int32_t m_surfaceBuildCount = 0;
     int32_t m_hasMoon = 0;

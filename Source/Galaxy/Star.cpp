@@ -1,7 +1,9 @@
 // Stars: their planets, naming of a star system and the saved image.
 #include "Galaxy/Star.h"
 
+#include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RuntimeRandom.h"
@@ -150,18 +152,34 @@ void classStar::NamePlanets(bool replaceBaseNames) {
     }
 }
 
+void classStar::NameAsteroidFields() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    const std::string label = GameString("Common", "AsteroidField");
+    unsigned long number = 1;
+    for (CAsteroidField* field : galaxy->asteroidFields) {
+        if (field != nullptr && field->GetStarId() == GetId()) {
+            field->SetName(FormatText("%s %s %lu", m_name, label, number++));
+        }
+    }
+}
+
 void classStar::SetNameAndPlanets(const std::string& name) {
     if (m_baseName.empty()) {
         m_baseName = name;
     }
     m_name = name;
     NamePlanets(false);
+    NameAsteroidFields();
 }
 
 void classStar::RenameAll(const std::string& name) {
     m_baseName = name;
     m_name = name;
     NamePlanets(true);
+    NameAsteroidFields();
 }
 
 void classStar::Destroy() {

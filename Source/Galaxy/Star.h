@@ -93,6 +93,8 @@ public:
 private:
     friend struct StarImageLayout;
     void NamePlanets(bool replaceBaseNames);
+    // The system's asteroid fields, in table order, take the star's name and a number from 1.
+    void NameAsteroidFields();
 
     std::string m_baseName;
     std::array<int32_t, kStarOrbitSlots> m_colonisedIds;

@@ -71,7 +71,7 @@ std::string PlanetSceneTextureName(const classPlanet& planet) {
         return IsSafeDataPath(own) ? std::string(own) : std::string();
     }
     char name[32];
-    std::snprintf(name, sizeof(name), "Class_%d.png", planet.GetQuality());
+    std::snprintf(name, sizeof(name), "Class_%d.png", std::clamp(planet.GetQuality(), 0, kPlanetClassPictures - 1));
     return name;
 }
 
@@ -159,8 +159,8 @@ CShipGraphic* CreatePlanetSceneShip(IScene* scene, classStarShip& ship) {
     classGalaxy* galaxy = GetGalaxy();
     const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
     const char* style = owner != nullptr ? owner->GetShipStylePrefix() : nullptr;
-    CShipGraphic* model = CreateShipGraphicFromDesign(scene, 0, 0, design, style != nullptr ? style : "S0",
-                                                      ship.GetId(), false);
+    CShipGraphic* model =
+        CreateShipGraphicFromDesign(scene, 0, 0, design, style != nullptr ? style : "S0", ship.GetId(), false);
     if (model == nullptr) {
         return nullptr;
     }

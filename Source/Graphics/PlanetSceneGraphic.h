@@ -4,6 +4,7 @@
 
 #include "Platform/Gfx/MathTypes.h"
 
+#include <cstdint>
 #include <string>
 
 class CShipGraphic;
@@ -25,8 +26,13 @@ struct PlanetSceneLook {
     gfx::Vec3 lightDirection{1.0f, -1.0f, -1.0f};
 };
 
+// The map's pictures of planets by quality, "Class_0.png" to "Class_36.png": one for every quality
+// a planet reaches (36 at most).
+inline constexpr int32_t kPlanetClassPictures = 37;
+
 // The picture the planet's sphere shows: its own when it names one inside the game's folders, else
-// the map's picture for its quality; empty when its own names something else.
+// the map's picture for its quality (a quality past the last picture shows the last); empty when
+// its own names something else.
 std::string PlanetSceneTextureName(const classPlanet& planet);
 // As the map colours it: an owned planet in its owner's colour, a rich unowned one tinted red,
 // another white.

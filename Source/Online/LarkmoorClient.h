@@ -36,6 +36,8 @@ enum LarkmoorResult : int32_t {
     kLarkmoorDatabaseError = 15,
     kLarkmoorFailure = 16,
     kLarkmoorNoData = 17,
+    // The player cancelled the exchange while it ran (no code of the service).
+    kLarkmoorCancelled = 18,
 };
 
 // The exit code of a worker thread that its process ended after the time limit.

@@ -41,6 +41,8 @@ struct CLarkmoorDownloadPlayerDataProcess::Job {
     LarkmoorCredentials credentials;
     // Set by the thread when its exchange is over.
     EventSem wake;
+    // Set by the progress box's Cancel (main thread); the process ends the exchange on its update.
+    bool cancelRequested = false;
 };
 
 CLarkmoorDownloadPlayerDataProcess::CLarkmoorDownloadPlayerDataProcess(EventSem* doneEvent, int32_t* resultHolder,
@@ -65,8 +67,18 @@ uint32_t CLarkmoorDownloadPlayerDataProcess::RunThread(uintptr_t parameter) {
 }
 
 void CLarkmoorDownloadPlayerDataProcess::OnInitialize() {
+    // The box's Cancel reaches the exchange only while it lives: the job outlives neither.
+    std::weak_ptr<Job> job = m_job;
     OnlineHooks().ShowProgressBox(GameStrings().GetString("LarkmoorConnectProgressDlg", "ConnectingTitle"),
-                                  kProgressPicture);
+                                  kProgressPicture, [job] {
+                                      if (std::shared_ptr<Job> held = job.lock()) {
+                                          held->cancelRequested = true;
+                                          // A thread that handed its result over has no transfer to stop.
+                                          if (held->client != nullptr && !held->wake.IsPosted()) {
+                                              held->client->RequestStop();
+                                          }
+                                      }
+                                  });
     if (m_client != nullptr) {
         m_client->ClearStopRequest();
     }
@@ -83,6 +95,13 @@ void CLarkmoorDownloadPlayerDataProcess::OnInitialize() {
 void CLarkmoorDownloadPlayerDataProcess::OnUpdate(int32_t elapsedMs) {
     InitializeOnFirstUpdate();
     if (IsDead()) {
+        return;
+    }
+    // Cancelled from the progress box: the exchange ends now, its transfer told to stop; a result
+    // that came first stands.
+    if (m_job->cancelRequested && !m_job->wake.IsPosted()) {
+        m_cancelled = true;
+        Finish(false);
         return;
     }
     if (m_stopping) {
@@ -130,6 +149,9 @@ void CLarkmoorDownloadPlayerDataProcess::Finish(bool timedOut) {
         result = timedOut || exitCode == static_cast<uint32_t>(kLarkmoorThreadTimedOut)
                      ? kLarkmoorTimeout
                      : static_cast<int32_t>(exitCode);
+        if (m_cancelled) {
+            result = kLarkmoorCancelled;
+        }
     }
     OnlineHooks().HideProgressBox();
     if (m_resultHolder != nullptr) {
@@ -163,7 +185,9 @@ uint32_t CLarkmoorPostGameOutcomeProcess::RunThread(uintptr_t parameter) {
 }
 
 void CLarkmoorPostGameOutcomeProcess::OnInitialize() {
-    OnlineHooks().ShowProgressBox(GameStrings().GetString("LarkmoorPostProgressDlg", "PostingTitle"), kProgressPicture);
+    // A post is not offered a Cancel: a game's report is posted or its failure told.
+    OnlineHooks().ShowProgressBox(GameStrings().GetString("LarkmoorPostProgressDlg", "PostingTitle"), kProgressPicture,
+                                  {});
     if (m_client != nullptr) {
         m_client->ClearStopRequest();
     }

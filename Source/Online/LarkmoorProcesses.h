@@ -28,6 +28,7 @@ public:
 
     // Ends the exchange: the result is handed over, the progress box hidden, the done event set.
     void Kill() override;
+
     void OnUpdate(int32_t elapsedMs) override;
     void OnInitialize() override;
 
@@ -44,6 +45,7 @@ private:
     int64_t m_elapsedMs = 0;
     bool m_stopping = false;
     bool m_finished = false;
+    bool m_cancelled = false;
 };
 
 // Posts the report of a finished ranked or tournament game.

@@ -9,7 +9,7 @@ IOnlineHooks& OnlineHooks() {
     return installed ? *installed : baseHooks;
 }
 
-void IOnlineHooks::ShowProgressBox(const std::string&, const std::string&) {}
+void IOnlineHooks::ShowProgressBox(const std::string&, const std::string&, const std::function<void()>&) {}
 void IOnlineHooks::HideProgressBox() {}
 void IOnlineHooks::ShowPostOutcomeError(int32_t) {}
 void IOnlineHooks::QueueLogInForPostPopup() {}

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class IOnlineHooks {
 public:
     virtual ~IOnlineHooks() = default;
 
-    // The front end's progress box with a text and a picture, and its hiding.
-    virtual void ShowProgressBox(const std::string& text, const std::string& picture);
+    // The front end's progress box with a text and a picture, and its hiding. With a cancel, the box
+    // offers the player a Cancel button that runs it (on the main thread) while the box shows.
+    virtual void ShowProgressBox(const std::string& text, const std::string& picture,
+                                 const std::function<void()>& cancel);
     virtual void HideProgressBox();
     // The prompt that tells the player why a post failed (a result code of the client).
     virtual void ShowPostOutcomeError(int32_t result);

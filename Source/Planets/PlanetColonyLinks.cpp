@@ -13,7 +13,11 @@
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
+#include "Foundation/FormatString.h"
+
 #include <algorithm>
+#include <array>
+#include <new>
 
 namespace {
 // The logistics ability of the owner.
@@ -26,6 +30,42 @@ constexpr int32_t kGoodQualityTop = 15;
 int32_t LogisticsOf(const classStarShip* ship) {
     return ship->pShipType ? ship->pShipType->logistics : 0;
 }
+
+// The counter of fleetCounters that numbers fleets galaxy-wide.
+constexpr size_t kOrbitFleetNumberCounter = 0;
+
+// The orbit's ships summed into one ship for a quick question about the planet's defence: it has
+// no design, so it answers the attack and defence it was given per class.
+class CombinedOrbitDefender : public classStarShip {
+public:
+    void Add(classStarShip& ship) {
+        nHitPoints += ship.nHitPoints;
+        nBaseHitPoints += ship.nBaseHitPoints;
+        nTotalAttackRating += ship.CalcTotalAttackRating();
+        nTotalDefenseRating += ship.CalcTotalDefenseRating();
+        for (int32_t c = 0; c < 3; ++c) {
+            const auto k = static_cast<size_t>(c);
+            m_attack[k] += ship.GetAttack(c);
+            m_defense[k] += ship.GetDefense(c);
+            m_baseAttack[k] += ship.GetBaseAttack(c);
+            m_baseDefense[k] += ship.GetBaseDefense(c);
+        }
+    }
+    int32_t GetAttack(int32_t weaponClass) const override { return ByClass(m_attack, weaponClass); }
+    int32_t GetDefense(int32_t defenseClass) const override { return ByClass(m_defense, defenseClass); }
+    int32_t GetBaseAttack(int32_t weaponClass) const override { return ByClass(m_baseAttack, weaponClass); }
+    int32_t GetBaseDefense(int32_t defenseClass) const override { return ByClass(m_baseDefense, defenseClass); }
+
+private:
+    // Class 0-2 alone; any other class the sum of the three.
+    static int32_t ByClass(const std::array<int32_t, 3>& values, int32_t c) {
+        return c >= 0 && c < 3 ? values[static_cast<size_t>(c)] : values[0] + values[1] + values[2];
+    }
+    std::array<int32_t, 3> m_attack{};
+    std::array<int32_t, 3> m_defense{};
+    std::array<int32_t, 3> m_baseAttack{};
+    std::array<int32_t, 3> m_baseDefense{};
+};
 } // namespace
 
 void classPlanet::ChooseDefaultFiles() {
@@ -147,13 +187,20 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
     });
     classStarShip* strongest = ships.front();
     const int32_t limit = GetLogisticsLimit();
-    if (limit < 2 || !combine) {
-        // Forming an orbit fleet needs the fleet records of the ships; until then the strongest
-        // ship defends, as it does whenever no fleet can be made.
+    if (limit < 2) {
         defender = strongest;
         return false;
     }
-    auto* combined = new classStarShip();
+    if (combine) {
+        defender = MakeCombinedDefender(ships, limit);
+        return true;
+    }
+    defender = FormOrbitFleet(ships, limit);
+    return false;
+}
+
+classStarShip* classPlanet::MakeCombinedDefender(const std::vector<classStarShip*>& ships, int32_t limit) {
+    auto* combined = new CombinedOrbitDefender();
     combined->SetOwner(m_owner);
     combined->pHomeColony = GetColony();
     combined->pOrbitPlanet = this;
@@ -163,17 +210,63 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
     int32_t capacity = limit;
     for (classStarShip* ship : ships) {
         const int32_t logistics = LogisticsOf(ship);
-        if (ship != strongest && logistics > capacity) {
+        if (ship != ships.front() && logistics > capacity) {
             continue;
         }
         capacity -= logistics;
-        combined->nHitPoints += ship->nHitPoints;
-        combined->nBaseHitPoints += ship->nBaseHitPoints;
-        combined->nTotalAttackRating += ship->CalcTotalAttackRating();
-        combined->nTotalDefenseRating += ship->CalcTotalDefenseRating();
+        combined->Add(*ship);
     }
-    defender = combined;
-    return true;
+    return combined;
+}
+
+classStarShip* classPlanet::FormOrbitFleet(const std::vector<classStarShip*>& ships, int32_t limit) {
+    classGalaxy* galaxy = GetGalaxy();
+    classStarShip* strongest = ships.front();
+    if (galaxy == nullptr) {
+        return strongest;
+    }
+    if (CFleet* previous = GetOrbitFleet()) {
+        if (previous->IsFleet()) {
+            previous->Disband();
+        }
+        m_orbitFleet = nullptr;
+    }
+    auto* fleet = new (std::nothrow) CFleet(1);
+    if (fleet == nullptr) {
+        return strongest;
+    }
+    const int32_t number = galaxy->fleetCounters[kOrbitFleetNumberCounter]++;
+    fleet->nFleetID = number;
+    fleet->SetId(galaxy->nextShipId++);
+    fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
+    fleet->SetActive(0);
+    fleet->AddToList(galaxy->shipList);
+    fleet->SetSectorMapper(strongest->GetSectorMapper());
+    fleet->SetName(strongest->GetName());
+    fleet->SetOwner(strongest->GetOwner());
+    fleet->SetPosition(strongest->GetPosition());
+    int32_t capacity = limit;
+    for (classStarShip* ship : ships) {
+        // A ship another fleet holds would be taken from that fleet behind its back.
+        if (ship->IsInFleet()) {
+            continue;
+        }
+        const int32_t logistics = LogisticsOf(ship);
+        if (logistics <= capacity && fleet->AddShip(ship, 1, 1) != 0) {
+            capacity -= logistics;
+        }
+    }
+    if (fleet->GetMemberCount() == 0) {
+        if (strongest->IsInFleet()) {
+            // Nothing could join: the strongest ship defends alone.
+            fleet->Destroy(0);
+            return strongest;
+        }
+        fleet->AddShip(strongest, 1, 1);
+    }
+    m_orbitFleet = fleet;
+    galaxy->NoteOrbitFleetPlanet(this);
+    return fleet;
 }
 
 void classPlanet::ReleaseCombinedDefender(classStarShip* defender) {

@@ -11,6 +11,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
@@ -18,6 +19,7 @@
 #include "Turn/StoryGenerator.h"
 #include "Planets/PlanetsShared.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +37,8 @@ constexpr int32_t kEventTransfer = 4;
 constexpr int32_t kEventDefection = 7;
 constexpr int32_t kEventConquest = 2;
 constexpr const char* kConqueredPicture = "Gfx\\Conquered.png";
+// The first-time event flag of the current player's first invasion.
+constexpr size_t kFirstTimeInvasion = 4;
 
 // Ships of other civilizations bound for a planet that changed hands give up, unless their owner is
 // at war with the new owner (or, at peace, runs a trade route there).
@@ -68,6 +72,15 @@ void ReportDefectionVictory(classCivilization* oldCiv, classCivilization* newCiv
         FormatString(text, GameString("SocialNews", "Defection_Victory_AI"), oldName, newName, newName);
     }
     PopupHooks().QueueTitledMessageBox(picture, text, GameString("SocialNews", "Defection_Victory_Header"));
+}
+
+// A ship whose home colony went to another owner (or is gone) gets one of its owner's colonies.
+void RehomeShip(classGalaxy* galaxy, classStarShip& ship) {
+    if (galaxy != nullptr) {
+        galaxy->AssignHomeColony(&ship);
+    } else if (ship.pHomeColony != nullptr && ship.pHomeColony->owner != ship.GetOwner()) {
+        ship.pHomeColony = nullptr;
+    }
 }
 
 } // namespace
@@ -108,7 +121,10 @@ float classPlanet::CalcInfluence() const {
                 value *= 2.0f;
             }
         }
-        value += std::pow(static_cast<float>(civ->accumulatedInfluence), 0.3f);
+        // Points given away below nothing (a trade can take more than a civilization holds) add
+        // nothing: read as an unsigned number they would add the most there is, and the root of a
+        // negative number is no number at all.
+        value += std::pow(static_cast<float>(std::max(civ->accumulatedInfluence, 0)), 0.3f);
     }
     if (value <= 0.0f) {
         return 1.0f;
@@ -134,8 +150,22 @@ float classPlanet::GetLocalInfluence() const {
 }
 
 int32_t classPlanet::GetStrongestForeignInfluence() const {
-    // Influence values at a tile come from the zone-of-control map; without one there is none.
-    return -1;
+    if (m_sectorMapper == nullptr) {
+        return -1;
+    }
+    const CZocMap& zoc = m_sectorMapper->GetZocMap();
+    const int32_t column = GetTileX();
+    const int32_t row = GetTileY();
+    int32_t strongest = -1;
+    float most = 0.0f;
+    for (int32_t slot = 0; slot < kZocLayers; ++slot) {
+        const float influence = slot == m_owner ? 0.0f : zoc.GetInfluence(column, row, slot);
+        if (influence > most) {
+            most = influence;
+            strongest = slot;
+        }
+    }
+    return strongest;
 }
 
 void classPlanet::SetDefectionWarning(int32_t on) {
@@ -210,6 +240,7 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recou
     const int32_t oldOwner = m_owner;
     classCivilization* oldCiv = CivilizationInSlot(oldOwner);
     classCivilization* newCiv = CivilizationInSlot(newOwner);
+    const bool wasHomeworld = IsHomeworld() != 0;
     if (eventType == kEventDefection && oldCiv != nullptr && newOwner >= 0 && newOwner < kMaxCivs) {
         ++oldCiv->planetsLostTo[static_cast<size_t>(newOwner)];
     }
@@ -226,6 +257,7 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recou
             ship->ClearOrders(1);
             if (colony != nullptr && ship->pHomeColony == colony) {
                 ship->pHomeColony = nullptr;
+                RehomeShip(galaxy, *ship);
             }
         }
     }
@@ -251,15 +283,40 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recou
     if (eventType == kEventDefection) {
         ReportDefectionVictory(oldCiv, newCiv, m_name);
     }
+    FinishOwnerChange(oldCiv, oldOwner, wasHomeworld);
+}
+
+// What a change of owner ends with: the old owner's capital chosen again when it lost it, the
+// usable tiles matched to the new owner's figure, and the mining bases and asteroid-field workers
+// that served the planet for the old owner re-targeted.
+void classPlanet::FinishOwnerChange(classCivilization* oldCiv, int32_t oldOwner, bool wasHomeworld) {
+    if (wasHomeworld && oldCiv != nullptr) {
+        oldCiv->GetCapitalPlanet(0);
+    }
     if (m_surface) {
         AdjustUsableTiles(GetEffectiveQuality() - m_surface->CountUsableTiles());
+    }
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->ReleaseAsteroidFieldsOfPlanet(this, oldOwner);
+        galaxy->ReassignMiningBasesOfPlanet(this, oldOwner);
     }
 }
 
 void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
+    classCivilization* oldCiv = CivilizationInSlot(oldOwner);
     classCivilization* newCiv = CivilizationInSlot(newOwner);
+    const bool wasHomeworld = IsHomeworld() != 0;
+    const bool oldCivAlive = oldCiv != nullptr && !oldCiv->IsDead();
+    if (oldOwner == g_currentPlayer) {
+        // The player's footprint goes with the planet. It is taken out while the planet is still
+        // the player's (afterwards the stamp no longer answers for the player), and its tile is
+        // forgotten, so that a later stamp takes out no other source standing on that tile.
+        UpdateSensorStamp(1);
+        m_stampTileX = -1;
+        m_stampTileY = -1;
+    }
     if (classColony* colony = HandOver(newOwner)) {
         if (galaxy != nullptr) {
             colony->SetAcquisition(galaxy->turn, kEventConquest, oldOwner);
@@ -272,6 +329,7 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
         if (ship != nullptr && !ship->IsDestroyed() && ship->nHitPoints > 0) {
             ship->SetOwner(newOwner);
             ship->ClearOrders(1);
+            RehomeShip(galaxy, *ship);
             if (newOwner == g_currentPlayer || oldOwner == g_currentPlayer) {
                 InterfaceHooks().UpdateShipInPlanetShipList(ship, false);
             }
@@ -286,13 +344,35 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
         PopupHooks().QueueMessageBoxAt(kConqueredPicture, text, std::string(), true, m_position.x, m_position.y,
                                        m_position.z);
     }
-    if (newOwner == g_currentPlayer || oldOwner == g_currentPlayer) {
-        UpdateSensorStamp(newOwner == g_currentPlayer ? 0 : 1);
+    if (newOwner == g_currentPlayer) {
+        UpdateSensorStamp(0);
     }
-    if (m_surface) {
-        AdjustUsableTiles(GetEffectiveQuality() - m_surface->CountUsableTiles());
+    if (newOwner == g_currentPlayer && !bySpores && galaxy != nullptr &&
+        galaxy->firstTimeEvents[kFirstTimeInvasion] == 0) {
+        galaxy->firstTimeEvents[kFirstTimeInvasion] = 1;
+        const char* image = RuntimeRand() % 2 == 0 ? "mini_invasion" : "mini_fleet";
+        PopupHooks().QueueMiniEventMessage(image, GameString("EventScreen", "FirstInvasion"));
     }
+    if (oldCivAlive) {
+        oldCiv->CountColonies();
+        if (oldCiv->CheckEliminated()) {
+            ReportConquestElimination(*oldCiv, newCiv);
+        }
+    }
+    FinishOwnerChange(oldCiv, oldOwner, wasHomeworld);
     Notify(kNoticeInfoChanged);
+}
+
+void classPlanet::ReportConquestElimination(const classCivilization& oldCiv, classCivilization* newCiv) {
+    if (newCiv == nullptr) {
+        return;
+    }
+    const std::string oldName = oldCiv.displayName;
+    std::string text;
+    FormatString(text, GameString("EventScreen", "Event_PlayerDies"), oldName, std::string(newCiv->displayName), m_name,
+                 oldName);
+    PopupHooks().QueueMiniEventMessage("mini_meanwhile_dogfight", text);
+    ++newCiv->civsEliminated;
 }
 
 void classPlanet::DestroyByTerrorStar(int32_t attacker) {
@@ -309,6 +389,31 @@ void classPlanet::DestroyByTerrorStar(int32_t attacker) {
         if (ship != nullptr) {
             ship->SetDestroyed(1);
             ship = nullptr;
+        }
+    }
+    for (int32_t slot = 0; galaxy != nullptr && slot < kMaxCivs; ++slot) {
+        if (classCivilization* civ = galaxy->GetCivilization(slot)) {
+            civ->ForgetPlanet(this);
+        }
+    }
+    classColony* dying = GetColony();
+    if (galaxy != nullptr) {
+        galaxy->CancelOrdersToPlanet(this);
+        // No ship keeps the colony that is about to go as its home: those that had it get another
+        // of their owner's (the dying one no longer counts as the owner's).
+        std::vector<classStarShip*> homeless;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr && dying != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->pHomeColony == dying) {
+                ship->pHomeColony = nullptr;
+                homeless.push_back(ship);
+            }
+        }
+        if (dying != nullptr) {
+            dying->owner = -1;
+        }
+        for (classStarShip* ship : homeless) {
+            galaxy->AssignHomeColony(ship);
         }
     }
     if (classColony* colony = GetColony()) {

@@ -165,12 +165,20 @@ int32_t ApplyCustomMapDisplayNames(classGalaxy& galaxy, const std::string& path,
         }
         return renamed;
     }
-    // Planets are found before their stars are renamed: a star's new name renames its planets.
+    // Planets and asteroid fields are found before their stars are renamed: a star's new name
+    // renames its planets and fields.
     std::vector<std::pair<classPlanet*, const std::string*>> planets;
     for (const CustomMapPlanet& entry : map.planets) {
         classPlanet* planet = entry.displayName.empty() ? nullptr : galaxy.FindPlanetByName(entry.name.c_str());
         if (planet != nullptr) {
             planets.emplace_back(planet, &entry.displayName);
+        }
+    }
+    std::vector<std::pair<CAsteroidField*, const std::string*>> fields;
+    for (const CustomMapAsteroidField& entry : map.asteroidFields) {
+        CAsteroidField* field = entry.displayName.empty() ? nullptr : FieldNamed(galaxy, entry.name);
+        if (field != nullptr) {
+            fields.emplace_back(field, &entry.displayName);
         }
     }
     for (const CustomMapStar& entry : map.stars) {
@@ -184,12 +192,9 @@ int32_t ApplyCustomMapDisplayNames(classGalaxy& galaxy, const std::string& path,
         planet->SetNameAndBase(*name);
         ++renamed;
     }
-    for (const CustomMapAsteroidField& entry : map.asteroidFields) {
-        CAsteroidField* field = entry.displayName.empty() ? nullptr : FieldNamed(galaxy, entry.name);
-        if (field != nullptr) {
-            field->SetName(entry.displayName);
-            ++renamed;
-        }
+    for (const auto& [field, name] : fields) {
+        field->SetName(*name);
+        ++renamed;
     }
     return renamed;
 }

@@ -318,6 +318,10 @@ std::unique_ptr<MemBuffer> classGalaxy::TakeSaveImage(SaveImageFailure* why) {
         DebugError("Save game aborted: the computer players' turn did not end.");
         return fail(SaveImageFailure::kWorkersBusy);
     }
+    // A planet's orbit fleet lives only for the turn phase that formed it to defend the orbit:
+    // it is given up now, so the image (and the game that goes on) holds its ships as they stand
+    // alone in orbit.
+    DisbandOrbitFleets();
     InterfaceHooks().StopPlanetSurfaceThread();
     const bool built = BuildSaveImage(*buffer);
     InterfaceHooks().StartPlanetSurfaceThread();

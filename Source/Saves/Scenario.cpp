@@ -8,10 +8,15 @@
 #include "Rules/Topics.h"
 #include "Saves/DefinitionFile.h"
 
+#include "Saves/ScenarioEvents.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
-#include "Saves/ScenarioEvents.h"
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace {
 constexpr const char* kSlotKeys[kScenarioSlots] = {"Veduza", "Dividez", "Vodadoda", "Zeriru",    "Zuzeza",
@@ -481,13 +486,79 @@ std::string MakeTitleFromFileName(const std::string& baseName) {
     return title;
 }
 
-std::string ScenarioFileFault(const std::string& path) {
+namespace {
+bool SameScenarioName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The sections of a scenario file the editor wrote, in its order; the events' sections follow.
+std::vector<std::string> EditorScenarioSections() {
+    std::vector<std::string> order = {"INFO", "TEAM", "ACTIVE"};
+    order.insert(order.end(), std::begin(kSlotKeys), std::end(kSlotKeys));
+    for (const char* section : {"AGENTS", "MORALITY", "INTELLIGENCE", "UNIVERSE", "RULES", "TECHNOLOGY", "EVENT"}) {
+        order.emplace_back(section);
+    }
+    return order;
+}
+} // namespace
+
+std::string ScenarioFileCutBefore(std::string_view text) {
+    os::IniDocument document;
+    document.Parse(text);
+    const std::vector<std::string> sections = document.SectionNames();
+    // The editor writes "Version" 2 first; a file of the INFO heading alone was cut right after it.
+    const std::vector<std::string> info = document.SectionEntries("INFO");
+    const bool headingOnly = sections.size() == 1 && info.empty();
+    const std::string* version = document.FindValue("INFO", "Version");
+    const bool editorsStart =
+        !info.empty() && SameScenarioName(info.front().substr(0, info.front().find('=')), "Version");
+    if (sections.empty() || !SameScenarioName(sections[0], "INFO") ||
+        !(headingOnly || (editorsStart && version != nullptr && std::atoi(version->c_str()) >= kFileVersion2))) {
+        return {};
+    }
+    const std::vector<std::string> order = EditorScenarioSections();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == sections.size()) {
+            return order[i];
+        }
+        if (!SameScenarioName(sections[i], order[i])) {
+            return {};
+        }
+    }
+    // Then the count of events and each event's section, its description last.
+    const std::string* count = document.FindValue("EVENT", "count");
+    if (count == nullptr) {
+        return "EVENT";
+    }
+    const int32_t events = std::clamp(std::atoi(count->c_str()), 0, 10000);
+    for (int32_t i = 0; i < events; ++i) {
+        const std::string section = "EVENT" + std::to_string(i);
+        const size_t at = order.size() + static_cast<size_t>(i);
+        if (at < sections.size() && !SameScenarioName(sections[at], section)) {
+            return {};
+        }
+        if (at >= sections.size() || document.FindValue(section, "description") == nullptr) {
+            return section;
+        }
+    }
+    return {};
+}
+
+std::string ScenarioFileFault(const std::string& path, std::string* missingSection) {
     std::string text;
     if (std::string fault = ReadSetupFileText(path, text); !fault.empty()) {
         return fault;
     }
     switch (os::IniDocument::CheckText(text, "INFO")) {
     case os::IniTextFault::None:
+        if (std::string cut = ScenarioFileCutBefore(text); !cut.empty()) {
+            if (missingSection != nullptr) {
+                *missingSection = cut;
+            }
+            return "ScenarioFileCut";
+        }
         return {};
     case os::IniTextFault::Empty:
         return "SetupFileEmpty";

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MemBuffer;
@@ -130,8 +131,15 @@ private:
 
 // Why the file cannot be played as a scenario: empty when it reads as one, else the key of the
 // reason among the "GalaxyWnd" texts: unreadable, empty, not text or a line that is neither a
-// heading, a setting nor a comment (cut short or damaged), or no INFO heading.
-std::string ScenarioFileFault(const std::string& path);
+// heading, a setting nor a comment (cut short or damaged), no INFO heading, or a file the editor
+// wrote that was cut at a line end ("ScenarioFileCut": the section it ends before goes to
+// missingSection, for the text's "%s").
+std::string ScenarioFileFault(const std::string& path, std::string* missingSection = nullptr);
+// The section a scenario file the scenario editor wrote ends before, when it was cut short at a
+// line end (so that it still reads as whole INI): the editor writes every section in a fixed order,
+// its events' sections last, each ending with its "description". Empty for a whole file, and for a
+// file of another order (written by hand), which keeps its own gaps.
+std::string ScenarioFileCutBefore(std::string_view text);
 
 // The INFO "Title" (line breaks from "|"), or a title made from the file's base name.
 std::string ReadScenarioTitle(const std::string& path);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CCampaign;
@@ -36,6 +37,9 @@ public:
     virtual void ReleaseRunningCampaign() {}
     virtual void SetupLoadingScreen(const std::string& /*title*/, const std::string& /*background*/, bool /*hint*/,
                                     const std::string& /*hintPicture*/, bool /*raceHint*/) {}
+    // The loading screen set up last offers a Cancel button that runs the function (main thread)
+    // until the screen is set up again or hidden; an empty function offers none.
+    virtual void OfferLoadingScreenCancel(const std::function<void()>& /*cancel*/) {}
     virtual bool IsLoadingScreenIdle() { return true; }
     virtual void ShowLoadingScreen() {}
     virtual void CloseLoadingScreen() {}

@@ -24,8 +24,10 @@ void ShellOnlineHooks::ShowRankingAfterPost() {
     }
 }
 
-void ShellOnlineHooks::ShowProgressBox(const std::string& text, const std::string& picture) {
+void ShellOnlineHooks::ShowProgressBox(const std::string& text, const std::string& picture,
+                                       const std::function<void()>& cancel) {
     FrontEndScreens().SetupLoadingScreen(text, picture, false, std::string(), false);
+    FrontEndScreens().OfferLoadingScreenCancel(cancel);
     FrontEndScreens().ShowLoadingScreen();
 }
 

@@ -12,6 +12,7 @@ public:
     void QueueLogInForPostPopup() override;
     void ShowRankingAfterPost() override;
     // The loading screen with the caption over the picture, without a hint; hidden again after.
-    void ShowProgressBox(const std::string& text, const std::string& picture) override;
+    void ShowProgressBox(const std::string& text, const std::string& picture,
+                         const std::function<void()>& cancel) override;
     void HideProgressBox() override;
 };

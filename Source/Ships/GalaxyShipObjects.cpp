@@ -109,7 +109,10 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version)
 void classGalaxy::DisbandOrbitFleets() {
     for (classPlanet* planet : orbitFleetPlanets) {
         if (CFleet* fleet = planet->GetOrbitFleet()) {
-            fleet->Disband();
+            // A fleet a battle already broke up (one member or none left) is gone.
+            if (fleet->IsFleet()) {
+                fleet->Disband();
+            }
             planet->SetOrbitFleet(nullptr);
         }
     }

@@ -479,20 +479,13 @@ bool classStarShip::AttackOrbitDefender(classPlanet* planet) {
     if (planet == nullptr) {
         return false;
     }
+    // The strongest ship in orbit, or the planet's orbit fleet of the ships its logistics limit
+    // lets fight together. The fleet stays with the galaxy until the end of the turn phase, so a
+    // battle shown later still finds it; its dead members leave the orbit as they are destroyed
+    // and the living ones keep their slots.
     classStarShip* defender = nullptr;
-    // A defender combined from several orbiting ships is made for this fight and belongs to us.
-    const bool combined = planet->GetOrbitalDefender(defender, 1);
-    auto releaseCombined = [&] {
-        if (!combined || defender == nullptr) {
-            return;
-        }
-        if (classGalaxy* galaxy = GetGalaxy()) {
-            galaxy->CancelOrdersToTarget(defender);
-        }
-        classPlanet::ReleaseCombinedDefender(defender);
-    };
+    planet->GetOrbitalDefender(defender, 0);
     if (defender == nullptr || defender->nHitPoints <= 0) {
-        releaseCombined();
         return false;
     }
     Attack(defender, nullptr);
@@ -501,7 +494,6 @@ bool classStarShip::AttackOrbitDefender(classPlanet* planet) {
         planet->UpdateOrbitalPower();
         planet->NotifyInfoChanged();
     }
-    releaseCombined();
     return nHitPoints <= 0;
 }
 

@@ -73,6 +73,9 @@ def fixed_entries():
                          "", None))
     out.append(Entry("Data/CustomMaps/Crossroads.XR2Map", "file", "CGalaxyWnd (custom map list) and the galaxy creation",
                      "tessaro-makemap (Tools/Tessaro/Document/ContentMaps.cpp)", None))
+    for picture in picturetable.planet_class_pictures():
+        out.append(Entry(picture.name, "file", "planets without a surface of their own (PlanetSceneTextureName)",
+                         "picturetable.planet_class_pictures", None))
     for name in picturetable.IMPROVEMENT_STATS:
         out.append(Entry(f"Gfx/Improvements/ImpStat_{name}.png", "file", "planet screens (statistic pictures)",
                          "picturetable.IMPROVEMENT_STATS", None))
@@ -107,8 +110,9 @@ def model_entries(content):
 
 
 def map_editor_entries(data):
-    """The star pictures and planet surfaces of the map editor's texture tables."""
-    return [Entry(p.name, "file", "map editor graphics (star and planet texture tables)",
+    """The star pictures and planet surfaces of the map editor's texture tables, its toolbar and the
+    race logos of its planet icons."""
+    return [Entry(p.name, "file", "map editor graphics (texture tables, toolbar, planet icons)",
                   "picturetable.map_editor_pictures", None) for p in picturetable.map_editor_pictures(data)]
 
 

@@ -258,10 +258,7 @@ def fixed_pictures():
                            symbol=symbol))
     for index, (a, b) in enumerate(BAND_COLOURS):
         out.append(Picture(f"Gfx/Planets/C{index:02d}.png", (256, 128), "planet", colours=[a, b], bands=5 + index))
-    # A planet of quality 0 is given no surface of its own: the map draws it with the picture of its
-    # quality, a dusty rock.
-    out.append(Picture("Gfx/Planets/Class_0.png", (256, 128), "planet", colours=[(70, 64, 58), (150, 138, 120)],
-                       bands=6))
+    out += planet_class_pictures()
     for kind, (a, b) in PLANET_KINDS.items():
         for number in (1, 2):
             out.append(Picture(f"Gfx/Planets/Planet{kind}_{number:02d}.png", (256, 128), "planet", colours=[a, b],
@@ -571,11 +568,6 @@ def model_pictures(data):
     return out
 
 
-# The map editor's star pictures by star Type 0-6 (its own set, beside the game's star types): the
-# texture, its halo ("Halo" before ".png") and the fixed-function twin ("_" + name).
-MAP_EDITOR_STARS = [("WhiteStar", 0xF0F4FF), ("BlueStar", 0x90B8FF), ("RedStar", 0xFF7050),
-                    ("OrangeStar", 0xFFA850), ("YellowStar", 0xFFE890), ("GreenStar", 0x90F0A0),
-                    ("PurpleStar", 0xC090FF)]
 # The map editor's planet surfaces by Quality 0-26 (names repeat; the file lookup ignores case, so
 # "Class_20.png" and "class_20.png" are one file).
 MAP_EDITOR_SURFACES = ["C02.png", "C00.png", "C05.png", "C07.png", "Crimson.png", "Azure.png", "Umber.png",
@@ -583,9 +575,14 @@ MAP_EDITOR_SURFACES = ["C02.png", "C00.png", "C05.png", "C07.png", "Crimson.png"
                        "Class_27.png", "class_14.png"] + ["Azure.png"] * 6 + ["class_20.png"] * 5 + ["class_27.png"]
 MAP_EDITOR_SURFACE_COLOURS = {"crimson": ((120, 30, 30), (220, 90, 70)), "azure": ((30, 70, 150), (110, 180, 240)),
                               "umber": ((70, 50, 30), (150, 110, 70)), "ochre": ((140, 100, 30), (220, 180, 90)),
-                              "verdant": ((30, 90, 40), (120, 200, 110)), "class_20": ((80, 80, 90), (170, 160, 150)),
-                              "earth": ((30, 80, 150), (90, 160, 80)), "class_27": ((110, 60, 120), (220, 160, 200)),
-                              "class_14": ((150, 130, 100), (230, 210, 170))}
+                              "verdant": ((30, 90, 40), (120, 200, 110)), "earth": ((30, 80, 150), (90, 160, 80))}
+
+
+# The map editor's planet icons of the owner slots whose logo in its table no race of our data names
+# (slot 2's second logo, slots 10 and 11, and the Kesh Varins' number 23): (file below Gfx/Race,
+# the logo whose race colour it takes, or a colour).
+MAP_EDITOR_RACE_LOGOS = [("RaceLogo_AltResistance.png", "RaceLogo02.png"), ("RaceLogo_Zirude.png", "RaceLogo10.png"),
+                         ("RaceLogo_Zerar.png", "RaceLogo11.png"), ("RaceLogo23.png", 0xB8503C)]
 
 
 # New, Open, Save, the seven modes (Select, Star, Planet, Resource, Ship, Asteroid Field, Ascension
@@ -595,26 +592,54 @@ MAP_EDITOR_TOOLBAR_SYMBOLS = ("square", "arrow", "bars", "chevron", "star", "cir
                               "diamond", "eye")
 
 
-def map_editor_pictures(data):
-    """The pictures only the map editor's graphics name: its seven star textures with halos and
-    fixed-function twins, and the planet surfaces of its Quality table that the game does not ship
-    (a star picture the game's star types already make, "YellowStar.png", is the game's)."""
-    game = {p.name.lower() for _, p in rule_data_pictures(data)} | {p.name.lower() for p in model_pictures(data)}
+# The map's planet pictures by quality, "Class_0.png" to "Class_36.png" (PlanetSceneTextureName): a
+# planet without a surface of its own (a custom map's, a tournament's) is drawn with the picture of
+# its quality, from a dusty rock at 0 through barren and desert worlds to seas and green land.
+PLANET_CLASSES = 37
+PLANET_CLASS_STEPS = [  # (from quality, dark colour, light colour, sea level or None for bands)
+    (0, (70, 64, 58), (150, 138, 120), None),
+    (1, (74, 70, 78), (142, 132, 120), None),
+    (6, (112, 58, 36), (214, 140, 84), None),
+    (11, (120, 96, 52), (210, 186, 120), None),
+    (16, (40, 78, 128), (120, 150, 88), 0.55),
+    (26, (30, 74, 150), (96, 176, 96), 0.45),
+]
+
+
+def planet_class_pictures():
+    """One picture per quality, in the look of its step of PLANET_CLASS_STEPS."""
     out = []
-    for name, colour in MAP_EDITOR_STARS:
-        for picture in (Picture(f"Gfx/Stars/{name}.png", (128, 128), "star", colours=[colour]),
-                        Picture(f"Gfx/Stars/{name}Halo.png", (128, 128), "halo", colours=[colour]),
-                        Picture(f"Gfx/Stars/_{name}.png", (128, 128), "star", colours=[colour], seed=1)):
-            if picture.name.lower() not in game:
-                out.append(picture)
+    for quality in range(PLANET_CLASSES):
+        start, dark, light, sea = [step for step in PLANET_CLASS_STEPS if step[0] <= quality][-1]
+        options = {"bands": 5 + quality % 4} if sea is None else {"sea": sea}
+        out.append(Picture(f"Gfx/Planets/Class_{quality}.png", (256, 128), "planet", colours=[dark, light], **options))
+    return out
+
+
+def map_editor_pictures(data):
+    """The pictures only the map editor's graphics name (its stars are the game's star types): the
+    planet surfaces of its Quality table that the game does not ship, its toolbar and the race
+    logos of its planet icons that the races' data does not name."""
+    game_rows = rule_data_pictures(data)
+    game = {p.name.lower() for _, p in game_rows} | {p.name.lower() for p in model_pictures(data)}
+    game |= {p.name.lower() for p in planet_class_pictures()}
+    out = []
+    for name, like in MAP_EDITOR_RACE_LOGOS:
+        if isinstance(like, str):
+            model = next(p for _, p in game_rows if p.name.lower() == f"gfx/race/{like}".lower())
+            colours = list(model.colours)
+        else:
+            colours = [like]
+        if f"gfx/race/{name}".lower() not in game:
+            out.append(Picture(f"Gfx/Race/{name}", (64, 64), "logo", colours=colours))
     # The map editor's toolbar pictures, 16 x 15 each, side by side in the order of its buttons.
     out.append(Picture(MAP_EDITOR_TOOLBAR, (16 * len(MAP_EDITOR_TOOLBAR_SYMBOLS), 15), "icon", colours=[0x404040],
                        frames=len(MAP_EDITOR_TOOLBAR_SYMBOLS), symbols=MAP_EDITOR_TOOLBAR_SYMBOLS))
     seen = set()
     for index, name in enumerate(MAP_EDITOR_SURFACES):
         stem = os.path.splitext(name)[0].lower()
-        if stem in seen or stem not in MAP_EDITOR_SURFACE_COLOURS:
-            continue  # the C.. surfaces are the game's own, made above
+        if stem in seen or stem not in MAP_EDITOR_SURFACE_COLOURS or f"gfx/planets/{name}".lower() in game:
+            continue  # the C.. surfaces and the Class_ pictures are the game's own, made above
         seen.add(stem)
         a, b = MAP_EDITOR_SURFACE_COLOURS[stem]
         out.append(Picture(f"Gfx/Planets/{name}", (256, 128), "planet", colours=[a, b], bands=5 + index % 7))
@@ -627,6 +652,27 @@ def cursor_ini():
     for name, _, frames, hx, hy in CURSORS:
         lines += [f"[{name}]", f"Frames={frames}", f"Hot spot x={hx}", f"Hot spot y={hy}", ""]
     return "\r\n".join(lines).encode("cp1252")
+
+
+def stale_case_twins(content, names):
+    """Files beside the table's pictures whose names differ from one of them only in letter case and
+    that the table does not make (left by an older table): the game's file lookup ignores case, so
+    such a twin could be read in place of the table's picture."""
+    made = set(names)
+    by_folder = {}
+    for name in names:
+        by_folder.setdefault(os.path.dirname(name), set()).add(os.path.basename(name).lower())
+    stale = []
+    for folder, lowered in sorted(by_folder.items()):
+        try:
+            present = os.listdir(os.path.join(content, folder))
+        except OSError:
+            continue
+        for entry in sorted(present):
+            name = f"{folder}/{entry}" if folder else entry
+            if entry.lower() in lowered and name not in made:
+                stale.append(os.path.join(content, folder, entry))
+    return stale
 
 
 def all_pictures(data):

@@ -77,10 +77,10 @@ protected:
     }
 
     int32_t Generate(const NewGameSetup& setup, uint32_t seed) {
-        // As a new game: the game id is drawn first, then the galaxy is made.
+        // As a new game is made: the game id is drawn first, then the galaxy (the generation is
+        // looked at before play is readied).
         SeedRuntimeRandom(seed);
-        galaxy->StampNewGame(setup.galaxyFormat);
-        const int32_t result = galaxy->CreateGalaxy(&setup);
+        const int32_t result = galaxy->CreateNewGame(setup) ? 1 : 0;
         mapper = GetGlobalSectorMapper();
         return result;
     }
@@ -271,19 +271,46 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
     // own style, fleets numbered apart from ships and the planets' image carrying the explorers' claims
     // (a count word per planet) changed them again, as did its guard rating, a word per planet, and
     // the computer players' planning record of version 6 carrying the territory share, the influence
-    // total, the share treaties' bonuses and the destabilization spending.)
+    // total, the share treaties' bonuses and the destabilization spending; a renamed home or minor race
+    // system renaming its asteroid fields changed size 2's.)
     struct Case {
         int32_t size;
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x673a881a81d3a7e8ull}, Case{2, 7u, 0xbdb2b0de51436568ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x673a881a81d3a7e8ull}, Case{2, 7u, 0x5dc3c59cd3c074b1ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);
         EXPECT_EQ(GalaxyImageHash(*galaxy, Fingerprint()), c.hash)
             << "size " << c.size << std::hex << " 0x" << GalaxyImageHash(*galaxy, Fingerprint());
     }
+}
+
+// A home system renamed for its race renames the asteroid fields of the system with it.
+TEST_F(GalaxyGenerationCivsTest, EveryAsteroidFieldBearsTheNameItsStarEndsWith) {
+    NewGameSetup setup = Setup(2);
+    setup.minorRaces = 9;
+    ASSERT_NE(Generate(setup, 7u), 0);
+    int32_t renamedHomes = 0;
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        const classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        const classStar* home = civ != nullptr && civ->capitalPlanet ? civ->capitalPlanet->GetStar() : nullptr;
+        renamedHomes +=
+            home != nullptr && home->GetName() != galaxy->starNames[static_cast<size_t>(home->GetId())].data();
+    }
+    ASSERT_GT(renamedHomes, 0) << "some home systems took their race's names";
+    int32_t checked = 0;
+    for (int32_t id = 0; id < galaxy->asteroidFieldCount; ++id) {
+        const CAsteroidField* field = galaxy->GetAsteroidField(id);
+        const classStar* star = field != nullptr ? galaxy->GetStar(field->GetStarId()) : nullptr;
+        if (star == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(field->GetName().rfind(star->GetName() + " ", 0), 0u) << field->GetName() << " / " << star->GetName();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(GalaxyGenerationCivsTest, HomeSurfacesKeepTheirHeights) {

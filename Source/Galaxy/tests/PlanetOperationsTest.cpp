@@ -4,6 +4,8 @@
 // galaxy's indexes of wonders and trade goods run on real improvements.
 #include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
+#include "Galaxy/ZocMap.h"
+#include "Ships/Fleet.h"
 #include "Core/GameTexts.h"
 #include "Turn/StoryGenerator.h"
 
@@ -120,7 +122,36 @@ TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
     EXPECT_EQ(combined->nTotalAttackRating, guards[1]->CalcTotalAttackRating() + guards[2]->CalcTotalAttackRating());
     EXPECT_EQ(combined->nHitPoints, 20);
     EXPECT_EQ(combined->GetOwner(), 1);
+    for (int32_t c : {-1, 0, 1, 2}) {
+        EXPECT_EQ(combined->GetAttack(c), guards[1]->GetAttack(c) + guards[2]->GetAttack(c)) << c;
+        EXPECT_EQ(combined->GetDefense(c), guards[1]->GetDefense(c) + guards[2]->GetDefense(c)) << c;
+    }
+    EXPECT_GT(combined->GetAttack(-1), 0) << "a combined defender can fire";
     mapper->RemoveShip(combined.get());
+
+    // Without combining, the same ships form the planet's orbit fleet, which the galaxy keeps.
+    EXPECT_FALSE(planet->GetOrbitalDefender(defender, 0));
+    ASSERT_NE(defender, nullptr);
+    ASSERT_TRUE(defender->IsFleet());
+    auto* fleet = static_cast<CFleet*>(defender);
+    EXPECT_EQ(fleet->GetMembers(), (std::vector<classStarShip*>{guards[1], guards[2]}));
+    EXPECT_EQ(planet->GetOrbitFleet(), fleet);
+    EXPECT_EQ(galaxy->orbitFleetPlanets.count(planet), 1u);
+    EXPECT_EQ(fleet->GetOwner(), 1);
+    EXPECT_EQ(fleet->GetName(), guards[1]->GetName());
+    EXPECT_EQ(guards[1]->pOrbitPlanet, planet) << "the members stay in orbit";
+    // Asked again, the planet gives up its old orbit fleet and forms a new one.
+    classStarShip* again = nullptr;
+    planet->GetOrbitalDefender(again, 0);
+    EXPECT_NE(again, defender);
+    EXPECT_FALSE(fleet->IsFleet());
+    galaxy->DisbandOrbitFleets();
+    EXPECT_EQ(planet->GetOrbitFleet(), nullptr);
+    EXPECT_EQ(guards[1]->GetFleetID(), -1);
+    EXPECT_EQ(guards[1]->pOrbitPlanet, planet);
+    // The two given-up fleets are the only objects of the galaxy's ship list here.
+    galaxy->shipList->DeleteAll();
+    galaxy->shipList = nullptr;
 }
 
 TEST_F(PlanetOperations, QualityZeroKeepsTheStarportTile) {
@@ -173,14 +204,32 @@ TEST_F(PlanetOperations, InfluenceEdges) {
     owned->SetBaseInfluence(600);
     EXPECT_FLOAT_EQ(owned->CalcInfluence(), 500.0f);
     EXPECT_TRUE(log.Contains("Warning: Excessive Influence on planet."));
+    // Influence points given away below nothing add nothing (and make no figure that is no number).
+    owned->SetBaseInfluence(40);
+    civ->accumulatedInfluence = 0;
+    const float without = owned->CalcInfluence();
+    civ->accumulatedInfluence = -250;
+    EXPECT_FLOAT_EQ(owned->CalcInfluence(), without);
+    civ->accumulatedInfluence = 0;
 }
 
 TEST_F(PlanetOperations, TheDefectionWarningIsToldOnce) {
     galaxy->storyGenerator = new CStoryGenerator();
+    // The owner's own culture is strongest on the tile; of the foreign ones slot 3's, then 2's.
+    CZocMap& zoc = mapper->GetZocMap();
+    const int32_t x = planet->GetTileX();
+    const int32_t y = planet->GetTileY();
+    zoc.AddInfluence(x, y, planet->GetOwner(), 50.0f, 3.0f, true);
+    zoc.AddInfluence(x, y, 2, 5.0f, 3.0f, true);
+    zoc.AddInfluence(x, y, 3, 8.0f, 3.0f, true);
+    EXPECT_EQ(planet->GetStrongestForeignInfluence(), 3);
     planet->SetDefectionWarning(1);
     planet->SetDefectionWarning(1);
     EXPECT_EQ(galaxy->storyGenerator->GetEventCount(), 1);
     EXPECT_EQ(galaxy->storyGenerator->GetEvent(0)->GetStoryId(), 90);
+    EXPECT_EQ(galaxy->storyGenerator->GetEvent(0)->GetPlayers(), (std::vector<int32_t>{planet->GetOwner(), 3}));
+    zoc.Clear();
+    EXPECT_EQ(planet->GetStrongestForeignInfluence(), -1) << "no foreign culture on the tile";
     planet->ChangeOwner(1, 1, 0, -1);
     EXPECT_EQ(planet->GetDefectionWarning(), 0) << "a change of owner clears it";
     delete galaxy->storyGenerator;

@@ -14,8 +14,8 @@ class PlanetSceneGraphicTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device.Get(), {1, 1, 1});
-        for (const char* file :
-             {"Class_3.png", "Class_19.png", "Own.png", "Light_Noise.png", "PlanetHalo.png", "Moon_1.png"}) {
+        for (const char* file : {"Class_0.png", "Class_3.png", "Class_19.png", "Class_36.png", "Own.png",
+                                 "Light_Noise.png", "PlanetHalo.png", "Moon_1.png"}) {
             resources.AddSolidTexture(device.Get(), file, 0xFF4080C0u);
         }
     }
@@ -31,6 +31,10 @@ TEST_F(PlanetSceneGraphicTest, TheSpherePictureIsThePlanetsOwnOnlyInsideTheGameF
         int32_t quality;
         const char* expected;
     } cases[] = {{"", 3, "Class_3.png"},
+                 {"", 0, "Class_0.png"},
+                 // The last picture is the highest quality's, and past it the last shows.
+                 {"", kPlanetClassPictures - 1, "Class_36.png"},
+                 {"", 52, "Class_36.png"},
                  {"Own.png", 3, "Own.png"},
                  {"Gfx\\Planets\\Own.png", 3, "Gfx\\Planets\\Own.png"},
                  {"..\\Own.png", 3, ""},

@@ -50,7 +50,8 @@ TEST_F(ProcessFixture, TheDownloadHandsItsResultToTheScreen) {
     EXPECT_EQ(result, kLarkmoorSuccess);
     EXPECT_TRUE(done.IsPosted());
     EXPECT_TRUE(client.HasCharacters());
-    EXPECT_EQ(onlineHooks.Calls(), (Calls{"ShowProgressBox:Connecting:.\\gfx\\TitleBack.png", "HideProgressBox"}));
+    EXPECT_EQ(onlineHooks.Calls(),
+              (Calls{"ShowProgressBox:Connecting:.\\gfx\\TitleBack.png:cancel", "HideProgressBox"}));
 
     // A refused login is the screen's to show.
     done.Reset();
@@ -77,6 +78,36 @@ TEST_F(ProcessFixture, ADownloadPastItsTimeLimitIsStopped) {
     EXPECT_TRUE(done.IsPosted());
     EXPECT_TRUE(log.Contains("CLarkmoorDownloadPlayerDataProcess: Connection timed out."));
     EXPECT_EQ(onlineHooks.Calls().back(), "HideProgressBox");
+}
+
+// The progress box's Cancel, while the service holds the exchange up: the next update ends it,
+// its transfer stopped at once (well before any time limit), with the cancelled result.
+TEST_F(ProcessFixture, ADownloadCancelledFromTheProgressBoxEndsAtOnce) {
+    service.rawReplies["GetCharacters"].hang = true;
+    CLarkmoorDownloadPlayerDataProcess process(&done, &result, &client, {"ana", "s3cret"});
+    process.OnUpdate(0);
+    for (int i = 0; i < 2000 && service.Methods().size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(onlineHooks.progressCancel) << "the progress box offers no Cancel";
+    process.OnUpdate(16);
+    EXPECT_FALSE(process.IsDead());
+    const auto before = std::chrono::steady_clock::now();
+    onlineHooks.progressCancel();
+    process.OnUpdate(16);
+    EXPECT_TRUE(process.IsDead());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_EQ(result, kLarkmoorCancelled);
+    EXPECT_TRUE(done.IsPosted());
+    EXPECT_EQ(onlineHooks.Calls().back(), "HideProgressBox");
+    // A Cancel left over once the exchange is gone reaches nothing.
+    onlineHooks.progressCancel();
+    // The client takes the next exchange.
+    service.rawReplies.clear();
+    done.Reset();
+    CLarkmoorDownloadPlayerDataProcess again(&done, &result, &client, {"ana", "s3cret"});
+    RunUntilDead(again, 16);
+    EXPECT_EQ(result, kLarkmoorSuccess);
 }
 
 TEST_F(ProcessFixture, ADownloadWhoseThreadCannotStart) {

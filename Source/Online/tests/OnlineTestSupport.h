@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,13 +35,18 @@ inline GameReportFacts SampleReportFacts() {
 
 class RecordingOnlineHooks : public IOnlineHooks {
 public:
-    void ShowProgressBox(const std::string& text, const std::string& picture) override {
-        Record("ShowProgressBox:" + text + ":" + picture);
+    void ShowProgressBox(const std::string& text, const std::string& picture,
+                         const std::function<void()>& cancel) override {
+        progressCancel = cancel;
+        Record("ShowProgressBox:" + text + ":" + picture + (cancel ? ":cancel" : ""));
     }
     void HideProgressBox() override { Record("HideProgressBox"); }
     void ShowPostOutcomeError(int32_t result) override { Record("ShowPostOutcomeError:" + std::to_string(result)); }
     void QueueLogInForPostPopup() override { Record("QueueLogInForPostPopup"); }
     void ShowRankingAfterPost() override { Record("ShowRankingAfterPost"); }
+
+    // The Cancel the last progress box offered (empty when it offered none).
+    std::function<void()> progressCancel;
 
     std::vector<std::string> Calls() const {
         std::lock_guard<std::mutex> lock(m_mutex);

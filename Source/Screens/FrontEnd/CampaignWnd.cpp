@@ -498,8 +498,9 @@ void CCampaignWnd::BeginMission() {
     // A damaged mission scenario starts no mission: the player is told which file and why, and the
     // chooser stays.
     const std::string scenario = MissionScenarioPath(*m_campaign);
-    if (!scenario.empty() && RefuseDamagedSetupFile(scenario, ScenarioFileFault(scenario),
-                                                    GameString(kCampaignChooserTexts, "ScreenTitle"))) {
+    std::string missing;
+    if (!scenario.empty() && RefuseDamagedSetupFile(scenario, ScenarioFileFault(scenario, &missing),
+                                                    GameString(kCampaignChooserTexts, "ScreenTitle"), missing)) {
         Refresh();
         return;
     }

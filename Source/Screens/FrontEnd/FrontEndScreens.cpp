@@ -135,6 +135,12 @@ void FrontEndScreensLink::SetupLoadingScreen(const std::string& title, const std
     }
 }
 
+void FrontEndScreensLink::OfferLoadingScreenCancel(const std::function<void()>& cancel) {
+    if (m_loading) {
+        m_loading->OfferCancel(cancel);
+    }
+}
+
 bool FrontEndScreensLink::IsLoadingScreenIdle() {
     return !m_loading || m_loading->IsHidden();
 }

@@ -18,6 +18,7 @@ public:
     void ReleaseRunningCampaign() override;
     void SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
                             const std::string& hintPicture, bool raceHint) override;
+    void OfferLoadingScreenCancel(const std::function<void()>& cancel) override;
     bool IsLoadingScreenIdle() override;
     void ShowLoadingScreen() override;
     void CloseLoadingScreen() override;

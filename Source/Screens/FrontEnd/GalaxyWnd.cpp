@@ -203,14 +203,17 @@ void FillCombo(ComboBoxWin* combo, const SetupFileTable& table, const char* firs
 }
 } // namespace
 
-bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault, const char* caption) {
+bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault, const char* caption,
+                            const std::string& detail) {
     if (fault.empty()) {
         return false;
     }
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string text =
-        FormatText(GameString(kGalaxyTexts, "SetupFileRefused"), name.c_str(), GameString(kGalaxyTexts, fault.c_str()));
+    // A reason with a detail (the section a cut file ends before) names it.
+    const std::string reason = detail.empty() ? std::string(GameString(kGalaxyTexts, fault.c_str()))
+                                              : FormatText(GameString(kGalaxyTexts, fault.c_str()), detail.c_str());
+    const std::string text = FormatText(GameString(kGalaxyTexts, "SetupFileRefused"), name.c_str(), reason.c_str());
     DebugMessage("Setup file %s refused: %s", path.c_str(), fault.c_str());
     QueueTitledMessageBox("", text.c_str(),
                           caption != nullptr ? caption : GameString(kGalaxyTexts, "SetupFileRefusedTitle"), "");
@@ -303,7 +306,9 @@ void ApplyCustomMapAndScenario(const std::string& mapName, const std::string& sc
         setup->customMapPath.clear();
     }
     std::string scenario = ResolveSetupFile(ScenarioTable(), scenarioName);
-    if (!scenario.empty() && RefuseDamagedSetupFile(scenario, ScenarioFileFault(scenario))) {
+    std::string missing;
+    if (!scenario.empty() &&
+        RefuseDamagedSetupFile(scenario, ScenarioFileFault(scenario, &missing), nullptr, missing)) {
         scenario.clear();
     }
     if (!scenario.empty()) {
@@ -635,7 +640,8 @@ void CGalaxyWnd::OnScenarioChanged() {
     NewGameSetup* setup = SetupRecord();
     const char* text = m_scenarioCombo != nullptr ? m_scenarioCombo->GetSelectedText() : nullptr;
     const std::string path = text != nullptr ? ResolveSetupFile(ScenarioTable(), text) : std::string();
-    if (!path.empty() && RefuseDamagedSetupFile(path, ScenarioFileFault(path))) {
+    std::string missing;
+    if (!path.empty() && RefuseDamagedSetupFile(path, ScenarioFileFault(path, &missing), nullptr, missing)) {
         // The earlier choice stands.
         m_scenarioCombo->SelectText(m_scenarioName.c_str(), 0);
         return;

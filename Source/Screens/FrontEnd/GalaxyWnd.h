@@ -113,5 +113,7 @@ void ApplyCustomMapAndScenario(const std::string& mapName, const std::string& sc
 void ResetGalaxyPageTables();
 // A setup file's fault (the key of its reason among the galaxy page's texts; empty when the file is
 // sound) told to the player in a message box that names the file and why, under the caption given
-// (the galaxy page's when none), and logged. True when the file is refused.
-bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault, const char* caption = nullptr);
+// (the galaxy page's when none), and logged; a detail (the section a cut scenario ends before) goes
+// into the reason's text. True when the file is refused.
+bool RefuseDamagedSetupFile(const std::string& path, const std::string& fault, const char* caption = nullptr,
+                            const std::string& detail = {});

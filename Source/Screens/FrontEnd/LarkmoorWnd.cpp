@@ -215,8 +215,10 @@ void CLarkmoorLoginWnd::OnLoginDone() {
         AskCreateOnlineCharacter();
         return;
     }
-    SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"),
-                 GameString(kLoginTexts, LoginErrorKey(m_download.Result())));
+    // Cancelled from the progress box: the screen as it was, for another try.
+    const char* line = m_download.Result() == kLarkmoorCancelled ? (m_posting ? "EnterPassword" : "Description")
+                                                                 : LoginErrorKey(m_download.Result());
+    SetFieldText(GetObjId("Larkmoor_Login_Discription_Title"), GameString(kLoginTexts, line));
 }
 
 void CLarkmoorLoginWnd::GoBack() {

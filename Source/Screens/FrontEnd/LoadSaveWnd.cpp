@@ -1,7 +1,10 @@
 // The loading screen's window: its layout, filling from the record and swallowing clicks.
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
+#include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Window/LayoutPackage.h"
 #include "Window/TexturePainter.h"
 #include "Shell/InterfaceHelpers.h"
@@ -35,8 +38,19 @@ CLoadSaveWnd::~CLoadSaveWnd() {
 void CLoadSaveWnd::SetMessage(CMessageData* message) {
     if (message != m_message) {
         delete m_message;
+        SetCancel({});
     }
     m_message = message;
+}
+
+void CLoadSaveWnd::SetCancel(const std::function<void()>& cancel) {
+    m_cancel = cancel;
+    if (IsCreated() == 0) {
+        Create();
+    }
+    const uint32_t button = GetObjId("Loading_Cancel_Button");
+    SetFieldText(button, GameString("LoadingWnd", "CancelBtn"));
+    SetFieldHidden(button, m_cancel ? 0 : 1, 0);
 }
 
 void CLoadSaveWnd::ClearMessage() {
@@ -48,6 +62,8 @@ int32_t CLoadSaveWnd::Create() {
     if (!m_layoutLoaded) {
         m_layoutLoaded = true;
         LoadPackage(*this, kLoadingLayout, "MessageBox_Back", {.tooltips = 1, .fit = BackFit::AtBack});
+        // The Cancel button shows only while work the player may stop offers it.
+        SetFieldHidden(GetObjId("Loading_Cancel_Button"), m_cancel ? 0 : 1, 0);
     }
     return classEditFieldWin::Create();
 }
@@ -77,6 +93,7 @@ void CLoadSaveWnd::Refresh() {
 int32_t CLoadSaveWnd::Hide(int32_t alsoParent) {
     if (IsHiddenInTree() == 0) {
         ClearMessage();
+        SetCancel({});
     }
     return classEditFieldWin::Hide(alsoParent);
 }
@@ -89,5 +106,13 @@ void CLoadSaveWnd::ApplyTint() {
 }
 
 int32_t CLoadSaveWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    if (EventKind(code) == wevent::ButtonClicked && (code & 0xFFFF) == GetObjId("Loading_Cancel_Button") && m_cancel) {
+        // Once: the button goes at once, the work it stops hides the screen when it has ended.
+        const std::function<void()> cancel = std::move(m_cancel);
+        SetCancel({});
+        InterfaceHooks().PlaySound(kMenuClickSound);
+        cancel();
+        return 1;
+    }
     return StopsAtScreen(EventKind(code)) ? 1 : 0;
 }

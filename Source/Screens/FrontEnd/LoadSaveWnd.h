@@ -1,11 +1,13 @@
 // The loading screen's window: a background picture, a caption line at the bottom and, for game
-// starts and loads, a hint with its picture. A popup in front of the others that swallows clicks;
-// it shows the record its controller hands it and frees the record when it hides.
+// starts and loads, a hint with its picture; for work the player may stop (an online exchange),
+// a Cancel button. A popup in front of the others that swallows clicks; it shows the record its
+// controller hands it and frees the record when it hides.
 #pragma once
 
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <functional>
 
 class CMessageData;
 
@@ -24,13 +26,18 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
-    // Takes the record (owned); a record held before is freed.
+    // Takes the record (owned); a record held before is freed, and with it a Cancel offered.
     void SetMessage(CMessageData* message);
+    // Offers the Cancel button, which runs the function once and hides itself; an empty function
+    // hides it. Hiding the window withdraws it.
+    void SetCancel(const std::function<void()>& cancel);
+    bool OffersCancel() const { return static_cast<bool>(m_cancel); }
     CMessageData* GetMessage() const { return m_message; }
     // Frees the record without hiding (the controller's clear).
     void ClearMessage();
 
 private:
     CMessageData* m_message = nullptr;
+    std::function<void()> m_cancel;
     bool m_layoutLoaded = false;
 };

@@ -67,6 +67,10 @@ void LoadingScreen::SetMessage(const std::string& caption, const std::string& ba
     m_window->SetMessage(record);
 }
 
+void LoadingScreen::OfferCancel(const std::function<void()>& cancel) {
+    m_window->SetCancel(cancel);
+}
+
 void LoadingScreen::Show() {
     if (!m_hidden) {
         return;

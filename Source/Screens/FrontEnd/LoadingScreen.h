@@ -4,6 +4,7 @@
 
 #include "Screens/FrontEnd/LoadingHints.h"
 
+#include <functional>
 #include <string>
 
 class CLoadSaveWnd;
@@ -23,6 +24,8 @@ public:
     // picture means none; the tree name is the player's tech tree for tree hints.
     void SetMessage(const std::string& caption, const std::string& background, bool showHint,
                     const std::string& hintPicture, bool preferTreeHints);
+    // The message set up last offers a Cancel button that runs the function (empty: none).
+    void OfferCancel(const std::function<void()>& cancel);
     // Raises and shows the window when hidden.
     void Show();
     // Hides the window (which frees its record).

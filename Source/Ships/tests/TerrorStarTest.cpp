@@ -328,3 +328,25 @@ TEST_F(TerrorStarTest, TheLastOfOneRivalIsNoWipeOut) {
 }
 
 } // namespace
+
+// A struck planet's colony is freed: the ships its owner had homed there, far from the strike, are
+// homed on the owner's other colony, and the ships bound for the planet give up.
+TEST_F(TerrorStarTest, ShipsHomedOnAStruckColonyAreHomedElsewhereAndShipsBoundForItGiveUp) {
+    Colonise(inner, 2);
+    classPlanet* refuge = AddPlanet(3, 40, 40);
+    refuge->SetActive(1);
+    Colonise(refuge, 2);
+    classColony* doomed = inner->GetColony();
+    classStarShip* away = AddMovingShip(2, 35, 35, 2);
+    away->pHomeColony = doomed;
+    classStarShip* bound = AddMovingShip(3, 30, 30, 2);
+    bound->pTargetPlanet = inner;
+
+    terror->UseTerrorStarOnStar(star);
+
+    ASSERT_TRUE(inner->IsDestroyed());
+    EXPECT_EQ(galaxy->colonies[static_cast<size_t>(inner->GetId())], nullptr);
+    EXPECT_FALSE(away->IsDestroyed());
+    EXPECT_EQ(away->pHomeColony, refuge->GetColony()) << "never the freed colony";
+    EXPECT_EQ(bound->pTargetPlanet, nullptr);
+}

@@ -208,6 +208,11 @@ void ReadEvents(const ScenarioKeys& keys, int32_t version, ScenarioData& data, s
     for (int32_t i = 0; i < std::min(count, kMaxScenarioListEntries); ++i) {
         const std::string section = "EVENT" + std::to_string(i);
         const int32_t kind = keys.Int(section, "type", -1);
+        if (keys.Find(section, "type") == nullptr && keys.Find(section, "description") == nullptr) {
+            NoteScenarioWarning(warnings, "[" + section + "] is missing, though [EVENT] count is " +
+                                              std::to_string(count) + "; the file may be cut short.");
+            continue;
+        }
         if (kind < 0 || kind >= kWinLoseKindCount) {
             NoteScenarioWarning(warnings,
                                 section + " has no event type 0-7 (" + std::to_string(kind) + "); it is left out.");
@@ -406,16 +411,113 @@ void WriteRest(const ScenarioData& data, ScenarioWrites& out) {
 }
 } // namespace
 
+namespace {
+// A key of a scenario text, in the text's order.
+struct ScenarioEntry {
+    std::string section;
+    std::string key;
+};
+
+std::vector<ScenarioEntry> ScenarioEntries(const os::IniDocument& document) {
+    std::vector<ScenarioEntry> entries;
+    for (const os::IniSection& section : document.Sections()) {
+        for (const std::string& entry : section.entries) {
+            const size_t equals = entry.find('=');
+            if (equals != std::string::npos) {
+                entries.push_back({section.name, entry.substr(0, equals)});
+            }
+        }
+    }
+    return entries;
+}
+
+bool SameScenarioEntry(const ScenarioEntry& a, const ScenarioEntry& b) {
+    return FoldScenarioName(a.section) == FoldScenarioName(b.section) &&
+           FoldScenarioName(a.key) == FoldScenarioName(b.key);
+}
+
+// "[RULES] lacks A, B and 3 more; [TECHNOLOGY] and [EVENT] are missing": the keys an editor's
+// file of these values would hold after the ones read.
+std::string DescribeMissingScenarioParts(const std::vector<ScenarioEntry>& missing, const std::string& lastSection) {
+    constexpr size_t kNamedKeys = 4;
+    std::vector<std::string> keys;
+    std::vector<std::string> sections;
+    for (const ScenarioEntry& entry : missing) {
+        if (FoldScenarioName(entry.section) == FoldScenarioName(lastSection)) {
+            keys.push_back(entry.key);
+        } else if (sections.empty() || FoldScenarioName(sections.back()) != FoldScenarioName(entry.section)) {
+            sections.push_back(entry.section);
+        }
+    }
+    auto list = [](const std::vector<std::string>& names, size_t shown, const char* open, const char* close) {
+        std::string text;
+        const size_t named = std::min(names.size(), shown);
+        for (size_t i = 0; i < named; ++i) {
+            text += (i == 0 ? "" : (i + 1 == named && named == names.size() ? " and " : ", "));
+            text += open + names[i] + close;
+        }
+        if (names.size() > named) {
+            text += " and " + std::to_string(names.size() - named) + " more";
+        }
+        return text;
+    };
+    std::string text;
+    if (!keys.empty()) {
+        text = "[" + lastSection + "] lacks " + list(keys, kNamedKeys, "", "");
+    }
+    if (!sections.empty()) {
+        constexpr size_t kNamedSections = 6;
+        text += (text.empty() ? "" : "; ") + list(sections, kNamedSections, "[", "]") +
+                (sections.size() == 1 ? " is missing" : " are missing");
+    }
+    return text;
+}
+
+// A file the editor wrote holds every section and key of its values in a fixed order; one whose
+// keys are the start of that order, and no more, was cut short (at a line end, so that it still
+// reads as a whole INI file). The keys it lacks read as their defaults; the warning names them.
+void NoteCutScenarioText(const os::IniDocument& document, const ScenarioData& data,
+                         std::vector<std::string>* warnings) {
+    std::string whole;
+    if (warnings == nullptr || !BuildScenarioText({}, data, whole)) {
+        return;
+    }
+    os::IniDocument written;
+    written.Parse(whole);
+    const std::vector<ScenarioEntry> expected = ScenarioEntries(written);
+    const std::vector<ScenarioEntry> present = ScenarioEntries(document);
+    const std::vector<std::string> sections = document.SectionNames();
+    // A file of the INFO heading alone was cut right after it.
+    const bool headingOnly = present.empty() && sections.size() == 1 && FoldScenarioName(sections[0]) == "info";
+    if ((present.empty() && !headingOnly) || present.size() >= expected.size() ||
+        !std::equal(present.begin(), present.end(), expected.begin(), SameScenarioEntry)) {
+        return;
+    }
+    const std::vector<ScenarioEntry> missing(expected.begin() + static_cast<std::ptrdiff_t>(present.size()),
+                                             expected.end());
+    const std::string lastSection = headingOnly ? sections[0] : present.back().section;
+    const std::string after =
+        headingOnly ? "its [" + lastSection + "] heading" : "[" + lastSection + "] " + present.back().key;
+    NoteScenarioWarning(warnings, "The file ends early, as if cut short after " + after + ": " +
+                                      DescribeMissingScenarioParts(missing, lastSection) +
+                                      ". What it lacks reads as the defaults; a save writes the scenario whole.");
+}
+} // namespace
+
 ScenarioData ReadScenarioText(std::string_view text, std::vector<std::string>* warnings) {
     os::IniDocument document;
     document.Parse(text);
-    return ReadScenarioDocument(document, warnings);
+    ScenarioData data = ReadScenarioDocument(document, warnings);
+    NoteCutScenarioText(document, data, warnings);
+    return data;
 }
 
 ScenarioData ReadScenarioFile(const std::string& path, std::vector<std::string>* warnings) {
     os::IniDocument document;
     document.Load(path);
-    return ReadScenarioDocument(document, warnings);
+    ScenarioData data = ReadScenarioDocument(document, warnings);
+    NoteCutScenarioText(document, data, warnings);
+    return data;
 }
 
 bool BuildScenarioText(std::string_view existing, const ScenarioData& data, std::string& text) {

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
+
+#include <strings.h>
 
 namespace {
 constexpr const char* kInfoSection = "INFO";
@@ -33,7 +36,55 @@ bool IsKnownMissionLink(const std::string& text, size_t count) {
     }
     return value == -1 || (value >= 1 && static_cast<size_t>(value) <= count);
 }
+// "Mission" and decimal digits: a mission's section, whatever the case of its letters.
+bool IsMissionSection(const std::string& name) {
+    constexpr std::string_view kPrefix = "Mission";
+    return name.size() > kPrefix.size() && strncasecmp(name.c_str(), kPrefix.data(), kPrefix.size()) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPrefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Sections every scenario file holds beside its INFO.
+bool IsScenarioSection(const std::string& name) {
+    for (const char* section : {"TEAM", "ACTIVE", "RULES", "UNIVERSE", "TECHNOLOGY", "EVENT"}) {
+        if (strcasecmp(name.c_str(), section) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
+
+std::string CampaignKindFault(const std::string& path) {
+    os::IniDocument ini;
+    if (!ini.Load(path) || ini.FindValue(kInfoSection, "Missions") != nullptr) {
+        return {};
+    }
+    std::vector<std::string> foreign;
+    bool scenario = false;
+    for (const std::string& name : ini.SectionNames()) {
+        if (IsMissionSection(name)) {
+            return {};
+        }
+        if (strcasecmp(name.c_str(), kInfoSection) != 0) {
+            foreign.push_back(name);
+            scenario = scenario || IsScenarioSection(name);
+        }
+    }
+    if (foreign.empty()) {
+        return {};
+    }
+    constexpr size_t kNamedSections = 3;
+    std::string named;
+    for (size_t i = 0; i < foreign.size() && i < kNamedSections; ++i) {
+        named += (i == 0 ? "[" : ", [") + foreign[i] + "]";
+    }
+    if (foreign.size() > kNamedSections) {
+        named += " and " + std::to_string(foreign.size() - kNamedSections) + " more";
+    }
+    return std::string(scenario ? "it is a scenario file, not a campaign" : "it is not a campaign file") +
+           ": its [INFO] names no missions, and it holds " + named + ", which no campaign has.";
+}
 
 CampaignData ReadCampaignFile(const std::string& path) {
     CampaignData campaign;

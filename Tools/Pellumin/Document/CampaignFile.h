@@ -29,6 +29,11 @@ struct CampaignData {
 // Reads the file; missing keys give empty texts and no missions. "Missions" is held to 0 ..
 // kMaxCampaignMissions. Never fails.
 CampaignData ReadCampaignFile(const std::string& path);
+// Empty when the file reads as a campaign; else why it is a file of another kind, for the open
+// dialog. A campaign names its missions ("Missions" in INFO, or "Mission<n>" sections); a file
+// that names none and holds sections no campaign has (a scenario's TEAM, ACTIVE, RULES ...) is
+// another kind of file, however well it reads as INI. A campaign of INFO alone is still one.
+std::string CampaignKindFault(const std::string& path);
 // Writes the keys in the editor's order into the file (made when missing) through a temporary
 // renamed over it. False, the file left as it was, when it cannot be read or written, or when a
 // one-line value holds a line break.

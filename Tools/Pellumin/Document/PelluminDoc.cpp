@@ -29,6 +29,9 @@ void CPelluminDoc::NewDocument() {
 
 bool CPelluminDoc::LoadFromPath(const std::string& path) {
     m_loadFault = IniFileFaultAt(path, "INFO");
+    if (m_loadFault.empty()) {
+        m_loadFault = CampaignKindFault(path);
+    }
     if (!m_loadFault.empty()) {
         return false;
     }

@@ -17,8 +17,8 @@ public:
     void NewDocument();
     // Reads the file; a list left without rows gets the empty entry row so that a mission can
     // still be typed. The modified flag is cleared. A file that is no campaign (unreadable, empty,
-    // cut short or damaged, no INFO heading) is refused: false, the document as it was, and
-    // LoadFault says why.
+    // cut short or damaged, no INFO heading, another kind such as a scenario) is refused: false, the document as it
+    // was, and LoadFault says why.
     bool LoadFromPath(const std::string& path);
     const std::string& LoadFault() const { return m_loadFault; }
     // Warns about "Lose" and "Win" values that name no mission (they are stored as typed), then

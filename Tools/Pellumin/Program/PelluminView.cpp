@@ -104,9 +104,9 @@ CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt&
     browseIcon->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseImage(this, m_icon, "gfx\\InfoIcons\\"); });
     // Only a committed cell marks the document modified: a row merely selected (or the rows
     // refilled to show the document) is no change to save, and must not bring the save question.
-    // The list's rows are drawn by a window of its own inside the list, which gets the clicks;
-    // mouse events do not travel up to the list.
-    m_list->Bind(wxEVT_LEFT_DOWN, &CPelluminView::OnListClick, this);
+    // The list's rows are drawn by a window of its own inside the list, which gets the clicks.
+    // That window hands each click on to the list as well, its position still in the inner
+    // window's coordinates: taken there too, it would open the row above the one clicked.
     for (wxWindow* child : m_list->GetChildren()) {
         if (child != m_cellEdit && child != m_browse) {
             child->Bind(wxEVT_LEFT_DOWN, &CPelluminView::OnListClick, this);

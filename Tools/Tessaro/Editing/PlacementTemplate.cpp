@@ -3,6 +3,10 @@
 #include "MapObjects.h"
 #include "MapRaceList.h"
 
+#include "Rules/ComponentDef.h"
+
+#include <vector>
+
 PlacementTemplate& GetPlacementTemplate() {
     static PlacementTemplate values;
     return values;
@@ -36,8 +40,9 @@ bool RaceColour(const CMapRaceList& races, int32_t slot, const char* valueName, 
         return false;
     }
     const uint32_t packed = race->GetColor(valueName, 0) | 0xFF000000u;
-    *out = gfx::Color(static_cast<float>((packed >> 16) & 0xFF) / 255.0f, static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
-                      static_cast<float>(packed & 0xFF) / 255.0f, static_cast<float>(packed >> 24) / 255.0f);
+    *out = gfx::Color(static_cast<float>((packed >> 16) & 0xFF) / 255.0f,
+                      static_cast<float>((packed >> 8) & 0xFF) / 255.0f, static_cast<float>(packed & 0xFF) / 255.0f,
+                      static_cast<float>(packed >> 24) / 255.0f);
     return true;
 }
 
@@ -74,6 +79,29 @@ void ApplyPlanetTemplate(const PlacementTemplate& values, CXRPlanet& planet) {
 
 void ApplyResourceTemplate(const PlacementTemplate& values, CXRResource& resource) {
     resource.SetType(values.resource.type);
+}
+
+bool KeepShipTemplateOnKnownDesign(PlacementTemplate& values) {
+    std::vector<CComponentDef*> designs;
+    GetComponentsOfClass(kComponentShip, designs);
+    CComponentDef* first = nullptr;
+    for (CComponentDef* design : designs) {
+        if (*design->GetString("DisplayName", "") == '\0') {
+            continue;
+        }
+        if (design->GetName() == values.ship.type) {
+            return true;
+        }
+        if (first == nullptr) {
+            first = design;
+        }
+    }
+    if (first == nullptr) {
+        return false;
+    }
+    values.ship.type = first->GetName();
+    values.ship.model = first->GetString("Model", "");
+    return true;
 }
 
 void ApplyShipTemplate(const PlacementTemplate& values, CXRShip& ship) {

@@ -59,6 +59,12 @@ void TakeResourceValues(const CXRResource& resource, PlacementTemplate& values);
 // in the list); type, model and the configuration paths.
 void TakeShipValues(CXRShip& ship, const CMapRaceList& races, PlacementTemplate& values);
 
+// Keeps the template's ship on a design of the rules: when its type names none (the start value
+// names one our rules lack, so a placed ship had no model to show and the game no design to
+// make), the template takes the first design the ship dialog lists, its name and model. False
+// when the rules hold no design with a display name.
+bool KeepShipTemplateOnKnownDesign(PlacementTemplate& values);
+
 // The template's values into a newly placed object.
 void ApplyStarTemplate(const PlacementTemplate& values, CXRStar& star);
 void ApplyPlanetTemplate(const PlacementTemplate& values, CXRPlanet& planet);

@@ -13,9 +13,27 @@
 #include "Platform/Gfx/Texture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace {
+
+// The icon tables name some icons in an expansion's picture folder ("../VornOriel/Gfx/...",
+// "../Velmora/Gfx/..."); the expansions' pictures are in the one content folder's Gfx here, so the
+// icon is looked up by the part after that folder, in the wrapper's own folder.
+std::string EditorIconInContent(const std::string& file) {
+    std::string plain;
+    for (char c : file) {
+        plain += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (std::string_view prefix : {std::string_view("../vornoriel/gfx/"), std::string_view("../velmora/gfx/")}) {
+        if (plain.starts_with(prefix)) {
+            return file.substr(prefix.size());
+        }
+    }
+    return file;
+}
 
 struct EditorOverlayShared {
     float fade = 0.0f;
@@ -168,7 +186,8 @@ gfx::Texture* CMapEditorOverlayWrapper::FetchTexture(const std::string& folder, 
     if (resources == nullptr || device == nullptr || file.empty()) {
         return nullptr;
     }
-    return resources->GetTexture(device, folder.c_str(), file.c_str(), ".dds", 1);
+    const std::string found = EditorIconInContent(file);
+    return resources->GetTexture(device, folder.c_str(), found.c_str(), ".dds", 1);
 }
 
 gfx::Result CMapEditorOverlayWrapper::Create(IScene* scene) {

@@ -23,12 +23,25 @@
 
 namespace {
 
-constexpr const char* kEditorStarTextures[kMapEditorStarTypes] = {"WhiteStar.png",  "BlueStar.png",   "RedStar.png",
-                                                                  "OrangeStar.png", "YellowStar.png", "GreenStar.png",
-                                                                  "PurpleStar.png"};
-constexpr const char* kEditorStarHalos[kMapEditorStarTypes] = {
-    "WhiteStarHalo.png",  "BlueStarHalo.png",  "RedStarHalo.png",   "OrangeStarHalo.png",
-    "YellowStarHalo.png", "GreenStarHalo.png", "PurpleStarHalo.png"};
+// The game's star types by their number, as the game's data file StarTypes.xml defines them: the
+// name, and the texture, halo and colour the game draws a star of that type with. A star's "Type"
+// in the custom map file is this number, which the game's reader takes as its star type, so the
+// editor offers and draws the same seven.
+struct EditorStarType {
+    const char* name;
+    const char* texture;
+    const char* halo;
+    float colour[4];
+};
+constexpr EditorStarType kEditorStarTypes[kMapEditorStarTypes] = {
+    {"Red Dwarf", "RedDwarf.png", "RedDwarf_Halo.png", {1.0f, 0.45f, 0.3f, 1.0f}},
+    {"Orange Dwarf", "OrangeDwarf.png", "OrangeDwarf_Halo.png", {1.0f, 0.7f, 0.35f, 1.0f}},
+    {"Yellow Star", "YellowStar.png", "YellowStar_Halo.png", {1.0f, 0.95f, 0.7f, 1.0f}},
+    {"White Dwarf", "WhiteDwarf.png", "WhiteDwarf_Halo.png", {0.9f, 0.95f, 1.0f, 1.0f}},
+    {"Blue Giant", "BlueGiant.png", "BlueGiant_Halo.png", {0.55f, 0.7f, 1.0f, 1.0f}},
+    {"Golden Giant", "GoldenGiant.png", "GoldenGiant_Halo.png", {1.0f, 0.85f, 0.4f, 1.0f}},
+    {"Crimson Giant", "CrimsonGiant.png", "CrimsonGiant_Halo.png", {0.9f, 0.25f, 0.2f, 1.0f}},
+};
 constexpr const char* kEditorPlanetSurfaces[kMapEditorPlanetQualities] = {
     "C02.png",      "C00.png",      "C05.png",      "C07.png",      "Crimson.png",  "Azure.png",    "Umber.png",
     "Ochre.png",    "Verdant.png",  "Class_20.png", "earth.png",    "Class_27.png", "Class_27.png", "Class_27.png",
@@ -51,12 +64,21 @@ int32_t FloorDivide(int32_t value, int32_t by) {
 
 } // namespace
 
+const char* MapEditorStarTypeName(int32_t type) {
+    return kEditorStarTypes[EditorTableRow(type, kMapEditorStarTypes, "star type")].name;
+}
+
 const char* MapEditorStarTexture(int32_t type) {
-    return kEditorStarTextures[EditorTableRow(type, kMapEditorStarTypes, "star type")];
+    return kEditorStarTypes[EditorTableRow(type, kMapEditorStarTypes, "star type")].texture;
 }
 
 const char* MapEditorStarHalo(int32_t type) {
-    return kEditorStarHalos[EditorTableRow(type, kMapEditorStarTypes, "star type")];
+    return kEditorStarTypes[EditorTableRow(type, kMapEditorStarTypes, "star type")].halo;
+}
+
+gfx::Color MapEditorStarColour(int32_t type) {
+    const float* c = kEditorStarTypes[EditorTableRow(type, kMapEditorStarTypes, "star type")].colour;
+    return gfx::Color(c[0], c[1], c[2], c[3]);
 }
 
 const char* MapEditorPlanetSurface(int32_t quality) {
@@ -84,7 +106,7 @@ CStarGraphic* CreateStarNode(IScene* scene, const CXRStar& star) {
     CStarGraphic* node =
         CreateStarGraphic(scene, at.sectorX, at.sectorY, at.tileX, at.tileY, star.GetRotationSpeed(), star.GetSize(),
                           MapEditorStarTexture(star.GetType()), MapEditorStarHalo(star.GetType()), star.GetPattern(),
-                          star.GetDensity(), 0.5f, 0.01f, gfx::Color(1, 1, 1, 1));
+                          star.GetDensity(), 0.5f, 0.01f, MapEditorStarColour(star.GetType()));
     if (node != nullptr) {
         node->SetName(star.GetName().c_str());
     }

@@ -5,6 +5,8 @@
 // (the caller's), not yet added to a parent, or null.
 #pragma once
 
+#include "Platform/Gfx/MathTypes.h"
+
 #include <cstdint>
 
 class CAscensionCrystalGraphic;
@@ -24,9 +26,13 @@ class ISceneNode;
 inline constexpr int32_t kMapEditorStarTypes = 7;
 inline constexpr int32_t kMapEditorPlanetQualities = 27;
 
-// The star texture and its halo by star Type 0-6; another type reads row 0, logged.
+// The game's star types by star Type 0-6 (its data file's numbers, which the map file carries):
+// the name the star dialog lists, the texture, its halo and the colour the star is drawn in.
+// Another type reads row 0, logged.
+const char* MapEditorStarTypeName(int32_t type);
 const char* MapEditorStarTexture(int32_t type);
 const char* MapEditorStarHalo(int32_t type);
+gfx::Color MapEditorStarColour(int32_t type);
 // The planet surface by Quality 0-26; another quality reads row 0, logged.
 const char* MapEditorPlanetSurface(int32_t quality);
 
@@ -40,7 +46,7 @@ MapEditorPlace SplitMapEditorPlace(int32_t x, int32_t y, int32_t tilesPerSector)
 MapEditorPlace MapObjectPlace(const CXRMapObject& object);
 
 // Its RotationSpeed, Size, the textures of its Type, Pattern and Density as the noise seeds, quality
-// 0.5 and a white colour.
+// 0.5 and the colour of its Type.
 CStarGraphic* CreateStarNode(IScene* scene, const CXRStar& star);
 // Lit from its star's tile (its own without a star), the surface of its Quality, population 0, its
 // flips; with its moon ("M00.png") or ring ("R00.png") as a child, lit as the planet is.

@@ -46,6 +46,9 @@
 
 namespace {
 
+// The caption of the editor's own questions.
+constexpr const char* kEditorCaption = "Vekran2 Map Editor";
+
 // A command's menu, tool and key id.
 constexpr int ToolkitId(int32_t command) {
     return command - mapcmd::kToolkitIdOffset;
@@ -92,6 +95,7 @@ CMapEditorFrame::CMapEditorFrame(IEditorPrompt& prompt, const std::string& insta
     }
     m_workingFolder = MapEditorDataPath(m_installFolder, "./");
     UpdateTitle();
+    MarkSaved();
     m_camera.SetChangedHook([this] { OnCameraChanged(); });
 }
 
@@ -363,8 +367,56 @@ void CMapEditorFrame::OnSize(wxSizeEvent& event) {
 }
 
 void CMapEditorFrame::OnClose(wxCloseEvent& event) {
+    // File > Exit and the window's close button ask before a modified map is dropped.
+    if (event.CanVeto() && !ConfirmDiscard()) {
+        event.Veto();
+        return;
+    }
     ShutdownScene();
     event.Skip();
+}
+
+bool CMapEditorFrame::IsModified() const {
+    return CXRMapSerializer().WriteText(m_doc) != m_savedText;
+}
+
+void CMapEditorFrame::MarkSaved() {
+    m_savedText = CXRMapSerializer().WriteText(m_doc);
+}
+
+bool CMapEditorFrame::ConfirmDiscard() {
+    if (!IsModified()) {
+        return true;
+    }
+    switch (m_prompt.Ask("Save changes to " + m_mapName + "?", kEditorCaption, true)) {
+    case PromptAnswer::Yes: {
+        const std::string path = AskMapPath(true);
+        return !path.empty() && SaveMap(path);
+    }
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CMapEditorFrame::AskMapPath(bool save) {
+    if (askFilePath) {
+        return askFilePath(save);
+    }
+    // The save dialog takes a new file name (and asks before replacing one): a save that could
+    // only replace an existing file could never write a new map.
+    wxFileDialog dialog(this, save ? "Save As" : "Open", "", "",
+                        "Vekran2 Map Files (*.XR2Map)|*.XR2Map|All Files (*.*)|*.*",
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) {
+        return {};
+    }
+    std::string path = FromControlText(dialog.GetPath());
+    if (save && std::filesystem::path(path).extension().empty()) {
+        path += ".XR2Map";
+    }
+    return path;
 }
 
 // ---- the document and its scene ----
@@ -595,6 +647,7 @@ void CMapEditorFrame::NewMap(int32_t sizeIndex) {
     BuildScene();
     m_mapName = "Untitled";
     UpdateTitle();
+    MarkSaved();
     OnCameraChanged();
     m_camera.ShowWholeMap(m_doc.GetTileColumns(), m_doc.GetTileRows());
     m_camera.CenterOnTile(m_doc.GetTileColumns() / 2, m_doc.GetTileRows() / 2);
@@ -614,6 +667,7 @@ bool CMapEditorFrame::OpenMap(const std::string& path) {
     if (!read) {
         m_prompt.Warn("Failed to load map.", "Error");
     }
+    MarkSaved();
     BuildScene();
     GetMenuBar()->Check(ToolkitId(mapcmd::AllowHomelessPlayers), m_doc.GetHomelessPlayers() != 0);
     m_camera.ShowWholeMap(m_doc.GetTileColumns(), m_doc.GetTileRows());
@@ -629,6 +683,7 @@ bool CMapEditorFrame::SaveMap(const std::string& path) {
         m_prompt.Warn("Failed to save map.", "Error");
         return false;
     }
+    MarkSaved();
     return true;
 }
 
@@ -705,38 +760,30 @@ void CMapEditorFrame::SetMode(int32_t modeCommand) {
 void CMapEditorFrame::RunCommand(int32_t command) {
     switch (command) {
     case mapcmd::New: {
+        if (!ConfirmDiscard()) {
+            break;
+        }
         const int32_t size = askNewMapSize ? askNewMapSize() : AskNewMapSize(this);
         if (size >= 0) {
             NewMap(size);
         }
         break;
     }
-    case mapcmd::Open:
+    case mapcmd::Open: {
+        if (!ConfirmDiscard()) {
+            break;
+        }
+        const std::string path = AskMapPath(false);
+        if (!path.empty()) {
+            OpenMap(path);
+        }
+        break;
+    }
     case mapcmd::Save:
     case mapcmd::SaveAs: {
-        const bool save = command != mapcmd::Open;
-        std::string path;
-        if (askFilePath) {
-            path = askFilePath(save);
-        } else {
-            // The save dialog takes a new file name (and asks before replacing one): a save that
-            // could only replace an existing file could never write a new map.
-            wxFileDialog dialog(this, save ? "Save As" : "Open", "", "",
-                                "Vekran2 Map Files (*.XR2Map)|*.XR2Map|All Files (*.*)|*.*",
-                                save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-            if (dialog.ShowModal() == wxID_OK) {
-                path = FromControlText(dialog.GetPath());
-                if (save && std::filesystem::path(path).extension().empty()) {
-                    path += ".XR2Map";
-                }
-            }
-        }
+        const std::string path = AskMapPath(true);
         if (!path.empty()) {
-            if (save) {
-                SaveMap(path);
-            } else {
-                OpenMap(path);
-            }
+            SaveMap(path);
         }
         break;
     }

@@ -54,6 +54,14 @@ public:
     bool OpenMap(const std::string& path);
     // Written atomically; false, "Failed to save map." shown and the old file kept, on failure.
     bool SaveMap(const std::string& path);
+    // Whether the map differs from what was last made new, opened or saved: what a save would
+    // write is compared with what that file held, so every change counts, and a change undone
+    // by hand counts no more.
+    bool IsModified() const;
+    // Asks to save a modified map before New, Open or leaving: Yes saves (through the save
+    // dialog), No goes on without saving; false when the user cancelled, or the save did not
+    // happen. True at once for an unmodified map.
+    bool ConfirmDiscard();
     void RandomizeStars();
     void RandomizePlanets();
     void RandomizeResources();
@@ -114,6 +122,10 @@ private:
     void BuildToolBar();
     void BindCommands();
     void UpdateTitle();
+    // The file chosen in the open or save dialog (or the test's answer); empty when cancelled.
+    std::string AskMapPath(bool save);
+    // Notes the map as it stands as the file's content: it counts as unmodified.
+    void MarkSaved();
     void ResetDocument();
     void BuildScene();
     void RebuildStarNodes();
@@ -154,6 +166,8 @@ private:
     CXRMap m_doc;
     CMapRaceList m_races;
     std::string m_mapName = "Untitled";
+    // The file's text as the map was last made new, opened or saved.
+    std::string m_savedText;
     int32_t m_mode = mapcmd::SelectMode;
     CMapEditorCanvas* m_canvas = nullptr;
     wxToolBar* m_toolBar = nullptr;

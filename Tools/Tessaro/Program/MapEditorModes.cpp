@@ -105,8 +105,8 @@ bool CMapEditorFrame::SelectAt(int32_t tileX, int32_t tileY, bool openDialog, bo
     if (showMarker && scene != nullptr) {
         const gfx::Vec3 at(static_cast<float>(object->GetX()) * kMapTileSize + 50.0f, 0,
                            static_cast<float>(object->GetY()) * kMapTileSize + 50.0f);
-        m_marker = CreateBillboardQuad(scene, at, gfx::Color(1, 1, 1, 1), markerSize, markerSize, "./gfx/",
-                                       "selected.dds", 0);
+        m_marker =
+            CreateBillboardQuad(scene, at, gfx::Color(1, 1, 1, 1), markerSize, markerSize, "./gfx/", "selected.dds", 0);
         if (m_marker != nullptr) {
             scene->AddNode(m_marker);
         }
@@ -136,6 +136,9 @@ void CMapEditorFrame::DeleteSelected() {
 // ---- modes ----
 
 void CMapEditorFrame::EnterMode(int32_t mode) {
+    if (mode == mapcmd::ShipMode) {
+        KeepShipTemplateOnKnownDesign(GetPlacementTemplate());
+    }
     if (mode != mapcmd::SelectMode) {
         CreatePreview(mode);
     }

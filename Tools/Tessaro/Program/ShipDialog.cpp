@@ -52,8 +52,10 @@ CShipDlg::CShipDlg(wxWindow* parent, CMapEditorFrame* frame, CXRShip* ship)
     sizer->Add(grid, 0, wxEXPAND | wxALL, 8);
     AddOkCancel(this, sizer);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
     m_types->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { TakeType(); });
     m_races->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { TakeRace(); });
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { TakeName(); });
@@ -156,9 +158,7 @@ void CShipDlg::SetTypeFromEntry(int index) {
 }
 
 void CShipDlg::TakeName() {
-    if (!m_hasNode) {
-        return;
-    }
+    // Taken also for a ship without a node: OK writes the working ship whatever its node.
     m_working.SetDisplayName(FromControlText(m_name->GetValue()).substr(0, kMaxTypedName));
 }
 

@@ -1,6 +1,7 @@
 #include "StarDialog.h"
 
 #include "MapEditorFrame.h"
+#include "MapObjectGraphics.h"
 #include "PlacementTemplate.h"
 #include "PlacementText.h"
 
@@ -16,10 +17,6 @@
 
 #include <strings.h>
 
-namespace {
-constexpr const char* kStarColourNames[] = {"White", "Blue", "Red", "Orange", "Yellow", "Green", "Purple"};
-} // namespace
-
 CStarDlg::CStarDlg(wxWindow* parent, CMapEditorFrame* frame, CXRStar* star)
     : wxDialog(parent, 230, "Selected Star"), m_frame(frame), m_star(star) {
     PlacementTemplate& values = GetPlacementTemplate();
@@ -34,8 +31,9 @@ CStarDlg::CStarDlg(wxWindow* parent, CMapEditorFrame* frame, CXRStar* star)
     typeRow->Add(new wxStaticText(this, wxID_ANY, "Type:", wxDefaultPosition, wxSize(80, -1)), 0,
                  wxALIGN_CENTER_VERTICAL);
     m_colours = new wxChoice(this, 1060);
-    for (const char* name : kStarColourNames) {
-        m_colours->Append(name);
+    // The game's star types by their number: the list index is the star's Type.
+    for (int32_t type = 0; type < kMapEditorStarTypes; ++type) {
+        m_colours->Append(MapEditorStarTypeName(type));
     }
     typeRow->Add(m_colours, 1);
     sizer->Add(typeRow, 0, wxEXPAND | wxALL, 4);
@@ -71,8 +69,10 @@ CStarDlg::CStarDlg(wxWindow* parent, CMapEditorFrame* frame, CXRStar* star)
     buttons->Realize();
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 6);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
     m_colours->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { TakeColour(); });
 
     // The defaults, then the star's values on the trackbars' steps.
@@ -89,7 +89,7 @@ CStarDlg::CStarDlg(wxWindow* parent, CMapEditorFrame* frame, CXRStar* star)
         m_pattern->SetPosition(m_pattern->PositionOf(m_star->GetPattern() * 100.0f * 0.013333334f));
         m_density->SetPosition(m_density->PositionOf(m_star->GetDensity() * 100.0f * 0.25f));
         const int32_t type = m_star->GetType();
-        m_colours->SetSelection(type >= 0 && type < 7 ? type : wxNOT_FOUND);
+        m_colours->SetSelection(type >= 0 && type < kMapEditorStarTypes ? type : wxNOT_FOUND);
         m_size->Derive();
         m_rotation->Derive();
         TakeColour();

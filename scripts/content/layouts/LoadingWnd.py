@@ -1,18 +1,21 @@
-"""The loading screen: a background picture, a hint with its picture and a caption line at the
-bottom (CLoadSaveWnd). The back spans the screen; the hint groups stay centred."""
+"""The loading screen: a background picture, a hint with its picture, a caption line at the bottom
+and, above it, the Cancel button that work the player may stop offers (CLoadSaveWnd; hidden
+otherwise). The back spans the screen; the hint groups and the button stay centred."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, ACCENT, panel_look
+from .common import BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, ACCENT, button_states, panel_look
 
 PACKAGE = "LoadingWnd"
 SCREEN = "CLoadSaveWnd"
 REQUIRED = ["MessageBox_Back", "Loading_Background_Picture", "Loading_Bottom_Title", "Loading_Picture_Container",
-            "Loading_Campaing_Picture", "Loading_Hint_Container", "Loading_Hint_Title", "Loading_Hint_Text"]
+            "Loading_Campaing_Picture", "Loading_Hint_Container", "Loading_Hint_Title", "Loading_Hint_Text",
+            "Loading_Cancel_Button"]
 CUSTOM = []
 
 FULL = {"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}
 PICTURE_W, PICTURE_H = 520, 300
+CANCEL_W, CANCEL_H = 130, 28
 HINT_W, HINT_H = 640, 120
 
 OBJECTS = [
@@ -36,4 +39,10 @@ OBJECTS = [
     obj("Loading_Bottom_Title", "MessageBox_Back", "StaticString", x=0, y=768 - 56, w=1024, h=32,
         scripts={"Object.Width": "System.ScreenWidth", "Object.Top": "System.ScreenHeight-56"}),
     font("Loading_Bottom_Font", "Loading_Bottom_Title", face=TITLE_FACE, size=-20, color=TEXT),
+    obj("Loading_Cancel_Button", "MessageBox_Back", "Button", x=(1024 - CANCEL_W) // 2, y=768 - 56 - 16 - CANCEL_H,
+        w=CANCEL_W, h=CANCEL_H, states=button_states(), tooltip="Stops the work and goes back.",
+        scripts={"Object.Left": f"System.ScreenWidth/2-{CANCEL_W // 2}",
+                 "Object.Top": f"System.ScreenHeight-{56 + 16 + CANCEL_H}"}),
+    font("Loading_Cancel_Button_Font", "Loading_Cancel_Button", face=BODY_FACE, size=-12, color=TEXT, hover=ACCENT,
+         bold=True),
 ]

@@ -77,6 +77,34 @@ class PictureGenerator(unittest.TestCase):
         self.assertEqual(owners.get("Anomalies.xml", 0) + owners.get("ResourceTypes.xml", 0), 30)
 
 
+    def test_every_quality_has_its_planet_picture_in_the_manifest(self):
+        # PlanetSceneTextureName draws a planet without a surface of its own with "Class_<quality>.png",
+        # for the qualities 0 to 36.
+        listed = {e.name for e in manifest.entries(CONTENT)}
+        for quality in range(37):
+            with self.subTest(quality):
+                self.assertIn(f"Gfx/Planets/Class_{quality}.png", listed)
+        made = {p.name.lower() for _, p in picturetable.all_pictures(DATA)}
+        self.assertEqual(len([n for n in made if n.startswith("gfx/planets/class_")]), 37)
+        # Low qualities are banded rock, high ones seas and land: the pictures differ.
+        rows = picturetable.planet_class_pictures()
+        self.assertIn("bands", rows[3].options)
+        self.assertIn("sea", rows[30].options)
+        self.assertNotEqual(rows[3].colours, rows[30].colours)
+
+    def test_a_picture_left_in_another_letter_case_is_found_stale(self):
+        folder = tempfile.mkdtemp()
+        try:
+            os.makedirs(os.path.join(folder, "Gfx", "Planets"))
+            for name in ("class_14.png", "Class_14.png", "Other.png", "exp_01.png", "Exp_01.png"):
+                open(os.path.join(folder, "Gfx", "Planets", name), "wb").close()
+            stale = picturetable.stale_case_twins(folder, ["Gfx/Planets/Class_14.png", "Gfx/Planets/exp_01.png",
+                                                           "Gfx/Planets/Exp_01.png", "Gfx/Missing/A.png"])
+            self.assertEqual(stale, [os.path.join(folder, "Gfx", "Planets", "class_14.png")])
+        finally:
+            shutil.rmtree(folder)
+
+
 class Fonts(unittest.TestCase):
     def test_the_shipped_fonts_are_byte_copies_with_their_licences(self):
         import fonts

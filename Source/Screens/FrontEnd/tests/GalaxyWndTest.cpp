@@ -6,6 +6,7 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/ModelHooks.h"
+#include "Foundation/FormatString.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
@@ -383,11 +384,16 @@ TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierCho
     const std::string map = shipped.str();
     const std::string scenario =
         "[INFO]\nVersion=2\nTitle=Sound\nDescription=A sound one.\n\n[UNIVERSE]\nTechRate=60\n";
+    // A scenario the editor wrote (its sections in the editor's order), cut at a line end in TEAM.
+    const std::string editorsCut = "[INFO]\nVersion=2\nDescription=\nDetails=\nTitle=Cut\nImage=\nVictory=\n"
+                                   "Defeat=\nPlayerRace=0\nConversation=\nIntroScenePath=\nVictoryScenePath=\n\n"
+                                   "[TEAM]\nVeduza=0\nTeamName1=\n";
     const struct {
         const char* name;
         bool isMap;
         std::string text;
         const char* why;
+        const char* missing = "";
     } cases[] = {
         {"CutMap", true, map.substr(0, map.size() / 2), "MapFileDamaged"},
         {"GarbageMap", true, std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "MapFileDamaged"},
@@ -396,6 +402,7 @@ TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierCho
         {"GarbageScenario", false, std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10), "ScenarioFileDamaged"},
         {"EmptyScenario", false, "", "SetupFileEmpty"},
         {"HeadlessScenario", false, "[UNIVERSE]\nTechRate=60\n", "ScenarioFileNoInfo"},
+        {"EditorsCutScenario", false, editorsCut, "ScenarioFileCut", "ACTIVE"},
     };
     const std::string folder = GameFolders().GetUserGameFolder() + "/CustomMaps";
     ASSERT_TRUE(os::CreateFolders(folder));
@@ -426,7 +433,9 @@ TEST_F(GalaxyWndTest, ADamagedMapOrScenarioIsRefusedWithAMessageAndTheEarlierCho
         ASSERT_NE(message, nullptr);
         EXPECT_NE(message->text.find(std::string(c.name) + (c.isMap ? ".XR2Map" : ".XR2Scenario")), std::string::npos)
             << message->text;
-        EXPECT_NE(message->text.find(GameString("GalaxyWnd", c.why)), std::string::npos) << message->text;
+        const std::string why = *c.missing == '\0' ? std::string(GameString("GalaxyWnd", c.why))
+                                                   : FormatText(GameString("GalaxyWnd", c.why), c.missing);
+        EXPECT_NE(message->text.find(why), std::string::npos) << message->text;
         // The earlier choice stands, on the page and in its combo box.
         EXPECT_EQ(c.isMap ? page->GetCustomMapName() : page->GetScenarioName(), sound);
         EXPECT_STREQ(combo->GetSelectedText(), sound);

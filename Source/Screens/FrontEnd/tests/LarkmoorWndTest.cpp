@@ -283,6 +283,61 @@ TEST_F(LarkmoorWndTest, TheLoadingScreenCoversALoginUntilItEndsAndATimeOutIsTold
     InstallFrontEndScreens(nullptr);
 }
 
+// While the service holds the login up, the loading screen's Cancel stops it at once: the screen
+// goes, the login stands as it was (no error line) and takes another try, which the service
+// answers.
+TEST_F(LarkmoorWndTest, CancelOnTheLoadingScreenStopsASlowLoginAtOnce) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    link.CreateLoadingScreen();
+    nettest::HttpReply silent;
+    silent.hang = true;
+    service.rawReplies["InitRequestData"] = silent;
+    ranking->ShowScreen(false, true);
+    CLarkmoorLoginWnd& login = *ranking->GetLoginWnd(false);
+    login.SetFieldText(login.GetObjId("Larkmoor_Login_User_Value"), "ana");
+    login.SetFieldText(login.GetObjId("Larkmoor_Login_Password_Value"), "s3cret");
+    Click(login, login.GetObjId("Larkmoor_Login_Login_Button"));
+    GameProcessManager().UpdateProcesses(16);
+    CLoadSaveWnd* box = link.GetLoadingScreen()->GetWindow();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(link.IsLoadingScreenIdle());
+    const uint32_t cancel = box->GetObjId("Loading_Cancel_Button");
+    ASSERT_NE(cancel, 0u);
+    ASSERT_TRUE(Shown(box->GetField(cancel))) << "the loading screen offers no Cancel";
+    EXPECT_EQ(box->GetFieldText(cancel), GameString("LoadingWnd", "CancelBtn"));
+    ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
+    WriteShot(*GetDesktopWindow(), "LarkmoorConnectingCancel.png");
+    // Held up for a while, well short of the time limit.
+    for (int i = 0; i < 5; ++i) {
+        GameProcessManager().UpdateProcesses(16);
+    }
+    ASSERT_TRUE(login.IsWaiting());
+    const auto before = std::chrono::steady_clock::now();
+    Click(*box, cancel);
+    EXPECT_FALSE(Shown(box->GetField(cancel)));
+    GameProcessManager().UpdateProcesses(16);
+    ASSERT_NO_FATAL_FAILURE(AwaitLogin(login));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+    EXPECT_EQ(login.GetResult(), kLarkmoorCancelled);
+    EXPECT_TRUE(link.IsLoadingScreenIdle());
+    EXPECT_FALSE(Shown(box));
+    EXPECT_TRUE(Shown(&login));
+    EXPECT_EQ(login.GetDescriptionText(), GameString("LarkmoorLoginWnd", "Description"));
+    // The next try, the service answering, logs in.
+    service.rawReplies.clear();
+    Click(login, login.GetObjId("Larkmoor_Login_Login_Button"));
+    ASSERT_NO_FATAL_FAILURE(AwaitLogin(login));
+    EXPECT_EQ(login.GetResult(), kLarkmoorSuccess);
+    // A loading screen that offers no Cancel (a game's start) shows no button.
+    link.SetupLoadingScreen("Loading", "", false, "", false);
+    link.ShowLoadingScreen();
+    EXPECT_FALSE(Shown(box->GetField(cancel)));
+    link.CloseLoadingScreen();
+    link.DestroyLoadingScreen();
+    InstallFrontEndScreens(nullptr);
+}
+
 TEST(LarkmoorMoralityTest, TheBandsOfTheMoralityTexts) {
     const std::pair<uint32_t, const char*> cases[] = {{100, "Alignment0"}, {99, "Alignment0"}, {98, "Alignment1"},
                                                       {60, "Alignment1"},  {59, "Alignment2"}, {41, "Alignment2"},

@@ -149,7 +149,10 @@ TEST_F(TournamentWndTest, TheTabsSwitchBetweenTheStoryAndTheMissionsDetails) {
     Click(*screen, screen->GetObjId("Tournament_Stats_Tab"));
     EXPECT_NE(screen->IsFieldChecked(screen->GetObjId("Tournament_Stats_Tab")), 0);
     EXPECT_EQ(screen->IsFieldChecked(screen->GetObjId("Tournament_Description_Tab")), 0);
-    EXPECT_NE(Text("Tournament_Details_Text"), story);
+    // The first mission's statistics, a line for each fact.
+    const std::string statistics = Text("Tournament_Details_Text");
+    EXPECT_EQ(statistics.rfind("Map: 4 x 4 sectors, 8 stars, 15 planets\nEmpires: 3", 0), 0u) << statistics;
+    WriteShot(*screen, "TournamentWndStatistics.png");
     Click(*screen, screen->GetObjId("Tournament_Description_Tab"));
     EXPECT_EQ(Text("Tournament_Details_Text"), story);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -227,6 +228,73 @@ TEST(ScenarioFile, ValuesRoundTripThroughTheFile) {
     EXPECT_EQ(read.Techs[4].Starting.size(), 2u);
     EXPECT_EQ(read.Techs[4].Starting[0].ID, "Lasers");
     EXPECT_EQ(read.Techs[4].Restricted[0].ID, "Warp");
+}
+
+// A file the editor wrote, cut at any line end (so that it still reads as whole INI), is read as far
+// as it goes and says it was cut short, naming what it lacks; the whole file and a hand-written
+// file of its own order say nothing of the kind.
+TEST(ScenarioFile, AFileCutAtALineEndIsReadAsFarAsItGoesAndSaysSo) {
+    ScenarioData data = NewScenarioData();
+    data.Info.Title = "Ember";
+    data.Info.PlayerRace = 3;
+    data.Rules.AllianceVictory = true;
+    CWinLoseEvent tile(kWinLoseShipTile);
+    tile.Race = 2;
+    tile.X = 17;
+    data.Events.push_back(tile);
+    CWinLoseEvent team(kWinLoseTeamElimination);
+    team.Team = 2;
+    data.Events.push_back(team);
+    data.Techs[4].Starting = {{"Lasers", ""}, {"Shields", ""}};
+    const std::string text = WrittenOver("", data);
+    auto saysCut = [](const std::vector<std::string>& warnings) {
+        return std::any_of(warnings.begin(), warnings.end(),
+                           [](const std::string& w) { return w.find("cut short") != std::string::npos; });
+    };
+    std::vector<std::string> warnings;
+    ReadScenarioText(text, &warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    // The line ends of the file: the first and last sections' every one, and every seventh between.
+    std::vector<size_t> ends;
+    for (size_t end = text.find('\n'); end + 1 < text.size(); end = text.find('\n', end + 1)) {
+        ends.push_back(end);
+    }
+    size_t cuts = 0;
+    for (size_t line = 0; line < ends.size(); ++line) {
+        if (line > 14 && line + 24 < ends.size() && line % 7 != 0) {
+            continue;
+        }
+        const size_t end = ends[line];
+        const std::string cut = text.substr(0, end + 1);
+        warnings.clear();
+        const ScenarioData read = ReadScenarioText(cut, &warnings);
+        ++cuts;
+        EXPECT_TRUE(saysCut(warnings)) << "cut after: " << cut.substr(cut.rfind('\n', end - 1) + 1);
+        // What was read stays.
+        if (cut.find("PlayerRace=") != std::string::npos) {
+            EXPECT_EQ(read.Info.PlayerRace, 3);
+        }
+        if (cut.find("AllianceVictory=") != std::string::npos) {
+            EXPECT_TRUE(read.Rules.AllianceVictory);
+        }
+    }
+    EXPECT_GT(ends.size(), 300u);
+    EXPECT_GT(cuts, 80u);
+    // One cut, told word for word: inside RULES, after its first key.
+    warnings.clear();
+    ReadScenarioText(text.substr(0, text.find("MinorColonize=")), &warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "The file ends early, as if cut short after [RULES] DisableMinor: [RULES] lacks "
+                           "MinorColonize, MinorInvade, DisableRange, DisableEspionage and 6 more; [TECHNOLOGY] and "
+                           "[EVENT] are missing. What it lacks reads as the defaults; a save writes the scenario "
+                           "whole.");
+    // Hand-written files keep their own order and their own gaps: no word of a cut.
+    for (const char* written :
+         {"[INFO]\nVersion=2\nTitle=Gate\nPlayerRace=1\n\n[ACTIVE]\nDividez=1\n", "[INFO]\nTitle=Old\n"}) {
+        warnings.clear();
+        ReadScenarioText(written, &warnings);
+        EXPECT_FALSE(saysCut(warnings)) << written;
+    }
 }
 
 // A text value holding a lone carriage return or line feed (a file edited by hand, or damaged) reads

@@ -3,6 +3,7 @@
 #include "ScenarioFile.h"
 
 #include "LogCapture.h"
+#include "Platform/Os/FileIo.h"
 #include "Saves/Scenario.h"
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
@@ -180,4 +181,58 @@ TEST_F(ScenarioGameReaderTest, TournamentScenariosSavedHereReadAsBefore) {
         ++read;
     }
     EXPECT_GE(read, 2);
+}
+
+// The game's check of a cut scenario knows the editor's order: a file the editor wrote, cut at a
+// line end, ends before a section the game names; the whole file, and the shipped scenarios
+// (written by hand, in orders of their own), are whole to it.
+TEST_F(ScenarioGameReaderTest, TheGameFindsWhereAFileTheEditorWroteWasCut) {
+    ScenarioData data = NewScenarioData();
+    data.Info.Title = "Ember";
+    CWinLoseEvent tile(kWinLoseShipTile);
+    tile.Race = 2;
+    data.Events.push_back(tile);
+    CWinLoseEvent team(kWinLoseTeamElimination);
+    team.Team = 2;
+    data.Events.push_back(team);
+    data.Techs[4].Starting = {{"Lasers", ""}};
+    std::string text;
+    ASSERT_TRUE(BuildScenarioText({}, data, text));
+    EXPECT_EQ(ScenarioFileCutBefore(text), "");
+    const struct {
+        const char* cutBefore;
+        const char* named;
+    } cases[] = {{"Version=", "TEAM"},
+                 {"Details=", "TEAM"},
+                 {"[ACTIVE]", "ACTIVE"},
+                 {"[Vodo]", "Vodo"},
+                 {"[AGENTS]", "AGENTS"},
+                 {"StarbaseLimit=", "RULES"},
+                 {"[TECHNOLOGY]", "TECHNOLOGY"},
+                 {"Zuzeza_Starting0", "EVENT"},
+                 {"count=", "EVENT"},
+                 {"[EVENT0]", "EVENT0"},
+                 {"tileY=", "EVENT0"},
+                 {"[EVENT1]", "EVENT1"},
+                 {"teamNum=", "EVENT1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutBefore);
+        const size_t at = text.find(c.cutBefore);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(ScenarioFileCutBefore(text.substr(0, at)), c.named);
+    }
+    // Every line end of the file but the last is a cut the game finds.
+    for (size_t end = text.find('\n'); end + 1 < text.size(); end = text.find('\n', end + 1)) {
+        EXPECT_NE(ScenarioFileCutBefore(text.substr(0, end + 1)), "") << text.substr(0, end + 1);
+    }
+    const std::string content = std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/";
+    for (const char* shipped :
+         {"Scenarios/OpenFrontier.XR2Scenario", "Scenarios/TwinSuns.XR2Scenario", "Tournaments/EmberReach1.xr2scenario",
+          "Tournaments/EmberReach2.xr2scenario", "Campaigns/MeridianGate.xr2scenario"}) {
+        SCOPED_TRACE(shipped);
+        std::string bytes;
+        ASSERT_TRUE(os::ReadWholeFile(content + shipped, bytes));
+        EXPECT_EQ(ScenarioFileCutBefore(bytes), "");
+        EXPECT_EQ(ScenarioFileFault(content + shipped), "");
+    }
 }

@@ -287,6 +287,32 @@ TEST_F(OstrinViewTest, OpeningAFileShowsItsValuesAndTellsWhatCouldNotBeRead) {
     std::remove(path.c_str());
 }
 
+// A scenario the editor saved, cut at a line end inside its RULES, opens with what it holds and one
+// dialog that says it was cut short and names what it lacks.
+TEST_F(OstrinViewTest, AScenarioCutAtALineEndOpensAndSaysWhatItLacks) {
+    const std::string whole = PicturePath("Whole.xr2scenario");
+    ScenarioData data = NewScenarioData();
+    data.Agents[4] = 12;
+    ASSERT_TRUE(WriteScenarioFile(whole, data));
+    const std::string text = FileBytes(whole);
+    const std::string cut = PicturePath("Cut.xr2scenario");
+    std::ofstream(cut, std::ios::binary) << text.substr(0, text.find("DisableRange="));
+    frame->NewFile();
+    prompt.shown.clear();
+    ASSERT_TRUE(frame->OpenFile(cut));
+    EXPECT_EQ(frame->CurrentPath(), cut);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].rfind("Ostrin: Parts of " + cut + " could not be read:\nThe file ends early", 0), 0u)
+        << prompt.shown[0];
+    EXPECT_NE(prompt.shown[0].find("[RULES] lacks DisableRange"), std::string::npos) << prompt.shown[0];
+    EXPECT_NE(prompt.shown[0].find("[TECHNOLOGY] and [EVENT] are missing"), std::string::npos) << prompt.shown[0];
+    // What the file holds before the cut is shown.
+    EXPECT_EQ(view->Agents()->Edit(4)->GetValue(), "12");
+    EXPECT_FALSE(doc.IsModified());
+    std::remove(whole.c_str());
+    std::remove(cut.c_str());
+}
+
 // A damaged scenario (cut short, garbage, empty) is refused with a dialog that names the file and
 // why; the scenario open before keeps its values and its path, and neither file is written.
 TEST_F(OstrinViewTest, ADamagedFileIsRefusedAndTheOpenScenarioStays) {

@@ -194,3 +194,37 @@ TEST_F(CampaignFileTest, FailedSavesKeepTheFlagAndTheOldFile) {
     EXPECT_TRUE(doc.Save(folder.File("Kept.xr2campaign"), prompt));
     EXPECT_FALSE(doc.IsModified());
 }
+
+// A file that names no mission and holds sections no campaign has is refused with why; a campaign
+// however sparse (INFO alone, missions without the count) opens.
+TEST_F(CampaignFileTest, AFileOfAnotherKindIsRefusedAndSparseCampaignsOpen) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* refusal; // empty: opens
+    };
+    const Case cases[] = {
+        {"Scenario", "[INFO]\nVersion=2\nTitle=Gate\nPlayerRace=1\n\n[TEAM]\nVeduza=0\n\n[ACTIVE]\nVeduza=1\n",
+         "it is a scenario file, not a campaign: its [INFO] names no missions, and it holds [TEAM], [ACTIVE],"},
+        {"Other", "[INFO]\nTitle=x\n[Colours]\nRed=1\n",
+         "it is not a campaign file: its [INFO] names no missions, "
+         "and it holds [Colours], which no campaign has."},
+        {"InfoAlone", "[INFO]\nTitle=Only a title\n", ""},
+        {"NoCount", "[INFO]\nTitle=t\n[mission0]\nScenario=a.xr2scenario\n[Notes]\nx=1\n", ""},
+        {"Counted", "[INFO]\nMissions=1\n[Mission0]\nMap=a.xr2map\n[TEAM]\nVeduza=1\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(std::string(c.name) + ".xr2campaign");
+        folder.Write(std::string(c.name) + ".xr2campaign", c.text);
+        CPelluminDoc doc;
+        doc.NewDocument();
+        doc.Campaign().Title = "Kept";
+        const bool opened = doc.LoadFromPath(path);
+        EXPECT_EQ(opened, *c.refusal == '\0');
+        EXPECT_EQ(doc.LoadFault().rfind(c.refusal, 0), 0u) << doc.LoadFault();
+        if (!opened) {
+            EXPECT_EQ(doc.Campaign().Title, "Kept");
+        }
+    }
+}

@@ -134,6 +134,58 @@ TEST_F(PelluminViewTest, ARealClickOnACellOpensTheEditBoxOverIt) {
     EXPECT_FALSE(view->CellEditor()->IsShown());
 }
 
+// With several missions, a real click on a row's cell edits that row: each filled row, the empty
+// entry row at the end (which adds a mission), and nothing for a click on the space below the rows.
+TEST_F(PelluminViewTest, ARealClickEditsTheRowUnderThePointer) {
+    const std::string sample =
+        std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign";
+    ASSERT_TRUE(frame->OpenFile(sample));
+    view->Book()->SetSelection(1);
+    PumpEditorEvents();
+    wxListCtrl* list = view->MissionList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    // The loaded list gets its entry row once its last row is filled.
+    view->BeginCellEdit(2, 4);
+    Type("1");
+    PressEnter();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    PumpEditorEvents();
+    auto clickAt = [&](const wxPoint& at) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->ClientToScreen(at));
+        PumpEditorEvents();
+        mouse.MouseClick();
+        PumpEditorEvents();
+    };
+    // Each row's Map cell, clicked in its lower half, where a row taken one too high would show.
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        SCOPED_TRACE(row);
+        wxRect cell;
+        ASSERT_TRUE(list->GetSubItemRect(row, 2, cell, wxLIST_RECT_LABEL));
+        clickAt(wxPoint(cell.GetLeft() + 8, cell.GetTop() + cell.GetHeight() * 3 / 4));
+        ASSERT_TRUE(view->CellEditor()->IsShown());
+        EXPECT_EQ(view->CellEditor()->GetRect().GetTop(), cell.GetTop());
+        EXPECT_EQ(view->CellEditor()->GetValue(), list->GetItemText(row, 2));
+        PressEscape();
+    }
+    // The entry row's Scenario cell, typed into: a fifth mission's row appears.
+    wxRect entry;
+    ASSERT_TRUE(list->GetSubItemRect(3, 1, entry, wxLIST_RECT_LABEL));
+    clickAt(wxPoint(entry.GetLeft() + 8, entry.GetTop() + entry.GetHeight() / 2));
+    ASSERT_TRUE(view->CellEditor()->IsShown());
+    Type("Landing.xr2scenario");
+    PressEnter();
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(list->GetItemText(3, 1), "Landing.xr2scenario");
+    EXPECT_EQ(list->GetItemText(2, 1), "MeridianFallback.xr2scenario");
+    // Below the last row nothing is edited.
+    wxRect last;
+    ASSERT_TRUE(list->GetSubItemRect(4, 1, last, wxLIST_RECT_LABEL));
+    clickAt(wxPoint(last.GetLeft() + 8, last.GetBottom() + last.GetHeight() / 2));
+    EXPECT_FALSE(view->CellEditor()->IsShown());
+    EXPECT_EQ(list->GetItemCount(), 5);
+}
+
 TEST_F(PelluminViewTest, TheSampleCampaignOpensAndSavesUnchanged) {
     const std::string sample =
         std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign";
@@ -212,6 +264,24 @@ TEST_F(PelluminViewTest, ADamagedFileIsRefusedAndTheOpenCampaignStays) {
     program->Destroy();
     PumpEditorEvents();
     std::filesystem::remove_all(folder);
+}
+
+// A scenario chosen to open as a campaign is refused with one dialog that says what it is; the
+// campaign open before stays, with its path.
+TEST_F(PelluminViewTest, AScenarioIsRefusedAsACampaign) {
+    const std::string folder = std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/";
+    ASSERT_TRUE(frame->OpenFile(folder + "MeridianWatch.xr2Campaign"));
+    prompt.shown.clear();
+    EXPECT_FALSE(frame->OpenFile(folder + "MeridianGate.xr2scenario"));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].rfind("Pellumin: Cannot open " + folder +
+                                        "MeridianGate.xr2scenario: it is a scenario file, not a campaign",
+                                    0),
+              0u)
+        << prompt.shown[0];
+    EXPECT_EQ(view->TitleCtrl()->GetValue(), "Meridian Watch");
+    EXPECT_EQ(view->MissionList()->GetItemCount(), 3);
+    EXPECT_EQ(frame->CurrentPath(), folder + "MeridianWatch.xr2Campaign");
 }
 
 TEST_F(PelluminViewTest, PictureOfTheWindow) {

@@ -30,7 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +184,35 @@ struct EditorEffectCase {
     std::vector<const char*> names;
 };
 
+// The star dialog's list and the star pictures are the game's star types, number for number: a
+// star's Type in the map file names the same star in the editor and in the game.
+TEST(MapEditorContentFiles, TheStarTypesAreTheGamesByTheirNumbers) {
+    pugi::xml_document data;
+    ASSERT_TRUE(data.load_file((std::string(HALVANE_CONTENT_DIR) + "/Data/English/StarTypes.xml").c_str()));
+    auto base = [](const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); };
+    std::vector<bool> seen(kMapEditorStarTypes, false);
+    for (pugi::xml_node record : data.child("StarTypes").children("StarType")) {
+        const int32_t type = record.child("Type").text().as_int(-1);
+        SCOPED_TRACE(type);
+        ASSERT_GE(type, 0);
+        ASSERT_LT(type, kMapEditorStarTypes);
+        seen[static_cast<size_t>(type)] = true;
+        EXPECT_STREQ(MapEditorStarTypeName(type), record.child_value("DisplayName"));
+        EXPECT_EQ(MapEditorStarTexture(type), base(record.child_value("Texture")));
+        EXPECT_EQ(MapEditorStarHalo(type), base(record.child_value("Halo")));
+        float colour[4] = {};
+        ASSERT_EQ(std::sscanf(record.child_value("F_StarColor"), "%f,%f,%f,%f", &colour[0], &colour[1], &colour[2],
+                              &colour[3]),
+                  4);
+        const gfx::Color drawn = MapEditorStarColour(type);
+        EXPECT_FLOAT_EQ(drawn.r, colour[0]);
+        EXPECT_FLOAT_EQ(drawn.g, colour[1]);
+        EXPECT_FLOAT_EQ(drawn.b, colour[2]);
+        EXPECT_FLOAT_EQ(drawn.a, colour[3]);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kMapEditorStarTypes);
+}
+
 TEST_F(MapEditorContentPixelTest, EachEffectCompilesWithItsTechniqueAndParameters) {
     const std::vector<EditorEffectCase> cases = {
         {"./gfx/fx/",
@@ -286,7 +319,7 @@ TEST_F(MapEditorContentPixelTest, AStarShowsTheColourOfItsTypesTexture) {
         int32_t type;
         int channel; // the leading one: 16 red, 8 green, 0 blue
         const char* name;
-    } cases[] = {{1, 0, "Blue"}, {2, 16, "Red"}, {3, 16, "Orange"}, {5, 8, "Green"}, {6, 0, "Purple"}};
+    } cases[] = {{4, 0, "Blue Giant"}, {0, 16, "Red Dwarf"}, {1, 16, "Orange Dwarf"}, {6, 16, "Crimson Giant"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CXRStar star;

@@ -182,15 +182,15 @@ TEST_F(MapEditorGraphicsTest, APlanetIsLitFromItsStarsTileAndPreviewsAndStarless
 }
 
 TEST_F(MapEditorGraphicsTest, TheTextureTablesReadRowZeroOutsideTheirRangeAndSayso) {
-    EXPECT_STREQ(MapEditorStarTexture(0), "WhiteStar.png");
-    EXPECT_STREQ(MapEditorStarHalo(6), "PurpleStarHalo.png");
+    EXPECT_STREQ(MapEditorStarTexture(0), "RedDwarf.png");
+    EXPECT_STREQ(MapEditorStarHalo(6), "CrimsonGiant_Halo.png");
     EXPECT_STREQ(MapEditorPlanetSurface(0), "C02.png");
     EXPECT_STREQ(MapEditorPlanetSurface(14), "class_14.png");
     EXPECT_STREQ(MapEditorPlanetSurface(20), "Azure.png");
     EXPECT_STREQ(MapEditorPlanetSurface(26), "class_27.png");
     rendratest::DebugCapture log;
     EXPECT_STREQ(MapEditorPlanetSurface(27), "C02.png");
-    EXPECT_STREQ(MapEditorStarTexture(-1), "WhiteStar.png");
+    EXPECT_STREQ(MapEditorStarTexture(-1), "RedDwarf.png");
     EXPECT_NE(log.Text().find("planet quality 27"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("star type -1"), std::string::npos) << log.Text();
 }

@@ -13,10 +13,14 @@
 
 #include "EditorTestSupport.h"
 
+#include "MapObjectGraphics.h"
 #include "MapObjects.h"
 #include "MapSerializer.h"
 #include "PlacementTemplate.h"
 
+#include "Rules/ComponentDef.h"
+
+#include "Graphics/StarGraphic.h"
 #include "Rendra/Application.h"
 #include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
@@ -26,6 +30,8 @@
 #include "Platform/Os/DebugOutput.h"
 
 #include <gtest/gtest.h>
+
+#include <pugixml.hpp>
 
 #include <wx/hyperlink.h>
 #include <wx/image.h>
@@ -71,9 +77,25 @@ protected:
         Settle();
     }
     void TearDown() override {
-        frame->Close(true);
-        PumpEditorEvents();
+        if (frame != nullptr) {
+            frame->Close(true);
+            PumpEditorEvents();
+        }
         fs::current_path(previousFolder);
+    }
+    // The menu item chosen as the user chooses it: its command event at the frame.
+    void ChooseMenu(const char* menu, const char* item) {
+        const int id = frame->GetMenuBar()->FindMenuItem(menu, item);
+        ASSERT_NE(id, wxNOT_FOUND) << menu << " > " << item;
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+        PumpEditorEvents();
+    }
+    // Whether the frame was closed: waiting to be destroyed, or gone (the pointer is only compared).
+    bool FrameClosed() const {
+        return wxTheApp->IsScheduledForDestruction(frame) ||
+               std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) == wxTopLevelWindows.end();
     }
     void Settle() {
         camera->Update(10.0f);
@@ -133,6 +155,7 @@ TEST_F(MapEditorFrameTest, ANewMapIsTitledUntitledWithItsSectorsAndTheCameraOnIt
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(10, 10));
     frame->askNewMapSize = [] { return -1; };
+    prompt.answers = {PromptAnswer::No};
     frame->RunCommand(mapcmd::New);
     EXPECT_EQ(frame->Document().GetStarCount(), 1);
 }
@@ -320,8 +343,7 @@ TEST_F(MapEditorFrameTest, RefusalsAreShownWithTheModesCaptionAndKeepTheMode) {
         ASSERT_EQ(prompt.shown.size(), 1u) << c.shown;
         EXPECT_EQ(LastShown(), c.shown);
         EXPECT_EQ(frame->GetMode(), c.mode);
-        // The template's ship ("Avatar" in style 0) has no configuration: no ship preview.
-        EXPECT_EQ(frame->GetPreview() != nullptr, c.mode != mapcmd::ShipMode) << c.shown;
+        EXPECT_NE(frame->GetPreview(), nullptr) << c.shown;
     }
     EXPECT_EQ(frame->Document().GetStarCount(), 1);
     EXPECT_EQ(frame->Document().GetPlanetCount(), 0);
@@ -395,6 +417,7 @@ TEST_F(MapEditorFrameTest, DeletingAStarTakesItsPlanetsAndFieldsAndAPostedDelete
     ASSERT_TRUE(ClickTile(20, 20));
     ASSERT_TRUE(ClickTile(20, 20));
     frame->RunCommand(mapcmd::DeleteSelected);
+    prompt.answers = {PromptAnswer::No};
     frame->RunCommand(mapcmd::New);
     frame->SetMode(mapcmd::StarMode);
     ASSERT_TRUE(ClickTile(20, 20));
@@ -559,6 +582,90 @@ TEST_F(MapEditorFrameTest, ADamagedMapIsRefusedAndTheOpenMapStays) {
         EXPECT_EQ(frame->GetTitle(), title);
         EXPECT_EQ(FileBytes(chosen), c.bytes);
     }
+    fs::remove_all(folder);
+}
+
+// File > Exit, New and Open ask before a changed map is dropped: Cancel keeps it, No drops it, Yes
+// saves it through the save dialog first (and a cancelled save dialog keeps it too). An unchanged
+// map, and one saved or opened since its last change, is left without a question.
+TEST_F(MapEditorFrameTest, ExitNewAndOpenAskBeforeAChangedMapIsDropped) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_modified_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Kept.XR2Map").string();
+    std::string chosen = path;
+    frame->askFilePath = [&](bool) { return chosen; };
+    const std::string question = "Vekran2 Map Editor: Save changes to Untitled?";
+    // Nothing changed yet: Exit would close at once, New asks nothing.
+    EXPECT_FALSE(frame->IsModified());
+    frame->RunCommand(mapcmd::New);
+    EXPECT_TRUE(prompt.shown.empty());
+
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    EXPECT_TRUE(frame->IsModified());
+    // Exit, answered Cancel: the window and the star stay.
+    prompt.answers = {PromptAnswer::Cancel};
+    ChooseMenu("File", "Exit");
+    ASSERT_EQ(prompt.shown, std::vector<std::string>{question});
+    EXPECT_FALSE(FrameClosed());
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    // New and Open, answered Cancel: neither the size nor the file is asked, the map stays.
+    bool sizeAsked = false;
+    frame->askNewMapSize = [&] {
+        sizeAsked = true;
+        return 0;
+    };
+    prompt.shown.clear();
+    prompt.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
+    ChooseMenu("File", "New");
+    ChooseMenu("File", "Open...");
+    EXPECT_EQ(prompt.shown, (std::vector<std::string>{question, question}));
+    EXPECT_FALSE(sizeAsked);
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    // Exit, answered Yes with the save dialog cancelled: nothing written, the window stays.
+    chosen.clear();
+    prompt.answers = {PromptAnswer::Yes};
+    ChooseMenu("File", "Exit");
+    EXPECT_FALSE(FrameClosed());
+    EXPECT_FALSE(fs::exists(path));
+    // New, answered Yes: the map is saved, then the new one made.
+    chosen = path;
+    prompt.answers = {PromptAnswer::Yes};
+    ChooseMenu("File", "New");
+    EXPECT_TRUE(sizeAsked);
+    EXPECT_EQ(frame->Document().GetStarCount(), 0);
+    CXRMap reread;
+    ASSERT_EQ(CXRMapSerializer().Load(reread, path), 1);
+    EXPECT_EQ(reread.GetStarCount(), 1);
+    // Opened again, the map is unchanged: Open of another asks nothing.
+    prompt.shown.clear();
+    ChooseMenu("File", "Open...");
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_FALSE(frame->IsModified());
+    // A change of the details only, then Open answered No: the file's map comes back.
+    frame->RunCommand(mapcmd::AllowHomelessPlayers);
+    EXPECT_TRUE(frame->IsModified());
+    frame->RunCommand(mapcmd::AllowHomelessPlayers);
+    EXPECT_FALSE(frame->IsModified()) << "a change undone by hand";
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(35, 35));
+    prompt.shown.clear();
+    prompt.answers = {PromptAnswer::No};
+    ChooseMenu("File", "Open...");
+    EXPECT_EQ(prompt.shown, std::vector<std::string>{"Vekran2 Map Editor: Save changes to " + path + "?"});
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    // Exit, answered No: the window closes and the file keeps the map it held.
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(35, 35));
+    const std::string bytes = FileBytes(path);
+    prompt.answers = {PromptAnswer::No};
+    ChooseMenu("File", "Exit");
+    EXPECT_TRUE(FrameClosed());
+    EXPECT_EQ(FileBytes(path), bytes);
+    frame = nullptr;
     fs::remove_all(folder);
 }
 
@@ -733,6 +840,46 @@ TEST_F(MapEditorFrameTest, StarDialogValuesLandOnTrackbarStepsAndOkNamesAnEmptyN
     }
     EXPECT_FLOAT_EQ(star->GetDensity(), 12 * 0.04f);
     EXPECT_FLOAT_EQ(star->GetRotationSpeed(), 5 * 0.0006f + 0.02f);
+}
+
+// The star dialog lists the game's star types: a star made a "Blue Giant" there is drawn with the
+// blue giant's texture and written with the number the game's data gives the blue giant.
+TEST_F(MapEditorFrameTest, AStarChosenInTheDialogIsTheGamesStarTypeOfThatName) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    CXRStar* star = frame->Document().GetStars()[0].get();
+    {
+        CStarDlg dialog(frame, frame, star);
+        dialog.Show();
+        PumpEditorEvents();
+        dialog.ColourList()->SetFocus();
+        PumpEditorEvents();
+        simulator.Select("Blue Giant");
+        PumpEditorEvents();
+        ASSERT_EQ(dialog.ColourList()->GetStringSelection(), "Blue Giant");
+        ClickNearLeftEdge(dialog.FindWindow(wxID_OK));
+    }
+    auto* node = dynamic_cast<CStarGraphic*>(frame->NodeOf(star));
+    ASSERT_NE(node, nullptr);
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_startype_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Blue.XR2Map").string();
+    ASSERT_TRUE(frame->SaveMap(path));
+    pugi::xml_document map;
+    ASSERT_TRUE(map.load_file(path.c_str()));
+    const int32_t written = map.child("XR2Map").child("Star").child("Type").text().as_int(-1);
+    // The game's data: the star type of that number.
+    pugi::xml_document types;
+    ASSERT_TRUE(types.load_file((std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/StarTypes.xml").c_str()));
+    const pugi::xml_node type = types.child("StarTypes").find_child([written](const pugi::xml_node& record) {
+        return record.child("Type").text().as_int(-1) == written;
+    });
+    ASSERT_TRUE(type) << written;
+    EXPECT_STREQ(type.child_value("DisplayName"), "Blue Giant");
+    EXPECT_STREQ(MapEditorStarTexture(star->GetType()), "BlueGiant.png");
+    fs::remove_all(folder);
 }
 
 TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMovesTheHomeworld) {
@@ -940,6 +1087,95 @@ TEST_F(MapEditorFrameTest, ShipDialogNamesAShipWithoutOneAndOkWritesEvenWithoutA
     dialog.Ok();
     EXPECT_EQ(ship->GetDisplayName(), shown);
     EXPECT_EQ(ship->GetOwner(), 5);
+}
+
+// A ship placed by a click with the template the editor starts with is of a design of the rules
+// and is drawn; a name typed in its dialog is kept by OK, for a ship drawn and for one without a
+// node alike, and saved with the map.
+TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedNameIsSaved) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
+    GetPlacementTemplate() = PlacementTemplate{};
+    frame->RunCommand(mapcmd::ShipMode);
+    EXPECT_NE(frame->GetPreview(), nullptr);
+    const wxPoint at = frame->Canvas()->ClientToScreen(PointOfTile(12, 12));
+    simulator.MouseMove(at);
+    PumpEditorEvents();
+    simulator.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(frame->Document().GetShipCount(), 1);
+    CXRShip* drawn = frame->Document().GetShips()[0].get();
+    EXPECT_NE(frame->NodeOf(drawn), nullptr) << "the start template's ship has a model";
+    std::vector<CComponentDef*> designs;
+    GetComponentsOfClass(kComponentShip, designs);
+    EXPECT_TRUE(std::any_of(designs.begin(), designs.end(), [&](CComponentDef* design) {
+        return drawn->GetType() == design->GetName();
+    })) << drawn->GetType();
+    CXRShip* bare = nullptr;
+    ASSERT_EQ(frame->Document().AddShip(30, 30, &bare), 0);
+    bare->SetType(drawn->GetType());
+    bare->SetModel("NoSuchModel");
+    bare->SetName("Bare");
+    ASSERT_EQ(frame->NodeOf(bare), nullptr);
+    const struct {
+        CXRShip* ship;
+        const char* typed;
+    } cases[] = {{drawn, "Vanguard"}, {bare, "Lantern"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CShipDlg dialog(frame, frame, c.ship);
+        dialog.Show();
+        PumpEditorEvents();
+        ClickNearLeftEdge(dialog.NameEdit());
+        dialog.NameEdit()->SelectAll();
+        simulator.Text(c.typed);
+        PumpEditorEvents();
+        ASSERT_EQ(dialog.NameEdit()->GetValue(), c.typed);
+        ClickNearLeftEdge(dialog.FindWindow(wxID_OK));
+        EXPECT_EQ(c.ship->GetDisplayName(), c.typed);
+    }
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_ships_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Ships.XR2Map").string();
+    ASSERT_TRUE(frame->SaveMap(path));
+    const std::string text = FileBytes(path);
+    EXPECT_NE(text.find("Name=\"Vanguard\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Name=\"Lantern\""), std::string::npos) << text;
+    fs::remove_all(folder);
+}
+
+// Every kind of object with an icon finds its picture: asteroid fields and crystals (named in the
+// expansions' folders) and the planets of every owner slot (three of them with logos of their own).
+TEST_F(MapEditorFrameTest, EveryObjectIconAndOwnerLogoIsFound) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    frame->SetMode(mapcmd::AsteroidFieldMode);
+    ASSERT_TRUE(ClickTile(26, 25));
+    frame->SetMode(mapcmd::AscensionCrystalMode);
+    ASSERT_TRUE(ClickTile(14, 14));
+    auto icon = [&](const CXRMapObject* object) {
+        return dynamic_cast<CMapEditorOverlayWrapper*>(frame->NodeOf(object));
+    };
+    for (const CXRMapObject* object :
+         {static_cast<const CXRMapObject*>(frame->Document().GetAsteroidFields()[0].get()),
+          static_cast<const CXRMapObject*>(frame->Document().GetAscensionCrystals()[0].get())}) {
+        SCOPED_TRACE(object->GetName());
+        ASSERT_NE(icon(object), nullptr);
+        EXPECT_NE(icon(object)->GetIconTexture(), nullptr) << icon(object)->GetIconName();
+    }
+    CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    for (int32_t slot = 0; slot < 14; ++slot) {
+        SCOPED_TRACE(slot);
+        planet->SetOwner(slot);
+        frame->RefreshObjectNode(planet);
+        ASSERT_NE(icon(planet), nullptr);
+        EXPECT_NE(icon(planet)->GetIconTexture(), nullptr) << icon(planet)->GetIconName();
+        EXPECT_NE(icon(planet)->GetMarker(4).texture, nullptr) << icon(planet)->GetMarker(4).name;
+    }
 }
 
 TEST_F(MapEditorFrameTest, NewMapAndDetailsDialogs) {
