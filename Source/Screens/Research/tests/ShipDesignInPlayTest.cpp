@@ -131,6 +131,13 @@ protected:
         }
         CComponentEntryWnd* entry = entries.front();
         designer->GetComponentList()->ScrollToEntry(entry);
+        // Chosen with a click, the part shows its model in the picture beside the list (a model not
+        // found is named on the error output, once a run).
+        testing::internal::CaptureStderr();
+        const bool clicked = ClickWindow(*entry);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(said.find("is missing or damaged"), std::string::npos) << said;
         const std::vector<std::string> free = designer->GetView()->FreeHardpoints(letter);
         float x = 0.0f;
         float y = 0.0f;
