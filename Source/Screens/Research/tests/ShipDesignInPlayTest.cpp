@@ -289,6 +289,25 @@ TEST_F(ShipDesignInPlayTest, TheTroopBayBringsTheStockTransportAndATroopShipOfTh
     classShipTypes* saved = game->Galaxy().FindShipType("DragLander", 0, 0);
     ASSERT_NE(saved, nullptr);
     EXPECT_TRUE(Has(Listed(), "DragLander"));
+
+    // The same name again: the question names the design it replaces, and Yes replaces it.
+    ASSERT_TRUE(ClickControl(*yard, "ShipYard_New_Button"));
+    ASSERT_NO_FATAL_FAILURE(ChooseHull("CargoHull"));
+    EXPECT_FALSE(DragPart("SDesign_Modules_Button", "TroopsModule", 'P').empty());
+    ASSERT_NO_FATAL_FAILURE(SaveAs("Drag Lander", "Troops again."));
+    for (int32_t frame = 0; frame < 3 && !Visible(box.get()); ++frame) {
+        Shell().popups->Update();
+    }
+    ASSERT_TRUE(Visible(box.get()));
+    ASSERT_NE(dynamic_cast<COverwriteShipDesignPrompt*>(box->GetMessage()), nullptr);
+    EXPECT_EQ(designer->GetLastPrompt(), "OverwriteShipDesign");
+    EXPECT_NE(box->GetMessage()->text.find("Drag Lander"), std::string::npos) << box->GetMessage()->text;
+    ASSERT_TRUE(ClickWindow(*box->GetCancelButton())); // "Yes"
+    Shell().popups->Update();
+    classShipTypes* revised = game->Galaxy().FindShipType("DragLander", 0, 0);
+    ASSERT_NE(revised, nullptr);
+    EXPECT_EQ(revised->revision, 1);
+    EXPECT_EQ(revised->description, "Troops again.");
 }
 
 } // namespace
