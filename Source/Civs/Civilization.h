@@ -511,7 +511,7 @@ public:
     bool HasTechNamed(const char* name);
     bool HasRequiredTechs(const classTech* tech) const;
     bool MeetsTechList(const classStarbaseModule* module);
-    bool MeetsTechRequirements(const CPropertyBucket* bucket);
+    bool MeetsTechRequirements(const CPropertyBucket* bucket) const;
     bool IsTechAllowed(const classTech* tech) const;
     bool IsTechIDAllowed(int32_t id) const;
     bool IsTechNamedAllowed(const char* name);

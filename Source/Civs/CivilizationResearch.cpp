@@ -238,7 +238,7 @@ bool classCivilization::MeetsTechList(const classStarbaseModule* module) {
     return true;
 }
 
-bool classCivilization::MeetsTechRequirements(const CPropertyBucket* bucket) {
+bool classCivilization::MeetsTechRequirements(const CPropertyBucket* bucket) const {
     if (techTree == nullptr) {
         return false;
     }

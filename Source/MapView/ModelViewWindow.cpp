@@ -357,7 +357,8 @@ gfx::Result CModelViewWindow::LoadShipModel(const char* modelName, bool fromFact
         }
         ship->AddRef();
         ship->Init(m_scene);
-        ship->LoadModel(modelName, "./gfx/");
+        // A part's model, from the folder every ship model is kept in.
+        ship->LoadModel(modelName);
         ship->CloneFrames();
         ship->SetCentered(true);
     }

@@ -159,7 +159,24 @@ void InputTranslator::Release() {
 }
 
 int32_t InputTranslator::Dispatch(uint32_t kind) {
-    return DispatchWindowEvent(m_root, EventCode(kind), m_root->GetId(), MakePointParam(m_x, m_y));
+    return DispatchAt(kind, m_x, m_y);
+}
+
+int32_t InputTranslator::DispatchAt(uint32_t kind, int16_t x, int16_t y) {
+    return DispatchWindowEvent(m_root, EventCode(kind), m_root->GetId(), MakePointParam(x, y));
+}
+
+void InputTranslator::StartDragIfFar() {
+    if (m_dragging || !m_leftHeld) {
+        return;
+    }
+    if (std::abs(m_x - m_leftPressX) < kDragDistance && std::abs(m_y - m_leftPressY) < kDragDistance) {
+        return;
+    }
+    m_dragging = true;
+    // Before the move itself: a window that holds the mouse for its own drag (a view turning its
+    // camera) learns that the press drags something before the move acts on it.
+    DispatchAt(wevent::DragStart, m_leftPressX, m_leftPressY);
 }
 
 int32_t InputTranslator::SendKey(uint32_t kind, uint32_t key, uint32_t modifiers) {
@@ -184,7 +201,11 @@ int32_t InputTranslator::HandleEvent(const SDL_Event& e) {
         if (m_cursor != nullptr) {
             m_cursor->OnEvent(EventCode(wevent::MouseMove), 0, MakePointParam(x, y));
         }
+        StartDragIfFar();
         Dispatch(wevent::MouseMove);
+        if (m_dragging) {
+            Dispatch(wevent::DragMove);
+        }
         return 1;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -213,6 +234,12 @@ int32_t InputTranslator::HandleEvent(const SDL_Event& e) {
             Capture();
             m_pressX = m_x;
             m_pressY = m_y;
+            if (bit == mousekey::Left) {
+                m_leftPressX = m_x;
+                m_leftPressY = m_y;
+                m_leftHeld = true;
+                m_dragging = false;
+            }
             // The second press of a double click reports the double click instead of a press.
             Dispatch(e.button.clicks >= 2 && e.button.clicks % 2 == 0 ? kinds.doubleClick : kinds.down);
             Dispatch(wevent::MouseMove);
@@ -225,6 +252,13 @@ int32_t InputTranslator::HandleEvent(const SDL_Event& e) {
         bool click = std::abs(static_cast<int16_t>(m_x - m_pressX)) < kClickDistance ||
                      std::abs(static_cast<int16_t>(m_y - m_pressY)) < kClickDistance;
         if (bit == mousekey::Left) {
+            // A release away from the last move (no motion reported in between) still drags there.
+            StartDragIfFar();
+            m_leftHeld = false;
+            if (m_dragging) {
+                m_dragging = false;
+                Dispatch(wevent::DragDrop);
+            }
             Dispatch(kinds.up);
             if (click) {
                 Dispatch(kinds.click);

@@ -65,6 +65,11 @@ enum : uint32_t {
     EntryRangeSelected = 0x8403,
     EntryListScrolled = 0x8404,
     EntryActivated = 0x8405,
+    // A left button held and moved past the drag distance: the drag starts at the press point on
+    // the window under it, then moves and drops on the window under the pointer.
+    DragStart = 0x8100,
+    DragMove = 0x8101,
+    DragDrop = 0x8102,
     Hover = 0x8500,
     // Application kinds: a movie ended, a movie was skipped.
     MovieEnded = 0x0400,

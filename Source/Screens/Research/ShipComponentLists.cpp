@@ -287,8 +287,6 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
     std::sort(definitions.begin(), definitions.end(), CompareComponentNames);
     const classCivilization* owner = ListOwner(fill.owner);
     CComponentEntryCache& cache = ShipDesignEntryCache();
-    const classShipTypes probe;
-    const classShipTypes& user = fill.design != nullptr ? *fill.design : probe;
     int32_t added = 0;
     for (CComponentDef* definition : definitions) {
         if (definition == nullptr || definition->GetInt("Hidden", 0) == 1) {
@@ -309,7 +307,8 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
             }
             group = design->userDefined != 0 ? 2 : 1;
         } else {
-            if (owner != nullptr && user.CanUseComponent(definition, owner) == 0) {
+            // Only what the owner has researched (and may research) is offered.
+            if (owner != nullptr && !owner->MeetsTechRequirements(definition)) {
                 continue;
             }
             const std::string model = GetComponentModelFileName(*definition, fill.styleName);
@@ -366,7 +365,6 @@ int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorite
     CComponentEntryCache& cache = ShipDesignEntryCache();
     const int32_t n = civ.GetShipStyle() != nullptr ? civ.GetShipStyle()->GetIndex() : 0;
     const std::string prefix = civ.GetShipStylePrefix() != nullptr ? civ.GetShipStylePrefix() : "S0";
-    const classShipTypes probe;
     int32_t made = 0;
     auto preload = [&](int32_t componentClass, const std::string& styleName, int32_t styleIndex) {
         if (cache.IsLoaded(componentClass, styleIndex)) {
@@ -391,7 +389,7 @@ int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorite
                 }
             } else {
                 const std::string model = GetComponentModelFileName(*definition, styleName);
-                if (probe.CanUseComponent(definition, &civ) == 0 || model.empty() ||
+                if (!civ.MeetsTechRequirements(definition) || model.empty() ||
                     ResourceManagerFileExists(("./gfx/models/" + model).c_str()) == 0) {
                     continue;
                 }

@@ -80,13 +80,23 @@ void CShipDesignScreen::RegroupStructures(bool favorites) {
         return;
     }
     const int32_t own = StyleIndex();
+    // By style, each structure goes back to the group its style's filter button shows (the fill
+    // numbered the labels as they came: without common structures, the others' button is the
+    // second).
+    auto styleGroup = [this](const char* label, int32_t fallback) {
+        auto found = m_categories.groups.find(label);
+        return found != m_categories.groups.end() ? found->second : fallback;
+    };
+    const int32_t yours = styleGroup("StructureStyleYou", 1);
+    const int32_t generic = styleGroup("StructureStyleGeneric", 2);
+    const int32_t others = styleGroup("StructureStyleOther", 3);
     for (CComponentEntryWnd* entry : m_entrySet) {
         if (entry->GetComponentClass() != 9) {
             continue;
         }
         const int32_t index = entry->GetStyleIndex();
-        const int32_t group =
-            favorites ? (entry->IsFavorite() != 0 ? 4 : 5) : (index == own ? 1 : (index == 99 || index == 100 ? 2 : 3));
+        const int32_t group = favorites ? (entry->IsFavorite() != 0 ? 4 : 5)
+                                        : (index == own ? yours : (index == 99 || index == 100 ? generic : others));
         m_list->SetEntryGroup(group, entry);
     }
 }

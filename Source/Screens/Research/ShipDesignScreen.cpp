@@ -15,6 +15,7 @@
 #include "Graphics/Starbox.h"
 #include "Rendra/BoundBox.h"
 #include "MapView/CameraControlWnd.h"
+#include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
@@ -245,8 +246,16 @@ void CShipDesignScreen::LoadDesignLayout() {
             button->SetPushMode(1);
         }
     }
-    m_favorites.Load(ComponentFavoritesPath());
+    Favorites();
     ResetToNewDesign();
+}
+
+CComponentFavorites& CShipDesignScreen::Favorites() {
+    if (!m_favoritesRead) {
+        m_favoritesRead = true;
+        m_favorites.Load(ComponentFavoritesPath());
+    }
+    return m_favorites;
 }
 
 bool CShipDesignScreen::WriteFavorites() {
@@ -266,7 +275,15 @@ int32_t CShipDesignScreen::Create() {
 }
 
 void CShipDesignScreen::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
     ApplyResearchScreenTint(*this);
+    // The lists are filled anew in the new colours, and every cached entry draws its picture again.
+    m_activeTab = -1;
+    for (const auto& [component, entry] : ShipDesignEntryCache().Entries()) {
+        entry->RefreshThumbnail(1);
+    }
 }
 
 void CShipDesignScreen::Show() {
@@ -307,12 +324,27 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
     if (tab < kHullTab || tab > kExtrasTab || m_list == nullptr) {
         return;
     }
+    // The tab left keeps the filter the player had latched there (the Extras tab starts on its first).
+    const int32_t previous = m_activeTab;
+    if (previous < kHullTab || previous > kExtrasTab) {
+        m_tabFilters[kExtrasTab] = 0;
+    } else {
+        m_tabFilters[static_cast<size_t>(previous)] = LatchedFilter();
+        for (int32_t i = 0; i < 6; ++i) {
+            if (auto* button = dynamic_cast<PushButtonWin*>(
+                    GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())))) {
+                button->SetLatched(0);
+            }
+        }
+    }
     for (int32_t i = kHullTab; i <= kExtrasTab; ++i) {
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(kDesignTabs[i])))) {
             button->SetLatched(i == tab ? 1 : 0);
         }
     }
-    if (tab == m_activeTab) {
+    if (tab == previous) {
+        // The active tab pressed again shows all of its entries.
+        m_tabFilters[static_cast<size_t>(tab)] = -1;
         m_list->SetGroupFilter(0);
         return;
     }
@@ -330,10 +362,13 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
         fill.append = append;
         FillComponentList(fill, m_entrySet, m_categories);
     };
+    // Parts are modelled per style index ("S3_Laser.x"), with the base style "S0" for every style
+    // that has no model of its own; hulls and structures by the style's prefix ("ZZ_Hull_Small.x").
+    const std::string partStyle = FormatText("S%ld", n);
     auto inStyles = [&](const std::vector<int32_t>& classes, bool first) {
         bool append = !first;
         for (int32_t componentClass : classes) {
-            add(componentClass, StyleName(), n, append);
+            add(componentClass, partStyle, n, append);
             append = true;
         }
         if (n != 0) {
@@ -388,6 +423,11 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
         }
     }
     ShowFilterButtons();
+    // The filter the player left latched in this tab is applied again.
+    const int32_t remembered = m_tabFilters[static_cast<size_t>(tab)];
+    if (remembered >= 0 && remembered < 6) {
+        ApplyFilter(remembered, true);
+    }
     ShowComponentDetails(nullptr);
 }
 
@@ -412,13 +452,13 @@ void CShipDesignScreen::ShowFilterButtons() {
     }
 }
 
-void CShipDesignScreen::ApplyFilter(int32_t button) {
+void CShipDesignScreen::ApplyFilter(int32_t button, bool force) {
     if (m_list == nullptr || button < 0 || button >= 6) {
         return;
     }
     auto* pressed =
         dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", button + 1).c_str())));
-    const bool on = pressed != nullptr && (pressed->GetFlags() & buttonflag::Latched) == 0 &&
+    const bool on = pressed != nullptr && ((pressed->GetFlags() & buttonflag::Latched) == 0 || force) &&
                     !m_categories.buttons[static_cast<size_t>(button)].empty();
     if (m_activeTab == kExtrasTab) {
         RegroupStructures(button == 3);
@@ -430,6 +470,39 @@ void CShipDesignScreen::ApplyFilter(int32_t button) {
         }
     }
     m_list->SetGroupFilter(on ? button + 1 : 0);
+}
+
+int32_t CShipDesignScreen::LatchedFilter() const {
+    for (int32_t i = 0; i < 6; ++i) {
+        auto* button =
+            dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())));
+        if (button != nullptr && (button->GetFlags() & buttonflag::Latched) != 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CShipDesignScreen::ReapplyFilter() {
+    if (m_list == nullptr) {
+        return;
+    }
+    const int32_t latched = LatchedFilter();
+    if (m_activeTab == kExtrasTab) {
+        RegroupStructures(latched == 3);
+    }
+    m_list->SetGroupFilter(latched >= 0 ? latched + 1 : 0);
+}
+
+void CShipDesignScreen::ToggleFavorite() {
+    if (m_current == nullptr || m_current->GetComponentClass() == 9) {
+        return;
+    }
+    m_current->SetFavorite(m_current->IsFavorite() != 0 ? 0 : 1);
+    // The Extras tab groups its entries by the mark under its favourites filter; the other tabs
+    // keep their categories' groups.
+    ReapplyFilter();
+    UpdateButtons();
 }
 
 int32_t CShipDesignScreen::SizeOnDesign(const CComponentDef& component) const {
@@ -503,6 +576,10 @@ void CShipDesignScreen::CloseScreen(bool keepOpen) {
     ResetToNewDesign();
     if (!keepOpen) {
         classEditFieldWin::Hide(0);
+        // The main screen goes back to the shipyard, whose Done then brings the map back.
+        if (CGameScreen* main = GetGameScreen()) {
+            main->SetPanelMode(panelmode::ShipYard, false);
+        }
     }
 }
 
@@ -538,7 +615,7 @@ CComponentEntryWnd* CShipDesignScreen::GetOrCreateEntry(const std::string& compo
     if (componentClass == 7 || componentClass == 8) {
         entry->SetDesign(DesignOfComponent(*component));
     }
-    entry->SetFavorite(m_favorites.Take(component->GetName()) ? 1 : 0);
+    entry->SetFavorite(Favorites().Take(component->GetName()) ? 1 : 0);
     cache.Add(entry);
     return entry;
 }
@@ -700,6 +777,24 @@ void CShipDesignScreen::Ask(CMessageData* prompt, const char* key) {
     if (prompt->entry == 0) {
         prompt->yesNo = 1;
     }
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void CShipDesignScreen::AskToOverwrite(const classShipTypes* design, const classShipTypes* shipTemplate,
+                                       const std::string& typed, bool alsoTemplate) {
+    // The question names what is replaced: the design, the template, or both.
+    const char* templateName = shipTemplate != nullptr ? shipTemplate->GetDisplayName() : "";
+    const char* key = design != nullptr && shipTemplate != nullptr ? "OverwriteShipDesignAndTemplate"
+                      : design != nullptr                          ? "OverwriteShipDesign"
+                                                                   : "OverwriteShipTemplate";
+    const std::string text = design != nullptr && shipTemplate != nullptr
+                                 ? CatalogueText("Dialog", key, typed.c_str(), templateName)
+                             : design != nullptr ? CatalogueText("Dialog", key, typed.c_str())
+                                                 : CatalogueText("Dialog", key, templateName);
+    auto* prompt = new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); });
+    m_lastPrompt = key;
+    prompt->SetText(text.c_str());
+    prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
@@ -1335,8 +1430,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::CannotOverwrite;
         }
         if (!overwrite) {
-            Ask(new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); }),
-                "OverwriteShipDesign");
+            AskToOverwrite(existing, oldTemplate, typed, alsoTemplate);
             return SaveResult::AsksToOverwrite;
         }
     } else {
@@ -1346,8 +1440,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::NameOfComponent;
         }
         if (oldTemplate != nullptr && !overwrite) {
-            Ask(new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); }),
-                "OverwriteShipDesign");
+            AskToOverwrite(nullptr, oldTemplate, typed, alsoTemplate);
             return SaveResult::AsksToOverwrite;
         }
     }
@@ -1388,6 +1481,43 @@ classShipTypes* CShipDesignScreen::SaveTemplate(const std::string& name, const s
     return shipTemplate;
 }
 
+int32_t CShipDesignScreen::OnDrag(uint32_t kind, uint32_t id, EventParam p1, EventParam p2) {
+    // The view hands its drops on in its own coordinates; the rest reach the screen in its own.
+    const bool fromView = m_view != nullptr && id == (GetObjId("SDesign_Window") & 0xFFFFu);
+    const EventPoint at = MouseEventPoint(p1, p2);
+    int16_t x = 0;
+    int16_t y = 0;
+    (fromView ? static_cast<MWin*>(m_view) : static_cast<MWin*>(this))->ClientToScreen(at.x, at.y, &x, &y);
+    if (kind == wevent::DragStart) {
+        // A drag from an entry of the component list takes that component to place.
+        m_dragging = false;
+        MWin* under = GetDesktopWindow()->WindowAtPoint(x, y);
+        auto* entry = m_list != nullptr && under == m_list
+                          ? dynamic_cast<CComponentEntryWnd*>(m_list->EntryAtPoint(x, y))
+                          : nullptr;
+        if (entry == nullptr || entry->GetComponent() == nullptr || entry->IsDisabled() != 0) {
+            return 0;
+        }
+        m_list->SelectEntry(entry, 0);
+        SelectComponentEntry(entry);
+        FloatChosenPart();
+        m_dragging = m_current == entry;
+        return m_dragging ? 1 : 0;
+    }
+    if (!m_dragging) {
+        // Another window's drag (a slider's thumb, the camera turned in the view) is not the screen's.
+        return 0;
+    }
+    if (kind == wevent::DragMove) {
+        return 1;
+    }
+    // Dropped over the view on a hardpoint's marker, the part is placed there; anywhere else it is
+    // let go.
+    m_dragging = false;
+    PlaceAtPoint(static_cast<float>(x), static_cast<float>(y));
+    return 1;
+}
+
 int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;
@@ -1402,8 +1532,12 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         const auto* name = reinterpret_cast<const char*>(p1);
         if (name != nullptr) {
             PickUpPart(name);
+            m_dragging = m_current != nullptr;
         }
         return 1;
+    }
+    if (kind == wevent::DragStart || kind == wevent::DragMove || kind == wevent::DragDrop) {
+        return OnDrag(kind, id, p1, p2);
     }
     if (kind == wevent::EntryRightClicked && fromSlots) {
         SelectSlot(static_cast<int32_t>(p1));
@@ -1429,10 +1563,10 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         }
         return 1;
     }
-    // A click on the view away from its parts (the view passes it on) or a drop there places the
-    // current component at the point.
-    if (kind == kDropOnView || (kind == wevent::LeftClick && is("SDesign_Window") && m_current != nullptr &&
-                                *m_current->GetModelFileName() != '\0')) {
+    // A click on the view away from its parts (the view passes it on) places the current component
+    // at the point.
+    if (kind == wevent::LeftClick && is("SDesign_Window") && m_current != nullptr &&
+        *m_current->GetModelFileName() != '\0') {
         const EventPoint at = MouseEventPoint(p1, p2);
         int16_t x = 0;
         int16_t y = 0;
@@ -1536,10 +1670,7 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         }
         UpdateButtons();
     } else if (is("SDesign_Button_Favorite")) {
-        if (m_current != nullptr) {
-            m_current->SetFavorite(m_current->IsFavorite() != 0 ? 0 : 1);
-            UpdateButtons();
-        }
+        ToggleFavorite();
     } else if (is("SDesign_Button_Save")) {
         BeginSave();
     } else if (is("SDesign_Button_Clear")) {

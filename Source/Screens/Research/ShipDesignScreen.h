@@ -9,6 +9,7 @@
 #include "Screens/Research/ShipDesignFiles.h"
 #include "Window/EditFieldWin.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +28,6 @@ public:
     // The tabs in the order Hull, Weapons, Defenses, Propulsion, Modules, Extras.
     enum Tab : int32_t { kHullTab = 0, kWeaponsTab, kDefensesTab, kPropulsionTab, kModulesTab, kExtrasTab };
     // What saving answered.
-    // A drop from the list over the 3D view, at the mouse event's point in the view.
-    static constexpr uint32_t kDropOnView = 0x8102;
     enum class SaveResult { Saved, NoDesign, InvalidName, AsksToOverwrite, CannotOverwrite, NameOfComponent };
     // A placed part: the thumbnail, the hardpoint (empty for the hull) and the entry.
     struct PlacedPart {
@@ -109,8 +108,10 @@ public:
     // without an entry.
     void ShowComponentDetails(CComponentEntryWnd* entry);
 
-    // The favourites read at creation; written at shutdown with those the cached entries mark.
-    CComponentFavorites& Favorites() { return m_favorites; }
+    // The favourites of the last run, read from the file the first time they are asked for (the
+    // entries of a game are made before the screen first shows); written at shutdown with those the
+    // cached entries mark.
+    CComponentFavorites& Favorites();
     // Gathers the favourites (the cached entries' marks, and the names read that no entry took) and
     // writes the favourites file; false when it could not be written.
     bool WriteFavorites();
@@ -135,6 +136,9 @@ public:
 
 private:
     void LoadDesignLayout();
+    // The drag kinds: a drag from the component list chooses its component, a drop places the
+    // chosen or picked-up part at the point (or lets it go off the view).
+    int32_t OnDrag(uint32_t kind, uint32_t id, EventParam p1, EventParam p2);
     // The edited design becomes a copy of the entry's design (ship or template) and the view shows
     // it, from its ship configuration or, without one, from its hull and components.
     void LoadDesignForEditing(CComponentEntryWnd* entry);
@@ -161,13 +165,23 @@ private:
     void ShowSpecialAbilities();
     // The slots grid one cell left or right (not past its end).
     void ScrollSlots(int32_t step);
-    // A category filter button pressed: the list shows that category, or all when it was on.
-    void ApplyFilter(int32_t button);
+    // A category filter button pressed: the list shows that category, or all when it was on (with
+    // force: that category, whether on or not).
+    void ApplyFilter(int32_t button, bool force = false);
+    // The latched filter button (0-5), or -1 when the list shows every category.
+    int32_t LatchedFilter() const;
+    // The list shows the group of the latched filter button again (the groups may have changed).
+    void ReapplyFilter();
+    // Favorite pressed: the current entry's mark flips and the list's filter follows it.
+    void ToggleFavorite();
     void UpdateButtons();
     bool AnimatedComponents() const;
     void ShowCapacity();
     void ShowNeeded(CComponentEntryWnd* entry);
     void Prompt(const char* key);
+    // The question whether the player's own design, template or both of that name are replaced.
+    void AskToOverwrite(const classShipTypes* design, const classShipTypes* shipTemplate, const std::string& typed,
+                        bool alsoTemplate);
     // Queues a question with the text of the key (yes/no unless it has an entry field).
     void Ask(CMessageData* prompt, const char* key);
     // The lose-changes question; accepting it closes (unless kept open) and starts on the hull.
@@ -183,6 +197,8 @@ private:
     classShipTypes* m_replaced = nullptr;
     bool m_opened = false;
     bool m_autoSelect = false;
+    // A drag the screen took (from its list, or a part picked up in the view) until its drop.
+    bool m_dragging = false;
     std::string m_selectedHardpoint;
     // After a Move: the scale and orientation the part had, given to it where it lands.
     bool m_carried = false;
@@ -200,7 +216,10 @@ private:
     std::vector<CComponentEntryWnd*> m_entrySet;
     ComponentListCategories m_categories;
     CComponentFavorites m_favorites;
+    bool m_favoritesRead = false;
     int32_t m_activeTab = -1;
+    // Per tab, the filter button the player left latched there (-1: none).
+    std::array<int32_t, 6> m_tabFilters{-1, -1, -1, -1, -1, -1};
     bool m_modified = false;
     uint32_t m_barTint = 0;
     std::string m_lastPrompt;

@@ -592,15 +592,6 @@ std::vector<std::string> CShipDesignWindow::FreeHardpoints(char letter) const {
     return names;
 }
 
-namespace {
-// The view's drag of a picked-up part; once set it stays set (drops from the list rely on it).
-bool g_designDragging = false;
-} // namespace
-
-bool CShipDesignWindow::IsDragging() {
-    return g_designDragging;
-}
-
 gfx::Vec3 CShipDesignWindow::Drawn(const gfx::Vec3& posed) const {
     const gfx::Matrix shape = m_ship->GetShapeMatrix();
     return gfx::Vec3(posed.x * shape(0, 0) + posed.y * shape(1, 0) + posed.z * shape(2, 0) + shape(3, 0),
@@ -861,16 +852,26 @@ int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         if (!DetachFromHardpoint(hardpoint)) {
             return 0;
         }
-        g_designDragging = true;
+        m_dragging = true;
+        // The press that picked the part up turns no camera: the part follows the pointer wherever
+        // it goes, and the drop lands on the window under it.
+        if (GetCaptureWindow() == this) {
+            ReleaseCaptureWindow();
+        }
         return 1;
     }
     case kDragMove:
-        if (g_designDragging) {
-            FollowPointer(x, y);
+        // While the camera turns under the held button, the floating part waits hidden.
+        if (m_selection == nullptr || GetCaptureWindow() == this) {
+            return 0;
         }
-        return g_designDragging ? 1 : 0;
+        FollowPointer(x, y);
+        return 1;
     case kDragDrop:
-        return g_designDragging ? 1 : 0;
+        // The screen places the carried or chosen part at the point.
+        m_dragging = false;
+        NotifyParent(EventCode(kDragDrop, GetId()), p1, p2);
+        return 1;
     case wevent::TimerTick:
         // Paused spins stop the scene, not the camera.
         if (IsAnimationPaused() != 0) {

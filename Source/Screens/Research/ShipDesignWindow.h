@@ -6,6 +6,7 @@
 
 #include "Graphics/ShipGraphic.h"
 #include "MapView/ModelViewWindow.h"
+#include "Window/WindowEvents.h"
 
 #include <cstdint>
 #include <string>
@@ -24,9 +25,9 @@ public:
     static constexpr uint32_t kHardpointSelected = 0xFE00;
     static constexpr uint32_t kPartPickedUp = 0xFF00;
     // A drag beginning, moving and ending over the view; the point in the second parameter.
-    static constexpr uint32_t kDragStart = 0x8100;
-    static constexpr uint32_t kDragMove = 0x8101;
-    static constexpr uint32_t kDragDrop = 0x8102;
+    static constexpr uint32_t kDragStart = wevent::DragStart;
+    static constexpr uint32_t kDragMove = wevent::DragMove;
+    static constexpr uint32_t kDragDrop = wevent::DragDrop;
     // The camera command that shows or hides the background (the camera panel's points toggle);
     // the other camera commands are the model view's camera events.
     static constexpr uint32_t kToggleBackgroundCommand = 0x043E;
@@ -133,8 +134,8 @@ public:
     bool AreAnimationsPaused() const { return m_ship == nullptr || m_paused; }
     // The player's civilization logo on a ship graphic; nothing without that civilization.
     static void GivePlayerLogo(CShipGraphic* graphic);
-    // Once a part has been picked up by a drag, drops over the view are the screen's to place.
-    static bool IsDragging();
+    // Whether a part picked up by a drag is being carried (until it is dropped).
+    bool IsDragging() const { return m_dragging; }
 
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
@@ -170,6 +171,7 @@ private:
 
     CShipGraphic* m_ship = nullptr;
     CShipGraphic* m_selection = nullptr;
+    bool m_dragging = false;
     std::string m_selectionHardpoint;
     // Where the pointer last was over the view (screen coordinates), once it has been there.
     float m_pointerX = 0.0f;

@@ -260,6 +260,30 @@ void ReleaseMouseAt(int32_t x, int32_t y, MWin* root) {
     input.HandleEvent(MouseButtonEvent(false, SDL_BUTTON_LEFT, x, y, 1));
 }
 
+HeldMouse::HeldMouse(int32_t x, int32_t y, MWin* root)
+    : m_input(std::make_unique<InputTranslator>(root)), m_x(x), m_y(y) {
+    m_input->HandleEvent(MouseMotionEvent(x, y));
+    m_input->HandleEvent(MouseButtonEvent(true, SDL_BUTTON_LEFT, x, y, 1));
+}
+
+HeldMouse::~HeldMouse() {
+    if (m_held) {
+        ReleaseAt(m_x, m_y);
+    }
+}
+
+void HeldMouse::MoveTo(int32_t x, int32_t y) {
+    m_x = x;
+    m_y = y;
+    m_input->HandleEvent(MouseMotionEvent(x, y));
+}
+
+void HeldMouse::ReleaseAt(int32_t x, int32_t y) {
+    MoveTo(x, y);
+    m_held = false;
+    m_input->HandleEvent(MouseButtonEvent(false, SDL_BUTTON_LEFT, x, y, 1));
+}
+
 void MoveMouseTo(int32_t x, int32_t y, MWin* root) {
     InputTranslator input(root); // null: the desktop
     // A fresh translator starts at (0, 0) and ignores a move that stays there.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class InputTranslator;
 class ListBoxWin;
 class MWin;
 class classEditFieldWin;
@@ -58,6 +60,23 @@ void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, MWin* root =
 // to look at what holds the mouse in between.
 void PressMouseAt(int32_t x, int32_t y, MWin* root = nullptr);
 void ReleaseMouseAt(int32_t x, int32_t y, MWin* root = nullptr);
+// A drag with the left button held across steps, by one hand (one translator): pressed at a point
+// when made, then moved and released where the test says, so that it can look between the steps
+// (a part picked up, a marker that moved). Released where it last was if the test does not.
+class HeldMouse {
+public:
+    HeldMouse(int32_t x, int32_t y, MWin* root = nullptr);
+    ~HeldMouse();
+    HeldMouse(const HeldMouse&) = delete;
+    HeldMouse& operator=(const HeldMouse&) = delete;
+    void MoveTo(int32_t x, int32_t y);
+    void ReleaseAt(int32_t x, int32_t y);
+
+private:
+    std::unique_ptr<InputTranslator> m_input;
+    int32_t m_x, m_y;
+    bool m_held = true;
+};
 // The mouse moved to a point without a button (hover, tooltips).
 void MoveMouseTo(int32_t x, int32_t y, MWin* root = nullptr);
 // The mouse moved to a point and the wheel turned there by whole notches (positive away from the

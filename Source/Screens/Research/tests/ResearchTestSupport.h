@@ -10,6 +10,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/TechTree.h"
+#include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/TechCategoryColours.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/ScreenCreation.h"
@@ -52,6 +53,9 @@ protected:
         civ->researchPoints = 40;
     }
     void TearDown() override {
+        // The process-wide entry cache names the component definitions of the game that ends here;
+        // the program empties it when a game ends.
+        ClearShipDesignEntryCache();
         ShellGameFixture::TearDown();
         ResetTechCategoryColours();
     }

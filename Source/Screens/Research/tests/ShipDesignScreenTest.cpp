@@ -383,7 +383,7 @@ TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPart
     EXPECT_TRUE(view->ListAttachedParts().empty());
     ASSERT_NE(screen->GetCurrentEntry(), nullptr);
     EXPECT_EQ(screen->GetCurrentEntry()->GetComponentClass(), 1);
-    EXPECT_TRUE(CShipDesignWindow::IsDragging());
+    EXPECT_TRUE(view->IsDragging());
     EXPECT_EQ(screen->GetPlacedParts().size(), 1u);
     // Dropped on another weapon hardpoint's marker.
     const std::vector<std::string> free = view->FreeHardpoints('W');
@@ -614,7 +614,8 @@ TEST_F(ShipDesignScreenTest, TheExtrasFavouritesFilterShowsTheFavouriteStructure
     MWin* button = FindControl(*screen, "SDesign_Button_Filter_4");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetText(), GameString("SDesignWnd", "StructureFavorites"));
-    const size_t all = list->ShownEntries().size();
+    // The tab opens on its first filter (the player's own style); every structure counts.
+    const auto all = static_cast<size_t>(list->GetEntryCount());
     ASSERT_TRUE(ClickControl(*screen, "SDesign_Button_Filter_4"));
     ASSERT_EQ(list->ShownEntries().size(), 1u);
     EXPECT_EQ(list->ShownEntries().front(), favourite);

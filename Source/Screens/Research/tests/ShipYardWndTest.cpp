@@ -441,11 +441,21 @@ protected:
 TEST_F(ComponentListTest, WeaponsAreListedWeakestFirstAndEntriesComeFromTheCache) {
     std::vector<CComponentDef*> all;
     GetComponentsOfClass(1, all);
+    // The weapons the tree offers are researched; those it does not stay out of the list.
+    std::vector<std::string> requirements;
+    for (CComponentDef* weapon : all) {
+        weapon->GetAllValues("Tech_Requirement", requirements);
+        for (const std::string& tech : requirements) {
+            const int32_t id = civ->FindTreeTechId(tech.c_str());
+            if (id >= 0 && !civ->HasTech(id)) {
+                civ->CompleteResearchOnTech(id, false, true, false);
+            }
+        }
+    }
     int32_t usable = 0;
     for (CComponentDef* weapon : all) {
-        classShipTypes probe;
         const std::string model = GetComponentModelFileName(*weapon, "S0");
-        usable += probe.CanUseComponent(weapon, civ) != 0 && os::FileExists("./gfx/models/" + model) ? 1 : 0;
+        usable += civ->MeetsTechRequirements(weapon) && os::FileExists("./gfx/models/" + model) ? 1 : 0;
     }
     ASSERT_GT(usable, 1);
     ASSERT_EQ(Fill(1), usable);

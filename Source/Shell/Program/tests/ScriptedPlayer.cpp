@@ -8,9 +8,12 @@
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "Rendra/Camera.h"
+#include "Screens/Research/ShipDesignScreen.h"
+#include "Screens/Research/ShipDesignWindow.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Window/CustomListBox.h"
 #include "Window/EventRouting.h"
 #include "Window/MWin.h"
@@ -278,14 +281,83 @@ bool ScriptedPlayer::DragSlider(const std::string& name, float fraction) {
 void ScriptedPlayer::Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
     MoveMouse(fromX, fromY);
     PushMouseButton(fromX, fromY, SDL_BUTTON_LEFT, true, 1);
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.state = SDL_BUTTON_LMASK;
-    motion.motion.x = toX;
-    motion.motion.y = toY;
-    SDL_PushEvent(&motion);
-    StepFrames(kFramesPerInput);
+    // The hand moves in a few steps, as a mouse reports a drag: the window library starts the drag
+    // on the first step and carries it over whatever lies between.
+    constexpr int32_t kDragSteps = 4;
+    for (int32_t step = 1; step <= kDragSteps; ++step) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.state = SDL_BUTTON_LMASK;
+        motion.motion.x = fromX + (toX - fromX) * step / kDragSteps;
+        motion.motion.y = fromY + (toY - fromY) * step / kDragSteps;
+        SDL_PushEvent(&motion);
+        StepFrames(kFramesPerInput);
+    }
     PushMouseButton(toX, toY, SDL_BUTTON_LEFT, false, 1);
+}
+
+int32_t ScriptedPlayer::FindListEntry(const std::string& list, const std::function<bool(MWin& entry)>& takes) {
+    auto* box = dynamic_cast<CCustomListBox*>(WaitForControl(list));
+    if (box == nullptr) {
+        ADD_FAILURE() << list << " is not a shown list";
+        return -1;
+    }
+    for (int32_t i = 0; i < box->GetEntryCount(); ++i) {
+        if (MWin* entry = box->GetEntry(i); entry != nullptr && takes(*entry)) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << list << " has no such entry among its " << box->GetEntryCount();
+    return -1;
+}
+
+bool ScriptedPlayer::DragListEntry(const std::string& list, int32_t index, int32_t toX, int32_t toY) {
+    auto* box = dynamic_cast<CCustomListBox*>(WaitForControl(list));
+    if (box == nullptr) {
+        ADD_FAILURE() << list << " is not a shown list";
+        return false;
+    }
+    MWin* entry = box->GetEntry(index);
+    if (entry == nullptr) {
+        ADD_FAILURE() << list << " has " << box->GetEntryCount() << " entries, none at " << index;
+        return false;
+    }
+    int32_t x = 0, y = 0;
+    CentreOf(entry, &x, &y);
+    if (entry->IsHiddenInTree() != 0 || !IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), box) ||
+        box->EntryAtPoint(x, y) != entry) {
+        ADD_FAILURE() << list << "'s entry " << index << " is scrolled away or covered";
+        return false;
+    }
+    Drag(x, y, toX, toY);
+    return true;
+}
+
+bool ScriptedPlayer::DesignHardpointPoint(char letter, int32_t* x, int32_t* y, std::string* hardpoint) {
+    auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    CShipDesignWindow* view = screen != nullptr ? screen->GetView() : nullptr;
+    if (view == nullptr || view->IsHiddenInTree() != 0) {
+        return false;
+    }
+    const WindowRect& area = view->GetScreenRect();
+    for (const std::string& name : view->FreeHardpoints(letter)) {
+        float hx = 0.0f, hy = 0.0f;
+        if (!view->HardpointScreenPoint(name, hx, hy)) {
+            continue;
+        }
+        const auto px = static_cast<int32_t>(hx + 0.5f), py = static_cast<int32_t>(hy + 0.5f);
+        if (px < area.left || px >= area.right || py < area.top || py >= area.bottom ||
+            GetDesktopWindow()->WindowAtPoint(px, py) != view) {
+            continue;
+        }
+        *x = px;
+        *y = py;
+        if (hardpoint != nullptr) {
+            *hardpoint = name;
+        }
+        return true;
+    }
+    return false;
 }
 
 void ScriptedPlayer::MoveMouse(int32_t x, int32_t y) {

@@ -68,8 +68,21 @@ public:
     bool DragControl(const std::string& name, int32_t toX, int32_t toY);
     // Takes a slider's thumb where it stands and drags it to a fraction (0 to 1) of the track.
     bool DragSlider(const std::string& name, float fraction);
-    // Presses the left button at one screen point, moves with it held and lets go at another.
+    // Presses the left button at one screen point, moves with it held in a few steps and lets go
+    // at another.
     void Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+    // Presses the left button on the index-th entry of a custom list box, moves with it held to a
+    // screen point and lets go there: a part dragged from the ship design screen's list onto its
+    // view (the point from DesignHardpointPoint). Fails as ClickListEntry does when the entry is
+    // scrolled away or covered.
+    bool DragListEntry(const std::string& list, int32_t index, int32_t toX, int32_t toY);
+    // The index of the first entry of a custom list box that the test takes, or -1 (and a failure)
+    // when none does or the list is not shown.
+    int32_t FindListEntry(const std::string& list, const std::function<bool(MWin& entry)>& takes);
+    // Where the ship design screen's view shows the marker of a free hardpoint that takes a part
+    // ('W' weapons, 'P' every other part): the first such marker inside the view, with its name.
+    // False when the screen does not show, or no free hardpoint of the letter lies in the view.
+    static bool DesignHardpointPoint(char letter, int32_t* x, int32_t* y, std::string* hardpoint = nullptr);
     // A click at a screen point, whatever is there (button: SDL_BUTTON_LEFT or _RIGHT).
     void ClickAt(int32_t x, int32_t y, uint8_t button = SDL_BUTTON_LEFT, uint8_t clicks = 1);
     // Clicks on the galaxy map at a screen point; fails when the map is not what lies there.
