@@ -72,6 +72,7 @@ void CWorkerHookQueue::Invalidate(const Invalidation& notice) {
     case InvalidateKind::MainScreenStatus:
     case InvalidateKind::MainScreenContext:
     case InvalidateKind::ResearchStatus:
+    case InvalidateKind::AscensionDisplay:
     case InvalidateKind::PlanetListPlanet:
     case InvalidateKind::PlanetListShip:
     case InvalidateKind::PlanetScreens:
