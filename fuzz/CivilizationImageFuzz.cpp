@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "Civs/Civilization.h"
+#include "Core/FileVersions.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Model/ModelReset.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kNewestVersion = 72;
+constexpr int32_t kNewestVersion = GetSaveVersion();
 
 std::vector<uint8_t> Written(const classCivilization& civ) {
     MemBuffer buffer(&GetMemPool(MemPool::UIGame));

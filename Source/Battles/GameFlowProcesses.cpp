@@ -225,6 +225,11 @@ void CCreateNewGameProcess::OnUpdate(int32_t elapsedMs) {
         return;
     }
     flow.SaveGameSetupPreferences();
+    // The creation thread built the galaxy; play is readied here, on the main thread, as for
+    // every game, before its interface begins.
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->ReadyForPlay(GameStart::NewGame);
+    }
     flow.BeginGame();
     Kill();
 }

@@ -87,24 +87,15 @@ classCivilization::classCivilization(int32_t slot) {
 
 classCivilization::~classCivilization() {
     DestroyLists();
-    // A role design still waiting for the main thread is in no galaxy list: it is this one's.
+    // The designs the planner holds of its own are the role designs still waiting for the main
+    // thread (marked per role): they are in no galaxy list and go with the civilization. The
+    // per-role marks stand for the record's single ownership flag, which nothing sets; every
+    // other design belongs to the galaxy's list and is not freed here.
     for (size_t role = 0; role < currentDesigns.size(); ++role) {
         if (designPendingFlags[role] != 0 && currentDesigns[role] != nullptr) {
             classShipTypes* pending = currentDesigns[role];
             ForgetDesign(pending);
             delete pending;
-        }
-    }
-    if (pendingDesignsOwned != 0) {
-        // Designs the planner made for itself and never handed to the galaxy's list are its own.
-        std::set<classShipTypes*> freed;
-        for (auto& row : designTable) {
-            for (classShipTypes*& design : row) {
-                if (design != nullptr && design->GetNext() == nullptr && freed.insert(design).second) {
-                    delete design;
-                }
-                design = nullptr;
-            }
         }
     }
     EndAllTreaties();
@@ -312,8 +303,11 @@ const char* classCivilization::GetRobotMovie(int32_t variant) {
 }
 
 void classCivilization::Retire() {
-    // Ending the game (end mode 0) is the turn engine's step once it sees the mark.
     retired = 1;
+    // The game ends at once: the victory check sees the mark (end mode 9, or 13 in a scenario).
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->EndGame(0);
+    }
 }
 
 bool classCivilization::IsImprovementBlocked(const char* internalName) const {

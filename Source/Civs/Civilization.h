@@ -247,6 +247,7 @@ public:
     // The message picture and movie; a non-zero variant gives the alignment variant, cached once.
     const char* GetPortraitImage(int32_t variant);
     const char* GetRobotMovie(int32_t variant);
+    // The player concedes: the game ends at once (the victory check sees the retired mark).
     void Retire();
     // Improvements replaced for this civilization and built special improvements.
     bool IsImprovementBlocked(const char* internalName) const;
@@ -413,7 +414,7 @@ public:
                                               uint32_t defenseStrength, classPlanet* planet);
     // The might the war-time squadron is sized by, and its size for the squadron's design:
     // might / 5 / the design's strength, 2 to 100.
-    uint32_t CalcDominatorMight() const;
+    uint32_t CalcDominatorMight();
     // 0 for a design of no strength: no squadron is made of it.
     static int32_t DominatorSquadronSize(uint32_t might, const classShipTypes& design);
     // The war-time squadron of "SolarWing" ships at the capital, in fleets by logistics; once a
@@ -663,6 +664,10 @@ public:
     virtual void PlanResearchAndDesigns();
     virtual int32_t RunShipPlanning();
     virtual int32_t AssessThreats();
+    // The turn of the last planning pass that ran all four steps for this civilization (-1: none
+    // yet in this game or since its load; not saved). Written by the planner thread: read it once
+    // the galaxy's computer-player pass is done.
+    int32_t plannedTurn = -1;
     // Two places of the operation table that take nothing or one value and do nothing.
     virtual void ReservedPlanningStep() {}
     virtual void ReservedPlanningHook(int32_t) {}
@@ -1181,6 +1186,8 @@ public:
     // share treaties this civilization is the source of, as (kind, target slot, bonus); the load
     // puts the bonuses back on the treaties once they are read.
     bool loadedTurnFigures = false;
+    // Whether the image carried the colonies' industry total as the turn's step counted it.
+    bool loadedIndustry = false;
     std::vector<std::array<int32_t, 3>> loadedShareBonuses;
     // The bonuses read put back on the own active share treaties (SaveGameReader, after the
     // treaties are read).

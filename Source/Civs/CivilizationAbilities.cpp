@@ -13,6 +13,7 @@
 #include "Ships/StarShip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -55,6 +56,11 @@ template <class Value> int32_t Rating(int32_t own, Value valueOf) {
     return RatingOf(own, sum, humans);
 }
 
+// A total rating: the value with the three assists of the starbases near the ship, truncated.
+int32_t TotalRating(int32_t value, const std::array<float, 3>& assist) {
+    return static_cast<int32_t>(assist[0] + assist[1] + assist[2] + static_cast<float>(value));
+}
+
 // A civilization's own military might as its rating counts it.
 int32_t RatedMight(const classCivilization& civ) {
     return civ.militaryMight < 10 ? 0 : civ.militaryMight;
@@ -95,25 +101,55 @@ void classCivilization::ClearAbilities() {
     inherentAbilities.fill(0);
 }
 
-int32_t classCivilization::RecalcAbility(int32_t index) {
-    if (!ValidAbility(index)) {
-        return 0;
+namespace {
+
+// What the slot's mining starbases on galactic resources add to each ability; the ship list is
+// walked once for all of them.
+std::array<int32_t, kAbilityCount> ResourceAbilityBonuses(int32_t slot) {
+    std::array<int32_t, kAbilityCount> sums{};
+    classGalaxy* galaxy = GetGalaxy();
+    for (classStarShip* ship = galaxy ? galaxy->GetFirstShip() : nullptr; ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        const classStarbase* base = ship->GetStarbase();
+        if (ship->GetOwner() != slot || ship->IsDestroyed() || base == nullptr || base->pResource == nullptr) {
+            continue;
+        }
+        for (int32_t index = 0; index < kAbilityCount; ++index) {
+            sums[static_cast<size_t>(index)] += base->GetResourceAbilityBonus(index);
+        }
     }
+    return sums;
+}
+
+// The total of one ability: the race's and the assigned values, the working trade goods, the
+// ruling party and the resources mined; cached and answered.
+int32_t StoreAbilityTotal(classCivilization& civ, int32_t index, int32_t resourceBonus) {
     const size_t i = static_cast<size_t>(index);
-    int32_t total = inherentAbilities[i] + assignedAbilities[i];
-    for (const AbilityBonusRecord& record : bonusRecords) {
+    int32_t total = civ.inherentAbilities[i] + civ.assignedAbilities[i];
+    for (const AbilityBonusRecord& record : civ.bonusRecords) {
         if (record.kind == kTradeGoodBonusKind && record.abilityIndex == index) {
             total += record.amount;
         }
     }
-    total += governmentRecord.GetPartyEffect(index);
-    abilityTotals[i] = total;
+    total += civ.governmentRecord.GetPartyEffect(index);
+    total += resourceBonus;
+    civ.abilityTotals[i] = total;
     return total;
 }
 
+} // namespace
+
+int32_t classCivilization::RecalcAbility(int32_t index) {
+    if (!ValidAbility(index)) {
+        return 0;
+    }
+    return StoreAbilityTotal(*this, index, ResourceAbilityBonuses(slotIndex)[static_cast<size_t>(index)]);
+}
+
 void classCivilization::RecalcAllAbilities() {
+    const std::array<int32_t, kAbilityCount> resources = ResourceAbilityBonuses(slotIndex);
     for (int32_t index = 0; index < kAbilityCount; ++index) {
-        RecalcAbility(index);
+        StoreAbilityTotal(*this, index, resources[static_cast<size_t>(index)]);
     }
 }
 
@@ -396,10 +432,13 @@ int32_t classCivilization::CalcMilitaryMight() {
         } else if (ship->nAbilities & kShipAbilityMissile) {
             value = defense / 10 + attack / 8;
         } else if ((ship->nAbilities & kShipAbilityAttack) && !ship->IsStarbase()) {
-            // Capable computer players rate ships by their total ratings, which the record keeps
-            // as its attack and defense totals.
-            (void)kRatingIntelligence;
-            value = ship->nHitPoints / 4 + defense + attack;
+            // Capable computer players rate a ship by its total ratings: its attack and defense
+            // with the assistance of the military starbases near it. They are worked out here, as
+            // CalcTotalAttackRating and CalcTotalDefenseRating do, without writing the ship's
+            // cached ratings (the statistics are also counted for the screens).
+            const bool totals = intelligence >= kRatingIntelligence;
+            value = ship->nHitPoints / 4 + (totals ? TotalRating(defense, ship->GetStarbaseDefenseAssist()) : defense) +
+                    (totals ? TotalRating(attack, ship->GetStarbaseAttackAssist()) : attack);
             ++counted;
         }
         if (spinPlanet != nullptr && ship->pOrbitPlanet == spinPlanet) {

@@ -224,6 +224,7 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     loadedPlanningRefs = other.loadedPlanningRefs;
     loadedStatistics = other.loadedStatistics;
     loadedTurnFigures = other.loadedTurnFigures;
+    loadedIndustry = other.loadedIndustry;
     loadedShareBonuses = other.loadedShareBonuses;
     loadedTroopsHeading = other.loadedTroopsHeading;
 }

@@ -6,11 +6,13 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
@@ -247,8 +249,13 @@ ShipHandout classCivilization::PlanShipHandout(const std::vector<classStarShip*>
 }
 
 void classCivilization::HandShipsTo(const std::vector<classStarShip*>& ships, int32_t newOwner) {
+    classGalaxy* galaxy = GetGalaxy();
     for (classStarShip* ship : ships) {
         ship->SetToNewOwner(newOwner);
+        // Ships that were after it go after a ship of another owner no more.
+        if (galaxy != nullptr) {
+            galaxy->CancelOrdersToTarget(ship);
+        }
     }
 }
 
@@ -303,6 +310,17 @@ void classCivilization::KillCivilization() {
         std::string report;
         FormatString(report, GameString("ConqueredShipsSurvive", "BaseMessage"), displayName);
         report += "\n";
+        // Its fleets are disbanded first: their members are sorted as ships.
+        std::vector<CFleet*> fleets;
+        for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+             ship = static_cast<classStarShip*>(ship->GetNext())) {
+            if (ship->GetOwner() == slotIndex && !ship->IsDestroyed() && ship->IsFleet()) {
+                fleets.push_back(static_cast<CFleet*>(ship));
+            }
+        }
+        for (CFleet* fleet : fleets) {
+            fleet->Disband();
+        }
         std::vector<classStarShip*> armed;
         std::vector<classStarShip*> doomed;
         for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
@@ -367,6 +385,14 @@ void classCivilization::KillCivilization() {
         FormatString(text, GameString("Dialog", "CivDestroyed"), displayName);
         message.SetText(text.c_str());
         human->AddToMessageHistory(message, true);
+    }
+    // Its mining bases go with it.
+    if (galaxy != nullptr) {
+        for (CAsteroidFieldMiningBase* base : galaxy->miningBases) {
+            if (base != nullptr && base->GetOwner() == slotIndex && !base->IsDestroyed()) {
+                base->Demolish();
+            }
+        }
     }
     EndAllTreaties();
 }
@@ -488,6 +514,7 @@ classPlanet* classCivilization::PlaceHomeworld(int32_t minQuality, int32_t rebui
             return nullptr;
         }
     }
+    chosen->SetType(kPlanetNormal);
     if (chosen->GetQuality() < minQuality) {
         chosen->SetQuality(minQuality);
     }

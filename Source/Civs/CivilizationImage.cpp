@@ -39,6 +39,7 @@ constexpr int32_t kVersionHistoryType11 = 63;
 constexpr int32_t kVersionSecondRoleTable = 66;
 constexpr int32_t kVersionDesignNames = 71;
 constexpr int32_t kVersionCurrentDesigns = 72;
+constexpr int32_t kVersionRaceName = 73;
 
 // Size words the image carries.
 constexpr uint32_t kHistoryBlockBytes = kSavedHistoryEntries * 4;
@@ -374,6 +375,7 @@ struct CivilizationImage {
         out.Int(civ.financialResources);
         out.Int(civ.cpuUsage);
         WriteText(out, civ.researchAdvantage);
+        WriteText(out, civ.name);
     }
 
     static bool LoadIdentity(ImageReader& in, classCivilization& civ, int32_t version) {
@@ -418,6 +420,13 @@ struct CivilizationImage {
         civ.researchAdvantage.clear();
         if (version >= kVersionResearchAdvantage) {
             ok = ok && in.Text(civ.researchAdvantage);
+        }
+        // Older images lack the race's own name, which the reports and the star owners' texts
+        // show: the display name, which a race's data gives when it names no other.
+        if (version >= kVersionRaceName) {
+            ok = ok && in.Text(civ.name);
+        } else {
+            civ.name = civ.displayName;
         }
         return ok;
     }

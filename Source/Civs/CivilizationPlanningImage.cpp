@@ -36,8 +36,10 @@ namespace {
 // civilization is the source of, each as the turn's step counted them: counted again on load from
 // the zones, relations and incomes as saved, they could differ (a war declared after the step
 // changes the war profit and the popularity); then the destabilization spending against each
-// civilization (read afresh as none).
-constexpr int32_t kPlanningRecordVersion = 6;
+// civilization (read afresh as none). Version 7 adds the colonies' industry total as the turn's step
+// counted it, which the statistics and the reports read until the next step counts it again (a sum
+// of the colonies as loaded could differ: their industry may change during the turn).
+constexpr int32_t kPlanningRecordVersion = 7;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
@@ -173,6 +175,7 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
         out.Int(bonus);
     }
     WritePlanningTable(out, destabilization);
+    out.Int(industrySum);
     out.EndBlock(start);
 }
 
@@ -233,6 +236,11 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
         for (int32_t& percent : destabilization) {
             percent = std::clamp(percent, 0, kMaxDestabilization);
         }
+    }
+    loadedIndustry = false;
+    if (ok && recordVersion >= 7) {
+        ok = in.Int(industrySum);
+        loadedIndustry = ok;
     }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;

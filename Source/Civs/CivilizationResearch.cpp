@@ -35,12 +35,42 @@ constexpr int32_t kTechGood = 2;
 constexpr int32_t kTechUnaligned = 3;
 // Indexes of the galaxy's special technologies.
 constexpr int32_t kSpecialAlignmentTech = 0;
+constexpr int32_t kSpecialVictoryTech = 1;
+// The research victory's switch among the galaxy's victory switches.
+constexpr size_t kResearchVictorySwitch = 1;
 constexpr int32_t kSpecialFirstGovernmentTech = 2;
 constexpr int32_t kStatTechResearched = 10;
 
 int32_t SpecialTech(int32_t index) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy ? galaxy->specialTechIds[static_cast<size_t>(index)] : -1;
+}
+
+// A major computer civilization that has just completed the last missing prerequisite of the
+// victory technology: while the research victory is on, the human player is warned.
+void WarnOfResearchVictory(const classCivilization& civ, int32_t completedId) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->victorySwitches[kResearchVictorySwitch] != 1 || civ.raceID >= kMaxMajorCivs) {
+        return;
+    }
+    const int32_t victoryId = SpecialTech(kSpecialVictoryTech);
+    const classTech* victory = victoryId >= 0 ? galaxy->GetTech(victoryId, true) : nullptr;
+    if (victory == nullptr) {
+        return;
+    }
+    bool completedOne = false;
+    for (int32_t prerequisite : victory->prerequisites) {
+        if (prerequisite == -1) {
+            continue;
+        }
+        if (!civ.HasTech(prerequisite)) {
+            return;
+        }
+        completedOne = completedOne || prerequisite == completedId;
+    }
+    if (completedOne) {
+        PopupHooks().QueueCivilizationPopup(CivilizationPopup::TechVictoryWarning, civ.slotIndex, victoryId);
+    }
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
@@ -504,8 +534,11 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
                 PopupHooks().QueueCivilizationPopup(CivilizationPopup::AlignmentChoice, -1, -1);
             }
         }
-    } else if (!deferEffects && id == SpecialTech(kSpecialAlignmentTech)) {
-        ChooseAlignment();
+    } else {
+        if (!deferEffects && id == SpecialTech(kSpecialAlignmentTech)) {
+            ChooseAlignment();
+        }
+        WarnOfResearchVictory(*this, id);
     }
 
     if (galaxy->turn != 0) {

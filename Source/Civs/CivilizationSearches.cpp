@@ -328,12 +328,13 @@ classInvasionTactic* classCivilization::ChooseInvasionTactic(int32_t attackers, 
     return fallback;
 }
 
-uint32_t classCivilization::CalcDominatorMight() const {
+uint32_t classCivilization::CalcDominatorMight() {
     uint32_t might = 0;
-    ForEachShip([&](const classStarShip& ship) {
+    ForEachShip([&](classStarShip& ship) {
         if (ship.GetOwner() == slotIndex && !ship.IsDestroyed() && ship.bCommissioned != 0 && !ship.IsFleet() &&
             (ship.nAbilities & kShipAbilityAttack) != 0 && !ship.IsStarbase()) {
-            might += static_cast<uint32_t>(ship.nBaseHitPoints / 4 + ship.GetDefense(-1) + ship.GetAttack(-1));
+            // The ship's full hit points: its level and its owner's and home's bonuses count.
+            might += static_cast<uint32_t>(ship.CalcMaxHitPoints() / 4 + ship.GetDefense(-1) + ship.GetAttack(-1));
         }
     });
     return might;

@@ -23,6 +23,7 @@ void classCivilization::SurrenderTo(int32_t winnerSlot) {
         return;
     }
     surrenderedTo = winner;
+    winner->CalcTerritoryShare();
     DebugMessage("%s is surrendering to the %s", displayName.c_str(), winner->displayName.c_str());
     int32_t handed = 0;
     for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {

@@ -418,8 +418,9 @@ int32_t classCivilization::CalcTotalExpenses() {
     expenses += CalcShipMaintenance() + CalcStarbaseUpkeep() + leasePayments + std::abs(CalcOtherExpenses()) +
                 CalcEspionageCost() + CalcForeignAid(-1) + productionCost;
     totalExpenses = expenses;
-    // The destabilization total the screens show, counted with the other expenses (the total
-    // leaves it out).
+    // The destabilization total the screens show, counted with the other expenses. It is not
+    // charged: the total leaves it out, as the spending against another civilization acts on
+    // nothing in the rules, and charging it would take the player's money for no effect.
     GetDestabilizationCost(-1);
     return expenses;
 }

@@ -95,6 +95,9 @@ constexpr int32_t kEventComebackCiv = 10;
 // One Davudi Vizuzid law; its words and the laws are named in Galaxy/CouncilLaws.h.
 using UpLawRecord = std::array<int32_t, 16>;
 
+// How the game in the galaxy came to be: made now from a new-game setup, or read from a saved game.
+enum class GameStart { NewGame, LoadedGame };
+
 class classGalaxy {
 public:
     classGalaxy();
@@ -109,9 +112,18 @@ public:
     void ClearGalaxySettings();
     // Stops the worker threads and deletes every object of the running game, then clears.
     void KillGame();
-    // Starts a new game from the setup: game id and creation stamp, the galaxy built from the
-    // setup, the worker threads started and the first player turn entered (GalaxyNewGame.cpp).
-    void NewGame(const NewGameSetup& setup);
+    // --- the start of a game (Turn/GalaxyNewGame.cpp)
+    // Starts a new game from the setup: the game built (CreateNewGame), then readied for play
+    // (ReadyForPlay). False, with nothing readied, when the galaxy could not be built.
+    bool NewGame(const NewGameSetup& setup);
+    // The new game's stamp and galaxy, nothing more; the program's galaxy-creation thread runs this
+    // part and the main thread readies the game once the galaxy stands. False when not built.
+    bool CreateNewGame(const NewGameSetup& setup);
+    // Readies a galaxy just made or loaded for play, the one way every game begins: the turn's
+    // worker passes and the story, the worker threads (unless the passes run inline), then for a
+    // new game its first player turn, for a loaded one the turn's random streams as saved and, in
+    // the player's phase, the worker passes the file does not hold. Main thread.
+    void ReadyForPlay(GameStart start);
     // The first steps of a new game: the setup's format, the interface reset, the game id (one draw
     // of the calling thread's stream, before any draw of generation), the creation stamp of the
     // local time and the program's version.

@@ -9,7 +9,6 @@
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
 #include "Core/FileVersions.h"
-#include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
@@ -27,8 +26,6 @@
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
 #include "Ships/StarShip.h"
-#include "Turn/StoryGenerator.h"
-#include "Turn/TurnPasses.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -417,6 +415,7 @@ struct CivFiguresAsSaved {
         }
         civ.loadedStatistics = false;
         civ.loadedTurnFigures = false;
+        civ.loadedIndustry = false;
     }
 };
 
@@ -456,6 +455,11 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr && !civ->loadedTurnFigures) {
             civ->CalcTerritoryShare();
+        }
+        // Images written before the planning record carried the industry total count it from the
+        // colonies as read (before the recounts below change them).
+        if (civ != nullptr && !civ->loadedIndustry) {
+            civ->CalcTotalIndustry();
         }
     }
     // A share treaty's bonus is not in its image: reading it counted the bonus before the territory
@@ -525,28 +529,21 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         // those the running game kept, which rebuilds them only when an owner or a source changes.
         mapper->SetZocDirty(0);
     }
-    // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the
-    // save's story event file is read back.
-    if (galaxy.workerPasses == nullptr) {
-        galaxy.workerPasses = &GameTurnWorkerPasses();
-    }
-    if (galaxy.storyGenerator == nullptr) {
-        galaxy.storyGenerator = new CStoryGenerator;
-    }
-    // The streams' state is not in the file: they start where the turn's reseeding started them, which
-    // is where the game was saved.
-    ReseedTurnStreams(galaxy);
-    galaxy.StartWorkerThreads();
-    // A game saved in the player's phase starts the turn's worker passes as the turn's beginning
-    // does: the planning they make is not in the file, and a game without a human player waits for
-    // the planner's next-turn request.
-    if (galaxy.turnPhase == 0) {
-        GameProcesses().QueueWorkerPass();
-    }
+    // A loaded game plays on as a new one does: readied for play the one way every game is (its
+    // story is there for the save's story event file to be read back into).
+    galaxy.ReadyForPlay(GameStart::LoadedGame);
     // A game watched without a human player stays so in the computer test mode: every civilization
     // keeps being played by the computer, as in the game that was saved.
     if (g_currentPlayer == kNoHumanSlot && !g_computerTestGame) {
         g_currentPlayer = g_observedPlayer;
+    }
+    // The move queue is not in the file either: built as the turn's beginning builds it, it sends the
+    // player's ships with a destination on their way at End Turn. The ships waiting for orders are
+    // left out: the driver would pick the first of them, and a loaded map opens on the capital.
+    if (galaxy.turnPhase == 0) {
+        galaxy.RebuildMoveQueue();
+        std::erase_if(galaxy.moveQueue,
+                      [](const classStarShip* ship) { return ship == nullptr || ship->bAutoPilot == 0; });
     }
     InterfaceHooks().StartPlanetSurfaceThread();
     if (galaxy.invalidDataFlag == 1 && IsLarkmoorGame()) {

@@ -407,9 +407,7 @@ void StartNewGameAtOnce() {
     }
     // The creation's wait for the civilizations' turn is let through: the galaxy is built here.
     ShellEvents().Signal(kBeginCreateCivEvent);
-    galaxy->StampNewGame(setup->galaxyFormat);
-    DebugMessage("Creating Galaxy");
-    if (galaxy->CreateGalaxy(setup) == 0) {
+    if (!galaxy->NewGame(*setup)) {
         // Nothing new to begin: the failure is in the log and the map keeps what it had.
         return;
     }

@@ -15,17 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 constexpr float kVectorTolerance = 0.0001f;
-constexpr uint32_t kThousand = 1000, kMillion = 1000000;
-
-std::string FormatAmountWith(float value, int32_t precision, const char* key) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%0.*f %s", precision, static_cast<double>(value), GameString("Common", key));
-    return buffer;
-}
 } // namespace
 
 bool VectorsDiffer(const float a[3], const float b[3]) {
@@ -59,20 +51,6 @@ uint32_t GetInterfaceColorRGB(uint8_t* red, uint8_t* green, uint8_t* blue) {
     *green = static_cast<uint8_t>((color >> 8) & 0xFF);
     *blue = static_cast<uint8_t>(color & 0xFF);
     return color;
-}
-
-std::string FormatMillionsPrecision(uint32_t amount, int32_t precision) {
-    if (amount <= 999) {
-        return FormatAmountWith(static_cast<float>(amount), precision, "MillionAbbreviation");
-    }
-    if (amount <= 999999) {
-        return FormatAmountWith(static_cast<float>(amount) / static_cast<float>(kThousand), 3, "BillionAbbreviation");
-    }
-    return FormatAmountWith(static_cast<float>(amount) / static_cast<float>(kMillion), 3, "TrillionAbbreviation");
-}
-
-std::string FormatMillions(uint32_t amount) {
-    return FormatMillionsPrecision(amount, 3);
 }
 
 void MoveSensorMark(int32_t player, int32_t radius, int32_t x, int32_t y, int32_t oldX, int32_t oldY) {

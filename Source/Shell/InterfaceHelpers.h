@@ -3,6 +3,9 @@
 // invasion requests.
 #pragma once
 
+// Amounts in millions (FormatMillions) are formatted with the game texts, where the model's story
+// reaches them too; the screens take them from here.
+#include "Core/GameTexts.h"
 #include "Foundation/Process.h"
 
 #include <cstdint>
@@ -25,11 +28,6 @@ void SetInterfaceColor(uint32_t argb);
 void ResetInterfaceColor();
 // Writes the colour's red, green and blue; answers the packed colour.
 uint32_t GetInterfaceColorRGB(uint8_t* red, uint8_t* green, uint8_t* blue);
-
-// An amount in millions with the million, billion or trillion abbreviation, three decimals.
-std::string FormatMillions(uint32_t amount);
-// The same with the given precision for amounts up to 999.
-std::string FormatMillionsPrecision(uint32_t amount, int32_t precision);
 
 // Moves the human player's sensor mark from (oldX, oldY) (-1, -1: none) to (x, y) and tells the
 // map view the rectangle that covers both discs.

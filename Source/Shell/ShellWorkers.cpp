@@ -53,9 +53,8 @@ void BuildGalaxyOfSetup() {
     if (galaxy == nullptr || setup == nullptr) {
         return;
     }
-    galaxy->StampNewGame(setup->galaxyFormat);
-    DebugMessage("Creating Galaxy");
-    galaxy->CreateGalaxy(setup);
+    // The galaxy only: the main thread readies it for play once it stands (the new-game process).
+    galaxy->CreateNewGame(*setup);
 }
 
 void GalaxyThreadProc() {

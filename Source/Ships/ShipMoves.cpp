@@ -84,6 +84,12 @@ bool classStarShip::DropOrdersToVanishedTargets() {
 int32_t classStarShip::PrepareMove() {
     const bool human = IsHumanPlayers();
     if (human && HumanIdle() && !bOnTradeRoute && (HasOrders() || pPathHead != nullptr)) {
+        // The player's destination without a path (a saved game keeps no paths) is planned here:
+        // otherwise the ship would keep its moves and its turn would wait on it for good. A
+        // destination no path reaches drops the orders.
+        if (pPathHead == nullptr && PlotPathToDestination() != 0) {
+            return pPathHead == nullptr ? 1 : 0;
+        }
         return 0;
     }
     if (nUpgradeTurns > 0 || nTruckJobTurns > 0) {

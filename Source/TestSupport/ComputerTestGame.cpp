@@ -18,7 +18,6 @@
 #include "Rules/RulesLoader.h"
 #include "Rules/Tech.h"
 #include "TestSupport/ModelTestSupport.h"
-#include "Turn/TurnPasses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -114,9 +113,14 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
             }
         }
     }
-    // As the program's new game: the game id is drawn first, then the galaxy is made.
-    m_galaxy->StampNewGame(newGame.galaxyFormat);
-    m_galaxy->CreateGalaxy(&newGame);
+    // The fixture's choices are the galaxy's, read as the game is readied: the passes inline or on
+    // their threads, and the turn the game ends on.
+    m_galaxy->computerTestTurnLimit = setup.turnLimit;
+    m_galaxy->synchronousWorkers = setup.synchronous ? 1 : 0;
+    // As the program's new game: the game id is drawn first, then the galaxy is made (and readied
+    // below, once the fixture's own civilizations stand, as the program readies it on the main
+    // thread once its creation thread has built it).
+    m_galaxy->CreateNewGame(newGame);
     // The generation made the human player's civilization the current player.
     if (!humanPlays) {
         g_currentPlayer = kMaxCivs;
@@ -137,13 +141,7 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
 
-    m_galaxy->computerTestTurnLimit = setup.turnLimit;
-    m_galaxy->synchronousWorkers = setup.synchronous ? 1 : 0;
-    m_galaxy->workerPasses = &GameTurnWorkerPasses();
-    if (!setup.synchronous) {
-        m_galaxy->StartWorkerThreads();
-    }
-    m_galaxy->SetTurnPhase(0);
+    m_galaxy->ReadyForPlay(GameStart::NewGame);
 }
 
 ComputerTestGame::~ComputerTestGame() {

@@ -1,21 +1,51 @@
-// Starting a new game: the stamp of the game, the galaxy built from the setup, the workers started
-// and the first player turn entered.
+// The start of a game: a new game's stamp and galaxy, and the one step that readies a galaxy just
+// made or loaded for play.
 #include "Galaxy/Galaxy.h"
 
+#include "Core/GameProcesses.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Turn/StoryGenerator.h"
 #include "Turn/TurnPasses.h"
 
-void classGalaxy::NewGame(const NewGameSetup& setup) {
+bool classGalaxy::CreateNewGame(const NewGameSetup& setup) {
     StampNewGame(setup.galaxyFormat);
     DebugMessage("Creating Galaxy");
-    CreateGalaxy(&setup);
+    return CreateGalaxy(&setup) != 0;
+}
+
+bool classGalaxy::NewGame(const NewGameSetup& setup) {
+    if (!CreateNewGame(setup)) {
+        return false;
+    }
+    ReadyForPlay(GameStart::NewGame);
+    return true;
+}
+
+void classGalaxy::ReadyForPlay(GameStart start) {
+    // Without the passes the computer players would never plan and the culture never move.
     workerPasses = &GameTurnWorkerPasses();
-    // Every game keeps its story: the event file and story log are written beside its saves.
+    // Every game keeps its story: the event file and story log are written beside its saves (a
+    // loaded game's event file is read back into it).
     if (storyGenerator == nullptr) {
         storyGenerator = new CStoryGenerator;
     }
-    StartWorkerThreads();
-    SetTurnPhase(0);
+    // Passes run inline need no threads (tests and headless games: the same game, the same seed).
+    if (synchronousWorkers == 0) {
+        StartWorkerThreads();
+    }
+    if (start == GameStart::NewGame) {
+        // The first player turn begins as every later one does; its end starts the first passes.
+        SetTurnPhase(0);
+        return;
+    }
+    // The streams' state is not in the file: they start where the turn's reseeding started them,
+    // which is where the game was saved.
+    ReseedTurnStreams(*this);
+    // A game saved in the player's phase starts the turn's worker passes as the turn's beginning
+    // does: the planning they make is not in the file, and a game without a human player waits for
+    // the planner's next-turn request.
+    if (turnPhase == 0) {
+        GameProcesses().QueueWorkerPass();
+    }
 }

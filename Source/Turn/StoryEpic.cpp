@@ -65,6 +65,12 @@ int32_t StatusNumber(const CStoryEvent* status, int32_t index) {
     return status != nullptr ? status->GetNumber(index) : -1;
 }
 
+// The population of a status (in millions, with its abbreviation); -1 without a status.
+std::string EpicPopulationText(const CStoryEvent* status) {
+    const int32_t population = StatusNumber(status, 10);
+    return population < 0 ? std::to_string(population) : FormatMillions(static_cast<uint32_t>(population));
+}
+
 const char* Pronoun(const CStoryEvent* status, int32_t which) {
     static const char* const kFemale[] = {"She", "Her", "Her", "Maam"};
     static const char* const kMale[] = {"He", "Him", "His", "Sir"};
@@ -100,7 +106,7 @@ void FillYour(std::string& text, const EpicState& state) {
     Replace(text, "[YourLeaderHimHer]", Pronoun(you, 1));
     Replace(text, "[YourLeaderHisHer]", Pronoun(you, 2));
     Replace(text, "[YourLeaderSirMaam]", Pronoun(you, 3));
-    Replace(text, "[YourPopulation]", StatusNumber(you, 10));
+    Replace(text, "[YourPopulation]", EpicPopulationText(you));
     Replace(text, "[YourNumberOfWorlds]", StatusNumber(you, 6));
     Replace(text, "[YourNumWarships]", StatusNumber(you, 1));
     Replace(text, "[YourGalacticControl]", StatusNumber(you, 7));
@@ -126,7 +132,7 @@ void FillExtRace(std::string& text, const EpicState& state) {
     Replace(text, "[ExtRaceTreasury]", StatusNumber(race, 4));
     Replace(text, "[ExtRaceWeeklyIncome]", StatusNumber(race, 5));
     Replace(text, "[ExtRaceNumOfWarships]", StatusNumber(race, 1));
-    Replace(text, "[ExtRacePopulation]", StatusNumber(race, 10));
+    Replace(text, "[ExtRacePopulation]", EpicPopulationText(race));
     auto found = state.newestDesign.find(state.destroyed);
     if (found != state.newestDesign.end()) {
         Replace(text, "[ExtRaceNewestWarshipDesign]", found->second->GetText(0));

@@ -75,6 +75,10 @@ public:
     void LogCivilizationStatus(int32_t slot, int32_t storyId);
     // Story 0 for every civilization (the extra civilization of slot 26 only on the first turn).
     void LogRaceStatus();
+    // Story 120 for every civilization but slot 26's: its might, approval, treasury and control.
+    void LogMiniRaceStatus();
+    // Story 129 for every major civilization: its most and least populous colonies.
+    void LogRankings();
     // A battle as it is presented (outcome 0 both destroyed, 1 the defender won, 2 the attacker
     // won; a planet name or none), classified by the two sides' ship counts, then the attacker's
     // combat records from the last to the first.

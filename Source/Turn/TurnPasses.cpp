@@ -14,6 +14,7 @@ void CTurnWorkerPasses::RunComputerPlayerPass(classGalaxy& galaxy, const CWorker
         civ->PlanResearchAndDesigns();
         civ->RunShipPlanning();
         civ->AssessThreats();
+        civ->plannedTurn = galaxy.turn;
     }
     // A game without a human player moves on by itself: the main thread takes the request up
     // while the human player's phase still runs.

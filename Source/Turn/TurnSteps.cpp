@@ -20,8 +20,10 @@
 namespace {
 constexpr int32_t kIntegrityAbilityLimit = 40;
 constexpr int32_t kLawExpiredStoryId = 7;
-// Every civilization's figures go into the story every this many turns.
+// Every civilization's figures go into the story every this many turns; the short ones and the
+// colony rankings every fourth turn.
 constexpr int32_t kRaceStatusTurns = 24;
+constexpr int32_t kStatusStoryTurns = 4;
 
 // Ranks 1 + the number of strictly higher scores (equal scores share a rank).
 template <class Scores, class Ranks> void RankByScore(const Scores& scores, Ranks& ranks) {
@@ -94,8 +96,15 @@ void classGalaxy::BeginPlayerTurnChecks() {
         }
     }
     RefreshSectors();
-    if (storyGenerator != nullptr && turn % kRaceStatusTurns == 0) {
-        storyGenerator->LogRaceStatus();
+    if (storyGenerator != nullptr && turn % kStatusStoryTurns == 0) {
+        // Every civilization's full figures twice a year, the short ones every fourth turn in
+        // between, then the colony rankings.
+        if (turn % kRaceStatusTurns == 0) {
+            storyGenerator->LogRaceStatus();
+        } else {
+            storyGenerator->LogMiniRaceStatus();
+        }
+        storyGenerator->LogRankings();
     }
 
     if (g_firstTurnPending != 0) {

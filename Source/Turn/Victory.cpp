@@ -15,6 +15,8 @@
 #include "Turn/StoryGenerator.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace {
 // Scenario conditions come in eight kinds; kind k ends the game with mode 11 + 2k (a defeat) or
@@ -67,6 +69,22 @@ void UpdateAtWarWithMajor(const classGalaxy& galaxy, classCivilization& civ) {
             civ.GetRelation(other) == turn::kRelationWar) {
             civ.atWarWithMajor = 1;
         }
+    }
+}
+
+// How long the end of a game waits for the workers' passes to end (steps of 1 ms).
+constexpr int32_t kWorkerPassWaitSteps = 30000;
+
+// The end of a game reads and changes what the workers' passes change (eliminations, the final
+// statistics, the end-of-game save): a game ended during the human player's turn, by the player
+// retiring or by a debug key, waits for the passes to end first. At the end of the turn they
+// have ended already.
+void WaitForWorkerPasses(const classGalaxy& galaxy) {
+    for (int32_t step = 0; step < kWorkerPassWaitSteps && !turn::BothWorkersDone(galaxy); ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!turn::BothWorkersDone(galaxy)) {
+        DebugMessage("EndGame: the workers' passes did not end; the game ends without them.");
     }
 }
 
@@ -276,6 +294,7 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
     if (g_computerTestGame) {
         return 0;
     }
+    WaitForWorkerPasses(*this);
     if (mode == 0) {
         if (CheckVictory() == 0) {
             return 0;

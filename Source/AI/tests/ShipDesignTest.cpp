@@ -355,7 +355,8 @@ TEST(ShipDesignContent, HumanDesignsWithoutWeaponsTouchNoLineEntry) {
     ASSERT_NE(civ, nullptr);
     g_currentPlayer = 0;
     civ->designRoleFlags.fill(1);
-    game.Galaxy().storyGenerator = new CStoryGenerator;
+    // The game keeps its story from its start.
+    ASSERT_NE(game.Galaxy().storyGenerator, nullptr);
     civ->UpdateShipDesigns();
     // One icon tells the human player of the new designs; the story records each of them.
     const auto icons = game.ModelHooksRecord().CallsNamed("AddNewDesignIcon");

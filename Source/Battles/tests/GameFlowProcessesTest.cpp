@@ -8,6 +8,7 @@
 #include "Galaxy/NewGameSetup.h"
 #include "Rules/RaceConfig.h"
 #include "LogCapture.h"
+#include "TestSupport/GalaxyModuleScope.h"
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
 
@@ -43,7 +44,15 @@ public:
     bool IsNamedEventSignalled(const std::string& name) override { return signalled.count(name) != 0; }
     bool WaitForNamedEvent(const std::string& name, uint32_t) override { return IsNamedEventSignalled(name); }
     NewGameSetup* SetupRecord() override { return &setup; }
-    void BeginGame() override { calls.push_back("BeginGame"); }
+    void BeginGame() override {
+        calls.push_back("BeginGame");
+        // What the interface begins on: a galaxy readied for play or not.
+        if (const classGalaxy* galaxy = GetGalaxy()) {
+            const bool readied =
+                galaxy->workerPasses != nullptr && galaxy->storyGenerator != nullptr && galaxy->aiThread != nullptr;
+            calls.push_back(readied ? "BeginGame on a readied galaxy" : "BeginGame on an unreadied galaxy");
+        }
+    }
     bool LoadGame(const std::string& name) override {
         calls.push_back("LoadGame " + name);
         return true;
@@ -131,6 +140,25 @@ TEST_F(GameFlowTest, ANewGameReleasesTheBuilderAndBeginsOnceTheGalaxyExists) {
     GameProcessManager().UpdateProcesses(16);
     EXPECT_TRUE(Called("BeginGame"));
     EXPECT_TRUE(flow.loadingIdle);
+}
+
+// The creation thread only builds the galaxy: the new-game process readies it for play on the main
+// thread before the game's interface begins (the computer players' passes and threads, the story,
+// the first player turn's process), as every start of a game does.
+TEST_F(GameFlowTest, ANewGameIsReadiedForPlayBeforeItsInterfaceBegins) {
+    GalaxyModuleScope module;
+    classGalaxy* galaxy = GetGalaxy();
+    ASSERT_NE(galaxy, nullptr);
+    flow.windows = true;
+    flow.SignalNamedEvent("XRGalaxyCreated");
+    Run(ProcessPtr(new CCreateNewGameProcess), 1);
+    EXPECT_TRUE(Called("BeginGame on a readied galaxy")) << ::testing::PrintToString(flow.calls);
+    EXPECT_NE(galaxy->workerPasses, nullptr);
+    std::vector<ProcessPtr> firstTurn;
+    GameProcessManager().GetProcessesOfType(kTurnPhaseProcessType, firstTurn, false, 0);
+    EXPECT_EQ(firstTurn.size(), 1u) << "the first player turn was not entered";
+    EXPECT_EQ(galaxy->turnPhase, 0);
+    ResetGameProcessManager();
 }
 
 TEST_F(GameFlowTest, TheQuickStartReadsThePreferencesAndHandsOverToANewGame) {

@@ -3,6 +3,8 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Planets/Agent.h"
+#include "Ships/Fleet.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -101,9 +103,20 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
     classCivilization& watched = Civ(9);
     fallen.relations[1] = 7;
     fallen.relations[2] = 6;
+    std::vector<classStarShip*> armed;
     for (int32_t i = 0; i < 5; ++i) {
-        Ship(5, 10);
+        armed.push_back(&Ship(5, 10));
     }
+    // Two of the armed ships fly in a fleet, and a ship of another civilization is after one.
+    fallen.assignedAbilities[kAbilityLogistics] = 10;
+    fallen.RecalcAbility(kAbilityLogistics);
+    CFleet* fleet = galaxy->CreateFleet(Vec3{150.0f, 150.0f, 0.0f}, 5, -1);
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(fleet->AddShip(armed[0], 0, 0), 0);
+    ASSERT_NE(fleet->AddShip(armed[1], 0, 0), 0);
+    classStarShip& pursuer = Ship(9, 10);
+    pursuer.pTargetShip = armed[0];
+    ASSERT_TRUE(pursuer.HasTargetObject(armed[0]));
     classStarShip& colonyShip = Ship(5, 0, 0, kShipAbilityColony);
     // Agents of the fallen civilization on slots before and after its own.
     fallen.agentsOn[1] = 1;
@@ -115,8 +128,17 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
         fallen.AddPlacedAgent(std::make_unique<classAgent>(*agent));
         host->AddHostileAgent(std::move(agent));
     }
+    // A mining base of the fallen civilization and one of a refuge.
+    auto* fallenBase = new CAsteroidFieldMiningBase;
+    fallenBase->SetOwner(5);
+    galaxy->miningBases[0] = fallenBase;
+    auto* keptBase = new CAsteroidFieldMiningBase;
+    keptBase->SetOwner(1);
+    galaxy->miningBases[1] = keptBase;
     fallen.KillCivilization();
     EXPECT_TRUE(fallen.IsDead());
+    EXPECT_TRUE(fallenBase->IsDestroyed()) << "its mining bases go with it";
+    EXPECT_FALSE(keptBase->IsDestroyed());
     int32_t toA = 0;
     int32_t toB = 0;
     for (classStarShip* ship : ships) {
@@ -125,12 +147,35 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
     }
     EXPECT_EQ(toA, 3);
     EXPECT_EQ(toB, 2) << "the second refuge, slot 2";
+    EXPECT_TRUE(fleet->IsDestroyed()) << "the fleet is disbanded first";
+    for (classStarShip* ship : armed) {
+        EXPECT_FALSE(ship->IsInFleet()) << "a handed ship stays in no fleet of the dead civilization";
+    }
+    EXPECT_FALSE(pursuer.HasTargetObject(armed[0])) << "its orders end with the change of owner";
     EXPECT_TRUE(colonyShip.IsDestroyed());
     EXPECT_TRUE(refugeA.hostileAgents.empty());
     EXPECT_TRUE(watched.hostileAgents.empty()) << "whatever its slot";
     EXPECT_TRUE(fallen.placedAgents.empty());
     EXPECT_EQ(human.GetMessageHistoryCount(), 1);
     EXPECT_EQ(hooks.CallsNamed("QueueTitledMessageBox").size(), 1u);
+}
+
+// A surrender hands every planet over and kills the loser, with or without planets; the winner's
+// territory share is counted again at once.
+TEST_F(CivTest, ASurrenderKillsTheLoserAndCountsTheWinnersTerritoryAgain) {
+    classCivilization& human = Civ(0);
+    classCivilization& winner = Civ(1);
+    classCivilization& loser = Civ(2);
+    classPlanet& planet = Colony(4, 2, 100, "Kesh");
+    winner.territoryShare = 99; // left from an earlier count
+    loser.SurrenderTo(1);
+    EXPECT_TRUE(loser.IsDead());
+    EXPECT_EQ(loser.surrenderedTo, &winner);
+    EXPECT_EQ(winner.acceptedSurrender, 1);
+    EXPECT_EQ(planet.GetOwner(), 1);
+    EXPECT_EQ(winner.territoryShare, 0) << "the zones of control give the winner no tile yet";
+    EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").size(), 1u) << "the news";
+    EXPECT_GE(human.GetMessageHistoryCount(), 1);
 }
 
 TEST_F(CivTest, InvasionTacticNeedsAChoice) {
@@ -289,12 +334,14 @@ TEST_F(CivTest, HomeworldFromThePoolWithAndWithoutASuitablePlanet) {
     for (const Case& c : cases) {
         civ.civType = c.civType;
         planet->SetActive(c.suitable ? 1 : 0);
+        planet->SetType(kPlanetToxic);
         classPlanet* home = civ.PlaceHomeworld(15, 1);
         EXPECT_EQ(home, c.placed ? planet : nullptr) << c.what;
         if (home == nullptr) {
             continue;
         }
         EXPECT_EQ(home->GetQuality(), 15) << "raised to the minimum";
+        EXPECT_EQ(home->GetType(), kPlanetNormal) << "a home is an ordinary planet";
         EXPECT_EQ(home->GetOwner(), 2);
         ASSERT_NE(galaxy->colonies[7], nullptr);
         EXPECT_EQ(galaxy->colonies[7]->owner, 2);

@@ -3,6 +3,7 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Lease.h"
+#include "Core/FileVersions.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kVersion = 72;
+constexpr int32_t kVersion = GetSaveVersion();
 
 std::vector<uint8_t> SaveImage(const classCivilization& civ) {
     MemBuffer buffer(&GetMemPool(MemPool::UIGame));
@@ -36,6 +37,8 @@ protected:
         classPoliticalPartyType* party = galaxy->FindOrCreatePoliticalParty("Unionists");
         galaxy->FindOrCreatePoliticalParty("Expansionists");
         classCivilization& civ = Civ(0, "Velari Concord");
+        // (Its length keeps the words after it on their 4-byte places, which a test below reads.)
+        civ.name = "Velari Union";
         civ.shortEmpireName = "Velari";
         civ.raceLeader = "Oshun Tal";
         civ.homeworld = "Velar";
@@ -179,6 +182,7 @@ TEST_F(CivImageTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(SaveImage(loaded), first);
 
     EXPECT_EQ(loaded.displayName, "Velari Concord");
+    EXPECT_EQ(loaded.name, "Velari Union");
     EXPECT_EQ(loaded.treasury, civ.treasury);
     EXPECT_EQ(loaded.techProgress[3], 77);
     EXPECT_EQ(loaded.namedImprovements.count("STARFORGE"), 2u) << "keys compared without regard to case";
@@ -249,6 +253,8 @@ TEST_F(CivImageTest, TheLayoutItemByItem) {
     in.Skip(4 * 5);
     in.Text(text);
     EXPECT_EQ(text, "Economics");
+    in.Text(text);
+    EXPECT_EQ(text, "Velari Union") << "the race's own name";
     EXPECT_EQ(in.ReadInt(), civ.treasury);
     EXPECT_EQ(in.ReadInt(), 5) << "technology count";
     in.Skip(4 * 4);
@@ -412,6 +418,39 @@ TEST_F(CivImageTest, ImagesEndingBeforeTheAlignmentKindAreOld) {
     EXPECT_EQ(old.alignmentKind, kAlignmentUndecided);
 }
 
+// The race's own name (which the reports and the star owners' texts show) ends the identity from
+// version 73 on; an older image has none, and its civilization takes the display name, as a race's
+// data does when it names no other.
+TEST_F(CivImageTest, TheRacesNameIsKeptAndOlderImagesTakeTheDisplayName) {
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> image = SaveImage(civ);
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    ASSERT_TRUE(LoadImage(loaded, image));
+    EXPECT_EQ(loaded.name, "Velari Union");
+
+    // The version 72 image: the same without the name's text after the research advantage.
+    const std::string advantage = "Economics";
+    const auto at = std::search(image.begin(), image.end(), advantage.begin(), advantage.end());
+    ASSERT_NE(at, image.end());
+    const auto nameAt = at + static_cast<std::ptrdiff_t>(advantage.size());
+    const uint32_t nameBytes = 4 + static_cast<uint32_t>(civ.name.size());
+    std::vector<uint8_t> older(image.begin(), nameAt);
+    older.insert(older.end(), nameAt + nameBytes, image.end());
+    uint32_t length = 0;
+    std::memcpy(&length, older.data(), 4);
+    length -= nameBytes;
+    std::memcpy(older.data(), &length, 4);
+    classCivilization old(0);
+    old.slotIndex = 0;
+    old.name = "left over";
+    uint32_t consumed = 0;
+    ASSERT_TRUE(LoadImage(old, older, 72, &consumed));
+    EXPECT_EQ(consumed, older.size() - 4);
+    EXPECT_EQ(old.name, "Velari Concord");
+    EXPECT_EQ(old.treasury, civ.treasury) << "the rest of the image reads as before";
+}
+
 TEST_F(CivImageTest, DamagedImagesAreRefused) {
     galaxy->turn = 3;
     classCivilization& civ = FilledCivilization();
@@ -531,6 +570,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.territoryShare = 14;
     civ.influenceTotal = 880;
     civ.SetDestabilization(9, 3);
+    civ.industrySum = 57;
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -564,6 +604,8 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.territoryShare, 14) << "as the turn's step counted it";
     EXPECT_EQ(loaded.influenceTotal, 880);
     EXPECT_EQ(loaded.GetDestabilization(3), 9);
+    EXPECT_TRUE(loaded.loadedIndustry);
+    EXPECT_EQ(loaded.industrySum, 57) << "as the turn's step counted it";
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -573,7 +615,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 7;
+    const int32_t laterVersion = 8;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -597,10 +639,20 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         }
         return bytes;
     };
+    // The seventh version's industry total: a sixth-version record reads without it, and the load
+    // counts it again from the colonies.
+    const size_t seventhBytes = 4;
+    classCivilization fromSixth(0);
+    fromSixth.slotIndex = 0;
+    const std::vector<uint8_t> sixth = earlier(seventhBytes, 6);
+    ASSERT_TRUE(LoadImage(fromSixth, sixth, kVersion, &consumed));
+    EXPECT_EQ(consumed, sixth.size() - 4);
+    EXPECT_TRUE(fromSixth.loadedTurnFigures) << "the sixth version's fields still read";
+    EXPECT_FALSE(fromSixth.loadedIndustry);
     // The sixth version's territory share, influence total, share treaty bonuses (none here) and
     // destabilization spending: a fifth-version record reads without them, and the load counts the
     // share and the influence again.
-    const size_t sixthBytes = 4 + 4 + 4 + 4 * static_cast<size_t>(kMaxCivs);
+    const size_t sixthBytes = seventhBytes + 4 + 4 + 4 + 4 * static_cast<size_t>(kMaxCivs);
     classCivilization fromFifth(0);
     fromFifth.slotIndex = 0;
     fromFifth.destabilization[3] = 7;

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,52 @@ TEST_F(ResearchTest, CompletingGrantsAbilitiesAndChoosesTheNextResearch) {
     EXPECT_EQ(human->currentResearch, next.id) << "the human player's next research follows on";
     EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").size(), 1u);
     EXPECT_EQ(hooks.CallsNamed("MarkStale").size(), 1u);
+}
+
+// A major computer civilization completing the last prerequisite of the victory technology
+// warns the human player while the research victory is on: once, and only for a major race.
+TEST_F(ResearchTest, TheLastPrerequisiteOfTheVictoryTechnologyWarnsThePlayer) {
+    classTech& a = TechCosting("Unified Field", 100);
+    classTech& b = TechCosting("Stellar Cartography", 100);
+    classTech& victory = TechCosting("Transcendence", 100, 3, {a.id, b.id});
+    galaxy->specialTechIds[1] = victory.id;
+    classCivilization& rival = Civ(1);
+    UseTreeKeepingProgress(rival);
+    const auto warnings = [&] {
+        std::vector<std::string> found;
+        for (const auto& call : hooks.CallsNamed("QueueCivilizationPopup")) {
+            if (call.code == static_cast<int32_t>(CivilizationPopup::TechVictoryWarning)) {
+                found.push_back(call.text);
+            }
+        }
+        return found;
+    };
+    rival.CompleteResearchOnTech(a.id, false, false, false);
+    EXPECT_TRUE(warnings().empty()) << "one prerequisite is still missing";
+    rival.CompleteResearchOnTech(b.id, false, false, false);
+    EXPECT_EQ(warnings(), std::vector<std::string>{"1," + std::to_string(victory.id)});
+
+    struct Case {
+        const char* what;
+        int32_t raceId;
+        int32_t researchSwitch;
+    } quiet[] = {{"a minor race", 20, 1}, {"the research victory off", 1, 0}};
+    classCivilization& other = Civ(2);
+    UseTreeKeepingProgress(other);
+    for (const Case& c : quiet) {
+        other.raceID = c.raceId;
+        galaxy->victorySwitches[1] = c.researchSwitch;
+        hooks.calls.clear();
+        other.CompleteResearchOnTech(a.id, false, false, false);
+        other.CompleteResearchOnTech(b.id, false, false, false);
+        EXPECT_TRUE(warnings().empty()) << c.what;
+        other.techProgress.assign(other.techProgress.size(), 0);
+    }
+    galaxy->victorySwitches[1] = 1;
+    hooks.calls.clear();
+    human->CompleteResearchOnTech(a.id, false, false, false);
+    human->CompleteResearchOnTech(b.id, false, false, false);
+    EXPECT_TRUE(warnings().empty()) << "the player is not warned of its own research";
 }
 
 TEST_F(ResearchTest, ATechnologyAShipComponentNeedsAsksThePlayersAutomaticDesignsToBeRedone) {

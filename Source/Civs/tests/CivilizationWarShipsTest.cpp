@@ -37,6 +37,16 @@ protected:
 
 } // namespace
 
+// The squadron is sized by the warships' full hit points: a veteran counts its levels.
+TEST_F(CivWarShipsTest, DominatorMightCountsTheWarshipsFullHitPoints) {
+    classCivilization& civ = Civ(1);
+    classStarShip& veteran = Ship(1, 200, 50);
+    veteran.nBaseHitPoints = 40;
+    veteran.nLevel = 10;
+    ASSERT_EQ(veteran.CalcMaxHitPoints(), 60) << "40 x (10 + 20) x 5 / 100";
+    EXPECT_EQ(civ.CalcDominatorMight(), static_cast<uint32_t>(60 / 4 + veteran.GetDefense(-1) + veteran.GetAttack(-1)));
+}
+
 TEST_F(CivWarShipsTest, DominatorSquadron) {
     struct Case {
         const char* what;

@@ -77,10 +77,10 @@ protected:
     }
 
     int32_t Generate(const NewGameSetup& setup, uint32_t seed) {
-        // As a new game: the game id is drawn first, then the galaxy is made.
+        // As a new game is made: the game id is drawn first, then the galaxy (the generation is
+        // looked at before play is readied).
         SeedRuntimeRandom(seed);
-        galaxy->StampNewGame(setup.galaxyFormat);
-        const int32_t result = galaxy->CreateGalaxy(&setup);
+        const int32_t result = galaxy->CreateNewGame(setup) ? 1 : 0;
         mapper = GetGlobalSectorMapper();
         return result;
     }

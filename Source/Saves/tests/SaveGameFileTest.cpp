@@ -1,6 +1,7 @@
 // The saved-game file: its outline, its checksum, a save read back and written again, the
 // reader's version gates and its refusal of files that would reach outside the tables.
 #include "SaveGameTestSupport.h"
+#include "Core/FileVersions.h"
 #include "Platform/Os/FileIo.h"
 
 #include "Galaxy/Anomaly.h"
@@ -14,6 +15,8 @@
 #include "Turn/TurnEventLog.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <sys/time.h>
 
@@ -39,7 +42,7 @@ TEST_F(SaveGameTest, TheFileHasItsOutlineInOrder) {
     galaxy->endMode = 14;
     const std::vector<uint8_t> image = SaveImageOf(*galaxy);
 
-    EXPECT_EQ(ValueAt<int32_t>(image, 0), 72);
+    EXPECT_EQ(ValueAt<int32_t>(image, 0), GetSaveVersion());
     EXPECT_EQ(ValueAt<int32_t>(image, 4), 14);
     // Without a campaign or scenario the custom map comes first, with 260 zero bytes when the
     // game is not made from one.
@@ -124,6 +127,31 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
     ASSERT_EQ(second.size(), first.size());
     EXPECT_TRUE(second == first) << "the first difference is at byte "
                                  << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+}
+
+// Games the scripted player played from the title screen (saved by the game's own writer at turns
+// 50 and 100): loaded, saved and loaded again, the second save writes the first's bytes, and every
+// civilization has its names back.
+TEST_F(SaveGameTest, APlayedGamesSaveReadsBackStably) {
+    for (const char* file : {"player_turn50.sav", "player_turn100.sav"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(HALVANE_SOURCE_DIR) + "/fuzz/corpus/saved_game/" + file, std::ios::binary);
+        const std::vector<uint8_t> played((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(played.empty());
+        ASSERT_EQ(Load(played), 1);
+        const std::vector<uint8_t> first = SaveImageOf(*galaxy);
+        ASSERT_EQ(Load(first), 1);
+        const std::vector<uint8_t> second = SaveImageOf(*galaxy);
+        ASSERT_EQ(second.size(), first.size());
+        EXPECT_TRUE(second == first) << "the first difference is at byte "
+                                     << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+        for (const classCivilization* civ : galaxy->civs) {
+            if (civ != nullptr) {
+                EXPECT_FALSE(civ->name.empty()) << civ->displayName;
+                EXPECT_FALSE(civ->displayName.empty()) << civ->slotIndex;
+            }
+        }
+    }
 }
 
 // The file holds the image byte for byte: its whole 4 KiB blocks go straight to the disk where the
@@ -233,6 +261,21 @@ TEST_F(SaveGameTest, ALoadedGameKeepsTheSharesInfluenceAndTreatyBonusesTheTurnCo
     EXPECT_EQ(galaxy->civs[0]->GetDestabilization(1), 12) << "the player's destabilization spending";
     ASSERT_FALSE(galaxy->civs[1]->treaties.empty());
     EXPECT_EQ(galaxy->civs[1]->GetShareTreatyBonus(kTreatyShareEconomy), 77);
+    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
+}
+
+// A civilization's industry total is what the turn counted at its start, from its colonies' industry
+// then; the colonies change during the turn, and the next start counts it again. A game saved in
+// between comes back with the total it had: the statistics and reports read it, and the turn's end
+// records it.
+TEST_F(SaveGameTest, ALoadedGameKeepsTheIndustryTotalTheTurnCounted) {
+    MakeGame();
+    galaxy->civs[1]->industrySum = 9876;
+    ASSERT_NE(galaxy->civs[1]->CalcTotalIndustry(), 9876) << "a count of the colonies would give another";
+    galaxy->civs[1]->industrySum = 9876;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->civs[1]->industrySum, 9876);
     EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
 }
 

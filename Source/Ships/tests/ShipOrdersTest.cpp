@@ -285,6 +285,25 @@ TEST_F(ShipTest, ABlockedShipGivesUpAfterFiftyPlans) {
     }
 }
 
+// The player's ship keeps its destination in a saved game, not its path: once loaded it plans the
+// path when it is to move, rather than keep its moves and hold the turn that waits for it.
+TEST_F(ShipTest, APlayersShipWithADestinationAndNoPathPlansItsWayWhenItMoves) {
+    g_currentPlayer = 0;
+    AddCiv(0);
+    galaxy->disableRangeRules = 1;
+    classStarShip* ship = AddMovingShip(0, 2, 2, 9);
+    ship->BeginTurn(galaxy->civs[0]);
+    ASSERT_TRUE(ship->SetDestinationAt(850, 250));
+    ASSERT_EQ(ship->GetPathHead(), nullptr);
+    EXPECT_EQ(ship->PrepareMove(), 0);
+    EXPECT_NE(ship->GetPathHead(), nullptr);
+    ship->ClearPath(true);
+    ship->ExecuteMove();
+    EXPECT_EQ(ship->GetTileX(), 8) << "at the destination";
+    EXPECT_EQ(ship->GetTileY(), 2);
+    EXPECT_FALSE(ship->HasOrders()) << "arrived";
+}
+
 TEST_F(ShipTest, OrdersNamingADestroyedObjectAreDroppedWithALogLine) {
     g_currentPlayer = 0;
     AddCiv(1);

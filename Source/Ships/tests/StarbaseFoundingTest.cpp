@@ -2,6 +2,7 @@
 // searches for the site a constructor heads for.
 #include "Core/GameTexts.h"
 #include "Galaxy/Resource.h"
+#include "Rules/ResourceType.h"
 #include "Rules/StarbaseModule.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
@@ -9,6 +10,10 @@
 #include "Planets/Colony.h"
 #include "Ships/Starbase.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -300,6 +305,51 @@ TEST_F(StarbaseFoundingTest, AGunlessStarbaseOfAnOwnerWhoFightsWantsGuns) {
 // ------------------------------------------------------------------------------------------------
 // Sites
 
+// A mining base on a galactic resource adds what it mines to its owner's abilities of the
+// resource's kind from the week's recount on (the starbase screen shows the same figure).
+TEST_F(StarbaseFoundingTest, AMiningBaseOnAResourceAddsItsYieldToTheOwnersAbilitiesOfTheResourcesKind) {
+    const classStarbaseModule* drills = Module("Drills", kStarbaseAbilityMining, 3, 10);
+    struct Case {
+        int32_t resourceType;
+        std::vector<int32_t> abilities;
+    } cases[] = {
+        {1, {kAbilityInfluence}}, {2, {1, 2}}, // weapons and defense
+        {3, {kAbilityEconomics}}, {4, {kAbilityMorale}}, {5, {kAbilityResearch}}, {6, {}},
+    };
+    int32_t column = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resourceType);
+        for (classStarShip* ship : ships) {
+            ship->SetDestroyed(1);
+        }
+        galaxy->AdvanceWeek();
+        const std::array<int32_t, kAbilityCount> before = computer->abilityTotals;
+        classResourceType type("Ore", c.resourceType);
+        type.type = c.resourceType;
+        classResource* resource = Resource(column, 12);
+        resource->SetResourceType(&type);
+        classStarShip* base = Constructor(1, column, 12);
+        ASSERT_EQ(base->BuildStarbase(kStarbaseMining, resource, nullptr), base);
+        base->GetStarbase()->AddModule(drills);
+        column += 3;
+        const int32_t yield = base->GetStarbase()->GetMiningBonus();
+        EXPECT_EQ(yield, 3 + 5) << "the drills and the resource itself";
+        galaxy->AdvanceWeek();
+        for (int32_t ability = 0; ability < kAbilityCount; ++ability) {
+            const bool fed = std::find(c.abilities.begin(), c.abilities.end(), ability) != c.abilities.end();
+            EXPECT_EQ(computer->abilityTotals[static_cast<size_t>(ability)],
+                      before[static_cast<size_t>(ability)] + (fed ? yield : 0))
+                << "ability " << ability;
+        }
+        const std::array<int32_t, kAbilityCount> none{};
+        EXPECT_EQ(human->abilityTotals, none) << "only the owner gains";
+        base->SetDestroyed(1);
+        computer->RecalcAllAbilities();
+        EXPECT_EQ(computer->abilityTotals, before) << "a destroyed base mines nothing";
+        resource->SetResourceType(nullptr);
+    }
+}
+
 TEST_F(StarbaseFoundingTest, TheNearestFreeResourceInRangeIsAMiningSiteAndTheConstructorFoundsAMiningBaseThere) {
     galaxy->disableRangeRules = 1;
     classResource* owned = Resource(6, 5);
@@ -399,6 +449,29 @@ TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThat
 }
 
 } // namespace
+
+// A capable computer player (intelligence 65 and up) weighs its warships by their total ratings:
+// with the assistance of its military starbases near them.
+TEST_F(StarbaseFoundingTest, ACapablePlayersMightCountsTheAssistanceOfItsMilitaryStarbases) {
+    classStarShip* warship = AddMovingShip(1, 10, 10, 3, 12);
+    warship->nAbilities |= kShipAbilityAttack;
+    warship->bCommissioned = 1;
+    classStarbaseModule* guns = Module("Batteries", kStarbaseAbilityAttackAssist, 0, 10);
+    guns->vecAttack = {4.0f, 0.0f, 0.0f};
+    classStarShip* base = Starbase(1, 11, 10, kStarbaseMilitary);
+    ASSERT_TRUE(base->GetStarbase()->AddModule(guns));
+    const int32_t attack = warship->GetAttack(-1);
+    ASSERT_GT(attack, 0);
+    ASSERT_EQ(warship->CalcTotalAttackRating(), attack + 4) << "the base reaches the warship";
+    const auto might = [&](int32_t shipAttack) {
+        const int32_t value = warship->nHitPoints / 4 + warship->GetDefense(-1) + shipAttack;
+        return static_cast<int32_t>(value / std::pow(2.0, 0.25) * 2.5);
+    };
+    for (const auto& [intelligence, expected] : {std::pair{64, might(attack)}, std::pair{65, might(attack + 4)}}) {
+        computer->intelligence = intelligence;
+        EXPECT_EQ(computer->CalcMilitaryMight(), expected) << "intelligence " << intelligence;
+    }
+}
 
 TEST_F(StarbaseFoundingTest, OwnEconomicStarbasesInReachAssistAColonysProduction) {
     classPlanet* planet = AddPlanet(0, 5, 5);

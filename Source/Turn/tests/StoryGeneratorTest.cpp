@@ -189,3 +189,34 @@ TEST_F(TurnTest, TheEpicDatesAParagraphForEachNotableEvent) {
     ClearGameTopics();
     ResetTopicRaces();
 }
+
+// The epic reads the human player's status as the turn recorded it: the leader's pronoun by the
+// gender, the short name, and the population in millions with its abbreviation.
+TEST_F(TurnTest, TheEpicTellsThePlayersPopulationInMillionsAndTheLeadersPronoun) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<Conversations><MaxNumRacesInFile>2</MaxNumRacesInFile><Topics>
+        <Topic Name="EpicHistory_EndGame_MilitaryWin"><Phrase Morality="1"><Text>[YourLeaderHeShe] led [YourShortCivName], [YourPopulation] strong.</Text></Phrase></Topic>
+        </Topics></Conversations>)"));
+    LoadTopics(GameTopics(), document);
+    GameStrings().SetString("Months", "Jan", "January");
+    GameStrings().SetString("Units", "She", "She");
+    GameStrings().SetString("Common", "BillionAbbreviation", "billion");
+    classCivilization* human = AddCiv(0, 2);
+    human->leaderGender = 2;
+    human->shortEmpireName = "Vell";
+    for (int32_t id : {0, 1}) {
+        galaxy->colonies[static_cast<size_t>(id)]->population = 1250;
+    }
+    galaxy->storyGenerator = new CStoryGenerator();
+    CStoryGenerator& story = *galaxy->storyGenerator;
+    story.LogCivilizationStatus(0, 0);
+    auto* won = new CStoryEvent(107, 0, -1, -1);
+    won->AddPlayer(0, -1);
+    story.AddEvent(won);
+    story.BuildEpic("FinalEpic_2");
+    EXPECT_EQ(story.GetEpicText(), "January 2227 - She led Vell, 2.500 billion strong.\n\n\n");
+    delete galaxy->storyGenerator;
+    galaxy->storyGenerator = nullptr;
+    ClearGameTopics();
+    ResetTopicRaces();
+}

@@ -105,6 +105,81 @@ TEST_F(TurnTest, TheStartOfTheTurnLogsTheCivilizationsStatusEvery24Turns) {
     galaxy->storyGenerator = nullptr;
 }
 
+// Every fourth turn between the full status turns each civilization's short status goes into the
+// story (slot 26's never), and every fourth turn after them the majors' colony rankings: the most
+// and the least populous colony by name and population.
+TEST_F(TurnTest, EveryFourthTurnTheStoryTakesTheShortStatusAndTheColonyRankings) {
+    classCivilization* first = AddCiv(0, 3);
+    first->shortEmpireName = "Vell";
+    first->leaderGender = 2;
+    AddCiv(3, 0);
+    AddCiv(26);
+    AddCiv(14);
+    g_firstTurnPending = 0;
+    galaxy->storyGenerator = new CStoryGenerator();
+    const char* names[] = {"Aster", "Brume", "Cinder"};
+    const uint32_t populations[] = {400, 900, 250};
+    for (int32_t id = 0; id < 3; ++id) {
+        galaxy->planets[static_cast<size_t>(id)]->SetName(names[id]);
+    }
+    struct Case {
+        int32_t turn;
+        std::vector<int32_t> status, shortStatus, rankings;
+    };
+    const Case cases[] = {
+        {4, {}, {0, 3, 14}, {0, 3}}, {6, {}, {}, {}}, {24, {0, 3, 14}, {}, {0, 3}}, {44, {}, {0, 3, 14}, {0, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        first->treasury = 77; // the turn's economy moves it after the story is told
+        for (int32_t id = 0; id < 3; ++id) {
+            galaxy->colonies[static_cast<size_t>(id)]->population = populations[id];
+        }
+        galaxy->storyGenerator->Clear();
+        galaxy->turn = c.turn;
+        galaxy->BeginPlayerTurnChecks();
+        std::vector<int32_t> status, shortStatus, rankings;
+        for (int32_t i = 0; i < galaxy->storyGenerator->GetEventCount(); ++i) {
+            const CStoryEvent* event = galaxy->storyGenerator->GetEvent(i);
+            const int32_t slot = event->GetPlayer(0);
+            switch (event->GetStoryId()) {
+            case 0:
+                status.push_back(slot);
+                if (slot == 0) {
+                    EXPECT_EQ(event->GetText(2), "Vell") << "the short name";
+                    EXPECT_EQ(event->GetNumber(9), 2) << "the leader's gender";
+                }
+                break;
+            case 120:
+                shortStatus.push_back(slot);
+                if (slot == 0) {
+                    EXPECT_EQ(event->GetNumber(2), 77) << "the treasury";
+                    EXPECT_EQ(event->GetNumberCount(), 4);
+                }
+                break;
+            case 129:
+                EXPECT_FALSE(status.empty() && shortStatus.empty()) << "after the status events";
+                rankings.push_back(slot);
+                if (slot == 0) {
+                    EXPECT_EQ(event->GetText(0), "Brume");
+                    EXPECT_EQ(event->GetNumber(0), 900);
+                    EXPECT_EQ(event->GetText(1), "Cinder");
+                    EXPECT_EQ(event->GetNumber(1), 250);
+                } else {
+                    EXPECT_EQ(event->GetTextCount(), 0) << "no colony to rank";
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(shortStatus, c.shortStatus);
+        EXPECT_EQ(rankings, c.rankings);
+    }
+    delete galaxy->storyGenerator;
+    galaxy->storyGenerator = nullptr;
+}
+
 TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
     classCivilization* civ = AddCiv(0);
     // The enemies' might is summed on the first turn too (the warships read it before the planning).

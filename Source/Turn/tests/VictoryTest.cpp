@@ -5,6 +5,10 @@
 #include "Rules/ScenarioRules.h"
 #include "TestSupport/TurnTestFixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 constexpr int32_t kVictoryTechId = 2;
 
@@ -142,6 +146,30 @@ TEST_F(VictoryTest, AForcedEndClosesTheGameWithItsMovieAndScreens) {
         galaxy->EndGame(m.mode);
         EXPECT_EQ(turnHooks.Count(std::string("QueueMoviePopup ") + m.movie), 1) << m.mode;
     }
+}
+
+// Retiring ends the game there and then, in the middle of the player's turn: the end waits for
+// the computer players' pass still running, then closes the game as the end of a turn would.
+TEST_F(VictoryTest, RetiringEndsTheGameAtOnceOnceTheWorkersPassHasEnded) {
+    galaxy->turnPhase = 0;
+    galaxy->aiDone = 0;
+    std::atomic<bool> passEnded{false};
+    std::thread pass([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        passEnded = true;
+        galaxy->aiDone = 1;
+    });
+    human->Retire();
+    const bool endedAfterThePass = passEnded.load();
+    pass.join();
+    EXPECT_TRUE(endedAfterThePass) << "the game was closed while the pass still ran";
+    EXPECT_EQ(human->retired, 1);
+    EXPECT_EQ(galaxy->endMode, 9);
+    EXPECT_TRUE(galaxy->IsGameOver());
+    EXPECT_EQ(turnHooks.Count("QueueMoviePopup movies\\You_Lose.bik"), 1);
+    EXPECT_EQ(turnHooks.Count("QueueSummaryPopup"), 1);
+    EXPECT_EQ(turnHooks.Count("LeaveGame"), 1);
+    EXPECT_FALSE(turnHooks.gameInProgress);
 }
 
 TEST_F(VictoryTest, TheEndOfTheTurnWithNoVictoryLeavesTheGameRunning) {

@@ -41,10 +41,6 @@ protected:
     }
     void TearDown() override {
         CloseDomestic();
-        if (ownStory) {
-            delete game->Galaxy().storyGenerator;
-            game->Galaxy().storyGenerator = nullptr;
-        }
         EmpireScreenTest::TearDown();
     }
     // The slider moved as a drag reports it: its value set and its change sent to the page.
@@ -61,17 +57,8 @@ protected:
         return labels;
     }
     std::string Text(const char* control) const { return economic->GetFieldText(economic->GetObjId(control)); }
-    CStoryGenerator& Story() {
-        classGalaxy& galaxy = game->Galaxy();
-        if (galaxy.storyGenerator == nullptr) {
-            galaxy.storyGenerator = new CStoryGenerator;
-            ownStory = true;
-        }
-        return *galaxy.storyGenerator;
-    }
 
     CEconomicWnd* economic = nullptr;
-    bool ownStory = false;
 };
 
 TEST_F(DomesticWndTest, EveryShowingStartsOnTheEconomicPageWithRowsThatHoldMoney) {
@@ -182,7 +169,7 @@ TEST_F(DomesticWndTest, WithoutAResearchShareThePageSaysWhyUntilTheResearchSlide
 }
 
 TEST_F(DomesticWndTest, ADeficitTurnedIntoASurplusTellsItsStoryOncePerShowing) {
-    Story();
+    ASSERT_NE(game->Galaxy().storyGenerator, nullptr) << "the game keeps its story from its start";
     const int32_t before = game->Galaxy().storyGenerator->GetEventCount();
     civ->grossIncome = 10;
     civ->totalExpenses = 50;

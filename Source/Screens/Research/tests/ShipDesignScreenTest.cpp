@@ -186,9 +186,7 @@ TEST_F(ShipDesignScreenTest, AWeaponGoesToTheFirstFreeWHardpointAndATooBigPartTu
 }
 
 TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeReplacingAnOwnDesign) {
-    if (game->Galaxy().storyGenerator == nullptr) {
-        game->Galaxy().storyGenerator = new CStoryGenerator;
-    }
+    ASSERT_NE(game->Galaxy().storyGenerator, nullptr) << "the game keeps its story from its start";
     ASSERT_FALSE(HullWithWeapon().empty());
     Name("..\\..\\Prefs");
     EXPECT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::InvalidName);

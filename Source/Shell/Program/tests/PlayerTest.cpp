@@ -29,6 +29,7 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
@@ -69,6 +70,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,8 +112,10 @@ constexpr float kGiftShare = 0.1f;
 constexpr int32_t kQuarterlyReportTurn = 12;
 // Wheel notches the player may scroll a list by to find a row.
 constexpr int32_t kMostScrollNotches = 40;
-// Wheel notches the player may zoom the map out by to see a ship's target.
+// Wheel notches the player may zoom the map out by to see a ship's target, and frames without a
+// change that tell the zoom has come to rest.
 constexpr int32_t kMostZoomNotches = 10;
+constexpr int32_t kStillFrames = 3;
 
 Vec3 TileCentre(int32_t column, int32_t row) {
     return {static_cast<float>(column) * kTileSize + kTileSize / 2, static_cast<float>(row) * kTileSize + kTileSize / 2,
@@ -144,6 +148,30 @@ std::vector<classStarShip*> PlayerShipsOfDesign(const std::string& design) {
     return PlayerShipsWhere([&design](const classStarShip& ship) {
         return ship.pShipType != nullptr && ship.pShipType->GetName() == design;
     });
+}
+
+// The player's living ship of that id; null when it is gone (a colony ship that settled).
+classStarShip* PlayerShipWithId(int32_t id) {
+    const std::vector<classStarShip*> ships =
+        PlayerShipsWhere([id](const classStarShip& ship) { return ship.GetId() == id; });
+    return ships.empty() ? nullptr : ships.front();
+}
+
+// What a loaded game gives back as the saved one had it: each civilization's names (the reports and
+// the polls show the race's own) and its industry total, and the counters that number what is made
+// next (a ship is named after its design and the next ship id).
+std::string NamesAndCounters() {
+    std::ostringstream out;
+    const classGalaxy* galaxy = GetGalaxy();
+    for (const classCivilization* civ : galaxy->civs) {
+        if (civ != nullptr) {
+            out << civ->slotIndex << ": " << civ->name << " | " << civ->displayName << " | " << civ->shortEmpireName
+                << " | " << civ->raceLeader << " | " << civ->homeworld << " | industry " << civ->industrySum << "\n";
+        }
+    }
+    out << "next ship " << galaxy->nextShipId << ", next fleet " << galaxy->fleetCounters[0] << ", next rally point "
+        << galaxy->nextRallyPointId << ", next crystal " << galaxy->nextCrystalId << "\n";
+    return out.str();
 }
 
 std::string DescribeShip(const classStarShip& ship) {
@@ -244,9 +272,10 @@ protected:
     }
 
     // The program's entry, as its main calls it: a window at the default size, no intro movie, a
-    // fixed seed so that every run plays the same game.
-    void StartProgram() {
+    // fixed seed so that every run plays the same game; switches added after those.
+    void StartProgram(const std::vector<std::string>& switches = {}) {
         std::vector<std::string> words = {"Halvane", "W", "NOINTRO", "SEED", "7"};
+        words.insert(words.end(), switches.begin(), switches.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
             argv.push_back(word.data());
@@ -343,9 +372,9 @@ protected:
         ASSERT_TRUE(player.ClickControl("Larkmoor_Login_Login_Button"));
     }
 
-    // The game menu's Retire and "Yes": the player concedes the game in play, which ends it with
-    // End Turn; then
-    // "Yes" to posting its outcome, every other popup of the game's end answered.
+    // The game menu's Retire and "Yes": the player concedes the game in play, which ends it at
+    // once with the end summary; then "Yes" to posting its outcome, every other popup of the
+    // game's end answered.
     void RetireAndPost(const TestRankingService& service, int32_t waitFrames, bool expectPost = true) {
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
@@ -353,11 +382,16 @@ protected:
         ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
         ASSERT_TRUE(player.WaitForPopup(kTurnFrames));
         player.Shot("retire");
+        const int32_t turn = GetGalaxy()->turn;
+        const int32_t retiredMode = GetGalaxy()->scenario != nullptr ? 13 : 9;
         ASSERT_TRUE(player.ClickControl("MessageBox_Button_Cancel")) << "the yes-or-no question has no Yes";
-        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
-        ASSERT_TRUE(IsGameInProgress()) << "a concession ends the game with the turn";
-        // The turn's end sees the concession and ends the game.
-        ASSERT_TRUE(player.ClickControl("MainTurnBtn"));
+        // No End Turn: the concession ends the game there and then, and the summary shows.
+        ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr)
+            << "the end summary did not show after the concession";
+        player.Shot("end-summary");
+        EXPECT_FALSE(IsGameInProgress()) << "a concession ends the game at once";
+        EXPECT_EQ(GetGalaxy()->endMode, retiredMode);
+        EXPECT_EQ(GetGalaxy()->turn, turn) << "the game ended within its turn";
         // The question whether to post is the one yes-or-no box of a game's end: "Yes".
         bool asked = false;
         player.SetPopupAnswerer([&](const std::string&) {
@@ -425,8 +459,12 @@ protected:
             player.Shot("opponents");
             ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
         }
-        // The new game is made, its opening shown; the player answers what shows until the map
-        // stands with End Turn on it.
+        ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    }
+
+    // The new game is made, its opening shown; the player answers what shows until the map stands
+    // with End Turn on it.
+    void WaitForTheNewGameOnTheMap() {
         const bool onMap = player.StepUntil(
             [this] {
                 player.AnswerPopups(0, 1, &answered);
@@ -457,11 +495,16 @@ protected:
     }
 
     // The map as a game begins or is loaded: the capital in the middle of the map view, selected,
-    // its panel shown below the map as after a click on it.
-    void ExpectMapOpensOnCapital() {
+    // its panel shown below the map as after a click on it. A new game's first turn then begins as
+    // every turn does, with the player's nearest ship awaiting orders selected on the map (the
+    // capital's panel stays); a loaded game begins inside its turn and keeps the capital selected.
+    void ExpectMapOpensOnCapital(bool newGame) {
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
-        EXPECT_EQ(GetGalaxy()->selectedPlanet, capital) << "the capital is not selected";
+        const classStarShip* ship = GetGalaxy()->selectedShip;
+        if (!newGame || ship == nullptr || ship->GetOwner() != g_currentPlayer) {
+            EXPECT_EQ(GetGalaxy()->selectedPlanet, capital) << "the capital is not selected";
+        }
         MWin* title = player.FindControl("PlanetContext_Name_Title");
         EXPECT_NE(title, nullptr) << "the capital's panel is not shown";
         if (title != nullptr) {
@@ -474,9 +517,60 @@ protected:
         EXPECT_NEAR(y, (view.top + view.bottom) / 2, 2) << "the capital is not in the middle of the map";
     }
 
-    // Plays turns with End Turn; each turn moves the date on by one.
+    // A ship of the player's with a destination and moves as a turn began: its tile distance to the
+    // destination then.
+    struct Underway {
+        int32_t id = -1;
+        int32_t column = -1, row = -1;
+        int32_t distance = 0;
+    };
+
+    // Notes, as a turn begins, each of the player's ships that has a destination and can move.
+    void NoteShipsUnderway() {
+        underway.clear();
+        underwayTurn = GetGalaxy()->turn;
+        for (classStarShip* ship :
+             PlayerShipsWhere([](const classStarShip& ship) { return ship.HasOrders() && ship.CanMove(); })) {
+            const XRObject* cursor = ship->GetDestinationCursor();
+            underway.push_back({ship->GetId(), cursor->GetTileX(), cursor->GetTileY(),
+                                ship->GetDistanceToTile(cursor->GetTileX(), cursor->GetTileY(), kMetricChebyshev)});
+        }
+    }
+
+    // The ships noted as this turn began that still head where they did (the player may have sent
+    // one elsewhere since).
+    std::vector<Underway> ShipsStillUnderway() const {
+        std::vector<Underway> still;
+        for (const Underway& noted : underway) {
+            const classStarShip* ship = PlayerShipWithId(noted.id);
+            if (underwayTurn == GetGalaxy()->turn && ship != nullptr && ship->HasOrders() &&
+                StandsOn(*ship->GetDestinationCursor(), noted.column, noted.row)) {
+                still.push_back(noted);
+            }
+        }
+        return still;
+    }
+
+    // Once the turn ended, each of those ships is nearer to its destination than as the turn began,
+    // or there (or gone: a colony ship that settled).
+    static void ExpectShipsNearer(const std::vector<Underway>& before, int32_t turn) {
+        for (const Underway& noted : before) {
+            const classStarShip* ship = PlayerShipWithId(noted.id);
+            if (ship == nullptr) {
+                continue;
+            }
+            const int32_t distance = ship->GetDistanceToTile(noted.column, noted.row, kMetricChebyshev);
+            EXPECT_TRUE(distance == 0 || distance < noted.distance)
+                << DescribeShip(*ship) << " headed for " << noted.column << "," << noted.row << ": " << noted.distance
+                << " tiles away as turn " << turn << " began, " << distance << " after its End Turn";
+        }
+    }
+
+    // Plays turns with End Turn; each turn moves the date on by one, and the player's ships with a
+    // destination come nearer to it.
     void PlayTurns(int32_t turns) {
         for (int32_t i = 0; i < turns; ++i) {
+            const std::vector<Underway> headed = ShipsStillUnderway();
             const PlayerStanding before = ReadStanding();
             const auto start = std::chrono::steady_clock::now();
             const double cpu = ProcessCpuSeconds();
@@ -488,10 +582,34 @@ protected:
             ++turnsPlayed;
             const PlayerStanding after = ReadStanding();
             ASSERT_EQ(after.turn, before.turn + 1) << after;
+            ExpectShipsNearer(headed, before.turn);
+            NoteShipsUnderway();
             EXPECT_NE(after.week * 10000 + after.month * 100 + after.year % 100,
                       before.week * 10000 + before.month * 100 + before.year % 100)
                 << "the date did not move: " << after;
             EXPECT_GT(after.population, 0) << after;
+            ASSERT_NO_FATAL_FAILURE(ExpectComputerEmpiresPlanned());
+        }
+    }
+
+    // The computer empires play: once the turn's planning pass is over (the next End Turn would
+    // wait for it too), every living computer empire with a colony was planned this turn, and a
+    // major one has research chosen (from the first turn that chooses any).
+    void ExpectComputerEmpiresPlanned() {
+        classGalaxy* galaxy = GetGalaxy();
+        ASSERT_NE(galaxy, nullptr);
+        ASSERT_TRUE(player.StepUntil([galaxy] { return galaxy->aiDone.load() == 1; }, kTurnFrames))
+            << "the computer players' planning never ended on turn " << galaxy->turn;
+        for (const classCivilization* civ : galaxy->civs) {
+            if (!IsLiving(civ) || civ->GetSlot() == g_currentPlayer || civ->GetPopulation() <= 0) {
+                continue;
+            }
+            EXPECT_EQ(civ->plannedTurn, galaxy->turn)
+                << civ->displayName << " (slot " << civ->GetSlot() << ") did not plan on turn " << galaxy->turn;
+            if (civ->civType == kCivTypeMajor && galaxy->turn > 0) {
+                EXPECT_NE(civ->currentResearch, -1)
+                    << civ->displayName << " has no research chosen on turn " << galaxy->turn;
+            }
         }
     }
 
@@ -533,7 +651,8 @@ protected:
     }
 
     // A ship of the player's (not a colony ship) that a click on the map reaches, with an empty
-    // tile in its range two or three turns away that shows on the screen; null when none.
+    // tile in its range more than two turns of moves away (more than three where one shows) that
+    // shows on the screen; null when none.
     static classStarShip* ShipWithTargetOnScreen(const CSectorMapper& mapper, int32_t* shipX, int32_t* shipY,
                                                  int32_t* column, int32_t* row, int32_t* targetX, int32_t* targetY) {
         for (classStarShip* ship : PlayerShipsOnTheMap()) {
@@ -543,7 +662,7 @@ protected:
                 !ScriptedPlayer::MapScreenPoint(*ship, shipX, shipY)) {
                 continue;
             }
-            for (const int32_t reach : {2 * moves + 1, 2 * moves, moves + 1}) {
+            for (const int32_t reach : {3 * moves + 1, 2 * moves + 1}) {
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
                                              std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
                     *column = ship->GetTileX() + dx * reach;
@@ -560,9 +679,15 @@ protected:
         return nullptr;
     }
 
-    // A ship of the player's picked with a click on the map, sent with a right click to an empty
-    // tile two or three turns away, seen to arrive over the End Turns that follow.
-    void SendAShipAndSeeItArrive() {
+    // A ship sent across the map: its id and the tile it was sent to.
+    struct SentShip {
+        int32_t id = -1;
+        int32_t column = -1, row = -1;
+    };
+
+    // A ship of the player's picked with a click on the map and sent with a right click to an empty
+    // tile some turns away; it sets out at once.
+    void SendAShip(SentShip* sent) {
         classGalaxy* galaxy = GetGalaxy();
         CSectorMapper* mapper = GetGlobalSectorMapper();
         ASSERT_NE(mapper, nullptr);
@@ -576,6 +701,20 @@ protected:
             }
             ship = ShipWithTargetOnScreen(*mapper, &shipX, &shipY, &column, &row, &targetX, &targetY);
         }
+        ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
+        // The wheel's zoom glides on for a while: the player aims once the map stands still.
+        ICamera* camera = GetGameScreen()->GetMapView()->GetCamera();
+        float distance = -1.0f;
+        int32_t stillFrames = 0;
+        ASSERT_TRUE(player.StepUntil(
+            [&] {
+                stillFrames = camera->GetDistance() == distance ? stillFrames + 1 : 0;
+                distance = camera->GetDistance();
+                return stillFrames >= kStillFrames;
+            },
+            kTurnFrames))
+            << "the map's zoom never came to rest";
+        ship = ShipWithTargetOnScreen(*mapper, &shipX, &shipY, &column, &row, &targetX, &targetY);
         ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
         std::printf("[ player ] sending %s to %d,%d\n", DescribeShip(*ship).c_str(), column, row);
         ASSERT_TRUE(player.ClickMap(shipX, shipY));
@@ -594,14 +733,25 @@ protected:
         }
         ASSERT_NE(ship->GetDestinationCursor(), nullptr);
         EXPECT_TRUE(StandsOn(*ship->GetDestinationCursor(), column, row));
+        *sent = SentShip{ship->GetId(), column, row};
         player.Shot("ship-sent");
+    }
+
+    // The ship sent seen to arrive over the End Turns that follow (each of which brings it nearer).
+    void SeeTheShipArrive(const SentShip& sent) {
+        classStarShip* ship = PlayerShipWithId(sent.id);
+        ASSERT_NE(ship, nullptr) << "the ship sent is gone";
         int32_t endTurns = 0;
-        for (; endTurns < kArrivalTurns && !StandsOn(*ship, column, row); ++endTurns) {
+        for (; endTurns < kArrivalTurns && !StandsOn(*ship, sent.column, sent.row); ++endTurns) {
             ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+            ship = PlayerShipWithId(sent.id);
+            ASSERT_NE(ship, nullptr) << "the ship sent is gone";
         }
-        EXPECT_TRUE(StandsOn(*ship, column, row)) << DescribeShip(*ship) << " after " << endTurns << " End Turns";
+        EXPECT_TRUE(StandsOn(*ship, sent.column, sent.row))
+            << DescribeShip(*ship) << " after " << endTurns << " End Turns";
         EXPECT_GE(endTurns, 1) << "the target was more than a turn away";
-        std::printf("[ player ] the ship arrived after %d End Turns, Skip pressed %d times\n", endTurns,
+        EXPECT_FALSE(ship->HasOrders()) << "arrived, the ship waits for orders";
+        std::printf("[ player ] the ship arrived after %d more End Turns, Skip pressed %d times\n", endTurns,
                     player.SkipsPressed());
         player.Shot("ship-arrived");
     }
@@ -1027,6 +1177,8 @@ protected:
     ScriptedPlayer player{HALVANE_SHOTS_DIR "/" +
                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::vector<std::string> answered;
+    std::vector<Underway> underway;
+    int32_t underwayTurn = -1;
     double turnSeconds = 0, turnCpuSeconds = 0;
     int64_t turnFrames = 0;
     int32_t turnsPlayed = 0;
@@ -1083,11 +1235,12 @@ private:
     bool m_started = false;
 };
 
-// The premade race's game: a few turns, a save from the game menu, one more turn, the save loaded
-// back from the menu with the same date, treasury and population; in the loaded game a ship sent
-// across the map, a colony ship bought and a planet settled; then End Turn to turn 100 with the
-// autosave, and the first empire met spoken to (HALVANE_PLAYER_TURNS sets another last turn for a
-// quicker run by hand).
+// The premade race's game: a ship sent across the map, a few turns, a save from the game menu, one
+// more turn, the save loaded back from the menu with the same date, treasury and population, names
+// and ship counters; in the loaded game the ship arrives, a colony ship is bought and a planet
+// settled; then End Turn to turn 100 with the autosave, and the first empire met spoken to
+// (HALVANE_PLAYER_TURNS sets another last turn for a quicker run by hand). At every End Turn the
+// player's ships with a destination come nearer to it.
 TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHundred) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
     ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
@@ -1105,7 +1258,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
 
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
-    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(true));
     ASSERT_NO_FATAL_FAILURE(WriteFuzzSeed());
     std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
     // A click on the capital on the map selects it.
@@ -1138,6 +1291,10 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     player.Shot("budget");
     ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
 
+    // A ship sent across the map travels on over the turns that follow, through the save and the
+    // load below.
+    SentShip sent;
+    ASSERT_NO_FATAL_FAILURE(SendAShip(&sent));
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     EXPECT_EQ(ReadStanding().turn, first.turn + 2);
     player.Shot("map-after-two-turns");
@@ -1148,6 +1305,9 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupOptions);
     player.Shot("game-menu");
     const PlayerStanding saved = ReadStanding();
+    const std::string namesAndCounters = NamesAndCounters();
+    ASSERT_NE(PlayerShipWithId(sent.id), nullptr);
+    ASSERT_TRUE(PlayerShipWithId(sent.id)->HasOrders()) << "the ship sent is still on its way as the game is saved";
     ASSERT_TRUE(player.ClickControl("Options_Button_Save"));
     std::vector<SaveListing> saves;
     ASSERT_TRUE(player.StepUntil(
@@ -1180,8 +1340,15 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
         << "the saved game was not loaded back";
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(ReadStanding(), saved);
+    // The loaded game gives back the civilizations' names and the counters that number new ships,
+    // as the saved one had them (read once the turn's passes the load started are done).
+    ASSERT_TRUE(player.StepUntil([] { return GetGalaxy()->aiDone.load() != 0 && GetGalaxy()->cultureDone.load() != 0; },
+                                 kTurnFrames));
+    EXPECT_EQ(NamesAndCounters(), namesAndCounters);
+    // The turns go on from the loaded game: its ships with a destination come nearer at each.
+    NoteShipsUnderway();
     player.Shot("map-loaded");
-    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital());
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(false));
     // A loaded game opens as a new one does, with the journal's page: the player reads it.
     ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered)) << "the loaded game's popups never ended";
 
@@ -1203,7 +1370,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHund
     ASSERT_NO_FATAL_FAILURE(QueueAnImprovementOnTheCapital(&improvementTile));
     std::printf("[ player ] research and colony screens: %.1f CPU seconds\n", ProcessCpuSeconds() - screensCpu);
 
-    ASSERT_NO_FATAL_FAILURE(SendAShipAndSeeItArrive());
+    ASSERT_NO_FATAL_FAILURE(SeeTheShipArrive(sent));
     classStarShip* colonyShip = nullptr;
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == "ColonyShip"; }, "colony-ship", &colonyShip));
@@ -1413,8 +1580,16 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     // The newest file heads the list.
     ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
     ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    // The game in play begins its interface again as after a load: its journal page, when it shows
+    // first, is read before the refusal.
     ASSERT_TRUE(player.StepUntil(
-        [] { return GetPopupManager()->IsShowing() && GetPopupManager()->GetCurrentKind() == kPopupMessageBox; },
+        [this] {
+            PopupManager* popups = GetPopupManager();
+            if (popups->IsShowing() && popups->GetCurrentKind() != kPopupMessageBox) {
+                player.AnswerPopups(0, 1, &answered);
+            }
+            return popups->IsShowing() && popups->GetCurrentKind() == kPopupMessageBox;
+        },
         kTurnFrames))
         << "the refused load told the player nothing";
     MWin* text = player.FindControl("MessageBox_FText_Container");
@@ -1455,6 +1630,43 @@ TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
         leftModel->Release();
     }
     player.Shot("map-second-game");
+    // The second game plays as the first did: its computer empires plan from its first turn.
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    ReportTurns();
+}
+
+// QUICKSTART on the command line: no title, the game made at once from the preferences' setup (the
+// smallest galaxy here) and shown on the map, the capital in its middle, the screen's controls
+// answering the player's clicks; over the first turns the computer empires plan.
+TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    player.Shot("quickstart-map");
+    EXPECT_FALSE(player.IsShown("NewGame_Btn")) << "a quick start shows the title";
+    classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    ASSERT_NE(civ, nullptr) << "the quick start made no civilization for the player";
+    EXPECT_GT(civ->GetPopulation(), 0);
+    EXPECT_EQ(GetGalaxy()->sectorsAcross, 3) << "the preferences' galaxy size was not taken";
+    int32_t opponents = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        opponents += slot != g_currentPlayer && GetGalaxy()->GetCivilization(slot) != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(opponents, 0) << "the quick start made no opponents";
+    ASSERT_NO_FATAL_FAILURE(ExpectMapOpensOnCapital(true));
+    // The game menu opens from its button and closes again.
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames)) << "the game menu did not open";
+    EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupOptions);
+    player.Shot("quickstart-game-menu");
+    ASSERT_TRUE(player.ClickControl("Options_Done_Button"));
+    EXPECT_TRUE(player.StepUntil([] { return !GetPopupManager()->IsShowing(); }, ScriptedPlayer::kControlWaitFrames))
+        << "the game menu's Done did not close it";
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
+    player.Shot("quickstart-after-two-turns");
     ReportTurns();
 }
 
