@@ -149,10 +149,19 @@ void ReadQuickStartSetup(NewGameSetup& setup) {
             empire = config->GetString("DisplayName", "");
         }
     }
-    setup.slotRaceName[static_cast<size_t>(setup.humanSlot)] = empire;
     // The player's race file: a plain file name in the user's folder (with the race file's extension,
     // as the race designer writes it), never replacing a shipped race.
-    LoadUserRaceFile(GameFolders().BuildRaceConfigPath(empire));
+    const int32_t racesRead = LoadUserRaceFile(GameFolders().BuildRaceConfigPath(empire));
+    if (setup.humanSlot == kCustomRaceSlot && (racesRead == 0 || FindRaceConfigByName(empire.c_str()) == nullptr)) {
+        // The last game's own race is gone (its file deleted or damaged): the quick start plays the
+        // first shipped race rather than a galaxy without the player's empire.
+        DebugError("The race '%s' of the last new game could not be read; the quick start plays the first race.",
+                   empire.c_str());
+        setup.humanSlot = 0;
+        const CPropertyBucket* first = GetRaceConfig(0);
+        empire = first != nullptr ? first->GetString("DisplayName", "") : "";
+    }
+    setup.slotRaceName[static_cast<size_t>(setup.humanSlot)] = empire;
     ReadOpponents(setup, prefs);
     setup.aiLevel = prefs.GetInt("OpponentSetup", "Difficulty", 30);
     setup.aiLevel2 = prefs.GetInt("OpponentSetup", "DifficultyIndex", 3);

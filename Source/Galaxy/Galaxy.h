@@ -155,6 +155,9 @@ public:
     void RemoveFromMoveQueue(classStarShip* ship);
     void RemoveFleetMembersFromMoveQueue();
     int32_t HasNoShipAwaitingOrders() const;
+    // The human player's ship the requested end of the turn waits for: it stands ready with moves
+    // left and no orders until it is given orders or rests (Skip); null when no ship holds the turn.
+    classStarShip* GetShipHoldingTurn() const;
     // Closes the computer players' moves: their queued designs, help for allies, surrender; phase 3.
     void FinishComputerMoves();
 
@@ -1152,6 +1155,9 @@ public:
     // The civilization whose turn the interface treats as current (its queued moves play in phase 2).
     int32_t movingCivilization = -1;
     int32_t endTurnRequested = 0;
+    // The id of the ship last shown to the player as holding the requested end of the turn (-1:
+    // none), so that it is selected on the map once as it begins to wait, not on every frame.
+    int32_t turnHoldingShipId = -1;
     int32_t handMovedThisTurn = 0;
     // The ship the driver is carrying out now.
     classStarShip* movingShip = nullptr;
@@ -1259,6 +1265,11 @@ constexpr int32_t kEndModeComputerTestTurnLimit = 33;
 
 // Set by battle presentation while a battle is shown: no ship moves (defined with the ship moves).
 extern int32_t g_bPreventMoveShip;
+
+// The map object a ship is, and the ship a map object of the ship kind is (null for any other);
+// defined with the ships, for the galaxy's own code, which does not see the ship class.
+XRObject* ShipMapObject(classStarShip* ship);
+classStarShip* MapObjectShip(XRObject* object);
 
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();

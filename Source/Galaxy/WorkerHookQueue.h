@@ -1,17 +1,58 @@
 // The hooks a worker thread's pass reaches the interface through: every notice, refresh and popup
 // is queued and handed to the real hooks on the main thread when the pass's results are taken in,
-// so the interface is only ever touched by the main thread.
+// so the interface is only ever touched by the main thread. A queued call names its map objects
+// and designs by what finds them again (kind and id), never by a pointer kept for later: the main
+// thread may free an object before the queue drains, and a call whose object is gone is dropped.
 #pragma once
 
 #include "Core/ModelHooks.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
 
+// A map object named by a queued call, found again on the main thread by its kind and id. The
+// object found there counts only while it is the one the worker named: its address is compared,
+// never followed, so an object freed in between (or another that took its id) is not taken for it.
+class QueuedObject {
+public:
+    QueuedObject() = default;
+    // Read on the worker, while the object is alive; null names nothing.
+    explicit QueuedObject(const XRObject* object);
+
+    // The live object, null when nothing was named; false when an object was named and is gone (or
+    // is not of the kind asked for).
+    bool Find(XRObject*& live) const;
+    bool Find(classStarShip*& live) const;
+    bool Find(classPlanet*& live) const;
+    bool Find(classStar*& live) const;
+
+private:
+    bool m_named = false;
+    int32_t m_kind = -1;
+    int32_t m_id = -1;
+    uintptr_t m_address = 0;
+};
+
+// A ship design named by a queued call: found again in the galaxy's design or template list, by
+// its address among the listed designs and then its id.
+class QueuedDesign {
+public:
+    QueuedDesign() = default;
+    explicit QueuedDesign(const classShipTypes* design);
+    bool Find(classShipTypes*& live) const;
+
+private:
+    bool m_named = false;
+    int32_t m_id = -1;
+    uintptr_t m_address = 0;
+};
+
 class CWorkerHookQueue : public IMapViewHooks, public IInterfaceHooks, public IPopupHooks {
 public:
-    // Runs the queued calls, in order, against the hooks in force for the calling (main) thread.
+    // Runs the queued calls, in order, against the hooks in force for the calling (main) thread;
+    // a call whose object or design is gone by then is dropped (and logged).
     void Drain();
     size_t GetQueuedCount() const;
 

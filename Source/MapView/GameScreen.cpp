@@ -614,11 +614,16 @@ bool CGameScreen::OnButton(uint32_t control) {
     }
     if (control == GetObjId("MainSkipBtn")) {
         shell.PlayClick(2);
-        // Skip ends the selected ship's moves for the turn.
+        // Skip ends the selected ship's moves for the turn, and those of the ship the requested end
+        // of the turn waits for: the player may have selected something else meanwhile, and the
+        // turn would wait for that ship with End Turn hidden and nothing else to press.
         classGalaxy* galaxy = GameActions::Galaxy();
         if (classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr) {
             ship->SetMovesLeft(0);
             RefreshContext(false);
+        }
+        if (classStarShip* holding = galaxy != nullptr ? galaxy->GetShipHoldingTurn() : nullptr) {
+            holding->SetMovesLeft(0);
         }
         return true;
     }

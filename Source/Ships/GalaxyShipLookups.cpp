@@ -27,6 +27,14 @@ classStarShip* AsShip(QVLinkedList* node) {
 
 } // namespace
 
+XRObject* ShipMapObject(classStarShip* ship) {
+    return ship;
+}
+
+classStarShip* MapObjectShip(XRObject* object) {
+    return object != nullptr && object->GetKind() == kKindShip ? static_cast<classStarShip*>(object) : nullptr;
+}
+
 classStarShip* classGalaxy::ShipWithId(int32_t id) const {
     for (QVLinkedList* node = shipList; node; node = node->GetNext()) {
         if (AsShip(node)->GetId() == id) {
@@ -133,7 +141,8 @@ int32_t classGalaxy::CountShipsAtStar(const classStar* star, int32_t owner, int3
     int32_t count = 0;
     for (QVLinkedList* node = shipList; node; node = node->GetNext()) {
         const classStarShip* ship = AsShip(node);
-        const bool there = ship->GetOrbitObject() == star || (includeSystem && ship->GetSystemStarId() == star->GetId());
+        const bool there =
+            ship->GetOrbitObject() == star || (includeSystem && ship->GetSystemStarId() == star->GetId());
         if (!ship->IsDestroyed() && there && (owner == -1 || ship->GetOwner() == owner)) {
             ++count;
         }
@@ -155,7 +164,6 @@ int32_t classGalaxy::CountShipsInSector(int32_t owner, int32_t sectorKey) const 
     }
     return count;
 }
-
 
 void classGalaxy::ClearShipMarks() {
     for (QVLinkedList* node = shipList; node; node = node->GetNext()) {

@@ -72,6 +72,7 @@ void classGalaxy::ClearGalaxySettings() {
     aiDone = 1;
     movingCivilization = -1;
     endTurnRequested = 0;
+    turnHoldingShipId = -1;
     handMovedThisTurn = 0;
     movingShip = nullptr;
     stoppedMovePass = {};
@@ -195,6 +196,16 @@ void classGalaxy::KillGame() {
     raceList.clear();
 
     DebugMessage("Killing ships.");
+    // The selection goes before the objects it names: each object deleted below may tell the map
+    // view, which reads the selected ship.
+    activeShip = nullptr;
+    selectedShip = nullptr;
+    movingShip = nullptr;
+    selectedPlanet = nullptr;
+    selectedStar = nullptr;
+    selectedObjectA = nullptr;
+    selectedObjectB = nullptr;
+    groupOrderList.clear();
     shipIdsInUse.clear();
     shipIdsInUse.shrink_to_fit();
     moveQueue.clear();

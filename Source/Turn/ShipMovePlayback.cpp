@@ -487,7 +487,13 @@ void classGalaxy::PlayerShipStep(float frameTime) {
             TurnHooks().SetMovesPendingIndicator(0);
             const bool moved = ship->nMovesLeft < movesBefore || ship->GetPosition().x != positionBefore.x ||
                                ship->GetPosition().y != positionBefore.y;
-            if (moved && !ship->bAutoImprove && !ship->bAutoSurvey) {
+            // The ship holds the turn until it is given orders or rests (Skip, which acts on the
+            // selected ship): the player is shown which ship that is as it begins to wait, also
+            // when its orders ended on an earlier frame without a move (a war question answered
+            // "no" at an enemy colony), and once only, so that the player may then look elsewhere.
+            const bool beginsToWait = turnHoldingShipId != ship->GetId();
+            turnHoldingShipId = ship->GetId();
+            if ((moved || beginsToWait) && !ship->bAutoImprove && !ship->bAutoSurvey) {
                 SelectOnMap(ship);
             }
         }

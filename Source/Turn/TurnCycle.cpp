@@ -48,6 +48,7 @@ int32_t classGalaxy::RequestNextTurn() {
         }
     }
     endTurnRequested = 0;
+    turnHoldingShipId = -1;
     return SetTurnPhase(1);
 }
 
@@ -134,6 +135,16 @@ int32_t classGalaxy::HasNoShipAwaitingOrders() const {
         return 0;
     }
     return 1;
+}
+
+classStarShip* classGalaxy::GetShipHoldingTurn() const {
+    classStarShip* ship = movingShip;
+    if (turnPhase != 0 || endTurnRequested == 0 || ship == nullptr || ship->GetOwner() != g_currentPlayer) {
+        return nullptr;
+    }
+    const bool standsReady = !ship->HasOrders() && ship->nMovesLeft > 0 && ship->IsActive() && !ship->IsDestroyed() &&
+                             !ship->IsStarbase() && !ship->bOnTradeRoute;
+    return standsReady ? ship : nullptr;
 }
 
 void classGalaxy::FinishComputerMoves() {

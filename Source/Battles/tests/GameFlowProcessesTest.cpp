@@ -204,9 +204,15 @@ TEST_F(GameFlowTest, TheQuickStartReadsThePlayersRaceFileWithoutLosingAShippedRa
     ASSERT_NE(FindRaceConfigByName("Star Folk"), nullptr);
     EXPECT_STREQ(FindRaceConfigByName("Zoduru Zazazidu")->GetString("DisplayName", ""), "Zoduru Collective");
     EXPECT_EQ(GetRaceConfigCount(), 2);
-    // A name that is no plain file name reads nothing.
-    ResetGameProcessManager();
-    prefs.SetString("CustomRace", "LastRace", "../Star Folk");
-    Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
-    EXPECT_EQ(GetRaceConfigCount(), 2);
+    // A name that is no plain file name reads nothing, and a race file gone since the last game reads
+    // nothing either: the quick start plays the first shipped race rather than a galaxy without the
+    // player's empire.
+    for (const char* gone : {"../Star Folk", "Gone Folk"}) {
+        ResetGameProcessManager();
+        prefs.SetString("CustomRace", "LastRace", gone);
+        Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
+        EXPECT_EQ(GetRaceConfigCount(), 2) << gone;
+        EXPECT_EQ(flow.setup.humanSlot, 0) << gone;
+        EXPECT_EQ(flow.setup.slotRaceName[0], "Zoduru Collective") << gone;
+    }
 }

@@ -2,6 +2,8 @@
 // handed over on the main thread, and stopped cooperatively (and waited for) by the kill.
 #include "Galaxy/TurnWorkers.h"
 
+#include "Galaxy/Planet.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,67 @@ TEST_F(TurnWorkersTest, AWorkersEffectsReachTheInterfaceOnTheMainThreadOnly) {
     EXPECT_EQ(hooks.CallsNamed("RequestMainScreenRefresh").size(), 1u) << "each effect is handed over once";
 }
 
+// A worker's calls name their objects by kind and id; the main thread finds them again when it
+// takes the pass in, and drops a call whose object was freed in between, or whose id another
+// object has taken since: the interface is never handed freed memory.
+TEST_F(TurnWorkersTest, AWorkersCallOnAnObjectFreedBeforeTheDrainIsDropped) {
+    auto listedShip = [this](int32_t id) {
+        auto* ship = new classStarShip;
+        ship->SetId(id);
+        ship->SetOwner(1);
+        ship->AddToList(galaxy->shipList);
+        return ship;
+    };
+    classStarShip* kept = listedShip(1);
+    classStarShip* freed = listedShip(2);
+    classStarShip* replaced = listedShip(3);
+    classPlanet* planet = AddPlanet(4, 5, 5);
+    passes.work = [&] {
+        for (classStarShip* ship : {kept, freed, replaced}) {
+            MapViewHooks().DeselectShip(ship);
+            MapViewHooks().NotifyMapViewObject(kNoticeDeselected, ship);
+            InterfaceHooks().UpdateShipInPlanetShipList(ship, false);
+        }
+        MapViewHooks().DeselectPlanet(planet);
+        // A call that names nothing still arrives.
+        MapViewHooks().SelectStarSystem(nullptr);
+    };
+    galaxy->StartWorkerThreads();
+    galaxy->StartCulturePass();
+    galaxy->StartComputerPlayerPass();
+    ASSERT_TRUE(WaitForDone(galaxy->aiDone));
+    ASSERT_TRUE(WaitForDone(galaxy->cultureDone));
+
+    // A later step on the main thread frees two of the ships; a new ship takes the id of one.
+    for (classStarShip* ship : {freed, replaced}) {
+        ship->RemoveFromList(galaxy->shipList);
+        delete ship;
+    }
+    classStarShip* newcomer = listedShip(3);
+    hooks.calls.clear();
+    galaxy->DrainWorkerNotices();
+
+    for (const char* call : {"DeselectShip", "UpdateShipInPlanetShipList"}) {
+        const auto calls = hooks.CallsNamed(call);
+        ASSERT_EQ(calls.size(), 1u) << call;
+        EXPECT_EQ(calls[0].object, kept) << call;
+    }
+    auto notices = hooks.CallsNamed("NotifyMapViewObject");
+    std::erase_if(notices, [](const auto& notice) { return notice.code != kNoticeDeselected; });
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].object, kept);
+    ASSERT_EQ(hooks.CallsNamed("DeselectPlanet").size(), 1u);
+    EXPECT_EQ(hooks.CallsNamed("DeselectPlanet")[0].object, planet);
+    ASSERT_EQ(hooks.CallsNamed("SelectStarSystem").size(), 1u);
+    EXPECT_EQ(hooks.CallsNamed("SelectStarSystem")[0].object, nullptr);
+    EXPECT_TRUE(log.Contains("A worker's ship deselection was dropped: what it names is gone."));
+
+    for (classStarShip* ship : {kept, newcomer}) {
+        ship->RemoveFromList(galaxy->shipList);
+        delete ship;
+    }
+}
+
 TEST_F(TurnWorkersTest, AWorkersSaveAndLoadGetTheParsedHardpointTableAtOnce) {
     // A saved game written or read on a worker waits for the table: queued, the save would write
     // an empty one and the load would hand over bytes gone by the time the queue is drained.
@@ -150,8 +213,9 @@ TEST_F(TurnWorkersTest, TheKillStopsAPassInProgressAndWaitsForIt) {
     EXPECT_EQ(galaxy->aiDone.load(), 1);
     EXPECT_EQ(galaxy->cultureDone.load(), 1);
 
-    // The next game starts the workers again.
+    // The next game starts the workers again (the killed game's star is gone with it).
     passes.holdUntilStopped = false;
+    passes.star = nullptr;
     galaxy->StartWorkerThreads();
     ASSERT_NE(galaxy->aiThread, nullptr);
     galaxy->StartCulturePass();

@@ -314,6 +314,42 @@ TEST_F(GameScreenTest, EndTurnGoesToTheShellAndTheButtonsBarCommandsFollow) {
     EXPECT_FALSE(Visible("MainSkipBtn"));
 }
 
+// Skip, shown while the requested end of the turn waits for a ship of the player's that stands with
+// moves to spare, rests that ship even when the player has selected something else meanwhile: the
+// turn goes on, where resting only the selected ship would leave it waiting with End Turn hidden.
+TEST_F(GameScreenTest, SkipRestsTheShipTheTurnWaitsForWhateverIsSelected) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    classGalaxy& galaxy = game->Galaxy();
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    classStarShip* waiting = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
+    ASSERT_NE(waiting, nullptr);
+    waiting->SetActive(1);
+    waiting->nMovesLeft = 2;
+    waiting->ClearOrders(1);
+    // The turn's end was asked for; the ship stopped with moves to spare is the driver's.
+    galaxy.turnPhase = 0;
+    galaxy.endTurnRequested = 1;
+    galaxy.movingShip = waiting;
+    ASSERT_EQ(galaxy.GetShipHoldingTurn(), waiting);
+    screen->HideTurnButton(true);
+    screen->HideSkipButton(false);
+    // The player has looked at a planet since: no ship is selected.
+    galaxy.SetSelectedShip(nullptr);
+    EXPECT_EQ(Click("MainSkipBtn"), 1);
+    EXPECT_EQ(waiting->nMovesLeft, 0) << "Skip left the ship the turn waits for with its moves";
+    EXPECT_EQ(galaxy.GetShipHoldingTurn(), nullptr);
+    galaxy.endTurnRequested = 0;
+    galaxy.movingShip = nullptr;
+    g_currentPlayer = previousPlayer;
+}
+
 TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
     PanelStandIn* research = shell.AddScreen("CResearchWnd");
     PanelStandIn* domestic = shell.AddScreen("CDomesticWnd");

@@ -10,10 +10,14 @@
 #include "Graphics/Starbox.h"
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
+#include "Galaxy/TurnWorkers.h"
 #include "TestSupport/SmallGalaxy.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -430,3 +434,71 @@ TEST_F(MapViewTest, TheBattlesReadTheCameraTargetAndGetAPlanetsOpacityBack) {
 }
 
 } // namespace
+
+namespace {
+// A computer players' pass that lets go of a ship the player has selected, as forming a fleet does.
+class DeselectingPasses : public ITurnWorkerPasses {
+public:
+    void RunComputerPlayerPass(classGalaxy&, const CWorkerSignal&) override { MapViewHooks().DeselectShip(ship); }
+    void RunCultureDefectionPass(classGalaxy&, const CWorkerSignal&) override {}
+    classStarShip* ship = nullptr;
+};
+} // namespace
+
+// The worker's notice waits for the main thread, which frees the ship before its next frame takes
+// the pass in: the notice is dropped there, and the map view never reads the freed ship.
+TEST_F(MapViewTest, AWorkersDeselectionOfAShipFreedBeforeTheFrameIsDropped) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classStarShip* ship = AddShip(1, 4, 4);
+    ships.erase(std::find(ships.begin(), ships.end(), ship));
+    ship->SetId(7);
+    ship->AddToList(galaxy->shipList);
+    Attach(ship, "Ship7");
+    ship->SetSelected(1);
+    ASSERT_EQ(view->MarkerCount(), 1u);
+
+    DeselectingPasses passes;
+    passes.ship = ship;
+    galaxy->workerPasses = &passes;
+    galaxy->StartWorkerThreads();
+    galaxy->StartCulturePass();
+    galaxy->StartComputerPlayerPass();
+    for (int32_t i = 0; i < 5000 && (galaxy->aiDone.load() == 0 || galaxy->cultureDone.load() == 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(galaxy->aiDone.load(), 1);
+
+    // Destroyed and freed on the main thread: its own notices reach the view at once.
+    ship->SetDestroyed(1);
+    ship->RemoveFromList(galaxy->shipList);
+    delete ship;
+    EXPECT_TRUE(view->GetMarker(0)->IsHidden());
+
+    // The frame's turn driver takes the worker's pass in.
+    galaxy->UpdateTurn(0.02f);
+    EXPECT_TRUE(log.Contains("A worker's ship deselection was dropped: what it names is gone."));
+    EXPECT_TRUE(view->GetMarker(0)->IsHidden());
+    galaxy->StopWorkerThreads();
+    galaxy->workerPasses = nullptr;
+}
+
+// Clearing the galaxy for another game (a load, a new game, the program's end) deletes its ships
+// before its planets: a selected planet's notice then reaches the map view, which reads the
+// selected ship; the selection is let go of first, so no freed ship is read.
+TEST_F(MapViewTest, ClearingTheGalaxyWithAShipAndAPlanetSelectedReadsNoFreedShip) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    auto* ship = new classStarShip;
+    ship->SetOwner(0);
+    ship->SetId(3);
+    ship->SetSectorMapper(mapper);
+    ship->SetPosition(TileCentre(4, 4));
+    ship->UpdateSector();
+    ship->AddToList(galaxy->shipList);
+    galaxy->SetSelectedShip(ship);
+    classPlanet* planet = AddPlanet(0, 6, 6);
+    planet->SetSelected(1);
+    ASSERT_EQ(galaxy->selectedShip, ship);
+    galaxy->KillGame();
+    EXPECT_EQ(galaxy->selectedShip, nullptr);
+    EXPECT_EQ(galaxy->planets[0], nullptr);
+}

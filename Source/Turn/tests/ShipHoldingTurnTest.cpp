@@ -1,0 +1,185 @@
+// A ship of the player's that stops with moves to spare holds the requested end of the turn until
+// it is given orders or rests: the player is shown which ship that is, and resting it lets the
+// turn end, also when its orders ended on a frame without a move (a war question at an enemy
+// colony, a colony it has no troops to invade). A battle with the colony's guard spends the moves
+// and holds nothing. The turn never waits with no ship the player can rest.
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Core/ModelServices.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+#include "TestSupport/ComputerTestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+// The turn hooks of the game, which also note the ships the driver selects on the map.
+class SelectionTurnHooks : public RecordingTurnHooks {
+public:
+    void SelectShipOnMap(classStarShip* ship) override { selected.push_back(ship); }
+    std::vector<classStarShip*> selected;
+};
+
+// The player's side of a war question at an enemy colony: asked (the selections are counted from
+// here), then answered "no" on a later frame, which ends the ship's orders as the interface's
+// answer does.
+class WarQuestionPopups : public IPopupHooks {
+public:
+    explicit WarQuestionPopups(SelectionTurnHooks& turn) : m_turn(turn) {}
+    bool PromptStartWarPlanet(classStarShip* ship, classPlanet*) override {
+        ++asked;
+        waiting = ship;
+        m_turn.selected.clear();
+        return true;
+    }
+    int32_t asked = 0;
+    classStarShip* waiting = nullptr;
+
+private:
+    SelectionTurnHooks& m_turn;
+};
+
+constexpr int64_t kTurnFrames = 20000;
+constexpr int32_t kMostTurns = 6;
+
+// How the player's warship meets the enemy colony at the end of its route.
+struct ColonyCase {
+    const char* name;
+    bool atWar;
+    bool guarded;
+    // Whether the warship stops there with moves to spare (a battle spends them).
+    bool holds;
+};
+} // namespace
+
+TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
+    const ColonyCase cases[] = {
+        {"a war question answered no at a guarded colony", false, true, true},
+        {"an unguarded colony at war, with no troops aboard", true, false, true},
+        {"a guarded colony at war", true, true, false},
+    };
+    for (const ColonyCase& colony : cases) {
+        SCOPED_TRACE(colony.name);
+        ComputerTestGameSetup setup;
+        setup.seed = 7;
+        setup.civilizations = 3;
+        setup.generatedMajors = true;
+        setup.humanSlot = 0;
+        ComputerTestGame game(setup);
+        classGalaxy& galaxy = game.Galaxy();
+        SelectionTurnHooks turnHooks;
+        WarQuestionPopups popups(turnHooks);
+        ModelServices services = Services();
+        services.popups = &popups;
+        services.turn = &turnHooks;
+        ScopedModelServices scoped(services);
+
+        // An enemy capital (guarded by a warship in its orbit, or not) and a warship of the
+        // player's three turns away from it, sent there (the range rules off, as a galaxy may be
+        // set up).
+        classPlanet* enemy = nullptr;
+        for (int32_t slot = 0; slot < kMaxMajorCivs && enemy == nullptr; ++slot) {
+            if (slot != g_currentPlayer && galaxy.civs[static_cast<size_t>(slot)] != nullptr) {
+                enemy = galaxy.civs[static_cast<size_t>(slot)]->GetCapitalPlanet(0);
+            }
+        }
+        ASSERT_NE(enemy, nullptr);
+        const classShipTypes* design = nullptr;
+        for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && design == nullptr; node = node->GetNext()) {
+            const auto* candidate = static_cast<const classShipTypes*>(node);
+            design = candidate->GetAttack(-1) > 0 ? candidate : nullptr;
+        }
+        ASSERT_NE(design, nullptr);
+        galaxy.disableRangeRules = 1;
+        for (int32_t slot = 0; slot < kOrbitSlots && !colony.guarded; ++slot) {
+            if (classStarShip* orbiting = enemy->GetOrbitingShip(slot)) {
+                enemy->RemoveOrbitingShip(orbiting);
+            }
+        }
+        if (colony.guarded) {
+            classStarShip* guard = galaxy.CreateShip(design, enemy->GetOwner(), nullptr);
+            ASSERT_NE(guard, nullptr);
+            enemy->AddOrbitingShip(guard, -1);
+        }
+        ASSERT_EQ(enemy->HasDefenses() != 0, colony.guarded);
+        if (colony.atWar) {
+            galaxy.civs[static_cast<size_t>(g_currentPlayer)]->DeclareWarOn(enemy->GetOwner());
+        }
+        classStarShip* warship = galaxy.CreateShip(design, g_currentPlayer, nullptr);
+        ASSERT_NE(warship, nullptr);
+        ASSERT_EQ(warship->CanInvade(), false);
+        const int32_t reach = 3 * warship->CalcTotalMoves() - 1;
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        bool placed = false;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const Vec3 at{static_cast<float>((enemy->GetTileX() + dx * reach) * 100 + 50),
+                          static_cast<float>((enemy->GetTileY() + dy * reach) * 100 + 50), 0.0f};
+            if (!placed && mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr) {
+                warship->SetActive(1);
+                warship->SetPosition(at);
+                warship->UpdateSector();
+                placed = true;
+            }
+        }
+        ASSERT_TRUE(placed);
+        // The map view shows the whole galaxy: the player watches the warship's moves, step by step.
+        const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
+        mapper->SetViewRect(0, worldEdge, worldEdge, 0);
+        warship->nMovesLeft = warship->CalcTotalMoves();
+        ASSERT_TRUE(warship->OrderMoveTo(enemy->GetPosition(), galaxy.turn));
+        galaxy.SelectShip(warship);
+
+        // End Turn, turn after turn, until the warship's orders are done. A question shown is
+        // answered "no" a frame later, which ends the ship's orders as the interface's answer does.
+        auto frame = [&] {
+            game.Frame();
+            if (popups.waiting != nullptr) {
+                turnHooks.popupShowing = true;
+                game.Frame();
+                turnHooks.popupShowing = false;
+                popups.waiting->ClearOrders(1);
+                popups.waiting = nullptr;
+            }
+        };
+        int32_t held = 0;
+        for (int32_t turn = 0; turn < kMostTurns && warship->HasOrders(); ++turn) {
+            const int32_t start = galaxy.turn;
+            turnHooks.selected.clear();
+            galaxy.RequestNextTurn();
+            for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+                frame();
+            }
+            if (galaxy.turn == start) {
+                // The turn waits for a ship: the player is shown which (once, as it begins to
+                // wait, so that Skip finds it selected), and resting it (Skip) lets the turn end.
+                classStarShip* holding = galaxy.GetShipHoldingTurn();
+                ASSERT_NE(holding, nullptr) << "the turn waits with no ship the player can rest (phase "
+                                            << galaxy.turnPhase << ", end asked " << galaxy.endTurnRequested << ")";
+                EXPECT_EQ(std::count(turnHooks.selected.begin(), turnHooks.selected.end(), holding), 1);
+                EXPECT_EQ(turnHooks.Count("SetTurnControls 0"), 0) << "End Turn stays hidden while the turn is held";
+                ++held;
+                holding->SetMovesLeft(0);
+                for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+                    frame();
+                }
+                ASSERT_EQ(galaxy.turn, start + 1) << "resting the ship that held the turn did not end it";
+                EXPECT_EQ(galaxy.GetShipHoldingTurn(), nullptr);
+            }
+            // The next turn's beginning (its process) runs before End Turn is pressed again.
+            for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
+                frame();
+            }
+            turnHooks.calls.clear();
+        }
+        EXPECT_FALSE(warship->HasOrders()) << "the warship never reached the enemy colony";
+        EXPECT_EQ(popups.asked, colony.atWar ? 0 : 1);
+        EXPECT_EQ(held, colony.holds ? 1 : 0) << "the turns the warship held";
+    }
+}
