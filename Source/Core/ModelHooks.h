@@ -115,6 +115,7 @@ enum class InvalidateKind : int32_t {
     RetiredDesign,        // design: retired; the open design list lets go of it
     DesignComponent,      // design: its component definition goes; the design screens let go of it
     TechnologyObtainable, // id: a technology every civilization may now research
+    AscensionDisplay,     // the main screen's ascension crystal display (a crystal was claimed)
     // The shell's own notices to the screens.
     GameBegun,       // a game began or was loaded: the design screens make the entries the player may use
     GameMapBuilt,    // the main screen's map was built for that game: the side panels start over
@@ -148,6 +149,7 @@ public:
     void RefreshMainScreenContext() { Invalidate({InvalidateKind::MainScreenContext}); }
     void RefreshAgentButton() { Invalidate({InvalidateKind::AgentButton}); }
     void RefreshResearchDisplay() { Invalidate({InvalidateKind::ResearchStatus}); }
+    void RefreshAscensionDisplay() { Invalidate({InvalidateKind::AscensionDisplay}); }
     // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown
     // (the whole list with wholeList).
     void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {

@@ -379,6 +379,11 @@ bool classColony::Load(const uint8_t* block, uint32_t length, uint32_t* status, 
     in.Int(rallyId);
     SetRallyPointById(rallyId);
     SetPlanet(planetId);
+    // A colony's id is its planet's id from its founding on; games saved while founding left it 0
+    // get it back.
+    if (colonyId == 0 && planetId > 0) {
+        colonyId = planetId;
+    }
     for (int32_t* field : {&planKind, &autoUpgrade, &autoEnhance, &focus}) {
         in.Int(*field);
     }

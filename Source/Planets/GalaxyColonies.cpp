@@ -38,6 +38,8 @@ classColony* classGalaxy::ColonizePlanet(classPlanet* planet, int32_t owner, int
         colony->Reset();
     }
     colony->planetId = id;
+    // The council's laws and the summaries name a colony by it.
+    colony->colonyId = id;
     colony->SetOwner(owner);
     colony->AddPopulation(population);
     colony->SetPlanet(id);

@@ -490,6 +490,8 @@ bool CPlanetSurface::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         m_flipVertical = false;
         m_terrainTileOffset = 0;
     }
+    // A surface read on past its end would be played with zeroed tiles (every tile usable, no
+    // improvements): the image is refused instead, and with it the planet's.
     if (in.Failed()) {
         return refuse("the image is cut short");
     }

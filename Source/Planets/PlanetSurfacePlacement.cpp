@@ -400,6 +400,8 @@ void CPlanetSurface::RemoveImprovement(SurfacePos pos, bool forced) {
     }
     const int32_t zero = 0;
     // A forced removal of a limited improvement (an upgrade taking its place) keeps the counts.
+    // Any other removal lowers each count its placing raised once, and no more: lowering the
+    // name's and its chain's counts again here would let a planet build past its placement limit.
     if (!(forced && improvement->GetInt("PlacementLimit", &zero) >= 1)) {
         UncountPlacement(improvement);
     }

@@ -2,6 +2,7 @@
 #include "Rules/PlanetTypeRecord.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/ErrorStatus.h"
 #include "Foundation/SavedImage.h"
 #include "Core/FileVersions.h"
 
@@ -9,13 +10,15 @@
 
 namespace {
 // A width and that many bytes into a field: a width above the field's size fills the field and
-// skips the rest, so a damaged width never overruns it.
-bool ReadField(ImageReader& in, char* field, uint32_t size, uint32_t width) {
-    if (!in.Fits(width, 1)) {
+// skips the rest, so a damaged width never overruns it. A width that runs past the block leaves
+// the field zero.
+bool ReadField(ImageReader& in, char* field, uint32_t size) {
+    std::memset(field, 0, size);
+    uint32_t width = 0;
+    if (!in.UInt(width) || !in.Fits(width, 1)) {
         return false;
     }
     const uint32_t kept = std::min(width, size);
-    std::memset(field, 0, size);
     return in.Bytes(field, kept) && in.Skip(width - kept);
 }
 } // namespace
@@ -41,36 +44,34 @@ uint32_t PlanetTypeRecord::Save(MemBuffer& buffer) const {
     return out.EndBlock(start);
 }
 
-bool PlanetTypeRecord::Load(const uint8_t* block, uint32_t length, uint32_t* status, int32_t) {
+void PlanetTypeRecord::Load(const uint8_t* block, uint32_t length, uint32_t* status, int32_t) {
+    // Once the block runs out, every field after that point reads as zero. Nothing in the game
+    // reads these records, so a short one is kept zero-filled and the saved game loads on.
     ImageReader in(block, length);
-    bool damaged = false;
+    bool whole = ReadField(in, name, kNameSize);
+    // One width serves the four texts.
     uint32_t width = 0;
-    if (in.UInt(width)) {
-        damaged = !ReadField(in, name, kNameSize, width);
-    }
-    if (!damaged && in.UInt(width)) {
-        for (char* text : {text1, text2, text3, text4}) {
-            if (!ReadField(in, text, kTextSize, width)) {
-                damaged = true;
-                break;
-            }
+    whole = whole && in.UInt(width);
+    for (char* text : {text1, text2, text3, text4}) {
+        std::memset(text, 0, kTextSize);
+        if (whole && in.Fits(width, 1)) {
+            const uint32_t kept = std::min(width, kTextSize);
+            whole = in.Bytes(text, kept) && in.Skip(width - kept);
+        } else {
+            whole = false;
         }
     }
-    if (!damaged) {
-        // A block that ends early leaves the remaining values zero.
-        for (int32_t* value : {&value1, &value3, &value2, &value4}) {
-            if (!in.TryInt(*value)) {
-                *value = 0;
-            }
-        }
+    for (int32_t* value : {&value1, &value3, &value2, &value4}) {
+        *value = 0;
+        whole = whole && in.Int(*value);
+    }
+    if (!whole) {
+        DebugError("Planet type record: the image ends early after %u of its %u bytes; the rest reads as zero",
+                   in.Position(), length);
     }
     if (status != nullptr) {
-        *status = in.Position();
+        *status = whole ? kStatusOk : kStatusBufferRange;
     }
-    if (damaged) {
-        DebugError("Planet type record: a stored length runs past the end of its %u bytes", length);
-    }
-    return !damaged;
 }
 
 void SavePlanetTypesSection(MemBuffer& buffer, const std::vector<PlanetTypeRecord>& records) {
@@ -94,8 +95,9 @@ bool LoadPlanetTypesSection(const uint8_t* data, uint32_t size, uint32_t* consum
         uint32_t length = 0;
         PlanetTypeRecord record;
         uint32_t status = 0;
-        ok = in.ReadBlock(block, length) && record.Load(block, length, &status, version);
+        ok = in.ReadBlock(block, length);
         if (ok) {
+            record.Load(block, length, &status, version);
             records.push_back(record);
         }
     }

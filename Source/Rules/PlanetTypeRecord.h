@@ -26,14 +26,15 @@ struct PlanetTypeRecord {
     void Init();
     // Appends the image as one length-prefixed chunk; answers its length.
     uint32_t Save(MemBuffer& buffer) const;
-    // Reads the image; status answers the bytes read. A block that ends early leaves the rest
-    // zero; a stored length wider than its field fills the field and skips the rest. False (logged)
-    // when a stored length runs past the block.
-    bool Load(const uint8_t* block, uint32_t length, uint32_t* status, int32_t version);
+    // Reads the image; status answers the reader's status (the buffer-range status when the block
+    // ends early). A block that ends early leaves every field from that point zero (logged); a
+    // stored length wider than its field fills the field and skips the rest.
+    void Load(const uint8_t* block, uint32_t length, uint32_t* status, int32_t version);
 };
 
 // The "Planet Types" sub-section: its 20-byte name, the count, then each record's image.
 void SavePlanetTypesSection(MemBuffer& buffer, const std::vector<PlanetTypeRecord>& records);
-// Replaces the records; false (logged, the records read so far kept) for a damaged sub-section.
+// Replaces the records; false (logged, the records read so far kept) when a record's block runs
+// past the sub-section. A record whose image ends early inside its block is kept zero-filled.
 bool LoadPlanetTypesSection(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version,
                             std::vector<PlanetTypeRecord>& records);

@@ -127,6 +127,11 @@ void ShellInterfaceHooks::Invalidate(const Invalidation& notice) {
             screen->UpdateResearchStatus();
         }
         break;
+    case InvalidateKind::AscensionDisplay:
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->UpdateAscension();
+        }
+        break;
     case InvalidateKind::TurnReports:
         if (const auto handler = GetTurnReportHandlers().buildTurnReports) {
             handler();

@@ -147,7 +147,8 @@ void CFleet::OnEnterPlanet(classPlanet* planet) {
         ClearOrders(1);
         while (!vecMembers.empty()) {
             classStarShip* member = vecMembers.front();
-            if (planet->AddOrbitingShip(member, -1) < 0) {
+            // A full orbit answers 1: the members it cannot take stay in the fleet.
+            if (planet->AddOrbitingShip(member, -1) != 0) {
                 break;
             }
             RemoveShip(member, 0, 1);

@@ -104,6 +104,8 @@ classColony* classGalaxy::ColonizePlanetWithShip(classPlanet* planet, classStarS
         colony->Reset();
     }
     colony->planetId = id;
+    // The council's laws and the summaries name a colony by it.
+    colony->colonyId = id;
     colony->SetOwner(owner);
     colony->AddPopulation(ship->nCargo);
     colony->SetPlanet(id);

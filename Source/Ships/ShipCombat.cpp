@@ -170,6 +170,8 @@ void classStarShip::EngageMiningBase(XRObject* object) {
             InterfaceHooks().RefreshMainScreenContext();
         }
         base->SetUnderAttack(1);
+        // Started whether or not the player watches: the battle process decides a mining base's
+        // fate, and one never started would leave the base marked under attack with nothing done.
         PopupHooks().StartMiningBaseBattle(this, base);
         ClearOrders(1);
         Stop();

@@ -143,6 +143,7 @@ void classStarShip::Destroy(int32_t notify) {
             crystal->SetClaimant(nullptr);
             crystal->SetPosition(GetPosition());
             crystal->UpdateSector();
+            InterfaceHooks().RefreshAscensionDisplay();
         }
         pStarbase->pResource = nullptr;
         pStarbase->pCrystal = nullptr;

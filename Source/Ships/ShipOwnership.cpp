@@ -4,6 +4,7 @@
 
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -33,6 +34,12 @@ void classStarShip::SetToNewOwner(int32_t newOwner) {
     }
     if (IsStarbase() && pStarbase != nullptr && pStarbase->pResource != nullptr) {
         pStarbase->pResource->SetOwner(newOwner);
+    }
+    // A held ascension crystal belongs to whoever holds its starbase: the new owner counts it
+    // towards ascension from now on, the old one no longer does.
+    if (IsStarbase() && pStarbase != nullptr && pStarbase->pCrystal != nullptr) {
+        pStarbase->pCrystal->SetClaimant(this);
+        InterfaceHooks().RefreshAscensionDisplay();
     }
     if (newOwner == g_currentPlayer) {
         UpdateSensorCoverage(0);

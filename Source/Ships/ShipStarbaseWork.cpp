@@ -205,6 +205,7 @@ classStarShip* classStarShip::BuildStarbase(int32_t kind, classResource* resourc
         crystal->SetClaimant(this);
         mapper->RemoveCrystal(crystal);
         SetPosition(crystal->GetPosition());
+        InterfaceHooks().RefreshAscensionDisplay();
     }
     pStarbase->GetModelName();
     XRObject::SetName(

@@ -125,6 +125,9 @@ void RecordingModelHooks::Invalidate(const Invalidation& notice) {
     case InvalidateKind::ResearchStatus:
         Record("RefreshResearchDisplay");
         break;
+    case InvalidateKind::AscensionDisplay:
+        Record("RefreshAscensionDisplay");
+        break;
     case InvalidateKind::StaleResearchScreen:
         Record("MarkStale", static_cast<int32_t>(StaleDisplay::ResearchScreen));
         break;

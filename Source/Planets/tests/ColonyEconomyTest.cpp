@@ -190,3 +190,28 @@ TEST_F(ColonyEconomy, ColonyLawsReadTheLawsValueNotItsExpiryYear) {
     EXPECT_FALSE(colony->IsDavudiVizuzidPrison()) << "the law names another planet";
     EXPECT_FALSE(colony->IsDavudiVizuzidHeadquarters()) << "a state word of 2 is not in force";
 }
+
+TEST_F(ColonyEconomy, TheCommerceCapitalLawTriplesTheTaxOfTheColonyItNamesAndNoOther) {
+    // Two colonies founded the way the game founds them, one of them on planet 0.
+    classPlanet* fifth = AddPlanet(5, 6, 6);
+    classPlanet* first = AddPlanet(0, 2, 2);
+    fifth->SetQuality(6);
+    first->SetQuality(6);
+    classColony* onFifth = galaxy->ColonizePlanet(fifth, 1, 5000);
+    classColony* onFirst = galaxy->ColonizePlanet(first, 1, 5000);
+    ASSERT_NE(onFifth, nullptr);
+    ASSERT_NE(onFirst, nullptr);
+    civ->taxRate = 50;
+    const int32_t fifthTax = onFifth->CalcTaxRevenue();
+    const int32_t firstTax = onFirst->CalcTaxRevenue();
+    ASSERT_GT(fifthTax, 0);
+    galaxy->year = 2230;
+    galaxy->upLaws[kLawCommerceCapital][kLawStateWord] = 1;
+    galaxy->upLaws[kLawCommerceCapital][kLawExpiryWord] = 2240;
+    for (const int32_t named : {5, 0}) {
+        SCOPED_TRACE(named);
+        galaxy->upLaws[kLawCommerceCapital][kLawValueWord] = named;
+        EXPECT_EQ(onFifth->CalcTaxRevenue() > fifthTax, named == 5);
+        EXPECT_EQ(onFirst->CalcTaxRevenue() > firstTax, named == 0);
+    }
+}

@@ -64,6 +64,14 @@ TEST_F(PlanetTest, ColonyImageItemsAndRoundTrip) {
     EXPECT_EQ(loaded.planet, galaxy->planets[6]);
     EXPECT_EQ(loaded.researchTotal, 57);
     EXPECT_STREQ(loaded.GetLastBuiltDesign(), "Corvette") << "an unknown design points at the build name";
+
+    // Games saved while colonisation left every colony's id at 0 give it its planet's id back.
+    classColony unnumbered;
+    unnumbered.planetId = 6;
+    const std::vector<uint8_t> old = ColonyImage(unnumbered);
+    classColony renumbered;
+    ASSERT_TRUE(renumbered.Load(old.data() + 4, static_cast<uint32_t>(old.size() - 4), nullptr, 72));
+    EXPECT_EQ(renumbered.colonyId, 6);
 }
 
 TEST_F(PlanetTest, ColonyImageVersionGates) {

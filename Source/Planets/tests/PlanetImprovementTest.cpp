@@ -190,8 +190,9 @@ TEST(PlanetTypeRecord, ImageLayoutAndWideLengths) {
     EXPECT_EQ(ImageAt<int32_t>(image, values + 8), 7);
 
     PlanetTypeRecord loaded;
-    uint32_t status = 0;
-    ASSERT_TRUE(loaded.Load(image.data() + 4, length, &status, 72));
+    uint32_t status = 1;
+    loaded.Load(image.data() + 4, length, &status, 72);
+    EXPECT_EQ(status, 0u);
     MemBuffer again = NewImageBuffer();
     loaded.Save(again);
     EXPECT_EQ(BytesOf(again), image);
@@ -208,14 +209,33 @@ TEST(PlanetTypeRecord, ImageLayoutAndWideLengths) {
         wide.WriteValue<int32_t>(value);
     }
     PlanetTypeRecord widened;
-    ASSERT_TRUE(widened.Load(wide.GetDataPointer(), wide.GetPosition(), &status, 72));
-    EXPECT_EQ(status, wide.GetPosition());
+    widened.Load(wide.GetDataPointer(), wide.GetPosition(), &status, 72);
+    EXPECT_EQ(status, 0u);
     EXPECT_EQ(std::string(widened.name, 50), std::string(50, 'n'));
+    EXPECT_EQ(std::string(widened.text4, 260), std::string(260, 't'));
     EXPECT_EQ(widened.value3, 2);
     EXPECT_EQ(widened.value4, 4);
-    // A length that runs past the block is refused.
-    PlanetTypeRecord refused;
-    EXPECT_FALSE(refused.Load(wide.GetDataPointer(), 100, &status, 72));
+
+    // A block that ends early leaves every field from that point zero, the defaults included.
+    struct Cut {
+        uint32_t bytes;
+        bool nameKept;
+        bool textsKept;
+        int32_t value1;
+    };
+    for (const Cut& cut :
+         {Cut{100, true, false, 0}, Cut{30, false, false, 0}, Cut{wide.GetPosition() - 8, true, true, 1}}) {
+        SCOPED_TRACE(cut.bytes);
+        PlanetTypeRecord shortened;
+        shortened.Load(wide.GetDataPointer(), cut.bytes, &status, 72);
+        EXPECT_EQ(status, 1202u);
+        EXPECT_EQ(shortened.name[0], cut.nameKept ? 'n' : 0);
+        EXPECT_EQ(shortened.text2[0], cut.textsKept ? 't' : 0);
+        EXPECT_EQ(shortened.value1, cut.value1);
+        EXPECT_EQ(shortened.value2, 0);
+        EXPECT_EQ(shortened.value3, cut.textsKept ? 2 : 0);
+        EXPECT_EQ(shortened.value4, 0);
+    }
 }
 
 TEST(PlanetTypeRecord, SectionOfANewGameAndRoundTrip) {
@@ -238,6 +258,7 @@ TEST(PlanetTypeRecord, SectionOfANewGameAndRoundTrip) {
     EXPECT_EQ(consumed, image.size());
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_STREQ(loaded[1].text4, "fourth");
+    // A record's block that runs past the sub-section is damage the reader cannot step over.
     EXPECT_FALSE(LoadPlanetTypesSection(image.data(), static_cast<uint32_t>(image.size() - 30), &consumed, 72, loaded));
 }
 

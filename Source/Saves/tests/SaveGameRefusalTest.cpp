@@ -1,10 +1,12 @@
 // The saved-game reader's refusals: sections that come twice, out of their order or not at all,
 // technology counts that disagree with the file's definitions, and a damaged section, each fail the
-// whole load with a message naming the section and leave a clean empty galaxy; and a planet marked
-// colonised without a colony saves to a file that loads whole.
+// whole load with a message naming the section and leave a clean empty galaxy; a planet type
+// record that ends early is kept zero-filled and the game loads; and a planet marked colonised
+// without a colony saves to a file that loads whole.
 #include "SaveGameTestSupport.h"
 
 #include "Core/FileVersions.h"
+#include "Rules/PlanetTypeRecord.h"
 #include "Rules/Tech.h"
 
 #include <string>
@@ -207,6 +209,52 @@ TEST_F(SaveGameRefusalTest, ADefinitionOfAListThatCannotBeReadFailsTheLoad) {
     EXPECT_TRUE(log.Contains("Loading Star Types: definition 0 could not be read"));
     EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
     ExpectCleanEmptyGalaxy();
+}
+
+TEST_F(SaveGameRefusalTest, APlanetTypeRecordThatEndsEarlyIsKeptZeroFilledAndTheGameLoads) {
+    MakeGame();
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const size_t defs = FindName(image, savegame::kDataDefs) + savegame::kNameBytes;
+    const size_t blockLengthAt = defs + 4 + ValueAt<uint32_t>(image, defs) + 8;
+    const size_t countAt = FindName(image, "Planet Types", defs) + savegame::kNameBytes;
+    ASSERT_EQ(ValueAt<int32_t>(image, countAt), 0) << "a new game has no planet type records";
+
+    // Two records: the first one's block holds its name width and only 20 of the 50 name bytes,
+    // the second is whole.
+    PlanetTypeRecord whole;
+    std::memcpy(whole.name, "Ice", 3);
+    whole.value4 = 9;
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    whole.Save(buffer);
+    std::vector<uint8_t> records = {24, 0, 0, 0, 50, 0, 0, 0};
+    records.resize(records.size() + 20, 'x');
+    records.insert(records.end(), buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+    std::vector<uint8_t> changed = With(image, records, countAt + 4);
+    const int32_t count = 2;
+    std::memcpy(changed.data() + countAt, &count, 4);
+    const uint32_t grown = ValueAt<uint32_t>(image, blockLengthAt) + static_cast<uint32_t>(records.size());
+    std::memcpy(changed.data() + blockLengthAt, &grown, 4);
+
+    ASSERT_EQ(Load(changed), 1);
+    EXPECT_TRUE(log.Contains("Planet type record: the image ends early"));
+    EXPECT_NE(galaxy->civs[0], nullptr);
+    ASSERT_EQ(galaxy->planetTypes.size(), 2u);
+    EXPECT_EQ(galaxy->planetTypeCount, 2);
+    const PlanetTypeRecord& cut = galaxy->planetTypes[0];
+    EXPECT_EQ(cut.name[0], 0);
+    EXPECT_EQ(cut.text2[0], 0) << "the default text is zero-filled too";
+    EXPECT_EQ(cut.value1, 0);
+    EXPECT_EQ(cut.value2, 0);
+    EXPECT_STREQ(galaxy->planetTypes[1].name, "Ice");
+    EXPECT_EQ(galaxy->planetTypes[1].value4, 9);
+
+    // Saved again, both records are written whole and read back the same.
+    const std::vector<uint8_t> again = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(again), 1);
+    ASSERT_EQ(galaxy->planetTypes.size(), 2u);
+    EXPECT_EQ(galaxy->planetTypes[0].value1, 0);
+    EXPECT_STREQ(galaxy->planetTypes[1].name, "Ice");
+    EXPECT_EQ(SaveImageOf(*galaxy).size(), again.size());
 }
 
 TEST_F(SaveGameRefusalTest, APlanetMarkedColonisedWithoutAColonySavesAGameThatLoadsWhole) {

@@ -102,6 +102,37 @@ TEST_F(FleetEncountersTest, MembersEnterAnOwnPlanetsOrbitUntilItIsFullAndALastMe
     }
 }
 
+TEST_F(FleetEncountersTest, MembersAnOwnPlanetsFullOrbitCannotTakeStayInTheFleet) {
+    classPlanet* planet = Planet(5, 1);
+    std::vector<classStarShip*> parked;
+    for (int32_t i = 0; i < kOrbitSlots - 1; ++i) {
+        parked.push_back(Warship(1, 8, 4, {}));
+        ASSERT_EQ(planet->AddOrbitingShip(parked.back(), -1), 0);
+    }
+    classStarShip* a = Warship(1, 7, 4, {Weapon(0, 3)});
+    classStarShip* b = Warship(1, 7, 4, {Weapon(0, 3)});
+    classStarShip* c = Warship(1, 7, 4, {Weapon(0, 3)});
+    CFleet* fleet = FleetBeside(planet, {a, b, c});
+    fleet->OnEnterPlanet(planet);
+    EXPECT_EQ(planet->CountFreeOrbitSlots(), 0);
+    ASSERT_FALSE(fleet->IsDestroyed()) << "two members are left: the fleet goes on";
+    EXPECT_EQ(fleet->GetMemberCount(), 2u);
+    int32_t orbiting = 0;
+    for (classStarShip* ship : {a, b, c}) {
+        if (ship->pOrbitPlanet == planet) {
+            ++orbiting;
+            parked.push_back(ship);
+        } else {
+            EXPECT_EQ(ship->GetFleetID(), fleet->GetFleetID()) << "no ship is left loose on the planet's tile";
+            EXPECT_FALSE(ship->IsActive());
+        }
+    }
+    EXPECT_EQ(orbiting, 1);
+    for (classStarShip* ship : parked) {
+        planet->RemoveOrbitingShip(ship);
+    }
+}
+
 TEST_F(FleetEncountersTest, AFleetWithoutTroopsAtAnEnemyPlanetStopsAndDropsItsOrders) {
     AddCiv(2);
     civ->relations[2] = 1;

@@ -1,4 +1,6 @@
-// A ship handed to another civilization: what follows the new owner and what stays.
+// A ship handed to another civilization: what follows the new owner (a starbase's resource or
+// crystal among it) and what stays.
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Resource.h"
 #include "Ships/Starbase.h"
 #include "ShipTestSupport.h"
@@ -70,6 +72,30 @@ TEST_F(ShipTest, AMiningStarbasesResourceChangesHandsWithIt) {
     EXPECT_EQ(base->GetOwner(), 1);
     EXPECT_EQ(resource.GetOwner(), 1);
     base->pStarbase->pResource = nullptr;
+}
+
+TEST_F(ShipTest, AnAscensionBasesCrystalCountsForItsNewOwner) {
+    g_currentPlayer = 5;
+    classCivilization* giver = AddCiv(0);
+    classCivilization* taker = AddCiv(1);
+    auto* crystal = new CAscensionCrystal;
+    crystal->SetSectorMapper(mapper);
+    crystal->SetPosition(TileCentre(4, 4));
+    crystal->SetActive(1);
+    crystal->UpdateSector();
+    galaxy->crystals[0] = crystal;
+    galaxy->crystalCount = 1;
+    classStarShip* constructor = AddMovingShip(0, 4, 4, 0);
+    constructor->nAbilities |= kShipAbilityConstruct;
+    ASSERT_EQ(constructor->BuildStarbase(kStarbaseAscension, nullptr, crystal), constructor);
+    ASSERT_EQ(giver->CountAscensionCrystals(), 1);
+    hooks.calls.clear();
+
+    constructor->SetToNewOwner(1);
+    EXPECT_EQ(crystal->GetOwner(), 1);
+    EXPECT_EQ(taker->CountAscensionCrystals(), 1);
+    EXPECT_EQ(giver->CountAscensionCrystals(), 0);
+    EXPECT_EQ(hooks.CallsNamed("RefreshAscensionDisplay").size(), 1u);
 }
 
 } // namespace
