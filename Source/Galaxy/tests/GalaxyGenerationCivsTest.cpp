@@ -273,13 +273,14 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
     // the computer players' planning record of version 6 carrying the territory share, the influence
     // total, the share treaties' bonuses and the destabilization spending; a renamed home or minor race
     // system renaming its asteroid fields changed size 2's; the civilization image keeping the race's own
-    // name and the planning record the counted industry total changed both.)
+    // name and the planning record the counted industry total changed both, and so did the colonies'
+    // images carrying their planet's id.)
     struct Case {
         int32_t size;
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x121cb15aab010eaaull}, Case{2, 7u, 0xb66cecce3d89f8b7ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x78a505c333163ca0ull}, Case{2, 7u, 0x536411e4973763c0ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);
