@@ -39,9 +39,9 @@ TEST_F(MapTest, AsteroidFieldsAndMiningBaseOwnersOfASystem) {
     classStar* star = AddStar(0, 3, 3);
     classStar* other = AddStar(1, 20, 20);
     galaxy->civs[1] = new classCivilization;
-    galaxy->civs[1]->name = "Velari";
+    galaxy->civs[1]->displayName = "Velari";
     galaxy->civs[2] = new classCivilization;
-    galaxy->civs[2]->name = "Oss";
+    galaxy->civs[2]->displayName = "Oss";
     // Fields 0, 2 and 3 are the star's; 1 is another's. Bases: 0 Oss, 1 Velari (other star),
     // 2 none, 3 Velari, and a base of no civilization would add nothing.
     const int32_t starOf[] = {0, 1, 0, 0, 0};

@@ -539,6 +539,8 @@ bool ScriptedPlayer::AnswerShowingPopup(std::vector<std::string>* answered) {
         if (IsShown("Planet_Done_Button") && !GetPopupManager()->IsShowing()) {
             return ClickControl("Planet_Done_Button", 1);
         }
+        // Another popup came first: the colony screen shows once the queue is done.
+        m_colonyScreenToClose = true;
     }
     return true;
 }
@@ -555,6 +557,12 @@ int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std
             }
             ++count;
             continue;
+        }
+        if (m_colonyScreenToClose && IsShown("Planet_Done_Button")) {
+            m_colonyScreenToClose = false;
+            if (!ClickControl("Planet_Done_Button", 1)) {
+                return count;
+            }
         }
         if (++quiet > quietFrames || !StepFrames(1)) {
             break;

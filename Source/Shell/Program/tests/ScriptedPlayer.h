@@ -153,5 +153,8 @@ private:
     int32_t m_shotNumber = 0;
     int32_t m_skips = 0;
     std::function<bool(const std::string&)> m_answerer;
+    // The research screen was closed while other popups waited: the capital's colony screen its
+    // first closing opens is closed once they are answered.
+    bool m_colonyScreenToClose = false;
     std::function<void()> m_frameObserver;
 };
