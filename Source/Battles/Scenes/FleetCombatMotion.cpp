@@ -230,9 +230,10 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
                     track.path->AddPoint(&at, 0.0f);
                     track.position = at;
                     // Facing +z (the attackers) flies at yaw 0, facing -z at -pi. The point ahead is
-                    // taken against the ship's own position, not against z = 0: the defenders all
-                    // stand at z above 0 facing -z, and would otherwise set off away from the
-                    // battle and come about only after some fifty steps.
+                    // taken against the ship's own position, not against z = 0: every defender
+                    // stands at z above 0 facing -z (and the attackers' back rows below 0 facing
+                    // +z), and would otherwise set off away from the battle and come about only
+                    // after pi / turn step steps (about fifty for a hull of scale 1).
                     const gfx::Vec3 ahead = NodeLocalToWorld(node, gfx::Vec3(0, 0, 12.0f / track.scale));
                     track.yaw = ahead.z - at.z > 0.0f ? 0.0f : -kMotionPi;
                     largestScale = std::max(largestScale, track.scale);
