@@ -209,6 +209,22 @@ void CUpgradeShipWnd::Close() {
     Hide(0);
 }
 
+void CUpgradeShipWnd::ForgetDesign(const classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    bool listed = design == m_source || design == m_target;
+    for (int32_t i = 0; m_list != nullptr && !listed && i < m_list->GetEntryCount(); ++i) {
+        listed = m_list->GetEntry(i)->GetEntryData() == design->designId;
+    }
+    if (listed) {
+        if (m_list != nullptr) {
+            m_list->RemoveAllEntries();
+        }
+        Close();
+    }
+}
+
 void CUpgradeShipWnd::Show() {
     if (IsCreated() == 0) {
         ApplyTint();

@@ -51,6 +51,9 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     virtual void Close();
+    // A design removed from the game: a screen refitting from it, to it or listing it closes, as
+    // its rows and figures name the design.
+    void ForgetDesign(const classShipTypes* design);
 
     void SetShip(classStarShip* ship);
     void SetDesign(classShipTypes* design);
