@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/Limits.h"
+#include "Galaxy/Anomaly.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
@@ -50,6 +51,18 @@ bool SoakDestinationOf(const classStarShip& ship, int32_t* x, int32_t* y) {
 
 int32_t SoakTileDistance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     return std::max(std::abs(ax - bx), std::abs(ay - by));
+}
+
+// Whether an anomaly stands on the tile.
+bool SoakAnomalyAt(int32_t x, int32_t y) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    for (int32_t i = 0; galaxy != nullptr && i < 300; ++i) {
+        const classAnomaly* anomaly = galaxy->GetAnomaly(i);
+        if (anomaly != nullptr && anomaly->GetTileX() == x && anomaly->GetTileY() == y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string SoakCivName(const classCivilization& civ) {
@@ -283,6 +296,12 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         }
         if (there || after < before) {
             Count("ships");
+            continue;
+        }
+        // Taken elsewhere by an anomaly's jump (the anomaly goes along and stands on the ship's new
+        // tile), or further from where it stood than its moves could carry it: not its orders' doing.
+        if (SoakAnomalyAt(ship.GetTileX(), ship.GetTileY()) ||
+            SoakTileDistance(mark.tileX, mark.tileY, ship.GetTileX(), ship.GetTileY()) > mark.movesLeft) {
             continue;
         }
         // Sent elsewhere during the turn (a computer player's new plan as it moved): nothing to tell.
