@@ -7,6 +7,7 @@
 #include "Civs/Civilization.h"
 #include "Civs/CouncilMeeting.h"
 #include "Civs/TradeOffer.h"
+#include "Civs/Treaty.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/Planet3DWindow.h"
@@ -189,8 +190,9 @@ protected:
     }
 
     // The title to the map: the smallest galaxy at the fastest technology rate, a premade race,
-    // one opponent met as an enemy (the opponents page's relation at war).
-    void StartTheWar() {
+    // one opponent. atWar: the opponents page's relation set at war, so the game starts with the
+    // enemy known and at war; else it is left "Not yet met", and the opponent waits to be met.
+    void StartTheWar(bool atWar = true) {
         ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
         ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
         ASSERT_TRUE(player.ClickControl("Next"));
@@ -202,26 +204,32 @@ protected:
         // The opponent's slot chosen, then its relation set.
         ASSERT_TRUE(player.ClickControl("Avalible_Race_Back_1"));
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Relations_Spinner_Back"));
-        ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+        if (atWar) {
+            ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+        }
         auto* relations = dynamic_cast<SpinnerWin*>(player.FindControl("Relations_Spinner_Back"));
         ASSERT_NE(relations, nullptr);
-        ASSERT_EQ(relations->GetIndex(), kRelationWar);
-        player.Shot("opponents-at-war");
+        ASSERT_EQ(relations->GetIndex(), atWar ? kRelationWar : kRelationNotMet);
+        player.Shot(atWar ? "opponents-at-war" : "opponents-not-met");
         ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
         ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
         player.Shot("war-map");
-        // The enemy waits unmet, at war from the start.
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_NE(civ, nullptr);
         enemy = EnemySlot();
         ASSERT_GE(enemy, 0) << "the game has no opponent";
-        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar);
-        EXPECT_EQ(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy is met before any play";
-        std::printf("[ player ] at war with %s (slot %d)\n", GetGalaxy()->GetCivilization(enemy)->displayName.c_str(),
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        // A relation chosen on the page is an acquaintance made on both sides; none waits unmet.
+        EXPECT_EQ(civ->GetRelation(enemy), atWar ? kRelationWar : kRelationNotMet);
+        EXPECT_EQ(other->GetRelation(g_currentPlayer), atWar ? kRelationWar : kRelationNotMet);
+        EXPECT_EQ(civ->hasMet[static_cast<size_t>(enemy)], atWar ? 1 : 0);
+        EXPECT_EQ(other->hasMet[static_cast<size_t>(g_currentPlayer)], atWar ? 1 : 0);
+        std::printf("[ player ] %s %s (slot %d)\n", atWar ? "at war with" : "not yet met:", other->displayName.c_str(),
                     enemy);
     }
 
-    // End Turns until the enemy is met by play: a ship of either side comes into the other's sight.
+    // End Turns until the enemy is met by play: a ship or planet of theirs comes into the player's
+    // sight (the scout sent out into the dark helps); both sides then stand at first contact.
     void MeetTheEnemy() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         int32_t turns = 0;
@@ -229,7 +237,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
-        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "meeting the enemy ended the war";
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationFirstContact);
+        EXPECT_EQ(GetGalaxy()->GetCivilization(enemy)->GetRelation(g_currentPlayer), kRelationFirstContact);
         std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
         player.Shot("enemy-met");
     }
@@ -504,8 +513,9 @@ protected:
         return trade;
     }
 
-    // Talks with the enemy: a technology of the player's for one of theirs, sent, and the answer
-    // read (carried out or refused as said); then a peace treaty proposed and its answer read.
+    // Talks with the enemy met: a technology of the player's for one of theirs, sent, and the answer
+    // read (carried out or refused as said); then a treaty of sharing proposed and its answer read;
+    // then war declared.
     void ProposeASwapAndATreaty() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classCivilization* other = GetGalaxy()->GetCivilization(enemy);
@@ -535,16 +545,34 @@ protected:
             trade = OpenTalksWithTheEnemy();
             ASSERT_NE(trade, nullptr);
         }
-        const int32_t treaty =
-            ClickTalksRow(*trade, true, TradeItemKind::Treaty, [](int32_t code) { return code == kTradeTreatyPeace; });
-        ASSERT_EQ(treaty, kTradeTreatyPeace);
-        player.Shot("peace-offered");
+        // A treaty of sharing, proposed and answered.
+        const auto sharing = [](int32_t code) {
+            return code == kTradeTreatyShareResearch || code == kTradeTreatyShareEconomy;
+        };
+        const int32_t treaty = ClickTalksRow(*trade, true, TradeItemKind::Treaty, sharing);
+        ASSERT_TRUE(sharing(treaty));
+        player.Shot("treaty-offered");
         ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
         player.StepFrames(2);
-        const std::string peaceAnswer = trade->Negotiation().upperText;
-        player.Shot("peace-answered");
-        std::printf("[ player ] peace proposed: %s; relation now %d\n", peaceAnswer.c_str(), civ->GetRelation(enemy));
-        EXPECT_FALSE(peaceAnswer.empty()) << "the enemy gave no answer to peace";
+        const std::string treatyAnswer = trade->Negotiation().upperText;
+        player.Shot("treaty-answered");
+        std::printf("[ player ] treaty %d proposed: %s\n", treaty, treatyAnswer.c_str());
+        EXPECT_FALSE(treatyAnswer.empty()) << "the enemy gave no answer to the treaty";
+        if (player.IsShown("Trade_Leave_Button") && !trade->Negotiation().offer.Empty()) {
+            ASSERT_TRUE(player.ClickControl("Trade_Leave_Button"));
+        }
+        ASSERT_TRUE(player.IsShown("Trade_Send_Button")) << "the talks ended with the treaty's answer";
+        // Then war, declared in the talks: the declaration alone in the offer.
+        const int32_t war = ClickTalksRow(*trade, true, TradeItemKind::Treaty,
+                                          [](int32_t code) { return code == kTradeTreatyDeclareWar; });
+        ASSERT_EQ(war, kTradeTreatyDeclareWar);
+        player.Shot("war-offered");
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.StepFrames(2);
+        std::printf("[ player ] war declared: %s\n", trade->Negotiation().upperText.c_str());
+        player.Shot("war-declared");
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "the declaration made no war";
+        EXPECT_EQ(other->GetRelation(g_currentPlayer), kRelationWar);
         if (player.IsShown("Trade_Button_Close")) {
             ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
         }
@@ -866,8 +894,8 @@ protected:
     // The game started at war; every battle of the player's shows on the fleet battle screen,
     // which the player watches; the council and the invasions are answered as they come; the
     // money goes to research and espionage.
-    void OpenTheWar() {
-        ASSERT_NO_FATAL_FAILURE(StartTheWar());
+    void OpenTheWar(bool atWar = true) {
+        ASSERT_NO_FATAL_FAILURE(StartTheWar(atWar));
         player.SetPopupAnswerer([this](const std::string& popup) {
             return WatchTheBattle(popup) || AnswerTheCouncil(popup) || LeadTheInvasion(popup);
         });
@@ -893,14 +921,21 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ReportTurns();
 }
 
-// The whole war, written against the player's hands but not yet seen through to its end: the enemy
-// was not met by play (its planet in sight and spied on from turn 27, no first contact by turn 48),
-// the council's list was first covered by the autosave's screen (now waited for, not yet seen),
-// the translator alone takes some 30 End Turns at the fastest rate, the design screen's drags wait
-// for the window library's drag and drop, and the battle, the invasions and the conquest were not
-// played here.
+// The war's beginning: an opponent left "Not yet met" is met by play; once the translator is known
+// the player proposes a swap of technologies and a treaty in talks, reads the answers, and
+// declares war.
+TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
+    ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
+    ASSERT_NO_FATAL_FAILURE(LearnToTalk());
+    ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    ReportTurns();
+}
+
+// The whole war, written against the player's hands but not yet seen through to its end: the
+// design screen's drags, the battle, the invasions and the conquest were not played here.
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
-    ASSERT_NO_FATAL_FAILURE(OpenTheWar());
+    ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
