@@ -577,6 +577,10 @@ protected:
             ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
         }
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        // The talks lead back to the foreign screen; its Done gives the map back.
+        ASSERT_NE(player.WaitForControl("Foreign_Done_Button"), nullptr) << "the talks closed to no foreign screen";
+        ASSERT_TRUE(player.ClickControl("Foreign_Done_Button"));
+        ExpectTheMapBack("the foreign screen");
     }
 
     // The fleet battle screen, as the player watches it: the camera button steps the view, Pause
