@@ -313,7 +313,8 @@ protected:
     // The shipyard's New: the ship design screen opens; the smallest hull is clicked in its list,
     // then on the tab given the part the test takes is dragged from the list onto a free hardpoint
     // of the letter ('W' weapons, 'P' the rest) that the view shows; the design is named with the
-    // keyboard and saved (its description asked and answered). The player's designs then hold it.
+    // keyboard and saved (its description asked and answered), which goes on to the shipyard. The
+    // player's designs then hold it.
     void DesignAShip(const std::string& name, const char* tab, char letter, int32_t most,
                      const std::function<bool(const CComponentDef&)>& takes) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
@@ -404,10 +405,10 @@ protected:
                                      ScriptedPlayer::kControlWaitFrames))
             << "the design " << name << " was not saved among the player's";
         player.Shot(name + "-saved");
-        ASSERT_TRUE(player.ClickControl("SDesign_Button_Close"));
-        if (player.IsShown("ShipYard_Button_Close")) {
-            ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
-        }
+        // Save goes on to the shipyard, on the design saved; its Close gives the map back.
+        ASSERT_NE(player.WaitForControl("ShipYard_Button_Close"), nullptr) << "Save did not go on to the shipyard";
+        EXPECT_FALSE(player.IsShown("SDesign_Button_Close")) << "the design screen stays over the shipyard";
+        ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
         ExpectTheMapBack("the ship design screen");
     }
 
