@@ -775,45 +775,61 @@ protected:
                     target->GetOwner(), target->GetPopulation());
     }
 
-    // A warship of the player's picked on the map and sent with a right click at an enemy ship in
-    // sight; End Turns until the battle is fought and watched on the fleet battle screen. After
-    // it, one side has lost a ship or taken damage.
-    void FightABattle() {
+    // The warship bought, launched from the capital's orbit, picked on the map and sent with a
+    // right click at an enemy ship in sight (else at an enemy planet in sight, where its fleet
+    // waits); End Turns until a battle is fought and watched on the fleet battle screen. After it,
+    // one side has lost a ship or taken damage.
+    void FightABattle(classStarShip* warship) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
-        int32_t endTurns = 0;
-        for (; endTurns < kMostTurnsToFight && battlesWatched == 0; ++endTurns) {
-            classStarShip* ours = nullptr;
-            classStarShip* theirs = nullptr;
-            int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
-            for (classStarShip* ship : PlayerShipsOnTheMap()) {
-                if (ship->pShipType != nullptr && ship->pShipType->GetAttack(-1) > 0.0f && ship->CanMove() &&
-                    ScriptedPlayer::MapScreenPoint(*ship, &ourX, &ourY)) {
-                    ours = ship;
-                    break;
-                }
+        if (!warship->IsActive() || warship->pOrbitPlanet != nullptr) {
+            classPlanet* capital = civ->GetCapitalPlanet(0);
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
+            ASSERT_TRUE(player.ClickMap(x, y));
+            ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
+            if (player.WaitForControl("TroopLoad_Done_Button", ScriptedPlayer::kControlWaitFrames / 4) != nullptr) {
+                ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
             }
-            for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ours != nullptr && ship != nullptr;
+            player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+            ASSERT_TRUE(warship->IsActive() && warship->pOrbitPlanet == nullptr)
+                << "not launched: " << DescribeShip(*warship);
+            player.Shot("warship-launched");
+        }
+        int32_t endTurns = 0;
+        for (; endTurns < kMostTurnsToFight && battlesWatched == 0 && warship->IsDestroyed() == 0; ++endTurns) {
+            int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
+            const XRObject* target = nullptr;
+            for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr && target == nullptr;
                  ship = static_cast<classStarShip*>(ship->GetNext())) {
                 if (ship->GetOwner() == enemy && ship->IsDestroyed() == 0 && ship->IsActive() &&
-                    ship->IsHiddenByFog() == 0 && ours->IsTileInRange(ship->GetTileX(), ship->GetTileY(), false) &&
-                    ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
-                    theirs = ship;
-                    break;
+                    ship->IsHiddenByFog() == 0 && ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
+                    target = ship;
                 }
             }
-            if (ours != nullptr && theirs != nullptr && battlesWatched == 0) {
-                std::printf("[ player ] sending %s at %s\n", DescribeShip(*ours).c_str(),
-                            DescribeShip(*theirs).c_str());
-                ASSERT_TRUE(player.ClickMap(ourX, ourY));
-                ASSERT_EQ(GetGalaxy()->selectedShip, ours);
+            for (int32_t id = 0; target == nullptr && id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+                classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+                if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                    ScriptedPlayer::MapScreenPoint(*planet, &theirX, &theirY)) {
+                    target = planet;
+                }
+            }
+            if (target != nullptr && !warship->HasOrders() && warship->CanMove() &&
+                ScriptedPlayer::MapScreenPoint(*warship, &ourX, &ourY)) {
+                std::printf("[ player ] sending %s at %s\n", DescribeShip(*warship).c_str(), target->GetName().c_str());
+                // The launch leaves the warship picked; else a click on it picks it.
+                if (GetGalaxy()->selectedShip != warship) {
+                    ASSERT_TRUE(player.ClickMap(ourX, ourY));
+                }
+                ASSERT_EQ(GetGalaxy()->selectedShip, warship) << "the warship is not picked";
                 ASSERT_TRUE(player.RightClickMap(theirX, theirY));
+                EXPECT_TRUE(warship->HasOrders()) << "the right click at " << target->GetName() << " gave no order";
                 player.Shot("warship-sent");
             }
-            if (battlesWatched == 0) {
-                ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
-            }
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
-        ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns << " End Turns";
+        ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns
+                                     << " End Turns: " << DescribeShip(*warship);
     }
 
     // An enemy planet in sight clicked on the map; its panel's agent button opens the placement
@@ -934,6 +950,15 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    // Weapons learned, a warship designed on the design screen and bought, and sent to fight.
+    ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
+                                        [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
+    classStarShip* warship = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
+    EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
+    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
     ReportTurns();
 }
 
@@ -952,7 +977,7 @@ TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGame
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
     EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(FightABattle());
+    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
     ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
     ASSERT_NO_FATAL_FAILURE(
         DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
