@@ -775,27 +775,33 @@ protected:
                     target->GetOwner(), target->GetPopulation());
     }
 
-    // The warship bought, launched from the capital's orbit, picked on the map and sent with a
-    // right click at an enemy ship in sight (else at an enemy planet in sight, where its fleet
-    // waits); End Turns until a battle is fought and watched on the fleet battle screen. After it,
-    // one side has lost a ship or taken damage.
-    void FightABattle(classStarShip* warship) {
+    // The ship bought, launched from the capital's orbit: it leaves the orbit for the map.
+    void LaunchFromTheCapital(classStarShip* ship) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
-        if (!warship->IsActive() || warship->pOrbitPlanet != nullptr) {
-            classPlanet* capital = civ->GetCapitalPlanet(0);
-            int32_t x = 0, y = 0;
-            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
-            ASSERT_TRUE(player.ClickMap(x, y));
-            ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
-            if (player.WaitForControl("TroopLoad_Done_Button", ScriptedPlayer::kControlWaitFrames / 4) != nullptr) {
-                ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
-            }
-            player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
-            ASSERT_TRUE(warship->IsActive() && warship->pOrbitPlanet == nullptr)
-                << "not launched: " << DescribeShip(*warship);
-            player.Shot("warship-launched");
+        if (ship->IsActive() && ship->pOrbitPlanet == nullptr) {
+            return;
         }
+        classPlanet* capital = civ->GetCapitalPlanet(0);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
+        ASSERT_TRUE(player.ClickMap(x, y));
+        ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
+        if (player.WaitForControl("TroopLoad_Done_Button", ScriptedPlayer::kControlWaitFrames / 4) != nullptr) {
+            ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
+        }
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+        ASSERT_TRUE(ship->IsActive() && ship->pOrbitPlanet == nullptr) << "not launched: " << DescribeShip(*ship);
+        std::printf("[ player ] launched %s\n", DescribeShip(*ship).c_str());
+        player.Shot("ship-launched");
+    }
+
+    // The warship launched, picked on the map and sent with a right click at an enemy ship in
+    // sight (else at an enemy planet in sight, where its fleet waits); End Turns until a battle is
+    // fought and watched on the fleet battle screen. After it, one side has lost a ship or taken
+    // damage.
+    void FightABattle(classStarShip* warship) {
+        ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToFight && battlesWatched == 0 && warship->IsDestroyed() == 0; ++endTurns) {
             int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
@@ -944,7 +950,8 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
 
 // The war's beginning: an opponent left "Not yet met" is met by play; once the translator is known
 // the player proposes a swap of technologies and a treaty in talks, reads the answers, and
-// declares war.
+// declares war; then learns weapons, designs a warship on the design screen, buys it and launches
+// it from the capital.
 TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
@@ -958,12 +965,14 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
     EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
+    ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
     ReportTurns();
 }
 
 // The whole war, written against the player's hands but not yet seen through to its end: the
-// design screen's drags, the battle, the invasions and the conquest were not played here.
+// warship launched stands on a tile among the player's other ships, and the click on the map picks
+// another of them (one ship is picked from a stack on the "Objects Here" panel, not yet played
+// here); the battle, the troop ship, the invasions and the conquest were not played here.
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
