@@ -2,6 +2,7 @@
 // made or loaded for play.
 #include "Galaxy/Galaxy.h"
 
+#include "Civs/Civilization.h"
 #include "Core/GameProcesses.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/NewGameSetup.h"
@@ -35,6 +36,13 @@ void classGalaxy::ReadyForPlay(GameStart start) {
         StartWorkerThreads();
     }
     if (start == GameStart::NewGame) {
+        // Relations the setup or a scenario gave are acquaintances made, as a loaded game reads
+        // them; only civilizations not met are met by play.
+        for (classCivilization* civ : civs) {
+            for (int32_t slot = 0; civ != nullptr && slot < kMaxCivs; ++slot) {
+                civ->hasMet[static_cast<size_t>(slot)] = slot == civ->slotIndex || civ->GetRelation(slot) != 0 ? 1 : 0;
+            }
+        }
         // The first player turn begins as every later one does; its end starts the first passes.
         SetTurnPhase(0);
         return;

@@ -215,3 +215,28 @@ TEST_F(CivTest, AFinishedImprovementNamesItsSenderAndWhatTheColonyBuildsNext) {
     // Nothing under construction: the colony is idle.
     EXPECT_NE(text.find(GameString("SocialProjects", "NowIdle")), std::string::npos) << text;
 }
+
+// An empire not yet met is met when one of its planets comes into the human player's sight: both
+// sides have met, each stands at first contact toward the other, and the greeting is shown.
+TEST_F(CivTest, AnEmpireNotYetMetIsMetWhenItsPlanetComesIntoSight) {
+    classCivilization& human = Civ(0);
+    classCivilization& other = Civ(1);
+    g_currentPlayer = 0;
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    classPlanet& planet = Colony(3, 1);
+    planet.SetSectorMapper(mapper);
+    planet.MoveToTile(4, 4);
+    planet.IsHidden(0);
+    human.CheckFirstContacts();
+    EXPECT_EQ(human.hasMet[1], 0) << "met while the planet is hidden";
+    EXPECT_EQ(human.GetRelation(1), kRelationNotMet);
+    mapper->GetSensorGrid().AddSensorSource(4, 4, 1.0f);
+    planet.IsHidden(0);
+    human.CheckFirstContacts();
+    EXPECT_EQ(human.hasMet[1], 1) << "the planet in sight made no contact";
+    EXPECT_EQ(other.hasMet[0], 1);
+    EXPECT_EQ(human.GetRelation(1), kRelationFirstContact);
+    EXPECT_EQ(other.GetRelation(0), kRelationFirstContact);
+    EXPECT_EQ(hooks.CallsNamed("QueueAlienGreeting").size(), 1u) << "no greeting at the contact";
+}

@@ -380,6 +380,26 @@ TEST_F(GalaxyGenerationCivsTest, TheSetupDecidesWhoPlaysAndHowTheyStandWithTheHu
     EXPECT_EQ(owners.size(), static_cast<size_t>(kMaxMajorCivs - 2));
 }
 
+// A relation the setup gives is an acquaintance made: once the new game is readied, both sides
+// have met exactly where a loaded game would read them met, so a civilization set at war or at
+// peace before play is never greeted again as a first contact, and one not yet met still is.
+TEST_F(GalaxyGenerationCivsTest, ARelationTheSetupGivesIsMetOnceTheGameIsReadied) {
+    NewGameSetup setup = Setup(2);
+    setup.humanSlot = 0;
+    galaxy->synchronousWorkers = 1;
+    ASSERT_NE(Generate(setup, 99u), 0);
+    galaxy->ReadyForPlay(GameStart::NewGame);
+    classCivilization* human = galaxy->civs[0];
+    ASSERT_NE(human, nullptr);
+    for (int32_t slot = 1; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* other = galaxy->civs[static_cast<size_t>(slot)];
+        ASSERT_NE(other, nullptr) << slot;
+        const int32_t met = slot % 11 != 0 ? 1 : 0;
+        EXPECT_EQ(human->hasMet[static_cast<size_t>(slot)], met) << slot;
+        EXPECT_EQ(other->hasMet[0], met) << slot;
+    }
+}
+
 TEST_F(GalaxyGenerationCivsTest, EachNewGameGetsItsOwnListOfTradedTechnologies) {
     const size_t before = CountTechIdLists();
     ASSERT_NE(Generate(Setup(0), 5u), 0);

@@ -7,6 +7,7 @@
 #include "Civs/Civilization.h"
 #include "Civs/CouncilMeeting.h"
 #include "Civs/TradeOffer.h"
+#include "Civs/Treaty.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/Planet3DWindow.h"
@@ -189,8 +190,9 @@ protected:
     }
 
     // The title to the map: the smallest galaxy at the fastest technology rate, a premade race,
-    // one opponent met as an enemy (the opponents page's relation at war).
-    void StartTheWar() {
+    // one opponent. atWar: the opponents page's relation set at war, so the game starts with the
+    // enemy known and at war; else it is left "Not yet met", and the opponent waits to be met.
+    void StartTheWar(bool atWar = true) {
         ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
         ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
         ASSERT_TRUE(player.ClickControl("Next"));
@@ -202,26 +204,32 @@ protected:
         // The opponent's slot chosen, then its relation set.
         ASSERT_TRUE(player.ClickControl("Avalible_Race_Back_1"));
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Relations_Spinner_Back"));
-        ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+        if (atWar) {
+            ASSERT_TRUE(player.ClickControl("Relations_Spinner_Back_Up"));
+        }
         auto* relations = dynamic_cast<SpinnerWin*>(player.FindControl("Relations_Spinner_Back"));
         ASSERT_NE(relations, nullptr);
-        ASSERT_EQ(relations->GetIndex(), kRelationWar);
-        player.Shot("opponents-at-war");
+        ASSERT_EQ(relations->GetIndex(), atWar ? kRelationWar : kRelationNotMet);
+        player.Shot(atWar ? "opponents-at-war" : "opponents-not-met");
         ASSERT_TRUE(player.ClickControl("Opponent_Button_Next"));
         ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
         player.Shot("war-map");
-        // The enemy waits unmet, at war from the start.
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_NE(civ, nullptr);
         enemy = EnemySlot();
         ASSERT_GE(enemy, 0) << "the game has no opponent";
-        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar);
-        EXPECT_EQ(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy is met before any play";
-        std::printf("[ player ] at war with %s (slot %d)\n", GetGalaxy()->GetCivilization(enemy)->displayName.c_str(),
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        // A relation chosen on the page is an acquaintance made on both sides; none waits unmet.
+        EXPECT_EQ(civ->GetRelation(enemy), atWar ? kRelationWar : kRelationNotMet);
+        EXPECT_EQ(other->GetRelation(g_currentPlayer), atWar ? kRelationWar : kRelationNotMet);
+        EXPECT_EQ(civ->hasMet[static_cast<size_t>(enemy)], atWar ? 1 : 0);
+        EXPECT_EQ(other->hasMet[static_cast<size_t>(g_currentPlayer)], atWar ? 1 : 0);
+        std::printf("[ player ] %s %s (slot %d)\n", atWar ? "at war with" : "not yet met:", other->displayName.c_str(),
                     enemy);
     }
 
-    // End Turns until the enemy is met by play: a ship of either side comes into the other's sight.
+    // End Turns until the enemy is met by play: a ship or planet of theirs comes into the player's
+    // sight (the scout sent out into the dark helps); both sides then stand at first contact.
     void MeetTheEnemy() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         int32_t turns = 0;
@@ -229,7 +237,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
-        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "meeting the enemy ended the war";
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationFirstContact);
+        EXPECT_EQ(GetGalaxy()->GetCivilization(enemy)->GetRelation(g_currentPlayer), kRelationFirstContact);
         std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
         player.Shot("enemy-met");
     }
@@ -304,7 +313,8 @@ protected:
     // The shipyard's New: the ship design screen opens; the smallest hull is clicked in its list,
     // then on the tab given the part the test takes is dragged from the list onto a free hardpoint
     // of the letter ('W' weapons, 'P' the rest) that the view shows; the design is named with the
-    // keyboard and saved (its description asked and answered). The player's designs then hold it.
+    // keyboard and saved (its description asked and answered), which goes on to the shipyard. The
+    // player's designs then hold it.
     void DesignAShip(const std::string& name, const char* tab, char letter, int32_t most,
                      const std::function<bool(const CComponentDef&)>& takes) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
@@ -395,10 +405,10 @@ protected:
                                      ScriptedPlayer::kControlWaitFrames))
             << "the design " << name << " was not saved among the player's";
         player.Shot(name + "-saved");
-        ASSERT_TRUE(player.ClickControl("SDesign_Button_Close"));
-        if (player.IsShown("ShipYard_Button_Close")) {
-            ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
-        }
+        // Save goes on to the shipyard, on the design saved; its Close gives the map back.
+        ASSERT_NE(player.WaitForControl("ShipYard_Button_Close"), nullptr) << "Save did not go on to the shipyard";
+        EXPECT_FALSE(player.IsShown("SDesign_Button_Close")) << "the design screen stays over the shipyard";
+        ASSERT_TRUE(player.ClickControl("ShipYard_Button_Close"));
         ExpectTheMapBack("the ship design screen");
     }
 
@@ -504,8 +514,9 @@ protected:
         return trade;
     }
 
-    // Talks with the enemy: a technology of the player's for one of theirs, sent, and the answer
-    // read (carried out or refused as said); then a peace treaty proposed and its answer read.
+    // Talks with the enemy met: a technology of the player's for one of theirs, sent, and the answer
+    // read (carried out or refused as said); then a treaty of sharing proposed and its answer read;
+    // then war declared.
     void ProposeASwapAndATreaty() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classCivilization* other = GetGalaxy()->GetCivilization(enemy);
@@ -535,20 +546,42 @@ protected:
             trade = OpenTalksWithTheEnemy();
             ASSERT_NE(trade, nullptr);
         }
-        const int32_t treaty =
-            ClickTalksRow(*trade, true, TradeItemKind::Treaty, [](int32_t code) { return code == kTradeTreatyPeace; });
-        ASSERT_EQ(treaty, kTradeTreatyPeace);
-        player.Shot("peace-offered");
+        // A treaty of sharing, proposed and answered.
+        const auto sharing = [](int32_t code) {
+            return code == kTradeTreatyShareResearch || code == kTradeTreatyShareEconomy;
+        };
+        const int32_t treaty = ClickTalksRow(*trade, true, TradeItemKind::Treaty, sharing);
+        ASSERT_TRUE(sharing(treaty));
+        player.Shot("treaty-offered");
         ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
         player.StepFrames(2);
-        const std::string peaceAnswer = trade->Negotiation().upperText;
-        player.Shot("peace-answered");
-        std::printf("[ player ] peace proposed: %s; relation now %d\n", peaceAnswer.c_str(), civ->GetRelation(enemy));
-        EXPECT_FALSE(peaceAnswer.empty()) << "the enemy gave no answer to peace";
+        const std::string treatyAnswer = trade->Negotiation().upperText;
+        player.Shot("treaty-answered");
+        std::printf("[ player ] treaty %d proposed: %s\n", treaty, treatyAnswer.c_str());
+        EXPECT_FALSE(treatyAnswer.empty()) << "the enemy gave no answer to the treaty";
+        if (player.IsShown("Trade_Leave_Button") && !trade->Negotiation().offer.Empty()) {
+            ASSERT_TRUE(player.ClickControl("Trade_Leave_Button"));
+        }
+        ASSERT_TRUE(player.IsShown("Trade_Send_Button")) << "the talks ended with the treaty's answer";
+        // Then war, declared in the talks: the declaration alone in the offer.
+        const int32_t war = ClickTalksRow(*trade, true, TradeItemKind::Treaty,
+                                          [](int32_t code) { return code == kTradeTreatyDeclareWar; });
+        ASSERT_EQ(war, kTradeTreatyDeclareWar);
+        player.Shot("war-offered");
+        ASSERT_TRUE(player.ClickControl("Trade_Send_Button"));
+        player.StepFrames(2);
+        std::printf("[ player ] war declared: %s\n", trade->Negotiation().upperText.c_str());
+        player.Shot("war-declared");
+        EXPECT_EQ(civ->GetRelation(enemy), kRelationWar) << "the declaration made no war";
+        EXPECT_EQ(other->GetRelation(g_currentPlayer), kRelationWar);
         if (player.IsShown("Trade_Button_Close")) {
             ASSERT_TRUE(player.ClickControl("Trade_Button_Close"));
         }
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        // The talks lead back to the foreign screen; its Done gives the map back.
+        ASSERT_NE(player.WaitForControl("Foreign_Done_Button"), nullptr) << "the talks closed to no foreign screen";
+        ASSERT_TRUE(player.ClickControl("Foreign_Done_Button"));
+        ExpectTheMapBack("the foreign screen");
     }
 
     // The fleet battle screen, as the player watches it: the camera button steps the view, Pause
@@ -742,45 +775,67 @@ protected:
                     target->GetOwner(), target->GetPopulation());
     }
 
-    // A warship of the player's picked on the map and sent with a right click at an enemy ship in
-    // sight; End Turns until the battle is fought and watched on the fleet battle screen. After
-    // it, one side has lost a ship or taken damage.
-    void FightABattle() {
+    // The ship bought, launched from the capital's orbit: it leaves the orbit for the map.
+    void LaunchFromTheCapital(classStarShip* ship) {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        if (ship->IsActive() && ship->pOrbitPlanet == nullptr) {
+            return;
+        }
+        classPlanet* capital = civ->GetCapitalPlanet(0);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
+        ASSERT_TRUE(player.ClickMap(x, y));
+        ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
+        if (player.WaitForControl("TroopLoad_Done_Button", ScriptedPlayer::kControlWaitFrames / 4) != nullptr) {
+            ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
+        }
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+        ASSERT_TRUE(ship->IsActive() && ship->pOrbitPlanet == nullptr) << "not launched: " << DescribeShip(*ship);
+        std::printf("[ player ] launched %s\n", DescribeShip(*ship).c_str());
+        player.Shot("ship-launched");
+    }
+
+    // The warship launched, picked on the map and sent with a right click at an enemy ship in
+    // sight (else at an enemy planet in sight, where its fleet waits); End Turns until a battle is
+    // fought and watched on the fleet battle screen. After it, one side has lost a ship or taken
+    // damage.
+    void FightABattle(classStarShip* warship) {
+        ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
         int32_t endTurns = 0;
-        for (; endTurns < kMostTurnsToFight && battlesWatched == 0; ++endTurns) {
-            classStarShip* ours = nullptr;
-            classStarShip* theirs = nullptr;
+        for (; endTurns < kMostTurnsToFight && battlesWatched == 0 && warship->IsDestroyed() == 0; ++endTurns) {
             int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
-            for (classStarShip* ship : PlayerShipsOnTheMap()) {
-                if (ship->pShipType != nullptr && ship->pShipType->GetAttack(-1) > 0.0f && ship->CanMove() &&
-                    ScriptedPlayer::MapScreenPoint(*ship, &ourX, &ourY)) {
-                    ours = ship;
-                    break;
-                }
-            }
-            for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ours != nullptr && ship != nullptr;
+            const XRObject* target = nullptr;
+            for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr && target == nullptr;
                  ship = static_cast<classStarShip*>(ship->GetNext())) {
                 if (ship->GetOwner() == enemy && ship->IsDestroyed() == 0 && ship->IsActive() &&
-                    ship->IsHiddenByFog() == 0 && ours->IsTileInRange(ship->GetTileX(), ship->GetTileY(), false) &&
-                    ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
-                    theirs = ship;
-                    break;
+                    ship->IsHiddenByFog() == 0 && ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
+                    target = ship;
                 }
             }
-            if (ours != nullptr && theirs != nullptr && battlesWatched == 0) {
-                std::printf("[ player ] sending %s at %s\n", DescribeShip(*ours).c_str(),
-                            DescribeShip(*theirs).c_str());
-                ASSERT_TRUE(player.ClickMap(ourX, ourY));
-                ASSERT_EQ(GetGalaxy()->selectedShip, ours);
+            for (int32_t id = 0; target == nullptr && id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+                classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+                if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                    ScriptedPlayer::MapScreenPoint(*planet, &theirX, &theirY)) {
+                    target = planet;
+                }
+            }
+            if (target != nullptr && !warship->HasOrders() && warship->CanMove() &&
+                ScriptedPlayer::MapScreenPoint(*warship, &ourX, &ourY)) {
+                std::printf("[ player ] sending %s at %s\n", DescribeShip(*warship).c_str(), target->GetName().c_str());
+                // The launch leaves the warship picked; else a click on it picks it.
+                if (GetGalaxy()->selectedShip != warship) {
+                    ASSERT_TRUE(player.ClickMap(ourX, ourY));
+                }
+                ASSERT_EQ(GetGalaxy()->selectedShip, warship) << "the warship is not picked";
                 ASSERT_TRUE(player.RightClickMap(theirX, theirY));
+                EXPECT_TRUE(warship->HasOrders()) << "the right click at " << target->GetName() << " gave no order";
                 player.Shot("warship-sent");
             }
-            if (battlesWatched == 0) {
-                ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
-            }
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
-        ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns << " End Turns";
+        ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns
+                                     << " End Turns: " << DescribeShip(*warship);
     }
 
     // An enemy planet in sight clicked on the map; its panel's agent button opens the placement
@@ -866,8 +921,8 @@ protected:
     // The game started at war; every battle of the player's shows on the fleet battle screen,
     // which the player watches; the council and the invasions are answered as they come; the
     // money goes to research and espionage.
-    void OpenTheWar() {
-        ASSERT_NO_FATAL_FAILURE(StartTheWar());
+    void OpenTheWar(bool atWar = true) {
+        ASSERT_NO_FATAL_FAILURE(StartTheWar(atWar));
         player.SetPopupAnswerer([this](const std::string& popup) {
             return WatchTheBattle(popup) || AnswerTheCouncil(popup) || LeadTheInvasion(popup);
         });
@@ -893,14 +948,33 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ReportTurns();
 }
 
-// The whole war, written against the player's hands but not yet seen through to its end: the enemy
-// was not met by play (its planet in sight and spied on from turn 27, no first contact by turn 48),
-// the council's list was first covered by the autosave's screen (now waited for, not yet seen),
-// the translator alone takes some 30 End Turns at the fastest rate, the design screen's drags wait
-// for the window library's drag and drop, and the battle, the invasions and the conquest were not
-// played here.
+// The war's beginning: an opponent left "Not yet met" is met by play; once the translator is known
+// the player proposes a swap of technologies and a treaty in talks, reads the answers, and
+// declares war; then learns weapons, designs a warship on the design screen, buys it and launches
+// it from the capital.
+TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
+    ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
+    ASSERT_NO_FATAL_FAILURE(LearnToTalk());
+    ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+    // Weapons learned, a warship designed on the design screen and bought, and sent to fight.
+    ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
+                                        [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
+    classStarShip* warship = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
+    EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
+    ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
+    ReportTurns();
+}
+
+// The whole war, written against the player's hands but not yet seen through to its end: the
+// warship launched stands on a tile among the player's other ships, and the click on the map picks
+// another of them (one ship is picked from a stack on the "Objects Here" panel, not yet played
+// here); the battle, the troop ship, the invasions and the conquest were not played here.
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
-    ASSERT_NO_FATAL_FAILURE(OpenTheWar());
+    ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
     ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
@@ -912,7 +986,7 @@ TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGame
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
     EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(FightABattle());
+    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
     ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
     ASSERT_NO_FATAL_FAILURE(
         DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
