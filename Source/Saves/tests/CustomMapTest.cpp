@@ -373,7 +373,7 @@ TEST_F(CustomMapTest, AHandWrittenMapPlayedKeepsWhatItSays) {
     ASSERT_TRUE(galaxy->NewGame(setup));
     mapper = GetGlobalSectorMapper();
 
-    ASSERT_EQ(galaxy->starCount, 2) << "the third star is past the map's count";
+    EXPECT_EQ(galaxy->starCount, 2) << "the third star is past the map's count";
     EXPECT_EQ(galaxy->planetCount, 6);
     EXPECT_EQ(galaxy->resourceCount, 1);
     EXPECT_EQ(galaxy->asteroidFieldCount, 1);
