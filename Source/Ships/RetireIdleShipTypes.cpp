@@ -153,7 +153,8 @@ void PurgeRallyPoints(classGalaxy& galaxy) {
                 ship->pTargetRallyPoint = nullptr;
             }
         }
-        // Every colony that sends its new ships there forgets it, whoever owns the colony now.
+        // Every colony that still sends its new ships there forgets it, whoever owns it: not every
+        // way a point goes tells the colonies (a computer player gives its points up unannounced).
         for (classColony* colony : galaxy.colonies) {
             if (colony != nullptr && colony->rallyTarget == point) {
                 colony->SetRallyTarget(nullptr);

@@ -145,8 +145,9 @@ TEST_F(RetireTest, RemovedRallyPointsAndAnomaliesGo) {
             break;
         }
     }
-    // Colonies that send their new ships there forget it, whoever owns them now (a colony taken
-    // from the point's owner still names it); a colony with another point keeps that one.
+    // However the point went (disbanded, cancelled or given up by a computer player), every colony
+    // that still sends its new ships there forgets it, whoever owns the colony; a colony with
+    // another point keeps that one.
     std::vector<classColony*> colonies;
     for (classColony* colony : galaxy->colonies) {
         if (colony != nullptr) {
