@@ -203,3 +203,7 @@ SmartPtr<CProcess> NewEndMiningBaseBattleProcess(classStarShip* attacker, CAster
 SmartPtr<CProcess> NewAllowShipMovingProcess() {
     return MakeProcess<CAllowShipMovingProcess>();
 }
+
+bool CEndBattleVsAsteroidFieldMiningBaseProcess::RefersTo(const XRObject* object) const {
+    return object != nullptr && (object == m_attacker || object == m_base);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Battles/BattleHooks.h"
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 
 #include <cstdint>
@@ -191,8 +192,9 @@ private:
 
 // The end of a shown mining-base attack: the block released, the base demolished, the interface
 // brought up to date.
-class CEndBattleVsAsteroidFieldMiningBaseProcess : public COneShotProcess {
+class CEndBattleVsAsteroidFieldMiningBaseProcess : public COneShotProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     CEndBattleVsAsteroidFieldMiningBaseProcess(classStarShip* attacker, CAsteroidFieldMiningBase* base)
         : COneShotProcess(kEndMiningBaseBattleProcessType), m_attacker(attacker), m_base(base) {}
 

@@ -2,6 +2,8 @@
 // request.
 #include "Turn/TurnShared.h"
 #include "Battles/TurnProcesses.h"
+#include "Battles/ObjectProcesses.h"
+#include "Ships/RetireIdleShipTypes.h"
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
@@ -123,7 +125,7 @@ void CBeginPlayerTurnProcess::DoWork() {
     // designs nothing uses any more.
     if (galaxy.retirePassBusy == 0) {
         galaxy.retirePassBusy = 1;
-        galaxy.RetireIdleShipTypes();
+        RetireIdleShipTypes(galaxy, KillProcessesReferringTo);
         galaxy.retirePassBusy = 0;
     }
     galaxy.BeginPlayerShipTurns(g_currentPlayer);

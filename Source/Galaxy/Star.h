@@ -77,6 +77,8 @@ public:
     void SetSize(float size) { m_size = size; }
     float GetPattern() const { return m_pattern; }
     float GetDensity() const { return m_density; }
+    void SetPattern(float pattern) { m_pattern = pattern; }
+    void SetDensity(float density) { m_density = density; }
     float GetAppearance3() const { return m_appearance3; }
     float GetAppearance4() const { return m_appearance4; }
     // The name of the predefined star system the star was given at generation; empty for a

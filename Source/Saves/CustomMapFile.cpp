@@ -5,10 +5,12 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GenerationRandom.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
@@ -35,6 +37,8 @@ constexpr float kMinRotation = 0.02f;
 constexpr float kMaxRotation = 0.08f;
 constexpr float kMaxStarSize = 60.0f;
 constexpr float kTileSize = 100.0f;
+constexpr int32_t kMoonStyles = 17;
+constexpr int32_t kRingStyles = 6;
 
 bool Is(const pugi::xml_node& node, const char* name) {
     return os::EqualNoCase(node.name(), name);
@@ -422,8 +426,10 @@ bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path) {
     }
     DebugMessage("Loading custom map: %s (%d x %d)", path.c_str(), galaxy.sectorsAcross, galaxy.sectorsAcross);
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    // More stars than the table holds are left out.
-    const size_t count = std::min<size_t>(map.stars.size(), galaxy.stars.size());
+    // The map's own count holds; stars past it, or past the table, are left out, and a count above
+    // the stars written makes no empty ones.
+    const size_t count =
+        std::min<size_t>({map.stars.size(), static_cast<size_t>(std::max(map.info.stars, 0)), galaxy.stars.size()});
     galaxy.starCount = static_cast<int32_t>(count);
     for (size_t i = 0; i < count; ++i) {
         const CustomMapStar& entry = map.stars[i];
@@ -438,6 +444,8 @@ bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path) {
         star->SetUniqueKey(entry.name);
         star->SetRotationSpeed(std::clamp(std::abs(entry.rotationSpeed), kMinRotation, kMaxRotation));
         star->SetSize(std::min(entry.size, kMaxStarSize));
+        star->SetPattern(entry.pattern);
+        star->SetDensity(entry.density);
         star->UpdateSector();
         delete galaxy.stars[i];
         galaxy.stars[i] = star;
@@ -499,7 +507,21 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
                            place + 1);
         }
         planet->SetNameAndBase(name);
-        planet->SetBaseInfluence(entry.influence);
+        // A planet the map gives no influence gets a little of its own; the planet types carry no
+        // base influence, so that is the draw alone.
+        planet->SetBaseInfluence(entry.influence != 0 ? entry.influence : DrawUpTo(4));
+        // A map's own surface: its height map and texture, both named; otherwise one is generated.
+        // Names that would leave the game's folders are refused.
+        if (!entry.heightMap.empty() && !entry.texture.empty()) {
+            if (IsSafeDataPath(entry.heightMap) && IsSafeDataPath(entry.texture)) {
+                planet->SetTerrainFile(entry.heightMap.c_str());
+                planet->SetTextureFile(entry.texture.c_str());
+                planet->SetCustomPlanet(1);
+            } else {
+                DebugError("Custom map: planet %s names a surface outside the game's folders; it is generated.",
+                           entry.name.c_str());
+            }
+        }
         // Owners: a map player below 11 (13 on an expansion map) plays its own slot; the
         // KeshVarins' player plays slot 23; anything else leaves the planet unowned.
         const int32_t limit = map.info.expansionMap ? 13 : 11;
@@ -516,11 +538,16 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
         if (entry.homeworld) {
             planet->SetHomeworld(1, 0);
         }
+        // The satellite's look is drawn; a ring keeps the map's orbit as its inner edge and the
+        // satellite's size as its width.
         if (entry.satellite) {
             if (entry.ring) {
-                planet->SetRing(1, 0);
+                planet->SetRing(1, DrawUpTo(kRingStyles - 1));
+                planet->SetRingValue(0, entry.orbit);
+                planet->SetRingValue(1, entry.orbit + entry.satelliteSize);
+                planet->SetRingValue(2, entry.orbit);
             } else {
-                planet->SetMoon(1, 0);
+                planet->SetMoon(1, DrawUpTo(kMoonStyles - 1));
             }
         }
         planet->UpdateSector();
@@ -537,10 +564,12 @@ bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path) {
         return false;
     }
     CSectorMapper* mapper = GetGlobalSectorMapper();
+    // The map's own count holds, as far as the table reaches.
+    const int32_t limit = std::min(std::max(map.info.resources, 0), static_cast<int32_t>(galaxy.resources.size()));
     int32_t index = 0;
     for (const CustomMapResource& entry : map.resources) {
-        if (index >= static_cast<int32_t>(galaxy.resources.size())) {
-            DebugError("Custom map: more resources than the galaxy holds; the rest are left out.");
+        if (index >= limit) {
+            DebugError("Custom map: more resources than the map counts or the galaxy holds; the rest are left out.");
             break;
         }
         classResourceType* type = galaxy.FindResourceType(entry.type);
@@ -597,8 +626,10 @@ bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path) {
         return false;
     }
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    // More fields than the table holds are left out.
-    const size_t count = std::min(map.asteroidFields.size(), galaxy.asteroidFields.size());
+    // The map's own count holds; fields past it, or past the table, are left out.
+    const size_t count =
+        std::min<size_t>({map.asteroidFields.size(), static_cast<size_t>(std::max(map.info.asteroidFields, 0)),
+                          galaxy.asteroidFields.size()});
     std::vector<int32_t> fieldsAtStar(galaxy.stars.size(), 0);
     for (size_t i = 0; i < count; ++i) {
         const CustomMapAsteroidField& entry = map.asteroidFields[i];

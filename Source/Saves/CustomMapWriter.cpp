@@ -188,7 +188,8 @@ int32_t classGalaxy::SaveCustomMap(const char* title, const char* description) {
         if (planet->HasRing()) {
             pugi::xml_node ring = writer.AppendElement(element, "Ring");
             AddReal(ring, "SatelliteSize", 5.0f);
-            AddReal(ring, "Orbit", planet->GetOrbitRadius());
+            // The ring's orbit: its inner edge (the planet's orbit around its star is not the ring's).
+            AddReal(ring, "Orbit", planet->GetRingValue(2));
             AddReal(ring, "OrbitSpeed", 0.5f);
             AddReal(ring, "Tilt1", 0.0f);
             AddReal(ring, "Tilt2", 0.0f);

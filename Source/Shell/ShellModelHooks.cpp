@@ -439,9 +439,11 @@ bool ShellInterfaceHooks::IsShipConfigCached(const std::string& fileName) {
     return IsShipConfigFileCached(fileName);
 }
 
-void ShellInterfaceHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string& /*thumbnail*/) {
-    // The retired design's model leaves the ship model caches (its damaged variant stays).
+void ShellInterfaceHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) {
+    // The retired design's model leaves the ship model caches (its damaged variant stays), and its
+    // thumbnail the texture cache.
     EraseShipModelKey(modelKey);
+    ReleaseCachedTexture(thumbnail);
 }
 
 void ShellInterfaceHooks::SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) {

@@ -1,6 +1,8 @@
 // The start of the human player's turn: ships, rally points, map objects, anomalies and mining
 // bases that were removed during the turns are freed (ships only after four more turns, so that
 // what still refers to them finds them), and ship designs that nothing uses any more are retired.
+#include "Ships/RetireIdleShipTypes.h"
+
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
@@ -79,6 +81,10 @@ std::vector<int32_t> CountDesignUse(classGalaxy& galaxy) {
             continue;
         }
         use(ship->nShipTypeID);
+        // A refit under way keeps the design it turns the ship into.
+        if (ship->nUpgradeTurns > 0) {
+            use(ship->nUpgradeTypeID);
+        }
     }
     for (const classColony* colony : galaxy.colonies) {
         // The design a colony builds, by its id (the colony names it in its build slot).
@@ -89,7 +95,15 @@ std::vector<int32_t> CountDesignUse(classGalaxy& galaxy) {
     return uses;
 }
 
-void PurgeDeadShips(classGalaxy& galaxy) {
+using ProcessStopper = std::function<void(const XRObject*)>;
+
+void StopProcesses(const ProcessStopper& stopProcesses, const XRObject* object) {
+    if (stopProcesses) {
+        stopProcesses(object);
+    }
+}
+
+void PurgeDeadShips(classGalaxy& galaxy, const ProcessStopper& stopProcesses) {
     std::vector<classStarShip*> keep;
     for (classStarShip* ship : galaxy.deadShips) {
         const int32_t pass = ++galaxy.deadShipTurns[ship];
@@ -116,6 +130,7 @@ void PurgeDeadShips(classGalaxy& galaxy) {
         if (galaxy.selectedShip == ship) {
             galaxy.selectedShip = nullptr;
         }
+        StopProcesses(stopProcesses, ship);
         ForgetDeletedShip(galaxy, ship);
         Forget(ship);
         galaxy.deadShipTurns.erase(ship);
@@ -138,6 +153,13 @@ void PurgeRallyPoints(classGalaxy& galaxy) {
                 ship->pTargetRallyPoint = nullptr;
             }
         }
+        // Every colony that still sends its new ships there forgets it, whoever owns it: not every
+        // way a point goes tells the colonies (a computer player gives its points up unannounced).
+        for (classColony* colony : galaxy.colonies) {
+            if (colony != nullptr && colony->rallyTarget == point) {
+                colony->SetRallyTarget(nullptr);
+            }
+        }
         Forget(point);
         point->RemoveFromList(galaxy.rallyPointList);
         delete point;
@@ -156,9 +178,10 @@ void PurgeOtherObjects(classGalaxy& galaxy) {
     }
 }
 
-template <class Table> void PurgeTable(Table& table) {
+template <class Table> void PurgeTable(Table& table, const ProcessStopper& stopProcesses) {
     for (auto*& object : table) {
         if (object != nullptr && object->IsDestroyed()) {
+            StopProcesses(stopProcesses, object);
             InterfaceHooks().ForgetObjectInPanels(object);
             delete object;
             object = nullptr;
@@ -209,17 +232,22 @@ void RetireDesigns(classGalaxy& galaxy, const std::vector<int32_t>& uses) {
 }
 } // namespace
 
-void classGalaxy::RetireIdleShipTypes() {
-    for (classCivilization* civ : civs) {
+void RetireIdleShipTypes(classGalaxy& galaxy, const std::function<void(const XRObject*)>& stopProcesses) {
+    for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr && civ->slotIndex != g_currentPlayer) {
             civ->DropDeadReferences();
         }
     }
-    const std::vector<int32_t> uses = CountDesignUse(*this);
-    PurgeDeadShips(*this);
-    PurgeRallyPoints(*this);
-    PurgeOtherObjects(*this);
-    PurgeTable(anomalies);
-    PurgeTable(miningBases);
-    RetireDesigns(*this, uses);
+    const std::vector<int32_t> uses = CountDesignUse(galaxy);
+    PurgeDeadShips(galaxy, stopProcesses);
+    PurgeRallyPoints(galaxy);
+    PurgeOtherObjects(galaxy);
+    // Anomalies are held by no presentation.
+    PurgeTable(galaxy.anomalies, {});
+    PurgeTable(galaxy.miningBases, stopProcesses);
+    RetireDesigns(galaxy, uses);
+}
+
+void classGalaxy::RetireIdleShipTypes() {
+    ::RetireIdleShipTypes(*this, {});
 }

@@ -3,6 +3,7 @@
 // Each holds a reference to its node and gives it back when it is destroyed.
 #pragma once
 
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 #include "Platform/Gfx/MathTypes.h"
 
@@ -40,8 +41,9 @@ protected:
 
 // Shows and un-pauses its effect (playing its sound, with the on-screen test only when the object
 // is on the current player's screen), counts its time down, then takes the node off the scene.
-class CExplosionProcess : public CNodeProcess {
+class CExplosionProcess : public CNodeProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override { return object != nullptr && object == m_object; }
     CExplosionProcess(ISceneNode* effect, float seconds, std::string sound, bool onScreenTest = false,
                       XRObject* object = nullptr);
     ~CExplosionProcess() override;

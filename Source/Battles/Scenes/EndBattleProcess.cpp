@@ -122,3 +122,8 @@ SmartPtr<CProcess> NewEndBattleProcess(classStarShip* markedAttacker, classStarS
     return SmartPtr<CProcess>(new (std::nothrow) CEndBattleProcess(
         first, second, attackerNode, defenderNode, markedAttacker != nullptr, markedDefender != nullptr));
 }
+
+bool CEndBattleProcess::RefersTo(const XRObject* object) const {
+    return object != nullptr &&
+           (object == m_attacker || object == m_defender || object == m_attackerFleet || object == m_defenderFleet);
+}

@@ -2,6 +2,7 @@
 // cleared, fleets' moves kept and their members brought up to date, the interface refreshed.
 #pragma once
 
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 
 #include <cstdint>
@@ -12,8 +13,9 @@ class classStarShip;
 
 constexpr int32_t kEndBattleProcessType = 22;
 
-class CEndBattleProcess : public CProcess {
+class CEndBattleProcess : public CProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     // Each side goes into its fleet slot when treated as a fleet, else into its plain slot.
     CEndBattleProcess(classStarShip* attacker, classStarShip* defender, ISceneNode* attackerNode,
                       ISceneNode* defenderNode, bool attackerAsFleet, bool defenderAsFleet);

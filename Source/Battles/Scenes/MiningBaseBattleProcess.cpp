@@ -7,6 +7,7 @@
 #include "Battles/Scenes/ShipVolley.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Rendra/SceneNode.h"
+#include "Ships/StarShip.h"
 
 #include <new>
 
@@ -64,4 +65,8 @@ void CSimpleShipBattleProcessVsAsteroidFieldMiningBase::OnInitialize() {
     }
     Kill();
     ReleaseNodes();
+}
+
+bool CSimpleShipBattleProcessVsAsteroidFieldMiningBase::RefersTo(const XRObject* object) const {
+    return object != nullptr && (object == m_attacker || object == m_base);
 }

@@ -2,6 +2,7 @@
 // base, then the base's blasts, break-up and fade, then the end process that demolishes it.
 #pragma once
 
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 
 #include <cstdint>
@@ -14,8 +15,9 @@ class classStarShip;
 
 constexpr int32_t kMiningBaseBattleProcessType = 51;
 
-class CSimpleShipBattleProcessVsAsteroidFieldMiningBase : public CProcess {
+class CSimpleShipBattleProcessVsAsteroidFieldMiningBase : public CProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     CSimpleShipBattleProcessVsAsteroidFieldMiningBase(IVolleyGraphics& graphics, classStarShip* attacker,
                                                       CAsteroidFieldMiningBase* base, IScene* scene,
                                                       ISceneNode* attackerNode, ISceneNode* baseNode);

@@ -55,3 +55,7 @@ ProcessPtr CreateFaceEachOtherProcess(classStarShip* ship, XRObject* target, flo
     wait->AppendToChain(turns);
     return wait;
 }
+
+bool CRotateShipProcess::RefersTo(const XRObject* object) const {
+    return object != nullptr && (object == m_ship || object == m_target);
+}

@@ -2,6 +2,7 @@
 // opening itself: both sides turning toward each other after a short wait.
 #pragma once
 
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@ constexpr int32_t kRotateShipProcessType = 10;
 // The composite in which both sides turn.
 constexpr int32_t kFaceEachOtherProcessType = 2;
 
-class CRotateShipProcess : public CProcess {
+class CRotateShipProcess : public CProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     // The turn toward the target's tile starts at once.
     CRotateShipProcess(classStarShip* ship, XRObject* target);
     void OnUpdate(int32_t elapsedMs) override;

@@ -144,3 +144,11 @@ void CShipBreakupProcess::Kill() {
         m_node = nullptr;
     }
 }
+
+bool CApplyDamageProcess::RefersTo(const XRObject* object) const {
+    return object != nullptr && object == m_ship;
+}
+
+bool CShipBreakupProcess::RefersTo(const XRObject* object) const {
+    return object != nullptr && object == m_ship;
+}

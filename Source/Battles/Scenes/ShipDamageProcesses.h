@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Battles/Scenes/ShipVolley.h"
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 #include "Platform/Gfx/MathTypes.h"
 
@@ -18,8 +19,9 @@ constexpr int32_t kMiningBaseBreakupProcessType = 49;
 
 // Tells the fleet battle screen of the damage, then draws one damage effect per two points: the
 // first at the given hardpoint when it is 0 or more, the rest at random hardpoints.
-class CApplyDamageProcess : public CNodeProcess {
+class CApplyDamageProcess : public CNodeProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     CApplyDamageProcess(IVolleyGraphics* graphics, classStarShip* ship, int32_t damage, int16_t hardpoint,
                         int32_t option, ISceneNode* node);
     void OnInitialize() override;
@@ -33,8 +35,9 @@ private:
     int32_t m_option;
 };
 
-class CShipBreakupProcess : public CNodeProcess {
+class CShipBreakupProcess : public CNodeProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     CShipBreakupProcess(IVolleyGraphics* graphics, classStarShip* ship, ISceneNode* node, float seconds,
                         int32_t option);
     // Rebuilds the pieces from the graphic (after a device reset the graphic rebuilds its frames).

@@ -171,3 +171,7 @@ void CSimpleShipBattleProcess::OnInitialize() {
     Kill();
     ReleaseNodes();
 }
+
+bool CSimpleShipBattleProcess::RefersTo(const XRObject* object) const {
+    return object != nullptr && (object == m_attacker || object == m_defender);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Battles/BattleHooks.h"
+#include "Battles/ObjectProcesses.h"
 #include "Foundation/Process.h"
 
 #include <cstdint>
@@ -17,8 +18,9 @@ constexpr int32_t kSimpleShipBattleProcessType = 21;
 // The defender answers this long after the attacker's volley, unless BattleType 1 has both fire at once.
 constexpr uint32_t kDefenderVolleyDelayMs = 800;
 
-class CSimpleShipBattleProcess : public CProcess {
+class CSimpleShipBattleProcess : public CProcess, public IObjectProcess {
 public:
+    bool RefersTo(const XRObject* object) const override;
     CSimpleShipBattleProcess(IVolleyGraphics& graphics, IScene* scene, classStarShip* attacker,
                              ISceneNode* attackerNode, classStarShip* defender, ISceneNode* defenderNode,
                              const SimpleBattleResult& result, ISceneNode* planetNode);

@@ -2,6 +2,8 @@
 // data for both workers), does its work once and ends; the player's phase restarts the workers
 // as it ends; a next-turn request is queued once.
 #include "Battles/TurnProcesses.h"
+#include "Battles/BattleProcesses.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
@@ -85,6 +87,30 @@ TEST_F(TurnProcessesTest, ThePlayersPhaseFreesWhatTheTurnDestroyedUnlessAPurgeIs
     ASSERT_EQ(galaxy->deadShips.size(), 1u);
     EXPECT_EQ(galaxy->deadShips[0], first);
     EXPECT_EQ(galaxy->retirePassBusy, 0);
+}
+
+// A mining base destroyed during the turn is freed as the player's turn begins; the shown end of
+// an attack that still holds it is stopped first, while one on a standing base is left alone.
+TEST_F(TurnProcessesTest, ThePlayersPhaseStopsTheShownAttacksOnAMiningBaseItFrees) {
+    auto* doomed = new CAsteroidFieldMiningBase;
+    auto* standing = new CAsteroidFieldMiningBase;
+    galaxy->miningBases[0] = doomed;
+    galaxy->miningBases[1] = standing;
+    doomed->SetDestroyed(1);
+    galaxy->SetTurnPhase(0);
+    ProcessPtr onDoomed(new CEndBattleVsAsteroidFieldMiningBaseProcess(nullptr, doomed));
+    ProcessPtr onStanding(new CEndBattleVsAsteroidFieldMiningBaseProcess(nullptr, standing));
+    // Both wait (paused) behind the phase, as a presentation still on screen would.
+    for (const ProcessPtr& process : {onDoomed, onStanding}) {
+        process->TogglePause();
+        GameProcessManager().Attach(process);
+    }
+    Update();
+    EXPECT_EQ(galaxy->miningBases[0], nullptr);
+    EXPECT_TRUE(onDoomed->IsDead()) << "nothing may run on with the freed base";
+    EXPECT_FALSE(onStanding->IsDead());
+    EXPECT_EQ(galaxy->miningBases[1], standing);
+    onStanding->Kill();
 }
 
 // An autopilot ship selected at the start of the player's turn with no other ship to move is let

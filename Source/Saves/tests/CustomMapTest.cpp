@@ -2,6 +2,7 @@
 // planets a map cannot place, and a new game made from a map.
 #include "SaveGameTestSupport.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Star.h"
 #include "Platform/Os/Paths.h"
@@ -113,7 +114,7 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
                    "</Owner></Planet>";
     }
     const std::string path = MapFile(
-        "<Info><Size>0</Size><Planets>7</Planets></Info><Race><KeshVarins>11</KeshVarins></Race>"
+        "<Info><Size>0</Size><Stars>1</Stars><Planets>7</Planets></Info><Race><KeshVarins>11</KeshVarins></Race>"
         "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y><CustomName>1</CustomName><RotationSpeed>0.001</RotationSpeed>"
         "<Size>75</Size></Star>" +
         planets);
@@ -140,7 +141,8 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
 
 TEST_F(CustomMapTest, CrystalsAndAsteroidFields) {
     const std::string path = MapFile(
-        "<Info><Size>0</Size><AscensionCrystals>2</AscensionCrystals></Info>"
+        "<Info><Size>0</Size><Stars>1</Stars><AsteroidFields>2</AsteroidFields><AscensionCrystals>2</"
+        "AscensionCrystals></Info>"
         "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>"
         "<AscensionCrystal><X>1</X><Y>1</Y></AscensionCrystal><AscensionCrystal><X>2</X><Y>9</Y></AscensionCrystal>"
         "<AscensionCrystal><X>3</X><Y>3</Y></AscensionCrystal>"
@@ -316,6 +318,120 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     EXPECT_EQ(lance->nRole, 17) << "a computer player's unarmed ship without abilities is a scout";
 }
 
+// A hand-written map played: its Info counts hold (the elements past them are not read), the
+// stars keep their pattern and density, planets without influence get a little of their own,
+// a planet with its own height map and texture keeps them (unless they would leave the game's
+// folders), and moons and rings get drawn looks and the ring the map's orbit.
+TEST_F(CustomMapTest, AHandWrittenMapPlayedKeepsWhatItSays) {
+    StoreRaces({0, 1});
+    MakeNamedGame(1, 9);
+    std::string planets;
+    struct PlanetCase {
+        const char* name;
+        const char* star;
+        const char* more;
+    };
+    const PlanetCase cases[] = {
+        {"Home", "Alpha", "<Owner>0</Owner><Homeworld>1</Homeworld><Quality>12</Quality><Influence>0</Influence>"},
+        {"Kept", "Alpha", "<Influence>7</Influence>"},
+        {"Shaped", "Alpha",
+         "<Influence>0</Influence><HeightMap>Rocky_w64_h32.raw</HeightMap><Texture>Rocky</Texture>"
+         "<Ring><SatelliteSize>5.0</SatelliteSize><Orbit>40.0</Orbit><OrbitSpeed>0.5</OrbitSpeed></Ring>"},
+        {"Outside", "Beta",
+         "<Influence>0</Influence><HeightMap>..\\..\\Secret.raw</HeightMap><Texture>Rocky</Texture>"
+         "<Moon><SatelliteSize>5.0</SatelliteSize><Orbit>46.0</Orbit></Moon>"},
+        {"Mooned", "Beta", "<Influence>0</Influence><Moon><SatelliteSize>5.0</SatelliteSize></Moon>"},
+        {"Ringed", "Beta",
+         "<Influence>0</Influence><Ring><SatelliteSize>3.0</SatelliteSize><Orbit>20.0</Orbit></Ring>"},
+        {"Uncounted", "Beta", "<Influence>9</Influence>"},
+    };
+    int32_t y = 1;
+    for (const PlanetCase& c : cases) {
+        planets += std::string("<Planet Name=\"") + c.name + "\"><CustomName>1</CustomName><X>" +
+                   std::to_string(c.star[0] == 'A' ? 2 : 6) + "</X><Y>" + std::to_string(y++) + "</Y><Star>" + c.star +
+                   "</Star>" + c.more + "</Planet>";
+    }
+    const std::string path =
+        MapFile("<Info><Size>0</Size><Stars>2</Stars><Planets>6</Planets><Resources>1</Resources>"
+                "<AsteroidFields>1</AsteroidFields></Info><Race><Human>0</Human></Race>"
+                "<Star Name=\"Alpha\"><CustomName>1</CustomName><X>1</X><Y>1</Y><Pattern>0.25</Pattern>"
+                "<Density>0.4</Density></Star>"
+                "<Star Name=\"Beta\"><CustomName>1</CustomName><X>7</X><Y>7</Y><Pattern>0.75</Pattern></Star>"
+                "<Star Name=\"Gamma\"><CustomName>1</CustomName><X>4</X><Y>7</Y></Star>" +
+                planets +
+                "<Resource><X>3</X><Y>6</Y><Type>1</Type></Resource><Resource><X>4</X><Y>6</Y><Type>2</Type></Resource>"
+                "<AsteroidField><X>8</X><Y>2</Y><Star>Alpha</Star></AsteroidField>"
+                "<AsteroidField><X>8</X><Y>4</Y><Star>Beta</Star></AsteroidField>");
+    ReleaseHeld();
+
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    SeedRuntimeRandom(5);
+    galaxy->synchronousWorkers = 1;
+    const NewGameSetup setup = MapGameSetup(path, {{0, 0}, {1, 1}});
+    ASSERT_TRUE(galaxy->NewGame(setup));
+    mapper = GetGlobalSectorMapper();
+
+    EXPECT_EQ(galaxy->starCount, 2) << "the third star is past the map's count";
+    EXPECT_EQ(galaxy->planetCount, 6);
+    EXPECT_EQ(galaxy->resourceCount, 1);
+    EXPECT_EQ(galaxy->asteroidFieldCount, 1);
+    const classStar* alpha = galaxy->stars[0];
+    const classStar* beta = galaxy->stars[1];
+    EXPECT_FLOAT_EQ(alpha->GetPattern(), 0.25f);
+    EXPECT_FLOAT_EQ(alpha->GetDensity(), 0.4f);
+    EXPECT_FLOAT_EQ(beta->GetPattern(), 0.75f);
+    EXPECT_FLOAT_EQ(beta->GetDensity(), 0.0f) << "as the map has it";
+
+    std::map<std::string, const classPlanet*> byName;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        byName[planet->GetName()] = planet;
+    }
+    ASSERT_EQ(byName.count("Shaped"), 1u);
+    ASSERT_EQ(byName.count("Outside"), 1u);
+    ASSERT_EQ(byName.count("Mooned"), 1u);
+    ASSERT_EQ(byName.count("Ringed"), 1u);
+    EXPECT_EQ(byName["Kept"]->GetBaseInfluence(), 7);
+    // The unowned planets without influence: each 0-4, and not all the nothing the map wrote.
+    int32_t drawn = 0;
+    for (const char* name : {"Shaped", "Outside", "Mooned", "Ringed"}) {
+        const int32_t influence = byName[name]->GetBaseInfluence();
+        EXPECT_GE(influence, 0) << name;
+        EXPECT_LE(influence, 4) << name;
+        drawn += influence;
+    }
+    EXPECT_GT(drawn, 0);
+
+    const classPlanet* shaped = byName["Shaped"];
+    EXPECT_STREQ(shaped->GetTerrainFile(), "Rocky_w64_h32.raw");
+    EXPECT_STREQ(shaped->GetTextureFile(), "Rocky");
+    EXPECT_EQ(shaped->IsCustomPlanet(), 1);
+    EXPECT_STREQ(byName["Outside"]->GetTerrainFile(), "") << "a height map outside the game's folders is refused";
+    EXPECT_EQ(byName["Outside"]->IsCustomPlanet(), 0);
+
+    EXPECT_EQ(shaped->HasRing(), 1);
+    EXPECT_FLOAT_EQ(shaped->GetRingValue(0), 40.0f);
+    EXPECT_FLOAT_EQ(shaped->GetRingValue(1), 45.0f);
+    EXPECT_FLOAT_EQ(shaped->GetRingValue(2), 40.0f);
+    EXPECT_FLOAT_EQ(byName["Ringed"]->GetRingValue(0), 20.0f);
+    EXPECT_FLOAT_EQ(byName["Ringed"]->GetRingValue(1), 23.0f);
+    // The looks are drawn: moons 0-16, rings 0-5, and not every one the first.
+    int32_t looks = 0;
+    for (const char* name : {"Outside", "Mooned"}) {
+        EXPECT_EQ(byName[name]->HasMoon(), 1) << name;
+        EXPECT_LE(byName[name]->GetMoonNumber(), 16) << name;
+        looks += byName[name]->GetMoonNumber();
+    }
+    for (const char* name : {"Shaped", "Ringed"}) {
+        EXPECT_LE(byName[name]->GetRingNumber(), 5) << name;
+        looks += byName[name]->GetRingNumber();
+    }
+    EXPECT_GT(looks, 0);
+    ResetGameProcessManager();
+}
+
 TEST_F(CustomMapTest, AMapWrittenWithAHomelessCivilizationLetsPlayersStartWithoutAHomeworld) {
     StoreRaces({0, 1, 4});
     // Civilizations 0 and 1 own three colonies each, the first of them their homeworld;
@@ -395,7 +511,7 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     // Ships of map player 2 (tied to the Vodadoda, slot 2) and one of player 3; the loader makes
     // player 2's for slot 5.
     const std::string path = MapFile(
-        "<Info><Size>0</Size><Planets>1</Planets></Info><Race><Vodadoda>2</Vodadoda></Race>"
+        "<Info><Size>0</Size><Stars>1</Stars><Planets>1</Planets></Info><Race><Vodadoda>2</Vodadoda></Race>"
         "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y></Star>"
         "<Planet Name=\"Home\"><CustomName>1</CustomName><X>5</X><Y>5</Y><Star>Raistimor</Star></Planet>"
         "<Ship Name=\"T\"><DisplayName>Troop One</DisplayName><X>5</X><Y>5</Y><Type>Trooper</Type><Owner>2</Owner>"
@@ -450,7 +566,8 @@ TEST_F(CustomMapTest, TheKeshVarinsBringTheMapShipsOfTheirOwnerIndex) {
     // The KeshVarins are map player 13 here: their planet and two ships, one under that index and
     // one under their slot (as the game's own map writer gives ships); map player 0's is not theirs.
     const std::string path = MapFile(
-        "<Info><Size>0</Size><Planets>2</Planets></Info><Race><Human>0</Human><KeshVarins>13</KeshVarins></Race>"
+        "<Info><Size>0</Size><Stars>1</Stars><Planets>2</Planets></Info><Race><Human>0</Human><KeshVarins>13</"
+        "KeshVarins></Race>"
         "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y></Star>"
         "<Planet Name=\"Kesh\"><CustomName>1</CustomName><Homeworld>1</Homeworld><X>5</X><Y>5</Y>"
         "<Star>Raistimor</Star><Owner>13</Owner><Quality>12</Quality></Planet>"

@@ -145,10 +145,30 @@ TEST_F(RetireTest, RemovedRallyPointsAndAnomaliesGo) {
             break;
         }
     }
+    // However the point went (disbanded, cancelled or given up by a computer player), every colony
+    // that still sends its new ships there forgets it, whoever owns the colony; a colony with
+    // another point keeps that one.
+    std::vector<classColony*> colonies;
+    for (classColony* colony : galaxy->colonies) {
+        if (colony != nullptr) {
+            colonies.push_back(colony);
+        }
+    }
+    ASSERT_GE(colonies.size(), 3u);
+    ASSERT_EQ(colonies[1]->owner, 1);
+    classRallyPoint* other = galaxy->CreateRallyPoint(0);
+    colonies[0]->SetRallyTarget(point);
+    colonies[1]->SetRallyTarget(point);
+    colonies[2]->SetRallyTarget(other);
     const uint32_t points = galaxy->rallyPointList->Count();
     galaxy->RetireIdleShipTypes();
     EXPECT_EQ(galaxy->rallyPointList->Count(), points - 1);
     EXPECT_EQ(ship->pTargetRallyPoint, nullptr);
+    for (classColony* colony : {colonies[0], colonies[1]}) {
+        EXPECT_EQ(colony->rallyTarget, nullptr) << colony->owner;
+        EXPECT_EQ(colony->rallyTargetId, -1) << colony->owner;
+    }
+    EXPECT_EQ(colonies[2]->rallyTarget, other);
     if (anomaly >= 0) {
         EXPECT_EQ(galaxy->anomalies[static_cast<size_t>(anomaly)], nullptr);
     }
@@ -189,6 +209,29 @@ TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
     EXPECT_TRUE(HasDesign(*galaxy, built));
     // The graphics let go of the retired design and of the human player's, which stays listed.
     EXPECT_EQ(hooks.CallsNamed("ReleaseDesignGraphics").size(), 2u);
+}
+
+// A ship in refit keeps the design it is being turned into: with its old design still flown, the
+// new one is in use until the refit is done.
+TEST_F(RetireTest, TheDesignOfARefitUnderWayIsInUse) {
+    MakeGameOfTwoNamedPlayers();
+    classCivilization* computer = galaxy->civs[1];
+    classShipTypes* old = AddDesign(computer, false);
+    classShipTypes* refit = AddDesign(computer, true);
+    classShipTypes* done = AddDesign(computer, true);
+    classStarShip* ship = AddShip(1, old->designId);
+    ship->nUpgradeTypeID = refit->designId;
+    ship->nUpgradeTurns = 2;
+    classStarShip* finished = AddShip(1, old->designId);
+    // A refit that has no turns left names its design no longer.
+    finished->nUpgradeTypeID = done->designId;
+    finished->nUpgradeTurns = 0;
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        galaxy->RetireIdleShipTypes();
+    }
+    EXPECT_TRUE(HasDesign(*galaxy, refit));
+    EXPECT_EQ(refit->idlePasses, 0);
+    EXPECT_FALSE(HasDesign(*galaxy, done));
 }
 
 TEST_F(RetireTest, IdleEventDesignsAreRetiredWhoeverOwnsThem) {

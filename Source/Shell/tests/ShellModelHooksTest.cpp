@@ -2,10 +2,15 @@
 // name is cached, and the saved game's table of them written and read back, also from a worker.
 #include "Shell/ShellModelHooks.h"
 
+#include "ShellTestSupport.h"
+
 #include "Core/ModelServices.h"
 #include "Galaxy/WorkerHookQueue.h"
 #include "Graphics/ShipConfig.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Platform/Gfx/Texture.h"
 #include "Rendra/ResourceManager.h"
+#include "Window/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +183,25 @@ TEST(ShellModelHooksTest, ARetiredDesignsConfigurationLeavesTheCacheByItsFileNam
     EXPECT_EQ(hooks.FindResourceFile("Gfx\\AgentIcon.png"), "Gfx\\AgentIcon.png");
     ClearShipConfigCache();
     RemoveShellServices();
+}
+
+namespace {
+class ShellModelHooksDeviceTest : public ShellTest {};
+} // namespace
+
+// A retired design's thumbnail leaves the texture cache with its models; other pictures stay.
+TEST_F(ShellModelHooksDeviceTest, ARetiredDesignsThumbnailLeavesTheTextureCache) {
+    gfx::NullDevice* device = MakeDevice();
+    gfx::Ref<gfx::Texture> thumbnail;
+    gfx::Ref<gfx::Texture> other;
+    for (auto* texture : {&thumbnail, &other}) {
+        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture->Out()),
+                  gfx::kOk);
+    }
+    AddCachedTexture("Gfx\\Thumbnails\\DE_Lancer_7.png", thumbnail.Get());
+    AddCachedTexture("Gfx\\Thumbnails\\DE_Scout_3.png", other.Get());
+    InterfaceHooks().ReleaseDesignGraphics("Default_Lancer_7", "Gfx\\Thumbnails\\DE_Lancer_7.png");
+    EXPECT_FALSE(IsTextureCached("Gfx\\Thumbnails\\DE_Lancer_7.png"));
+    EXPECT_TRUE(IsTextureCached("Gfx\\Thumbnails\\DE_Scout_3.png"));
+    ReleaseCachedTextures("*");
 }

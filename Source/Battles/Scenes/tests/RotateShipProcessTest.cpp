@@ -3,7 +3,11 @@
 // battle both sides turn after a short wait.
 #include "Battles/Scenes/RotateShipProcess.h"
 
+#include "Battles/ObjectProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Ships/RetireIdleShipTypes.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/MapTestSupport.h"
 
@@ -121,4 +125,31 @@ TEST_F(RotateShipTest, TwoShipsFaceEachOtherAfterTheWaitAndAStarbaseOrAPlanetDoe
         otherShip->ClearPath(true);
         row += 3;
     }
+}
+
+// A destroyed ship is freed on the purge's fifth pass; a turn still shown for it is stopped
+// before, and one that holds only living ships runs on.
+TEST_F(RotateShipTest, ThePurgeStopsAShownTurnOfTheShipItFrees) {
+    auto* doomed = new classStarShip;
+    doomed->SetOwner(1);
+    doomed->AddToList(galaxy->shipList);
+    classStarShip* target = AddShip(2, 2, 4);
+    classStarShip* bystander = AddShip(3, 5, 5);
+    ProcessPtr onDoomed(new CRotateShipProcess(doomed, target));
+    ProcessPtr onOthers(new CRotateShipProcess(bystander, target));
+    // Both wait (paused) as a presentation still on screen would.
+    for (const ProcessPtr& process : {onDoomed, onOthers}) {
+        process->TogglePause();
+        GameProcessManager().Attach(process);
+    }
+    doomed->SetDestroyed(1);
+    for (int32_t pass = 1; pass <= 4; ++pass) {
+        RetireIdleShipTypes(*galaxy, KillProcessesReferringTo);
+        EXPECT_FALSE(onDoomed->IsDead()) << "the ship is still held on pass " << pass;
+    }
+    RetireIdleShipTypes(*galaxy, KillProcessesReferringTo);
+    EXPECT_TRUE(galaxy->deadShips.empty()) << "freed";
+    EXPECT_TRUE(onDoomed->IsDead());
+    EXPECT_FALSE(onOthers->IsDead());
+    ResetGameProcessManager();
 }
