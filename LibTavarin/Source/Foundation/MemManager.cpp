@@ -10,9 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include <sys/mman.h>
+
 namespace {
 constexpr uint8_t kGuardByte = 0xCC;
 constexpr size_t kGuardSize = 8;
+constexpr size_t kLargePage = size_t{2} << 20;
 constexpr const char* kMemManagerSource = "Source/memman";
 } // namespace
 
@@ -55,6 +58,17 @@ void* MemManager::HeapAllocate(size_t bytes) {
     if (m_failAllocations > 0) {
         --m_failAllocations;
         return nullptr;
+    }
+    if (bytes >= kLargePage) {
+        // A block of megabytes (a saved game's image) comes fresh from the system, and touching it
+        // page by page costs a fault for every 4 KiB: it is asked for in whole large pages instead,
+        // a fault for every 2 MiB. The system may refuse the advice; the block serves all the same.
+        const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        void* block = std::aligned_alloc(kLargePage, rounded);
+        if (block != nullptr) {
+            ::madvise(block, rounded, MADV_HUGEPAGE);
+        }
+        return block;
     }
     return std::malloc(bytes);
 }
