@@ -4,18 +4,16 @@
 #include "Foundation/MemManager.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/LargePages.h"
 #include "Platform/Os/DebugOutput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <sys/mman.h>
-
 namespace {
 constexpr uint8_t kGuardByte = 0xCC;
 constexpr size_t kGuardSize = 8;
-constexpr size_t kLargePage = size_t{2} << 20;
 constexpr const char* kMemManagerSource = "Source/memman";
 } // namespace
 
@@ -59,16 +57,9 @@ void* MemManager::HeapAllocate(size_t bytes) {
         --m_failAllocations;
         return nullptr;
     }
-    if (bytes >= kLargePage) {
-        // A block of megabytes (a saved game's image) comes fresh from the system, and touching it
-        // page by page costs a fault for every 4 KiB: it is asked for in whole large pages instead,
-        // a fault for every 2 MiB. The system may refuse the advice; the block serves all the same.
-        const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-        void* block = std::aligned_alloc(kLargePage, rounded);
-        if (block != nullptr) {
-            ::madvise(block, rounded, MADV_HUGEPAGE);
-        }
-        return block;
+    if (bytes >= largepages::kLargePage) {
+        // A block of megabytes (a saved game's image) comes fresh from the system: in large pages.
+        return largepages::Allocate(bytes);
     }
     return std::malloc(bytes);
 }

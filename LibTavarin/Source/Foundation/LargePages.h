@@ -1,0 +1,49 @@
+// Memory of megabytes asked for in whole large pages: fresh memory costs a fault for every page
+// first touched, and a block of 2 MiB pages takes one fault where 4 KiB pages take 512.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace largepages {
+
+constexpr size_t kLargePage = size_t{2} << 20;
+
+// A block of at least bytes (whole large pages, aligned to one), advised to the system as such;
+// null when there is no memory. The system may refuse the advice: the block serves all the same.
+// Released with std::free.
+inline void* Allocate(size_t bytes) {
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+    if (block != nullptr) {
+        ::madvise(block, rounded, MADV_HUGEPAGE);
+    }
+    return block;
+}
+
+// A container's allocator that takes blocks of at least one large page that way and smaller ones
+// from the usual heap.
+template <class T> struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U> Allocator(const Allocator<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        if (n > static_cast<size_t>(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        const size_t bytes = n * sizeof(T);
+        void* block = bytes >= kLargePage ? Allocate(bytes) : std::malloc(bytes);
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) noexcept { std::free(block); }
+    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+
+} // namespace largepages
