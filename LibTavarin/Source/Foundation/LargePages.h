@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <new>
 
 #include <sys/mman.h>
 
@@ -23,27 +22,5 @@ inline void* Allocate(size_t bytes) {
     }
     return block;
 }
-
-// A container's allocator that takes blocks of at least one large page that way and smaller ones
-// from the usual heap.
-template <class T> struct Allocator {
-    using value_type = T;
-    Allocator() = default;
-    template <class U> Allocator(const Allocator<U>&) noexcept {}
-
-    T* allocate(size_t n) {
-        if (n > static_cast<size_t>(-1) / sizeof(T)) {
-            throw std::bad_array_new_length();
-        }
-        const size_t bytes = n * sizeof(T);
-        void* block = bytes >= kLargePage ? Allocate(bytes) : std::malloc(bytes);
-        if (block == nullptr) {
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* block, size_t) noexcept { std::free(block); }
-    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
-};
 
 } // namespace largepages
