@@ -18,21 +18,23 @@ void CBSplineMotionPath::AddPoint(const gfx::Vec3* position, float length) {
     if (position == nullptr) {
         return;
     }
-    m_points.push_back({*position, length});
+    if (m_count == m_blocks.size() * kBlockPoints) {
+        m_blocks.push_back(std::make_unique<SplinePoint[]>(kBlockPoints));
+    }
+    Point(m_count++) = {*position, length};
     m_totalLength += length;
 }
 
 void CBSplineMotionPath::RemovePoints(uint32_t n) {
-    size_t k = std::min<size_t>(n, m_points.size());
+    size_t k = std::min<size_t>(n, m_count);
     for (size_t i = 0; i < k; ++i) {
-        m_totalLength -= m_points.back().length;
-        m_points.pop_back();
+        m_totalLength -= Point(--m_count).length;
     }
 }
 
 gfx::Vec3 CBSplineMotionPath::PiecePoint(int piece, float t) const {
-    int last = static_cast<int>(m_points.size()) - 1;
-    auto at = [&](int k) -> const gfx::Vec3& { return m_points[std::clamp(k, 0, last)].position; };
+    int last = static_cast<int>(m_count) - 1;
+    auto at = [&](int k) -> const gfx::Vec3& { return Point(static_cast<size_t>(std::clamp(k, 0, last))).position; };
     float t2 = t * t, t3 = t2 * t, s = 1.0f - t;
     float b0 = s * s * s / 6.0f;
     float b1 = (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
@@ -43,20 +45,20 @@ gfx::Vec3 CBSplineMotionPath::PiecePoint(int piece, float t) const {
 
 void CBSplineMotionPath::GetPosition(float distance, gfx::Vec3* outPosition, gfx::Vec3* outDirection,
                                      float* outSquaredLength) {
-    if (outPosition == nullptr || m_points.empty()) {
+    if (outPosition == nullptr || m_count == 0) {
         return;
     }
     size_t i = 0;
     float s = distance;
-    while (i < m_points.size() && s > m_points[i].length) {
-        s -= m_points[i].length;
+    while (i < m_count && s > Point(i).length) {
+        s -= Point(i).length;
         ++i;
     }
-    if (i == m_points.size()) {
+    if (i == m_count) {
         return;
     }
     int piece = static_cast<int>(i);
-    float length = m_points[i].length;
+    float length = Point(i).length;
     float t = length > 0.000001f ? s / length : s;
     *outPosition = PiecePoint(piece, t);
     if (outDirection == nullptr) {
@@ -65,8 +67,8 @@ void CBSplineMotionPath::GetPosition(float distance, gfx::Vec3* outPosition, gfx
     gfx::Vec3 direction;
     if (t > 0.00001f) {
         direction = *outPosition - PiecePoint(piece, t - 0.1f);
-    } else if (m_points.size() >= 2) {
-        direction = m_points[1].position - m_points[0].position;
+    } else if (m_count >= 2) {
+        direction = Point(1).position - Point(0).position;
     } else {
         *outDirection = {};
         if (outSquaredLength != nullptr) {
@@ -81,20 +83,22 @@ void CBSplineMotionPath::GetPosition(float distance, gfx::Vec3* outPosition, gfx
 }
 
 void CBSplineMotionPath::GetPoint(uint32_t index, gfx::Vec3* out) {
-    if (out != nullptr && index < m_points.size()) {
-        *out = m_points[index].position;
+    if (out != nullptr && index < m_count) {
+        *out = Point(index).position;
     }
 }
 
 void CBSplineMotionPath::Reverse() {
-    std::reverse(m_points.begin(), m_points.end());
+    for (size_t i = 0, j = m_count; i + 1 < j; ++i, --j) {
+        std::swap(Point(i), Point(j - 1));
+    }
 }
 
 gfx::Result CBSplineMotionPath::RenderDebug(gfx::Device* device) {
     if (device == nullptr) {
         return gfx::kPointer;
     }
-    int n = static_cast<int>(m_points.size());
+    int n = static_cast<int>(m_count);
     if (n >= 5) {
         m_debugStrip.clear();
         const gfx::Color white(1, 1, 1, 1);

@@ -10,7 +10,9 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/MathTypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SplinePoint {
@@ -49,7 +51,7 @@ public:
     }
     void AddPoint(const gfx::Vec3* position, float length) override;
     void RemovePoints(uint32_t n) override;
-    int GetPointCount() override { return static_cast<int>(m_points.size()); }
+    int GetPointCount() override { return static_cast<int>(m_count); }
     void GetPosition(float distance, gfx::Vec3* outPosition, gfx::Vec3* outDirection, float* outSquaredLength) override;
     void GetPoint(uint32_t index, gfx::Vec3* out) override;
     float GetLength() override { return m_totalLength; }
@@ -61,7 +63,15 @@ public:
     gfx::Vec3 PiecePoint(int piece, float t) const;
 
 private:
-    std::vector<SplinePoint> m_points;
+    // A battle's plan adds points for as long as it lasts: they are kept in blocks of fixed size,
+    // so that a long path grows without copying its points to new memory at every growth.
+    static constexpr size_t kBlockShift = 12;
+    static constexpr size_t kBlockPoints = size_t{1} << kBlockShift;
+    SplinePoint& Point(size_t i) { return m_blocks[i >> kBlockShift][i & (kBlockPoints - 1)]; }
+    const SplinePoint& Point(size_t i) const { return m_blocks[i >> kBlockShift][i & (kBlockPoints - 1)]; }
+
+    std::vector<std::unique_ptr<SplinePoint[]>> m_blocks;
+    size_t m_count = 0;
     float m_totalLength = 0;
     std::vector<LITCOLOREDVERTEX> m_debugStrip;
 };

@@ -63,12 +63,16 @@ template <size_t N> bool ReadTable(ImageReader& in, std::array<int32_t, N>& tabl
     return in.ReadTable(table.data(), N);
 }
 
+// The values side by side, as Int writes and reads each of them: one copy of the whole run (the
+// statistics histories alone are some thousands of values per civilization).
 void WriteRaw(ImageWriter& out, const int32_t* values, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        out.Int(values[i]);
-    }
+    out.Bytes(values, static_cast<uint32_t>(count * sizeof(int32_t)));
 }
 bool ReadRaw(ImageReader& in, int32_t* values, size_t count) {
+    if (in.Fits(count, sizeof(int32_t))) {
+        return in.Bytes(values, static_cast<uint32_t>(count * sizeof(int32_t)));
+    }
+    // Short of bytes: each value read in turn, as far as the image goes (the rest zero).
     bool ok = true;
     for (size_t i = 0; i < count; ++i) {
         ok = in.Int(values[i]) && ok;

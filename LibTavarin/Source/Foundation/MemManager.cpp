@@ -4,6 +4,7 @@
 #include "Foundation/MemManager.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/LargePages.h"
 #include "Platform/Os/DebugOutput.h"
 
 #include <cstdlib>
@@ -55,6 +56,10 @@ void* MemManager::HeapAllocate(size_t bytes) {
     if (m_failAllocations > 0) {
         --m_failAllocations;
         return nullptr;
+    }
+    if (bytes >= largepages::kLargePage) {
+        // A block of megabytes (a saved game's image) comes fresh from the system: in large pages.
+        return largepages::Allocate(bytes);
     }
     return std::malloc(bytes);
 }
