@@ -21,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -179,6 +180,29 @@ void BM_ComputerTestGameMemory(benchmark::State& state) {
         state.counters["turn_reached"] = game.Galaxy().turn;
     }
 }
+// The heap one civilization's message history holds after as many messages as every
+// civilization of a long game was told in one measured game (93,452 by turn 1000), each a line of
+// about sixty characters.
+void BM_MessageHistoryMemory(benchmark::State& state) {
+    const int32_t messages = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        const double before = HeapMegabytes();
+        auto civ = std::make_unique<classCivilization>(0);
+        classCivMessage message;
+        message.type = kMessageTechResearched;
+        for (int32_t i = 0; i < messages; ++i) {
+            message.turn = i / 100;
+            message.SetText(("Our scientists have finished researching Subspace Field Theory " + std::to_string(i))
+                                .substr(0, 60)
+                                .c_str());
+            civ->AddToMessageHistory(message, false);
+        }
+        state.counters["history_MB"] = HeapMegabytes() - before;
+        state.counters["messages"] = civ->GetMessageHistoryCount();
+    }
+}
+BENCHMARK(BM_MessageHistoryMemory)->Arg(93452)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ComputerTestGameMemory)
     ->ArgNames({"seed"})
     ->Arg(424242)

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "Civs/CivMessage.h"
-#include "Civs/CivMessageHistory.h"
 #include "Civs/HistoryTables.h"
 #include "Core/Limits.h"
 #include "Rules/CivilizationRules.h"

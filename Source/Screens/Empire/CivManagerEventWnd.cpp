@@ -2,7 +2,6 @@
 #include "Screens/Empire/CivManagerEventWnd.h"
 
 #include "Civs/CivMessage.h"
-#include "Civs/CivMessageHistory.h"
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
