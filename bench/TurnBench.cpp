@@ -156,8 +156,8 @@ double HistoryMessages(classGalaxy& galaxy) {
 
 // Memory over a long game: the largest galaxy, the most civilizations, the generation's own
 // majors, played to turn 500 and 1000 with the seed given (goals: the game's heap and the peak
-// resident memory under 64 MB at turn 500 and under 80 MB at turn 1000).
-//     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench Memory
+// resident memory under 64 MB at turn 500 and under 80 MB at turn 1000). Run one seed a process:
+//     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench GameMemory/seed:424242
 void BM_ComputerTestGameMemory(benchmark::State& state) {
     ComputerTestGameSetup setup;
     setup.galaxySize = 6;
@@ -166,6 +166,8 @@ void BM_ComputerTestGameMemory(benchmark::State& state) {
     setup.generatedMajors = true;
     setup.seed = static_cast<uint32_t>(state.range(0));
     for (auto _ : state) {
+        // The peak starts again here, so that a run after another reports its own.
+        std::ofstream("/proc/self/clear_refs") << "5";
         ComputerTestGame game(setup);
         for (const int32_t turn : {500, 1000}) {
             const double cpuStart = ProcessCpuSeconds();
