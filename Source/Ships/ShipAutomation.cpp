@@ -12,6 +12,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/Tech.h"
+#include "Ships/Fleet.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 
@@ -342,11 +343,36 @@ int32_t classStarShip::UseSpaceTruck(CAsteroidField* field, int32_t improvementK
         return 0;
     }
     field->SetMiningKind(improvementKind);
-    // Fleets hand the job to a member truck; a single truck starts it itself.
-    StartTruckJob(field);
-    ClearOrders(1);
-    if (IsSelected()) {
-        MapViewHooks().SelectShip(this);
+    const bool selected = IsSelected();
+    if (!IsFleet()) {
+        StartTruckJob(field);
+        ClearOrders(1);
+        if (selected) {
+            MapViewHooks().SelectShip(this);
+        }
+        return 1;
+    }
+    // A fleet hands the job to its first truck, which leaves the fleet with the fleet's automatic
+    // improvement; the others go on, and a fleet left with one ship is dissolved.
+    auto* fleet = static_cast<CFleet*>(this);
+    const int32_t movesLeft = nMovesLeft;
+    const bool autoImprove = bAutoImprove != 0;
+    classStarShip* truck = fleet->TakeMemberWithAbility(kShipAbilitySpaceTruck);
+    if (truck == nullptr) {
+        return 0;
+    }
+    if (movesLeft <= 0) {
+        truck->nMovesLeft = 0;
+        nMovesLeft = 0;
+    }
+    truck->StartTruckJob(field);
+    truck->ClearOrders(1);
+    truck->SetAutoImprove(autoImprove);
+    if (!fleet->IsDestroyed() && fleet->GetMemberCount() < 2) {
+        fleet->Disband();
+    }
+    if (selected) {
+        MapViewHooks().SelectShip(fleet->IsDestroyed() ? truck : this);
     }
     return 1;
 }
@@ -396,7 +422,11 @@ void classStarShip::StartTruckJob(CAsteroidField* field) {
     }
     pTruckJobTarget = field;
     if (IsInFleet()) {
-        nFleetID = -1;
+        if (classStarShip* fleet = GetFleet(); fleet != nullptr && fleet->IsFleet()) {
+            static_cast<CFleet*>(fleet)->RemoveShip(this, 1, 1);
+        } else {
+            nFleetID = -1;
+        }
     }
     if (nTruckJobTurns == 0) {
         CompleteConstruction();

@@ -1,6 +1,7 @@
 // Carrying out a ship's planned path: preparing the move (re-aiming at moving targets and planning
 // for automation, computer players and freighters), stepping through it within one call, jumping
 // ships the human player cannot see, and animating ships on screen frame by frame.
+#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
@@ -8,6 +9,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
 
 #include <cmath>
 
@@ -61,6 +63,42 @@ bool IsSameMapTile(const Vec3& a, const Vec3& b) {
     return static_cast<int32_t>(a.x) / 100 == static_cast<int32_t>(b.x) / 100 &&
            static_cast<int32_t>(a.y) / 100 == static_cast<int32_t>(b.y) / 100;
 }
+
+// A freighter with no path along its route: it heads for the route's next end again, restarts from
+// the source when no path leads there, and is lost when it has no route at all.
+int32_t PrepareRouteAgain(classStarShip& ship) {
+    ship.ClearOrders(0);
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+    classTradeRoute* route = owner != nullptr ? owner->FindTradeRouteByFreighter(&ship) : nullptr;
+    if (route == nullptr) {
+        DebugMessage("%s has no trade route.", ship.GetName().c_str());
+        ship.nFreighterLosses = 3;
+        ship.Destroy(1);
+        return 1;
+    }
+    if (classPlanet* next = route->currentEnd) {
+        // Off its route's one path (pushed aside, or the path changed under it): it heads for the
+        // end it was going to, and when no path leads there the route starts it again from the
+        // source.
+        ship.pTargetPlanet = next;
+        ship.SetDestination(next->GetPosition(), false);
+        if (ship.PlotPathToDestination() != 0) {
+            route->RestartFreighter();
+            if (ship.GetPathHead() != nullptr) {
+                ship.nMovesLeft = 1;
+            }
+        }
+    } else {
+        DebugMessage("%s has corrupt trade route.", ship.GetName().c_str());
+    }
+    if (ship.GetOwner() == g_currentPlayer && ship.HasOrders() && ship.GetPathHead() != nullptr) {
+        ship.bAIMove = 1;
+        return 0;
+    }
+    return ship.GetPathHead() == nullptr ? 1 : 0;
+}
+
 } // namespace
 
 bool classStarShip::HumanIdle() const {
@@ -111,9 +149,7 @@ int32_t classStarShip::PrepareMove() {
             }
             return 0;
         }
-        // Without trade routes to restart, a freighter that finds no way stays where it is.
-        ClearOrders(0);
-        return pPathHead == nullptr ? 1 : 0;
+        return PrepareRouteAgain(*this);
     }
     UnstickFromStack();
     const CSectorMapper* mapper = GetSectorMapper();

@@ -1,6 +1,10 @@
 // Fleets: who may join, the sums over the members, merged moves, members taken out by ability,
 // the clean-up after a battle, disbanding, and destruction of a member.
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/Planet.h"
 #include "ShipBattleTestSupport.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -179,6 +183,48 @@ TEST_F(FleetTest, ADestroyedMemberLeavesItsFleet) {
     EXPECT_TRUE(a->IsDestroyed());
     EXPECT_TRUE(c->IsDestroyed());
     EXPECT_TRUE(fleet->IsDestroyed());
+}
+
+// A fleet ordered onto an asteroid field hands the job to its space truck: the truck leaves the
+// fleet with the fleet's automatic improvement and works the field, the fleet keeps its moves and
+// goes on, and a fleet left with one ship is dissolved.
+TEST_F(FleetTest, AFleetArrivingOnItsFieldHandsTheJobToItsTruck) {
+    AddPlanet(0, 2, 2)->SetOwner(0);
+    for (const int32_t escorts : {1, 2}) {
+        SCOPED_TRACE(escorts);
+        CAsteroidField field;
+        field.SetId(0);
+        field.SetSectorMapper(mapper);
+        field.SetActive(1);
+        field.MoveToTile(10, 4);
+        CFleet* fleet = Fleet(0, 9, 4, 10 + escorts);
+        classStarShip* truck = Warship(0, 9, 4, {});
+        truck->nAbilities |= kShipAbilitySpaceTruck;
+        ASSERT_EQ(fleet->AddShip(truck), 1);
+        for (int32_t i = 0; i < escorts; ++i) {
+            ASSERT_EQ(fleet->AddShip(Warship(0, 9, 4, {Weapon(0, 2)})), 1);
+        }
+        fleet->bAutoImprove = 1;
+        fleet->SetTargetObject(&field);
+        fleet->MoveToTile(10, 4);
+        fleet->nMoveMode = kMoveStepEnded;
+        fleet->OnEnterAsteroidField(&field);
+
+        EXPECT_EQ(truck->GetFleetID(), -1) << "the truck leaves the fleet";
+        EXPECT_EQ(std::count(fleet->vecMembers.begin(), fleet->vecMembers.end(), truck), 0);
+        EXPECT_EQ(truck->bAutoImprove, 1) << "with the fleet's automatic improvement";
+        EXPECT_EQ(fleet->nTruckJobTurns, 0) << "the fleet itself takes no job";
+        EXPECT_EQ(fleet->pTruckJobTarget, nullptr);
+        if (escorts == 1) {
+            EXPECT_TRUE(fleet->IsDestroyed()) << "a fleet of one is dissolved";
+        } else {
+            EXPECT_FALSE(fleet->IsDestroyed());
+            EXPECT_EQ(fleet->GetMemberCount(), 2u);
+            EXPECT_FALSE(fleet->HasAbility(kShipAbilitySpaceTruck));
+        }
+        fleet->vecMembers.clear();
+        truck->pTruckJobTarget = nullptr;
+    }
 }
 
 } // namespace

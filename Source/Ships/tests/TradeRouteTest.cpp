@@ -532,6 +532,45 @@ TEST_F(TradeRouteTest, RouteThatCannotRestartLetsItsFreighterGoOnTheMap) {
     EXPECT_EQ(route->freighter, nullptr);
 }
 
+// A freighter pushed off its route's one path finds no path along it. It heads for the end it was
+// going to, and when no path leads there the route starts it again from the source; on the next
+// turn it goes on along the route.
+TEST_F(TradeRouteTest, AFreighterOffItsRoutesPathIsStartedAgainFromTheSource) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    ASSERT_EQ(route->currentEnd, destination);
+    ship->ClearPath(true);
+    ship->SetPosition(TileCentre(source->GetTileX() + 2, source->GetTileY() + 3));
+    ship->UpdateSector();
+    ship->nMovesLeft = 3;
+    EXPECT_EQ(ship->PrepareMove(), 1) << "it starts moving next turn";
+    EXPECT_TRUE(ship->IsOnTradeRoute());
+    EXPECT_EQ(ship->pTargetPlanet, destination);
+    EXPECT_EQ(ship->GetTileX(), source->GetTileX() + 1) << "on the first step of its route from the source";
+    EXPECT_EQ(ship->GetTileY(), source->GetTileY());
+    EXPECT_EQ(ship->nMovesLeft, 0);
+
+    // What the turn does with a ship that has nothing to do this turn, then the next turn.
+    ship->ClearOrders(1);
+    ship->nBlockedMoves = 0;
+    ship->nMovesLeft = 3;
+    EXPECT_EQ(ship->PrepareMove(), 0);
+    EXPECT_NE(ship->GetPathHead(), nullptr);
+    EXPECT_EQ(ship->pTargetPlanet, destination);
+    EXPECT_TRUE(route->IsEstablished());
+}
+
+// A freighter whose owner holds no route for it any more is lost.
+TEST_F(TradeRouteTest, AFreighterWithoutARouteIsLostWhenItPlansItsMove) {
+    classStarShip* ship = Freighter(1, source);
+    ship->SetOnTradeRoute(1);
+    ship->nMovesLeft = 3;
+    EXPECT_EQ(ship->PrepareMove(), 1);
+    EXPECT_TRUE(ship->IsDestroyed());
+    EXPECT_TRUE(log.Contains("has no trade route."));
+}
+
 TEST_F(TradeRouteTest, FreighterTurnsAroundAtEitherEnd) {
     classTradeRoute* route = Founded();
     ASSERT_NE(route, nullptr);

@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Civs/GameView.h"
 #include "Core/Limits.h"
+#include "Galaxy/Anomaly.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
@@ -50,6 +51,36 @@ bool SoakDestinationOf(const classStarShip& ship, int32_t* x, int32_t* y) {
 
 int32_t SoakTileDistance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     return std::max(std::abs(ax - bx), std::abs(ay - by));
+}
+
+// Whether an anomaly stands on the tile.
+bool SoakAnomalyAt(int32_t x, int32_t y) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    for (int32_t i = 0; galaxy != nullptr && i < kMaxAnomalies; ++i) {
+        const classAnomaly* anomaly = galaxy->GetAnomaly(i);
+        if (anomaly != nullptr && anomaly->GetTileX() == x && anomaly->GetTileY() == y) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of the anomaly the object is, or -1.
+int32_t SoakAnomalyIndexOf(const XRObject* object) {
+    const classGalaxy* galaxy = GameView::Galaxy();
+    for (int32_t i = 0; galaxy != nullptr && object != nullptr && i < kMaxAnomalies; ++i) {
+        if (galaxy->GetAnomaly(i) == object) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Whether the anomaly of the index is gone or surveyed by another ship than the one named.
+bool SoakAnomalyTakenFrom(int32_t index, int32_t shipId) {
+    const classAnomaly* anomaly = GameView::Galaxy() != nullptr ? GameView::Galaxy()->GetAnomaly(index) : nullptr;
+    return anomaly == nullptr || anomaly->IsDestroyed() != 0 ||
+           (anomaly->GetSurveyingShipId() >= 0 && anomaly->GetSurveyingShipId() != shipId);
 }
 
 std::string SoakCivName(const classCivilization& civ) {
@@ -207,6 +238,7 @@ void SoakChecks::BeforeEndTurn() {
         // End Turn carries a ship's orders out with the moves it has left (none after a blocked step).
         mark.movesLeft = ship.nMovesLeft;
         mark.name = ship.GetName();
+        mark.anomaly = SoakAnomalyIndexOf(ship.GetOrderTarget());
         mark.before = SoakShipDriverState(ship);
         m_marks[ship.GetId()] = mark;
     });
@@ -285,8 +317,16 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
             Count("ships");
             continue;
         }
-        // Sent elsewhere during the turn (a computer player's new plan as it moved): nothing to tell.
-        if (bound && (destX != mark.destX || destY != mark.destY)) {
+        // Taken elsewhere by an anomaly's jump (the anomaly goes along and stands on the ship's new
+        // tile), or further from where it stood than its moves could carry it: not its orders' doing.
+        if (SoakAnomalyAt(ship.GetTileX(), ship.GetTileY()) ||
+            SoakTileDistance(mark.tileX, mark.tileY, ship.GetTileX(), ship.GetTileY()) > mark.movesLeft) {
+            continue;
+        }
+        // Sent elsewhere during the turn (a computer player's new plan as it moved), or its orders
+        // dropped because the anomaly it was sent to was surveyed by another ship: nothing to tell.
+        if ((bound && (destX != mark.destX || destY != mark.destY)) ||
+            (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id))) {
             continue;
         }
         Count("ships");

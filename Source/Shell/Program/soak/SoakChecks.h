@@ -60,6 +60,8 @@ private:
         int32_t tileX = 0, tileY = 0;
         int32_t destX = -1, destY = -1;
         int32_t movesLeft = 0;
+        // The anomaly it was sent to survey, by index, or -1.
+        int32_t anomaly = -1;
         std::string name;
         // Where the turn's driver had it, for a failure's report.
         std::string before;

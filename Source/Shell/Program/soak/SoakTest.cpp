@@ -173,7 +173,15 @@ protected:
     // --- bookkeeping
     void Note(const std::string& step) {
         if (watch) {
-            watch->SetPlace(Turn(), actions, step);
+            // A dying process prints where it stood and what the human did last.
+            std::string place = step;
+            if (!recent.empty()) {
+                place += "\n[ soak ] the last actions:";
+                for (const std::string& action : recent) {
+                    place += "\n  " + action;
+                }
+            }
+            watch->SetPlace(Turn(), actions, place);
         }
         if (settings.trace) {
             std::printf("[ soak ] turn %d action %lld: %s\n", Turn(), static_cast<long long>(actions), step.c_str());

@@ -24,7 +24,7 @@ namespace {
 
 // The line printed when the process dies: kept ready in a fixed buffer, as a dying process (a
 // signal handler, the sanitizer's report) should not allocate.
-char g_soakLastWords[2048] = "[ soak ] died before the game began\n";
+char g_soakLastWords[8192] = "[ soak ] died before the game began\n";
 std::atomic<bool> g_soakSpoken{false};
 
 void SpeakLastWords() {
@@ -82,7 +82,7 @@ void SoakWatch::Beat() {
 void SoakWatch::SetPlace(int32_t turn, int64_t action, const std::string& step) {
     std::lock_guard<std::mutex> lock(m_lock);
     std::snprintf(g_soakLastWords, sizeof g_soakLastWords,
-                  "[ soak ] the process died on turn %d at action %lld (%s)\n[ soak ] replay: %s\n", turn,
+                  "[ soak ] the process died on turn %d at action %lld: %s\n[ soak ] replay: %s\n", turn,
                   static_cast<long long>(action), step.c_str(), m_replay.c_str());
 }
 
