@@ -9,15 +9,19 @@
 // The goal case, the largest galaxy with the most civilizations, plays on to turn 500: a turn's
 // goal is under 50 ms over turns 191-200 and under 100 ms over turns 491-500. It runs alone with
 //     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench Largest
+#include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -41,15 +45,37 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1.0e9;
 }
 
+// The heap the process holds in use, in megabytes: the game's own memory once the fixture's
+// records are emptied.
+double HeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Plays on to the turn one turn at a time, emptying the fixture's records of the interface's
+// notices after each: they are the benchmark's, not the game's, and would grow without end.
+void PlayTo(ComputerTestGame& game, int32_t turn) {
+    for (int32_t next = game.Galaxy().turn + 1; next <= turn; ++next) {
+        game.PlayUntilTurn(next);
+        game.ModelHooksRecord().calls.clear();
+        game.ModelHooksRecord().calls.shrink_to_fit();
+        game.TurnHooksRecord().calls.clear();
+        game.TurnHooksRecord().calls.shrink_to_fit();
+        if (game.Galaxy().turn < next) {
+            return;
+        }
+    }
+}
+
 // Mean seconds per turn from the start turn to the end turn; the slowest single turn goes to
 // slowest, the mean CPU seconds of the process per turn to cpu.
 double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowest = nullptr, double* cpu = nullptr) {
-    game.PlayUntilTurn(from);
+    PlayTo(game, from);
     const double startCpu = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     auto turnStart = start;
     for (int32_t turn = from + 1; turn <= to; ++turn) {
-        game.PlayUntilTurn(turn);
+        PlayTo(game, turn);
         const auto now = std::chrono::steady_clock::now();
         if (slowest != nullptr) {
             *slowest = std::max(*slowest, std::chrono::duration<double>(now - turnStart).count());
@@ -114,6 +140,75 @@ BENCHMARK(BM_ComputerTestGameTurns)
     ->Name("BM_ComputerTestGameTurns_Largest")
     ->ArgNames({"size", "civs", "generated", "to500"})
     ->Args({6, kMostCivilizations, 1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// The number of messages every civilization's history holds.
+double HistoryMessages(classGalaxy& galaxy) {
+    double count = 0;
+    for (const auto& civ : galaxy.civs) {
+        if (civ != nullptr) {
+            count += civ->GetMessageHistoryCount();
+        }
+    }
+    return count;
+}
+
+// Memory over a long game: the largest galaxy, the most civilizations, the generation's own
+// majors, played to turn 500 and 1000 with the seed given (goals: the game's heap and the peak
+// resident memory under 64 MB at turn 500 and under 80 MB at turn 1000). Run one seed a process:
+//     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench GameMemory/seed:424242
+void BM_ComputerTestGameMemory(benchmark::State& state) {
+    ComputerTestGameSetup setup;
+    setup.galaxySize = 6;
+    setup.civilizations = kMostCivilizations;
+    setup.synchronous = false;
+    setup.generatedMajors = true;
+    setup.seed = static_cast<uint32_t>(state.range(0));
+    for (auto _ : state) {
+        // The peak starts again here, so that a run after another reports its own.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        ComputerTestGame game(setup);
+        for (const int32_t turn : {500, 1000}) {
+            const double cpuStart = ProcessCpuSeconds();
+            PlayTo(game, turn);
+            const std::string at = "_at_" + std::to_string(turn);
+            state.counters["heap_MB" + at] = HeapMegabytes();
+            state.counters["rss_MB" + at] = StatusMegabytes("VmRSS:");
+            state.counters["peak_rss_MB" + at] = StatusMegabytes("VmHWM:");
+            state.counters["history_messages" + at] = HistoryMessages(game.Galaxy());
+            state.counters["cpu_s_to" + at.substr(3)] = ProcessCpuSeconds() - cpuStart;
+        }
+        state.counters["turn_reached"] = game.Galaxy().turn;
+    }
+}
+// The heap one civilization's message history holds after as many messages as every
+// civilization of a long game was told in one measured game (93,452 by turn 1000), each a line of
+// about sixty characters.
+void BM_MessageHistoryMemory(benchmark::State& state) {
+    const int32_t messages = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        const double before = HeapMegabytes();
+        auto civ = std::make_unique<classCivilization>(0);
+        classCivMessage message;
+        message.type = kMessageTechResearched;
+        for (int32_t i = 0; i < messages; ++i) {
+            message.turn = i / 100;
+            message.SetText(("Our scientists have finished researching Subspace Field Theory " + std::to_string(i))
+                                .substr(0, 60)
+                                .c_str());
+            civ->AddToMessageHistory(message, false);
+        }
+        state.counters["history_MB"] = HeapMegabytes() - before;
+        state.counters["messages"] = civ->GetMessageHistoryCount();
+    }
+}
+BENCHMARK(BM_MessageHistoryMemory)->Arg(93452)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ComputerTestGameMemory)
+    ->ArgNames({"seed"})
+    ->Arg(424242)
+    ->Arg(20261227)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 } // namespace

@@ -1,11 +1,15 @@
 // One message of a civilization's message list: its texts and picture, its kind, who or what it
 // is about, where on the map, how long it has been shown and its turn stamp. The message list
-// reuses records whose in-use flag is clear; the message history keeps turn-stamped copies.
+// reuses records whose in-use flag is clear; the message history keeps what is read of past messages.
 #pragma once
 
 #include "Core/Limits.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class MemBuffer;
 
@@ -69,4 +73,44 @@ public:
     int32_t isNew = 0;
     // Shown to the player once: no longer among the new messages.
     void MarkSeen() { isNew = 0; }
+};
+
+// One kept message. The text points into the history and holds until the next message is added.
+struct CivMessageRecord {
+    int32_t type = 0;
+    int32_t turn = -1;
+    int32_t objectId = -1;
+    const char* text = "";
+};
+
+// A civilization's message history: the kind, turn stamp, planet and text of every message it was
+// told, oldest first. Only those four fields are read (the events page, the saved image), so the
+// history keeps them alone, the texts packed one after another: a game of a thousand turns tells
+// each civilization thousands of messages.
+class CivMessageHistory {
+public:
+    // Keeps a message; a text longer than a message's text field is cut as the field cuts it.
+    void Add(int32_t type, int32_t turn, int32_t objectId, std::string_view text);
+    void Clear();
+    size_t Size() const { return m_entries.size(); }
+    bool Empty() const { return m_entries.empty(); }
+    // The message at index (0 is the oldest); none past the end.
+    std::optional<CivMessageRecord> At(size_t index) const;
+    CivMessageRecord operator[](size_t index) const { return Record(m_entries[index]); }
+    CivMessageRecord Back() const { return Record(m_entries.back()); }
+
+private:
+    struct Entry {
+        int32_t type;
+        int32_t turn;
+        int32_t objectId;
+        uint32_t textOffset;
+    };
+    CivMessageRecord Record(const Entry& entry) const {
+        return {entry.type, entry.turn, entry.objectId, m_texts.data() + entry.textOffset};
+    }
+
+    std::vector<Entry> m_entries;
+    // Every text followed by its zero byte.
+    std::string m_texts;
 };

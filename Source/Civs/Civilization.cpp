@@ -113,7 +113,7 @@ void classCivilization::DestroyLists() {
         payments->DeleteAll();
         payments = nullptr;
     }
-    messageHistory.clear();
+    messageHistory.Clear();
 }
 
 void classCivilization::ClearDesignTables() {

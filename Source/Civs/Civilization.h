@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
@@ -588,8 +589,9 @@ public:
     void SetGrudge(int32_t slot, float value);
     void SetLastTalkTurn(int32_t slot);
     void AgeMessages();
-    int32_t GetMessageHistoryCount() const { return static_cast<int32_t>(messageHistory.size()); }
-    const classCivMessage* GetMessageHistoryEntry(int32_t index) const;
+    int32_t GetMessageHistoryCount() const { return static_cast<int32_t>(messageHistory.Size()); }
+    // The history's message at index (0 the oldest); none outside the history.
+    std::optional<CivMessageRecord> GetMessageHistoryEntry(int32_t index) const;
     // The messages in use that were posted since the last news pass, in list order (the pass
     // clears their new flag).
     std::vector<classCivMessage*> GetNewMessages();
@@ -1020,7 +1022,7 @@ public:
     // The seven personality tendencies (0-9) drawn when the game is made.
     std::array<int32_t, 7> tendencies{};
     std::vector<std::unique_ptr<classCivMessage>> messageLog;
-    std::vector<std::unique_ptr<classCivMessage>> messageHistory;
+    CivMessageHistory messageHistory;
 
     // --- government and alignment
     int32_t government = 0;

@@ -140,7 +140,7 @@ void classCivilization::CopyFrom(const classCivilization& other) {
     diplomacyMemory = other.diplomacyMemory;
     tendencies = other.tendencies;
     CopyMessages(messageLog, other.messageLog);
-    CopyMessages(messageHistory, other.messageHistory);
+    messageHistory = other.messageHistory;
 
     // Government and alignment: the senate record member by member, owned by this slot.
     government = other.government;

@@ -832,12 +832,13 @@ struct CivilizationImage {
     }
 
     static void SaveTail(ImageWriter& out, const classCivilization& civ) {
-        out.Int(static_cast<int32_t>(civ.messageHistory.size()));
-        for (const auto& message : civ.messageHistory) {
-            out.Int(message->type);
-            out.Int(message->turn);
-            out.Int(message->objectId);
-            out.TextField(message->text);
+        out.Int(static_cast<int32_t>(civ.messageHistory.Size()));
+        for (size_t i = 0; i < civ.messageHistory.Size(); ++i) {
+            const CivMessageRecord message = civ.messageHistory[i];
+            out.Int(message.type);
+            out.Int(message.turn);
+            out.Int(message.objectId);
+            out.TextField(message.text);
         }
         WriteText(out, civ.shipStyle ? civ.shipStyle->GetName() : std::string());
         out.UInt(kRoleTableBytes);
@@ -870,17 +871,17 @@ struct CivilizationImage {
         if (!in.ReadCount(count, 16)) {
             return false;
         }
-        civ.messageHistory.clear();
+        civ.messageHistory.Clear();
         for (uint32_t i = 0; i < count; ++i) {
-            auto message = std::make_unique<classCivMessage>();
-            bool ok = in.Int(message->type) && in.Int(message->turn) && in.Int(message->objectId) &&
-                      in.TextField(message->text);
-            if (!ok) {
+            int32_t type = 0;
+            int32_t turn = -1;
+            int32_t objectId = -1;
+            std::string text;
+            if (!(in.Int(type) && in.Int(turn) && in.Int(objectId) && in.Text(text))) {
                 return false;
             }
-            if (message->type != kMessageImprovementBuilt && message->type != kMessageShipBuilt &&
-                message->type != kMessageAgentAvailable) {
-                civ.messageHistory.push_back(std::move(message));
+            if (type != kMessageImprovementBuilt && type != kMessageShipBuilt && type != kMessageAgentAvailable) {
+                civ.messageHistory.Add(type, turn, objectId, text);
             }
         }
         return true;

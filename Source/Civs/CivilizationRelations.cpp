@@ -564,12 +564,7 @@ void classCivilization::AddToMessageHistory(const classCivMessage& message, bool
         message.type == kMessageAgentAvailable) {
         return;
     }
-    auto copy = std::make_unique<classCivMessage>();
-    copy->Assign(message);
-    if (stamp) {
-        copy->turn = CurrentTurn();
-    }
-    messageHistory.push_back(std::move(copy));
+    messageHistory.Add(message.type, stamp ? CurrentTurn() : message.turn, message.objectId, message.text);
 }
 
 void classCivilization::PostBuildComplete(classPlanet* planet, classStarShip* ship, IPlanetImprovement* improvement,
@@ -648,8 +643,8 @@ std::vector<classCivMessage*> classCivilization::GetNewMessages() {
     return fresh;
 }
 
-const classCivMessage* classCivilization::GetMessageHistoryEntry(int32_t index) const {
-    return index >= 0 && index < GetMessageHistoryCount() ? messageHistory[static_cast<size_t>(index)].get() : nullptr;
+std::optional<CivMessageRecord> classCivilization::GetMessageHistoryEntry(int32_t index) const {
+    return index >= 0 ? messageHistory.At(static_cast<size_t>(index)) : std::nullopt;
 }
 
 // ------------------------------------------------------------------------------------------------

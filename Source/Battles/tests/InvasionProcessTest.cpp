@@ -72,10 +72,10 @@ TEST_F(InvasionTest, ThePlanetIsTakenWithTheWinnersOvershoot) {
     EXPECT_EQ(planet->GetPopulation(), 30);
     EXPECT_EQ(planet->GetColony()->lastInvasionTurn, -1);
     EXPECT_TRUE(ship->IsDestroyed()) << "a lone troop ship lands and is gone";
-    ASSERT_FALSE(invader->messageHistory.empty());
-    EXPECT_EQ(invader->messageHistory.back()->type, 37) << "the current player took it";
-    ASSERT_FALSE(defenderCiv->messageHistory.empty());
-    EXPECT_EQ(defenderCiv->messageHistory.back()->objectId, planet->GetId());
+    ASSERT_FALSE(invader->messageHistory.Empty());
+    EXPECT_EQ(invader->messageHistory.Back().type, 37) << "the current player took it";
+    ASSERT_FALSE(defenderCiv->messageHistory.Empty());
+    EXPECT_EQ(defenderCiv->messageHistory.Back().objectId, planet->GetId());
     ASSERT_GT(galaxy->storyGenerator->GetEventCount(), 0);
     const CStoryEvent* story = galaxy->storyGenerator->GetLastEvent();
     EXPECT_EQ(story->GetStoryId(), kStoryInvasionSucceeded);
@@ -118,7 +118,7 @@ TEST_F(InvasionTest, RepelledInvadersCostTheDefendersTheirDead) {
     EXPECT_EQ(process->GetDefender().troopsNow, 40);
     EXPECT_EQ(planet->GetOwner(), 2);
     EXPECT_EQ(planet->GetPopulation(), 40);
-    EXPECT_EQ(invader->messageHistory.back()->type, 36);
+    EXPECT_EQ(invader->messageHistory.Back().type, 36);
 }
 
 TEST_F(InvasionTest, SidesThatCannotHurtEachOtherEndWithTheDefendersHolding) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -714,4 +715,49 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     classCivilization damaged(0);
     damaged.slotIndex = 0;
     EXPECT_FALSE(LoadImage(damaged, cut));
+}
+
+// The history keeps each message's kind, turn stamp, planet and text (cut as the message's text
+// field cuts it) through a save and a load, however long it grows.
+TEST_F(CivImageTest, TheMessageHistoryKeepsKindTurnPlanetAndTextThroughSaveAndLoad) {
+    galaxy->turn = 7;
+    classCivilization& civ = FilledCivilization();
+    civ.messageHistory.Clear();
+    const std::string longest(kMessageTextBytes - 1, 'x');
+    classCivMessage research;
+    research.type = kMessageTechResearched;
+    research.objectId = 12;
+    research.SetText(longest.c_str());
+    research.turn = 2;
+    civ.AddToMessageHistory(research, true);
+    classCivMessage contact;
+    contact.type = kMessageFirstContact;
+    contact.SetText("First contact");
+    contact.turn = 3;
+    civ.AddToMessageHistory(contact, false);
+    constexpr int32_t kMany = 5000;
+    for (int32_t i = 0; i < kMany; ++i) {
+        classCivMessage news;
+        news.SetText(("News " + std::to_string(i)).c_str());
+        news.turn = i;
+        civ.AddToMessageHistory(news, false);
+    }
+    const std::vector<uint8_t> image = SaveImage(civ);
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    ASSERT_TRUE(LoadImage(loaded, image));
+    EXPECT_EQ(SaveImage(loaded), image);
+    ASSERT_EQ(loaded.GetMessageHistoryCount(), kMany + 2);
+    const auto first = loaded.GetMessageHistoryEntry(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type, kMessageTechResearched);
+    EXPECT_EQ(first->turn, 7) << "stamped with the turn it was kept";
+    EXPECT_EQ(first->objectId, 12);
+    EXPECT_EQ(std::string(first->text), longest);
+    EXPECT_STREQ(loaded.GetMessageHistoryEntry(1)->text, "First contact");
+    EXPECT_EQ(loaded.GetMessageHistoryEntry(1)->turn, 3);
+    EXPECT_EQ(loaded.GetMessageHistoryEntry(1)->objectId, -1);
+    EXPECT_STREQ(loaded.GetMessageHistoryEntry(kMany + 1)->text, ("News " + std::to_string(kMany - 1)).c_str());
+    EXPECT_FALSE(loaded.GetMessageHistoryEntry(-1));
+    EXPECT_FALSE(loaded.GetMessageHistoryEntry(kMany + 2));
 }

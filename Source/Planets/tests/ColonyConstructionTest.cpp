@@ -345,20 +345,20 @@ TEST_F(ColonyConstruction, ACompletedTradeGoodIsToldToItsOwner) {
     CPlanetSurface* surface = colony->GetSurface();
     CoreRef<IPlanetImprovement> good = Make("GravityAccelerators");
     surface->QueueImprovement(surface->FindBestTile(Record("GravityAccelerators")), good.Get());
-    const size_t before = civ->messageHistory.size();
+    const size_t before = civ->messageHistory.Size();
     colony->PurchaseImprovement(1000);
     ASSERT_EQ(good->GetState(), kImprovementBuilt);
     std::vector<int32_t> types;
-    for (size_t i = before; i < civ->messageHistory.size(); ++i) {
-        types.push_back(civ->messageHistory[i]->type);
+    for (size_t i = before; i < civ->messageHistory.Size(); ++i) {
+        types.push_back(civ->messageHistory[i].type);
     }
     // The special message goes to the history; the build-complete message to the posted ones.
     ASSERT_EQ(types, std::vector<int32_t>{35});
     EXPECT_EQ(PostedOfType(kMessageImprovementBuilt), 1);
     std::string expected;
     FormatString(expected, GameString("Dialog", "TradeGoodBuilt"), good->GetDisplayName(), "Veyra");
-    EXPECT_STREQ(civ->messageHistory[before]->text, expected.c_str());
-    EXPECT_EQ(civ->messageHistory[before]->objectId, colony->planet->GetId());
+    EXPECT_STREQ(civ->messageHistory[before].text, expected.c_str());
+    EXPECT_EQ(civ->messageHistory[before].objectId, colony->planet->GetId());
 }
 
 // A technology taken from another civilization holds its effects until the next turn's start; then

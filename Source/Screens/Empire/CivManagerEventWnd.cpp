@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 constexpr const char* kEventTexts = "CivManagerEventWnd";
@@ -45,7 +46,7 @@ CCivManagerEventEntryWnd::CCivManagerEventEntryWnd(CCustomListBox* list, std::ve
     SetDisabled(1, 0);
 }
 
-void CCivManagerEventEntryWnd::Fill(const classCivMessage& message) {
+void CCivManagerEventEntryWnd::Fill(const CivMessageRecord& message) {
     m_text = message.text;
     m_type = message.type;
     m_turn = message.turn;
@@ -169,8 +170,8 @@ void CCivManagerEventWnd::Refresh() {
         return;
     }
     for (uint32_t i = m_rowsAdded; i < history; ++i) {
-        const classCivMessage* message = civ->GetMessageHistoryEntry(static_cast<int32_t>(i));
-        if (message == nullptr) {
+        const std::optional<CivMessageRecord> message = civ->GetMessageHistoryEntry(static_cast<int32_t>(i));
+        if (!message) {
             continue;
         }
         auto* row = new CCivManagerEventEntryWnd(m_list, &m_rowLayoutCache);

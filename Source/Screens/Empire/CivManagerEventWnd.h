@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-class classCivMessage;
+struct CivMessageRecord;
 
 class CCivManagerEventEntryWnd : public CCustomListBoxEntry {
 public:
     CCivManagerEventEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     ~CCivManagerEventEntryWnd() override = default;
 
-    void Fill(const classCivMessage& message);
+    void Fill(const CivMessageRecord& message);
     int32_t GetMessageType() const { return m_type; }
     int32_t GetMessageTurn() const { return m_turn; }
     const std::string& GetMessageText() const { return m_text; }

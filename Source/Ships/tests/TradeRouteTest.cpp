@@ -175,7 +175,7 @@ TEST_F(TradeRouteTest, HumanPlayersFreighterIsToldOnlyAtTheLimit) {
     EXPECT_EQ(founding, 1u) << "the founding message";
     EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the first route of the game";
     ASSERT_EQ(home->GetMessageHistoryCount(), 1);
-    EXPECT_EQ(home->messageHistory[0]->type, 25);
+    EXPECT_EQ(home->messageHistory[0].type, 25);
 
     classStarShip* second = Freighter(1, source);
     EXPECT_EQ(second->EstablishTradeRoute(destination), 0) << "the only usable slot is taken";
@@ -263,7 +263,7 @@ TEST_F(TradeRouteTest, CancelRetiresTheFreighterForGood) {
     EXPECT_EQ(route->creationYear, 2227);
     EXPECT_EQ(home->GetActiveTradeRouteCount(), 0);
     EXPECT_EQ(home->FindFreeTradeRouteSlot(), 0) << "the slot can be used again";
-    EXPECT_EQ(home->messageHistory.back()->type, 26) << "the human player hears of the broken route";
+    EXPECT_EQ(home->messageHistory.Back().type, 26) << "the human player hears of the broken route";
 }
 
 TEST_F(TradeRouteTest, ACancelledRouteIsReportedOnceAndNotAsDestroyed) {

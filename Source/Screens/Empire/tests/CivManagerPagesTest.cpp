@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(CivManagerPagesTest, EventRowsAreDatedNewestFirstAndTheFiltersHideTheirTypes) {
-    civ->messageHistory.clear();
+    civ->messageHistory.Clear();
     AddMessage(7, 5, "Research done");
     AddMessage(8, 48, "A treaty");
     AddMessage(40, 49, "Plain news");
@@ -95,13 +95,13 @@ TEST_F(CivManagerPagesTest, EventRowsAreDatedNewestFirstAndTheFiltersHideTheirTy
 }
 
 TEST_F(CivManagerPagesTest, EventRowsKeepTheirTextsWhenTheHistoryIsClearedAndTheListStartsAgain) {
-    civ->messageHistory.clear();
+    civ->messageHistory.Clear();
     AddMessage(7, 5, "Research done");
     AddMessage(24, 6, "A colony");
     auto& page = Open<CCivManagerEventWnd>(CCivManagerWnd::kEvents);
     ASSERT_EQ(page.GetList()->GetEntryCount(), 2);
     // A new game or a load empties the history: the rows hold their own copies.
-    civ->messageHistory.clear();
+    civ->messageHistory.Clear();
     EXPECT_EQ(static_cast<CCivManagerEventEntryWnd*>(page.GetList()->GetEntry(1))->GetMessageText(), "Research done");
     AddMessage(25, 1, "Trade");
     page.Refresh();

@@ -219,7 +219,7 @@ TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeRepla
     EXPECT_TRUE(os::FileExists(folder + "\\" + civ->GetShipStylePrefix() + "_UD_TestLancer0.shipcfg"));
     EXPECT_TRUE(civ->CanBuildShipType(saved)) << "its configuration is found";
     ASSERT_GT(civ->GetMessageHistoryCount(), 0);
-    EXPECT_NE(std::string(civ->messageHistory.back()->text).find("Test Lancer"), std::string::npos)
+    EXPECT_NE(std::string(civ->messageHistory.Back().text).find("Test Lancer"), std::string::npos)
         << "the history tells of the new design";
     // The story of the game records it as it records the computer players' designs.
     const CStoryEvent* story = game->Galaxy().storyGenerator->GetLastEvent();
