@@ -6,6 +6,7 @@
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
