@@ -166,6 +166,23 @@ TEST_F(ScreenInputTest, TheZoomKeysArriveAsTheirVirtualKeyCodes) {
     GetDesktopWindow()->SetEventCallback(previous);
 }
 
+// A slider's thumb dragged by the player to the far end of its track, and past it, gives the
+// maximum; dragged back to the start, 0.
+TEST_F(ScreenInputTest, ASliderDraggedToTheEndOfItsTrackReachesItsMaximum) {
+    auto* volume = dynamic_cast<SliderWin*>(Control("Volume"));
+    ASSERT_NE(volume, nullptr);
+    const WindowRect& rect = volume->GetScreenRect();
+    const int32_t y = (rect.top + rect.bottom) / 2;
+    for (const int32_t past : {0, 30}) {
+        volume->SetValue(0);
+        int32_t start = 0, end = 0;
+        volume->GetThumbGrabSpan(&start, &end);
+        DragTo(rect.left + (start + end) / 2, y, rect.left + volume->GetTrackLength() + past, y);
+        EXPECT_EQ(volume->GetValue(), volume->GetMaximum()) << past << " pixels past the end";
+        EXPECT_EQ(GetFocusLockHolder(), nullptr) << "the drag left the slider holding the mouse";
+    }
+}
+
 // A screen whose custom list holds more rows than fit, with the scroll bar its layout gives it;
 // each row a small layout of its own (a back frame and a name).
 class ListScrollTest : public ScreenFixture {
