@@ -180,6 +180,9 @@ public:
     ISceneNode* GetPlanetNode() const { return m_planetNode; }
     const std::vector<EngineTrailEntry>& GetEngineTrails() const { return m_trails; }
     float GetPlanningCycles() const { return m_planningCycles; }
+    // The point a side's ships steer for is the other side's aim point; side 1 the attackers.
+    const gfx::Vec3& GetAimPoint(int32_t side) const { return side == 1 ? m_attackerAim : m_defenderAim; }
+    const gfx::Vec3& GetDrift(int32_t side) const { return side == 1 ? m_attackerDrift : m_defenderDrift; }
     float GetAverageFrameTime() const { return m_averageFrameTime; }
     float GetFleetGap() const { return m_fleetGap; }
     CFleetCameraProcess* GetCameraProcess() const { return m_cameraProcess; }
@@ -219,7 +222,10 @@ private:
     void StepShipPoses();
     void StepEngineTrails();
     // near: the indices (ascending) of the tracks that can reach the track in this step.
-    void StepTrack(CombatShipTrack& track, size_t index, const std::vector<size_t>& near);
+    // One step of a track: near holds the tracks its tests can reach for a move of at most
+    // nearMove, everyone every track with a node, both in index order.
+    void StepTrack(CombatShipTrack& track, size_t index, const std::vector<size_t>& near,
+                   const std::vector<size_t>& everyone, float nearMove);
     void StartRounds();
     void CountShipVolleys();
     void CreateCamera(bool applyMode);

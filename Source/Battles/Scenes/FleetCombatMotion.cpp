@@ -86,12 +86,13 @@ void PoseAngles(const gfx::Vec3& d, float& yaw, float& pitch) {
     pitch = length > 0.0f ? -std::asin(std::clamp(d.y / length, -1.0f, 1.0f)) : 0.0f;
 }
 
-// Pushes the velocity away from an obstacle: stronger the closer, bounded so that two ships at
-// the same point are not thrown across the battle.
-gfx::Vec3 RepulsionVector(const gfx::Vec3& direction, float distance, float radius, float limit) {
+// Pushes the velocity away from an obstacle, stronger the closer. Where the centres are so close
+// that the strength's denominator falls below 1 (ships all but at one point) it would grow without
+// bound and then change sign, pulling the ships together: there the push is the given bounded one.
+gfx::Vec3 RepulsionVector(const gfx::Vec3& direction, float distance, float radius, float overlapPush) {
     const float r = std::min(radius, 100.0f);
-    const float denominator = std::max(distance * distance - r, 1.0f) + 0.001f;
-    const float strength = std::min(3000.0f * r / denominator, limit);
+    const float denominator = distance * distance - r + 0.001f;
+    const float strength = denominator >= 1.0f ? 3000.0f * r / denominator : overlapPush;
     return direction * -strength;
 }
 
@@ -161,18 +162,20 @@ void CFleetCombat::SeparateShips() {
 
 void CFleetCombat::ChooseFleetDrift() {
     CBoundBox box;
+    // The formations' own bounds, as their last extents update left them.
     for (CFleetFormation* formation : m_attackerFormations) {
-        for (uint32_t i = 0; i < formation->PlacedCount(); ++i) {
-            if (ISceneNode* node = formation->GetShipNode(i)) {
-                box.Union(NodeTranslation(node));
-            }
-        }
+        CBoundBox bounds;
+        formation->GetBounds(&bounds);
+        box.Union(bounds);
     }
     if (box.IsEmpty()) {
         box.Set(gfx::Vec3(), gfx::Vec3());
     }
-    gfx::Vec3 v(PresentationRandomRange(box.Lo().x, box.Hi().x), PresentationRandomRange(box.Lo().y, box.Hi().y),
-                std::fabs(PresentationRandomRange(box.Lo().z, box.Hi().z)));
+    // Drawn x, y, z in that order.
+    const float x = PresentationRandomRange(box.Lo().x, box.Hi().x);
+    const float y = PresentationRandomRange(box.Lo().y, box.Hi().y);
+    const float z = std::fabs(PresentationRandomRange(box.Lo().z, box.Hi().z));
+    gfx::Vec3 v(x, y, z);
     const float length = Length(v);
     v = length > 0.0001f ? v / length : gfx::Vec3(0, 0, 1);
     v = v * (std::max(box.Range(0), box.Range(2)) * PresentationRandomRange(0.25f, 0.55f));
@@ -226,14 +229,18 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
                     track.path->AddPoint(&at, 0.0f);
                     track.path->AddPoint(&at, 0.0f);
                     track.position = at;
-                    // Facing +z (the attackers) flies at yaw 0, facing -z at -pi.
+                    // Facing +z (the attackers) flies at yaw 0, facing -z at -pi. The point ahead is
+                    // taken against the ship's own position, not against z = 0: every defender
+                    // stands at z above 0 facing -z (and the attackers' back rows below 0 facing
+                    // +z), and would otherwise set off away from the battle and come about only
+                    // after pi / turn step steps (about fifty for a hull of scale 1).
                     const gfx::Vec3 ahead = NodeLocalToWorld(node, gfx::Vec3(0, 0, 12.0f / track.scale));
                     track.yaw = ahead.z - at.z > 0.0f ? 0.0f : -kMotionPi;
                     largestScale = std::max(largestScale, track.scale);
                     highest = std::max(highest, at.y);
                     lowest = std::min(lowest, at.y);
+                    sums[track.side - 1] = sums[track.side - 1] + track.position;
                 }
-                sums[track.side - 1] = sums[track.side - 1] + track.position;
             }
             m_tracks.push_back(track);
         }
@@ -263,14 +270,26 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
     // The tracks that can touch each other in a step are found through a grid over x and z built
     // at the start of the step: a cell is as wide as the longest reach of any test (separation at
     // four times the radii, contact within a step's move) plus the longest move, so a track that
-    // moved earlier in the step is still found in the cells next to its start.
+    // moved earlier in the step is still found in the cells next to its start. The grid counts on
+    // a move of at most 3.5 times the fastest speed (the steered velocity is at most sqrt 2 times
+    // the speed; the pushes of ordinary distances stay well inside the rest), and a unit spare
+    // for the rounding. A step in which some move is longer (a strong push between ships very
+    // close together) tests the rest of that step's tracks against every track, so that the grid
+    // never leaves out a track the tests would have reached.
     float largestRadius = 0.0f, fastest = 0.0f;
-    for (const CombatShipTrack& track : m_tracks) {
-        largestRadius = std::max(largestRadius, track.radius);
-        fastest = std::max(fastest, track.speed);
+    std::vector<size_t> everyone;
+    for (size_t i = 0; i < m_tracks.size(); ++i) {
+        largestRadius = std::max(largestRadius, m_tracks[i].radius);
+        fastest = std::max(fastest, m_tracks[i].speed);
+        if (m_tracks[i].node != nullptr) {
+            everyone.push_back(i);
+        }
     }
-    const float longestMove = 3.0f * fastest;
-    const float cell = std::max({8.0f * largestRadius, 2.0f * largestRadius + longestMove, 1.0f}) + longestMove;
+    const float longestMoveBound = 3.5f * fastest;
+    const float farthest =
+        std::max(8.0f * largestRadius, 2.0f * largestRadius + longestMoveBound) + longestMoveBound + 1.0f;
+    const float farthestSquared = farthest * farthest;
+    const float cell = std::max(farthest, 1.0f);
     auto cellOf = [cell](float v) { return static_cast<int64_t>(std::floor(v / cell)); };
     auto keyOf = [](int64_t cx, int64_t cz) { return (cx << 32) ^ (cz & 0xFFFFFFFF); };
     // Each step files the tracks by cell: in a dense table over the cells the fleets span (one
@@ -285,15 +304,8 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
     std::vector<uint64_t> marks((count + 63) / 64);
     std::vector<size_t> near;
     constexpr int64_t kDenseCellLimit = 1 << 16;
-    // No test of a step reaches a track further from another at the start of the step than this:
-    // a move is at most (2 + sqrt 2) times the speed (the steered velocity, up to sqrt 2 times
-    // the speed, plus a push of at most twice it), taken as 3.5 times, and a unit spare for the
-    // rounding. The cells' neighbours beyond it are left out before the tests (a
+    // The cells' neighbours further than the grid's reach are left out before the tests (a
     // position gone wrong, not a number, is kept, as the tests would see it).
-    const float longestMoveBound = 3.5f * fastest;
-    const float farthest =
-        std::max(8.0f * largestRadius, 2.0f * largestRadius + longestMoveBound) + longestMoveBound + 1.0f;
-    const float farthestSquared = farthest * farthest;
     std::vector<gfx::Vec3> startOfStep(count);
     for (int32_t step = 0; step < steps; ++step) {
         int64_t loX = INT64_MAX, hiX = INT64_MIN, loZ = INT64_MAX, hiZ = INT64_MIN;
@@ -343,13 +355,24 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
             std::sort(grid.begin(), grid.end());
         }
         auto mark = [&marks](size_t j) { marks[j / 64] |= uint64_t{1} << (j % 64); };
+        // The aim points follow the moving ships: starbases and ships without a node count in
+        // their side's number of ships but add no position.
         gfx::Vec3 sums[2];
+        float movedMost = 0.0f;
         for (size_t i = 0; i < count; ++i) {
             CombatShipTrack& track = m_tracks[i];
             if (track.starbase || track.path == nullptr) {
-                if (track.node != nullptr && track.side >= 1) {
-                    sums[track.side - 1] = sums[track.side - 1] + track.position;
+                continue;
+            }
+            if (movedMost > longestMoveBound) {
+                near.clear();
+                for (size_t j : everyone) {
+                    if (j != i) {
+                        near.push_back(j);
+                    }
                 }
+                StepTrack(track, i, near, everyone, longestMoveBound);
+                sums[track.side - 1] = sums[track.side - 1] + track.position;
                 continue;
             }
             const int64_t cx = cellX[i], cz = cellZ[i];
@@ -382,15 +405,17 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
                 }
                 marks[w] = 0;
             }
-            StepTrack(track, i, near);
+            StepTrack(track, i, near, everyone, longestMoveBound);
             sums[track.side - 1] = sums[track.side - 1] + track.position;
+            movedMost = std::max(movedMost, Length(track.position - startOfStep[i]));
         }
         m_attackerAim = (m_attackerCount > 0 ? sums[0] / m_attackerCount : gfx::Vec3()) + m_attackerDrift;
         m_defenderAim = (m_defenderCount > 0 ? sums[1] / m_defenderCount : gfx::Vec3()) + m_defenderDrift;
     }
 }
 
-void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::vector<size_t>& near) {
+void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::vector<size_t>& near,
+                             const std::vector<size_t>& everyone, float nearMove) {
     const float step = kTurnStep / track.scale;
     const gfx::Vec3& aim = track.side == 1 ? m_defenderAim : m_attackerAim;
     auto velocityOf = [&track]() {
@@ -444,14 +469,13 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
             track.pitch += PresentationRandomRange(0.0f, step);
             --track.pitchCounter;
         } else {
+            // One draw for the new climb: a ship above the band only descends, one below it only
+            // climbs.
             const float draw = PresentationRandomRange(-10.0f, 10.0f);
-            const int32_t up = static_cast<int32_t>(PresentationRandomRange(10.0f, 15.0f) * static_cast<float>(k));
-            const int32_t down = static_cast<int32_t>(PresentationRandomRange(-15.0f, -10.0f) * static_cast<float>(k));
-            if (draw > 0.0f) {
-                track.pitchCounter = track.position.y > m_upperBound ? down : up;
-            } else {
-                track.pitchCounter = track.position.y < m_lowerBound ? up : down;
-            }
+            const bool climb = draw > 0.0f ? !(track.position.y > m_upperBound) : track.position.y < m_lowerBound;
+            track.pitchCounter = static_cast<int32_t>(
+                (climb ? PresentationRandomRange(10.0f, 15.0f) : PresentationRandomRange(-15.0f, -10.0f)) *
+                static_cast<float>(k));
         }
     }
     track.yaw = WrapAngle(track.yaw);
@@ -490,14 +514,13 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
         if (asteroid.radius <= 0.0f || distance >= 4.0f * (track.radius + asteroid.radius)) {
             continue;
         }
-        d = distance < 0.0001f ? gfx::Vec3(0, 0, 1) : d / distance;
+        if (distance < 0.0001f) {
+            d = gfx::Vec3(0, 0, 1);
+        } else {
+            d.y += (track.position.y > asteroid.position.y ? 40.0f : -40.0f) / distance;
+            d = d / Length(d);
+        }
         push = push + RepulsionVector(d, distance, asteroid.radius, 2.0f * track.speed);
-    }
-    // The push as a whole is bounded as each part is: a ship never moves more than three times its
-    // speed in a step (the neighbour grid counts on it).
-    const float pushLength = Length(push);
-    if (pushLength > 2.0f * track.speed) {
-        push = push * (2.0f * track.speed / pushLength);
     }
     track.velocity = track.velocity + push;
 
@@ -519,9 +542,10 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
             track.contactCentre = centre;
         }
     };
-    for (size_t j : near) {
+    // A move longer than the neighbours were gathered for is tested against every track.
+    for (size_t j : moveLength > nearMove ? everyone : near) {
         const CombatShipTrack& other = m_tracks[j];
-        if (other.node != nullptr) {
+        if (j != index && other.node != nullptr) {
             test(other.radius, other.position);
         }
     }

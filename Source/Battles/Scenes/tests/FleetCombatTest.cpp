@@ -106,7 +106,7 @@ protected:
             auto* node = new CSceneNode();
             node->AddRef();
             CBoundBox box;
-            box.Set(gfx::Vec3(-10, -10, -10), gfx::Vec3(10, 10, 10));
+            box.Set(gfx::Vec3(-nodeHalf, -nodeHalf, -nodeHalf), gfx::Vec3(nodeHalf, nodeHalf, nodeHalf));
             node->SetLocalBounds(&box);
             auto& frames = graphics.nodes[node];
             frames.weapons[kWeaponBeam] = FakeVolleyGraphics::Frames(2);
@@ -170,6 +170,8 @@ protected:
     CComponentDef beam;
     std::vector<CFleet*> fleets;
     std::unique_ptr<CFleetCombat> combat;
+    // Half the size of every ship node's box.
+    float nodeHalf = 10.0f;
 };
 
 } // namespace
@@ -449,7 +451,124 @@ TEST_F(FleetCombatTest, PlannedPathsOfCrowdedFleetsStayAsTheyWere) {
         mix(static_cast<uint32_t>(track.pitchCounter));
         mix(track.contact ? 1u : 0u);
     }
-    EXPECT_EQ(hash, 17257715706561465992ull);
+    EXPECT_EQ(hash, 13715378348455029692ull);
+}
+
+// Two small ships side by side: the second is pushed off the first by the full strength of the
+// push at that distance, 3000 x r / (d x d - r), however much that exceeds the ship's speed.
+TEST_F(FleetCombatTest, CloseShipsArePushedApartByTheFullStrengthOfTheirNearness) {
+    nodeHalf = 2.0f;
+    CFleet* attackers = Fleet(1, 2, 2);
+    CFleet* defenders = Fleet(2, 1, 3);
+    Begin(attackers, defenders);
+    const gfx::Vec3 places[] = {gfx::Vec3(0, 0, 0), gfx::Vec3(8, 0, 0), gfx::Vec3(0, 0, 2000)};
+    ISceneNode* nodes[] = {combat->GetNodeOfShip(attackers->GetMembers()[0]),
+                           combat->GetNodeOfShip(attackers->GetMembers()[1]),
+                           combat->GetNodeOfShip(defenders->GetMembers()[0])};
+    for (size_t i = 0; i < 3; ++i) {
+        gfx::Matrix m = gfx::Matrix::Identity();
+        m(3, 0) = places[i].x;
+        m(3, 1) = places[i].y;
+        m(3, 2) = places[i].z;
+        nodes[i]->SetLocalTransform(&m);
+    }
+    combat->PlanShipPaths(false, 1);
+    const auto& tracks = combat->GetTracks();
+    ASSERT_EQ(tracks.size(), 3u);
+    ASSERT_EQ(tracks[0].node, nodes[0]);
+    ASSERT_EQ(tracks[1].node, nodes[1]);
+    const CombatShipTrack& pushed = tracks[1];
+    ASSERT_FALSE(pushed.contact);
+    // The first ship flew straight on to (0, 0, 12) before the second moved.
+    gfx::Vec3 d = tracks[0].position - places[1];
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    ASSERT_LT(distance, 16.0f) << "within four times the radii";
+    d.y -= 40.0f / distance;
+    d = d / std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float strength = 3000.0f * 2.0f / (distance * distance - 2.0f + 0.001f);
+    ASSERT_GT(strength, 2.0f * pushed.speed) << "the case where a bounded push would differ";
+    const gfx::Vec3 steered(std::sin(pushed.yaw) * pushed.speed,
+                            std::sin(pushed.pitch) * std::cos(pushed.yaw) * pushed.speed,
+                            std::cos(pushed.yaw) * pushed.speed);
+    const gfx::Vec3 push = pushed.velocity - steered;
+    EXPECT_NEAR(push.x, -d.x * strength, 0.01f);
+    EXPECT_NEAR(push.y, -d.y * strength, 0.01f);
+    EXPECT_NEAR(push.z, -d.z * strength, 0.01f);
+}
+
+// The aim points follow the moving ships: a starbase counts among its side's ships and adds no
+// position.
+TEST_F(FleetCombatTest, AimPointsFollowTheMovingShipsNotTheStarbases) {
+    CFleet* attackers = Fleet(1, 0, 2);
+    classStarShip* base = AddShip(1, 2, 2, 5);
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(0);
+    attackers->AddShip(base, 0, 1);
+    attackers->AddShip(AddShip(1, 2, 2, 5), 0, 1);
+    CFleet* defenders = Fleet(2, 1, 3);
+    Begin(attackers, defenders);
+    gfx::Vec3 sum;
+    int32_t moving = 0;
+    for (const CombatShipTrack& track : combat->GetTracks()) {
+        if (track.side == 1 && !track.starbase) {
+            sum = sum + track.position;
+            ++moving;
+        }
+    }
+    ASSERT_EQ(moving, 1);
+    const gfx::Vec3 expected = sum / 2.0f + combat->GetDrift(1);
+    const gfx::Vec3 aim = combat->GetAimPoint(1);
+    EXPECT_NEAR(aim.x, expected.x, 0.01f);
+    EXPECT_NEAR(aim.y, expected.y, 0.01f);
+    EXPECT_NEAR(aim.z, expected.z, 0.01f);
+    attackers->vecMembers.clear();
+    attackers->nMemberCount = 0;
+    base->pStarbase.reset();
+}
+
+// The drift is drawn over the attacker formations' bounds: a lone attacker still drifts.
+TEST_F(FleetCombatTest, ALoneAttackersFleetsDriftSpansItsFormation) {
+    CFleet* attackers = Fleet(1, 1, 2);
+    Begin(attackers, Fleet(2, 1, 3));
+    CBoundBox box;
+    for (CFleetFormation* formation : combat->GetFormations(1)) {
+        CBoundBox bounds;
+        formation->GetBounds(&bounds);
+        box.Union(bounds);
+    }
+    ASSERT_FALSE(box.IsEmpty());
+    const float reach = std::max(box.Range(0), box.Range(2));
+    ASSERT_GE(reach, 20.0f) << "at least the ship's own box";
+    const gfx::Vec3 drift = combat->GetDrift(2);
+    const float length = std::sqrt(drift.x * drift.x + drift.y * drift.y + drift.z * drift.z);
+    EXPECT_GE(length, 0.25f * reach - 0.001f);
+    EXPECT_LE(length, 0.55f * reach + 0.001f);
+    EXPECT_GE(drift.z, 0.0f);
+    EXPECT_EQ(combat->GetDrift(1), drift * -1.0f);
+}
+
+// The drift's point is drawn x, then y, then z, then its length.
+TEST_F(FleetCombatTest, TheDriftIsDrawnAxisByAxisInOrder) {
+    CFleet* attackers = Fleet(1, 3, 2);
+    Begin(attackers, Fleet(2, 1, 3));
+    CBoundBox box;
+    for (CFleetFormation* formation : combat->GetFormations(1)) {
+        CBoundBox bounds;
+        formation->GetBounds(&bounds);
+        box.Union(bounds);
+    }
+    SeedPresentationRandom(11);
+    combat->ChooseFleetDrift();
+    SeedPresentationRandom(11);
+    const float x = PresentationRandomRange(box.Lo().x, box.Hi().x);
+    const float y = PresentationRandomRange(box.Lo().y, box.Hi().y);
+    const float z = std::fabs(PresentationRandomRange(box.Lo().z, box.Hi().z));
+    const float length = std::sqrt(x * x + y * y + z * z);
+    const float scale = std::max(box.Range(0), box.Range(2)) * PresentationRandomRange(0.25f, 0.55f) / length;
+    const gfx::Vec3 drift = combat->GetDrift(2);
+    EXPECT_NEAR(drift.x, x * scale, 0.001f);
+    EXPECT_NEAR(drift.y, y * scale, 0.001f);
+    EXPECT_NEAR(drift.z, z * scale, 0.001f);
 }
 
 TEST_F(FleetCombatTest, ATrackingMissileAimsWhereItsTargetWillBeOnItsPlannedPath) {
