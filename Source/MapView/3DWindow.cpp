@@ -16,13 +16,16 @@
 
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "Rendra/Camera.h"
+#include "Rendra/ParticleEmitter.h"
 #include "Rendra/Scene.h"
 
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +35,38 @@ constexpr float kViewPi = 3.14159265358979f;
 // Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
 constexpr uint32_t kSpaceColour = 0xFF000000u;
 C3DWindow* g_galaxyMapView = nullptr;
+
+// The seed of a galaxy's sky: a hash of its stars' places, which the saved game keeps, so that a
+// game shows the same nebulae and background stars when it is new and whenever it is loaded.
+uint32_t SkySeedOf(const classGalaxy& galaxy) {
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](uint32_t value) {
+        for (int32_t shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((value >> shift) & 0xFFu)) * 16777619u;
+        }
+    };
+    mix(static_cast<uint32_t>(galaxy.starCount));
+    for (int32_t id = 0; id < galaxy.starCount; ++id) {
+        if (const classStar* star = galaxy.GetStar(id)) {
+            mix(std::bit_cast<uint32_t>(star->GetPosition().x));
+            mix(std::bit_cast<uint32_t>(star->GetPosition().y));
+        }
+    }
+    return hash == 0 ? 1u : hash;
+}
+
+// The graphics generator seeded for the life of the object; its earlier state comes back after, so
+// the other graphics draw on as they would have.
+class ScopedGraphicsSeed {
+public:
+    explicit ScopedGraphicsSeed(uint32_t seed) : m_kept(GraphicsRandom().GetState()) { GraphicsRandom().Seed(seed); }
+    ~ScopedGraphicsSeed() { GraphicsRandom().Seed(m_kept); }
+    ScopedGraphicsSeed(const ScopedGraphicsSeed&) = delete;
+    ScopedGraphicsSeed& operator=(const ScopedGraphicsSeed&) = delete;
+
+private:
+    uint32_t m_kept;
+};
 
 MWin* Make3DWindowControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
     return Create3DWindow(parent, static_cast<uint16_t>(id));
@@ -173,7 +208,13 @@ void C3DWindow::CreateSkyBox() {
     }
     const MapViewSettings& s = MapViewDisplaySettings();
     const int32_t stars = s.forceNoPointSprites ? 0 : s.backgroundStars;
-    m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
+    if (m_skySeed != 0) {
+        ScopedGraphicsSeed seeded(m_skySeed);
+        m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
+    } else {
+        m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
+    }
+    m_skyBoxSeed = m_skySeed;
     m_skyPicture.current = false;
     if (m_skyBox != nullptr) {
         m_scene->AddNode(m_skyBox);
@@ -236,10 +277,16 @@ void C3DWindow::BuildMapView(classGalaxy* galaxy) {
     }
     m_scene->GetRoot()->InvalidateBounds();
     UpdateViewport();
-    if (m_skyBox == nullptr) {
+    // The sky made before there was a galaxy (with the window) is made again from the galaxy's
+    // seed: a new game and the same game loaded later show one sky.
+    m_skySeed = SkySeedOf(*galaxy);
+    if (m_skyBox == nullptr || m_skyBoxSeed != m_skySeed) {
         CreateSkyBox();
     }
-    CreateStarField(n);
+    {
+        ScopedGraphicsSeed seeded(m_skySeed);
+        CreateStarField(n);
+    }
     BuildSectorGrid(n, n);
     BuildObjectGraphics(*galaxy);
     m_mapBuilt = true;

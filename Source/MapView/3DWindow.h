@@ -464,6 +464,10 @@ private:
     IScene* m_scene = nullptr;
     ICamera* m_camera = nullptr;
     CStarbox* m_skyBox = nullptr;
+    // The seed of the map's galaxy's sky (0 before a map is built) and the one the sky box was made
+    // with.
+    uint32_t m_skySeed = 0;
+    uint32_t m_skyBoxSeed = 0;
     CStarbox* m_starField = nullptr;
     ISceneNode* m_launchHighlight = nullptr;
     ISceneNode* m_launchSubHighlight = nullptr;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kScrollBarId = 1;
 constexpr uint32_t kShiftBit = 0x8000;
 
 bool IsPointerKind(uint32_t kind) {
@@ -596,11 +595,16 @@ void CCustomListBox::SetScrollPosition(int32_t position) {
 }
 
 void CCustomListBox::SetScrollBar(ScrollbarWin* scrollBar) {
+    // The bar keeps the window ID the control set gave it: renumbered to 1 it would share that ID
+    // with other windows (the first window made has it), so its layout ID would find another
+    // window and the field binding would pass the bar's wheel to that window's handler. The list
+    // knows its bar's notifications by the bar's own ID.
     m_scrollBar = scrollBar;
-    if (scrollBar != nullptr) {
-        scrollBar->SetId(kScrollBarId);
-    }
     UpdateScrollRange();
+}
+
+bool CCustomListBox::IsFromScrollBar(uint32_t code) const {
+    return m_scrollBar != nullptr && (code & 0xFFFF) == (m_scrollBar->GetId() & 0xFFFF);
 }
 
 void CCustomListBox::SetScrollBarSuppressed(int32_t on) {
@@ -738,10 +742,8 @@ int32_t CCustomListBox::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
         }
         return kind == wevent::Wheel ? OnWheel(code, p1, p2) : 0;
     }
-    if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && (code & 0xFFFF) == kScrollBarId) {
-        if (m_scrollBar != nullptr) {
-            m_scrollPosition = m_scrollBar->GetSlider()->GetValue();
-        }
+    if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && IsFromScrollBar(code)) {
+        m_scrollPosition = m_scrollBar->GetSlider()->GetValue();
         Layout();
         InvalidateRect(nullptr);
         NotifyParent(EventCode(wevent::EntryListScrolled, m_id), 1, static_cast<uint32_t>(m_scrollPosition));
@@ -893,11 +895,9 @@ void ListGridWin::UpdateScrollRange() {
 
 int32_t ListGridWin::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && (code & 0xFFFF) == 1) {
-        if (m_scrollBar != nullptr) {
-            // The scroll bar moves by rows.
-            m_scrollPosition = m_scrollBar->GetSlider()->GetValue() * std::max(m_columnCount, 1);
-        }
+    if ((kind == wevent::ValueChanged || kind == wevent::FieldChanged) && IsFromScrollBar(code)) {
+        // The scroll bar moves by rows.
+        m_scrollPosition = m_scrollBar->GetSlider()->GetValue() * std::max(m_columnCount, 1);
         Layout();
         InvalidateRect(nullptr);
         NotifyParent(EventCode(wevent::EntryListScrolled, m_id), 1, static_cast<uint32_t>(m_scrollPosition));

@@ -135,6 +135,8 @@ public:
     int32_t GetItemWidth() const { return m_itemWidth; }
     CCustomListBoxEntry* GetHoverEntry() const { return m_hoverEntry; }
     ScrollbarWin* GetScrollBar() const { return m_scrollBar; }
+    // Whether an event's code names the attached scroll bar.
+    bool IsFromScrollBar(uint32_t code) const;
     // The entries laid out now: the filtered ones when a filter is set.
     const std::vector<CCustomListBoxEntry*>& ShownEntries() const;
 

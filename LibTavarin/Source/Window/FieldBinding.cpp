@@ -364,8 +364,10 @@ int32_t EditFieldsHandleEvent(EditFieldGroup* group, uint32_t* code, EventParam*
         break;
     }
     case wevent::Wheel:
+        // The layout window itself, found under a control's window ID, would get its own event
+        // back here without end.
         if ((d->type == EF_TYPE_SLIDER || d->type == EF_TYPE_SCROLLBAR) && control != nullptr &&
-            control->GetEventCallback() != nullptr) {
+            control != group->window && control->GetEventCallback() != nullptr) {
             control->GetEventCallback()(control, *code, *p1, *p2);
         }
         break;

@@ -282,6 +282,10 @@ int32_t SliderWin::ValueAtPoint(int32_t x, int32_t y) const {
 }
 
 void SliderWin::EndDrag(EventPoint point) {
+    if (GetCaptureWindow() == this) {
+        SetCaptureWindow(m_previousCapture);
+    }
+    m_previousCapture = nullptr;
     MWin* previous = m_previousHolder;
     m_previousHolder = nullptr;
     UnlockFocus();
@@ -328,6 +332,10 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
                          notifyflag::Page | notifyflag::Forward | apply, 0);
         } else {
             self->m_previousHolder = self->LockFocus();
+            // The thumb keeps the mouse until the button is let go: a drag that runs past the end
+            // of the track (the player's hand does) would otherwise leave the slider, end its lock
+            // and stop short of the end.
+            self->m_previousCapture = SetCaptureWindow(self);
             self->m_flags |= sliderflag::Dragging;
             self->OnStateChanged();
         }

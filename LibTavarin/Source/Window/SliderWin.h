@@ -97,6 +97,8 @@ private:
     int32_t m_steps = 0;
     int32_t m_thumbPosition = 0;
     MWin* m_previousHolder = nullptr;
+    // The window that had the mouse captured when the drag began.
+    MWin* m_previousCapture = nullptr;
     int32_t m_pageStep = 1;
     int32_t m_smallStep = 1;
     QVLinkedList* m_notifyList = nullptr;

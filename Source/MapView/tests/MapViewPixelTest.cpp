@@ -109,9 +109,12 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     EXPECT_GT(white, 20) << "stars show";
     drawCounted(&pictureDraws);
     drawCounted(&keptDraws);
-    // The sky alone is four draws of stars and forty nebulae.
-    EXPECT_GE(firstDraws, keptDraws + 40);
-    EXPECT_GE(pictureDraws, keptDraws + 40);
+    // The sky alone is four draws of stars and forty nebulae, less those the device joins: two
+    // nebulae of one picture drawn one after the other may share a draw, and which pictures the
+    // nebulae take follows the galaxy's sky.
+    constexpr uint64_t kSkyDraws = 30;
+    EXPECT_GE(firstDraws, keptDraws + kSkyDraws);
+    EXPECT_GE(pictureDraws, keptDraws + kSkyDraws);
     auto countDiffering = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
         size_t differ = a.size() == b.size() ? 0 : a.size() + b.size();
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -135,7 +138,7 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
         view->Update(0.0f);
         uint64_t draws = 0;
         const std::vector<uint32_t> kept = drawCounted(&draws);
-        EXPECT_EQ(draws >= keptDraws + 40, move.sceneDrawsSky);
+        EXPECT_EQ(draws >= keptDraws + kSkyDraws, move.sceneDrawsSky);
         view->OnLostDevice();
         view->OnResetDevice();
         const std::vector<uint32_t> sceneSky = Draw();
@@ -159,7 +162,7 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
         }
     }
     for (size_t frame = 0; frame < 3; ++frame) {
-        EXPECT_GE(draws[frame], keptDraws + 40) << "turning frame " << frame;
+        EXPECT_GE(draws[frame], keptDraws + kSkyDraws) << "turning frame " << frame;
     }
     EXPECT_EQ(draws[1], draws[0]);
     EXPECT_EQ(draws[2], draws[0]);

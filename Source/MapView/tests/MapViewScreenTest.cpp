@@ -16,6 +16,7 @@
 #include "Window/MWinEditFields.h"
 #include "Window/TextureCache.h"
 
+#include "Rendra/ParticleEmitter.h"
 #include "Rendra/ResourceManager.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/StarType.h"
@@ -24,6 +25,7 @@
 #include "Platform/Gfx/TextureIO.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -431,6 +433,47 @@ TEST_F(MapViewContentSkyTest, TheSkyBehindAnExploredSystemIsDarkSpaceAndItsStarA
         }
     }
     EXPECT_GT((sun >> 16) & 0xFF, 0xA0u) << std::hex << sun;
+}
+
+// The sky is made from the galaxy: the map built again for the same galaxy (a game loaded) shows the
+// same nebulae, whatever the graphics drew in between; another galaxy gets a sky of its own.
+TEST_F(MapViewContentSkyTest, TheSameGalaxyGetsTheSameSkyEachTimeItsMapIsBuilt) {
+    AddStar(0, 7, 7)->SetUniqueKey("Star0");
+    AddStar(1, 3, 12)->SetUniqueKey("Star1");
+    auto sky = [&] {
+        std::vector<std::pair<gfx::Matrix, int32_t>> nebulae;
+        if (const CStarbox* box = view->GetSkyBox()) {
+            for (const CStarbox::Nebula& n : box->GetNebulae()) {
+                nebulae.emplace_back(n.world, n.texture);
+            }
+        }
+        return nebulae;
+    };
+    auto same = [](const std::vector<std::pair<gfx::Matrix, int32_t>>& a,
+                   const std::vector<std::pair<gfx::Matrix, int32_t>>& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].second != b[i].second || std::memcmp(&a[i].first, &b[i].first, sizeof(gfx::Matrix)) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    view->BuildMapView(galaxy.get());
+    const auto first = sky();
+    ASSERT_FALSE(first.empty()) << "the sky has no nebulae";
+    view->ClearMapView();
+    for (int32_t i = 0; i < 37; ++i) {
+        GraphicsRandom().Next();
+    }
+    view->BuildMapView(galaxy.get());
+    EXPECT_TRUE(same(sky(), first)) << "the galaxy's sky came out otherwise the second time";
+    view->ClearMapView();
+    galaxy->GetStar(1)->SetPosition(TileCentre(5, 12));
+    view->BuildMapView(galaxy.get());
+    EXPECT_FALSE(same(sky(), first)) << "another galaxy got the same sky";
 }
 
 // An anomaly is drawn as the model of its definition's kind: the anomaly's own name ("Anomaly20 5",

@@ -225,6 +225,23 @@ bool CTradeWnd::TakePopupRecord(CMessageData*, const PopupRequest& request) {
 }
 
 bool CTradeWnd::OpenForCivilization(int32_t slot) {
+    if (!BeginOpening(slot) || !m_talk.Open(slot)) {
+        return false;
+    }
+    FinishOpening();
+    return true;
+}
+
+bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTech) {
+    // A swap offered opens as any talks do: the same checks, music and fresh report.
+    if (!BeginOpening(slot) || !m_talk.OpenTechExchange(slot, theirTech, yourTech)) {
+        return false;
+    }
+    FinishOpening();
+    return true;
+}
+
+bool CTradeWnd::BeginOpening(int32_t slot) {
     const classGalaxy* galaxy = GameView::Galaxy();
     if (galaxy == nullptr || g_computerTestGame || GameView::Civ(slot) == nullptr) {
         return false;
@@ -233,9 +250,10 @@ bool CTradeWnd::OpenForCivilization(int32_t slot) {
         Create();
     }
     PlayTradeMusic(slot);
-    if (!m_talk.Open(slot)) {
-        return false;
-    }
+    return true;
+}
+
+void CTradeWnd::FinishOpening() {
     SetFieldTextColor(GetObjId("Trade_Lower_FText"), m_neutralColour);
     Show();
     if (m_reportChooser != nullptr && m_reportChooser->GetCount() > 0) {
@@ -244,24 +262,6 @@ bool CTradeWnd::OpenForCivilization(int32_t slot) {
     m_report = 0;
     PlayLeaderMovie();
     ShowNegotiation();
-    return true;
-}
-
-bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTech) {
-    const classGalaxy* galaxy = GameView::Galaxy();
-    if (galaxy == nullptr || GameView::Civ(slot) == nullptr) {
-        return false;
-    }
-    if (IsCreated() == 0) {
-        Create();
-    }
-    if (!m_talk.OpenTechExchange(slot, theirTech, yourTech)) {
-        return false;
-    }
-    Show();
-    PlayLeaderMovie();
-    ShowNegotiation();
-    return true;
 }
 
 void CTradeWnd::HidePopups() {

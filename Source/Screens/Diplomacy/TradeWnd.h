@@ -92,6 +92,9 @@ private:
     void PlayLeaderMovie();
     void ShowReport(int32_t report);
     void PlayTradeMusic(int32_t slot);
+    // The window's side of opening talks, before and after the negotiation opens.
+    bool BeginOpening(int32_t slot);
+    void FinishOpening();
     void ShowAmountPopupBeside(ListBoxWin* list);
     void ShowStarbaseRuleMessage(bool adding, int32_t shipId, int32_t slot);
     void SendPressed();

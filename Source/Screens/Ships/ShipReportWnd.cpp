@@ -274,6 +274,8 @@ void CShipReportWnd::ShowFleetStats() {
     }
     auto& fleet = static_cast<CFleet&>(*m_ship);
     m_modelView->RemoveModel();
+    // The fleet stands on its owner's tinted grid, as a single ship does.
+    ShowOwnerBackground();
     std::vector<FleetMemberMeasures> shown;
     BuildFleetModel(fleet, shown);
     ShipReportValues values;

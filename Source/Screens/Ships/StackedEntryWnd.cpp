@@ -93,6 +93,9 @@ void CStackedEntryWnd::ShowObject(XRObject* object) {
 
 int32_t CStackedEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     const uint32_t kind = code >> 16;
+    if (kind == wevent::Wheel) {
+        return 0; // the list scrolls: a tile may hold more objects than the list shows at once
+    }
     classStarShip* ship = GetShip();
     classGalaxy* galaxy = GameActions::Galaxy();
     if (kind == kStackedRowClick) {

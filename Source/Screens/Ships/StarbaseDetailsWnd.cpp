@@ -6,6 +6,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/PlayerTint.h"
@@ -244,7 +245,8 @@ void CStarbaseDetailsWnd::Refresh() {
                    GameString("ShipStr", "ParsecAbbreviation")),
         FormatText("%ld", base.nExperience),
         FormatText("%ld", base.nLevel),
-        FormatText("%ld %s", base.GetMaintenance(), GameString("ShipDetailsWnd", "CurrencyAbbreviation")),
+        // Upkeep in the currency the galaxy named when it was made.
+        FormatText("%ld %s", base.GetMaintenance(), CreditsUnitText().c_str()),
     };
     const char* titles[7] = {"HPTitle", "SpeedTitle", "SensorRangeTitle", "RangeTitle",
                              "XPTitle", "LevelTitle", "MaintenanceTitle"};

@@ -5,6 +5,7 @@ from layoutwriter import font, look, obj
 from pictures import Picture
 
 from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label, panel_look
+from .ResearchWnd import scroll_bar
 
 PACKAGE = "ForeignRelationsWnd"
 SCREEN = "CForeignRelationsWnd"
@@ -27,6 +28,8 @@ OBJECTS = [
     obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H, inner=True)}),
     *label("Foreign_Relations_Page_Title", BACK, 12, 10, LIST_W, 28, size=-18, face=TITLE_FACE),
     obj("Foreign_Relations_List_Back", BACK, "CustomListBox", x=LIST_X, y=LIST_Y, w=LIST_W, h=H - LIST_Y - 8),
+    # Seven empires fit; the rest scroll into view (the rows leave room for the bar).
+    *scroll_bar("Foreign_Relations_List_Scroll", "Foreign_Relations_List_Back", LIST_W, H - LIST_Y - 8, fixed=True),
     obj("Foreign_Relations_Detail_Frame", BACK, "Frame", x=DX, y=LIST_Y, w=DW, h=H - LIST_Y - 8,
         states={"Mouse away": panel_look(DW, H - LIST_Y - 8)}),
     *button("Foreign_Relations_Race_Prev", DX + 12, LIST_Y + 12, 40, "The previous empire you know."),

@@ -8,7 +8,8 @@ from .common import BODY_FACE, TEXT, TEXT_SECONDARY
 PACKAGE = "StackedEntryWnd"
 SCREEN = "CStackedEntryWnd"
 CUSTOM = []
-W, H = 196, 24
+# As wide as the list less its scroll bar.
+W, H = 184, 24
 BACK = "Stacked_Entry_Back"
 
 

@@ -7,6 +7,7 @@ from layoutwriter import font, look, obj
 from pictures import Picture
 
 from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .ResearchWnd import scroll_bar
 
 PACKAGE = "StackedShipsWnd"
 SCREEN = "CStackedShipsWnd"
@@ -14,6 +15,7 @@ CUSTOM = []
 W, H = 420, 160
 BACK = "stacked_Window"
 LIST_X = 212
+LIST_W, LIST_H = W - LIST_X - 10, H - 64
 
 FIGURES = [("Beam", "bolt", 0x48C6FF), ("Mass", "circle", 0xC8D060), ("Missile", "arrow", 0xFF9F48),
            ("Shield", "shield", 0x48C6FF), ("Armor", "square", 0xC8D060), ("Point", "cross", 0xFF9F48)]
@@ -55,7 +57,9 @@ OBJECTS = [
     *label("stacked_Lagistics_Value", BACK, LIST_X + 72, 6, W - LIST_X - 78, h=18),
     obj("stacked_List_Frame", BACK, "Frame", x=LIST_X, y=26, w=W - LIST_X - 6, h=H - 60,
         states={"Mouse away": panel_look(W - LIST_X - 6, H - 60, inner=True)}),
-    obj("stacked_List_Back", BACK, "CustomListBox", x=LIST_X + 2, y=28, w=W - LIST_X - 10, h=H - 64),
+    obj("stacked_List_Back", BACK, "CustomListBox", x=LIST_X + 2, y=28, w=LIST_W, h=LIST_H),
+    # A tile may hold more objects than the list shows: the rows leave room for its scroll bar.
+    *scroll_bar("stacked_List_Scroll", "stacked_List_Back", LIST_W, LIST_H, fixed=True),
     *[row for i, (name, tip) in enumerate(BUTTONS)
       for row in button(name, LIST_X + i * (BUTTON_W + 2), H - 30, BUTTON_W, tip)],
 ]

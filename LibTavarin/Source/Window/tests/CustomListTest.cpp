@@ -195,7 +195,7 @@ TEST_F(CustomListTest, GridsFlowEntriesIntoRowsAndScrollByRows) {
     EXPECT_EQ(grid->GetScrollRange(), 2);
     // One step of the scroll bar moves the view by a row of three.
     bar->GetSlider()->SetValue(1);
-    grid->OnEvent(EventCode(ValueChanged, 1), 0, 0);
+    grid->OnEvent(EventCode(ValueChanged, bar->GetId()), 0, 0);
     EXPECT_EQ(grid->GetScrollPosition(), 3);
     EXPECT_EQ(Shown(), (std::vector<int32_t>{3, 4, 5, 6, 7, 8}));
     // Filtered, the same flow.

@@ -3,6 +3,9 @@
 // through the desktop's handler.
 #include "ScreenFixture.h"
 
+#include "Window/CustomListBox.h"
+#include "Window/ScrollbarWin.h"
+#include "Window/SliderWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <gtest/gtest-spi.h>
@@ -161,6 +164,107 @@ TEST_F(ScreenInputTest, TheZoomKeysArriveAsTheirVirtualKeyCodes) {
         EXPECT_EQ(seen[0].p1 & 0xFFFF, c.code) << c.sdlKey;
     }
     GetDesktopWindow()->SetEventCallback(previous);
+}
+
+// A slider's thumb dragged by the player to the far end of its track, and past it, gives the
+// maximum; dragged back to the start, 0.
+TEST_F(ScreenInputTest, ASliderDraggedToTheEndOfItsTrackReachesItsMaximum) {
+    auto* volume = dynamic_cast<SliderWin*>(Control("Volume"));
+    ASSERT_NE(volume, nullptr);
+    const WindowRect& rect = volume->GetScreenRect();
+    const int32_t y = (rect.top + rect.bottom) / 2;
+    for (const int32_t past : {0, 30}) {
+        volume->SetValue(0);
+        int32_t start = 0, end = 0;
+        volume->GetThumbGrabSpan(&start, &end);
+        DragTo(rect.left + (start + end) / 2, y, rect.left + volume->GetTrackLength() + past, y);
+        EXPECT_EQ(volume->GetValue(), volume->GetMaximum()) << past << " pixels past the end";
+        EXPECT_EQ(GetFocusLockHolder(), nullptr) << "the drag left the slider holding the mouse";
+    }
+}
+
+// A screen whose custom list holds more rows than fit, with the scroll bar its layout gives it;
+// each row a small layout of its own (a back frame and a name).
+class ListScrollTest : public ScreenFixture {
+protected:
+    static constexpr int32_t kRows = 9;
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
+        auto object = [](const std::string& body) { return "OBJECT\n" + body + "!OBJECT\n"; };
+        std::string screenIni;
+        screenIni += object("OBJID Back\nEXPANDEDW 640\nEXPANDEDH 480\nEVENT Mouse away\nIMAGEFILE Back.png\n!EVENT\n");
+        screenIni += object("OBJID Known\nPARENTID Back\nTAG CustomListBox\nCHILD\nX 20\nY 20\nEXPANDEDW 200\n"
+                            "EXPANDEDH 100\n");
+        screenIni += object("OBJID KnownBar\nPARENTID Known\nTAG Scrollbar\nCHILD\nX 184\nY 0\nEXPANDEDW 16\n"
+                            "EXPANDEDH 100\nMaxValue 0\nEVENT Mouse away\nIMAGEFILE Track.png\n!EVENT\n");
+        screenIni += object("OBJID KnownBarThumb\nPARENTID KnownBar\nTAG Tab\nCHILD\nX 0\nY 0\nEXPANDEDW 16\n"
+                            "EXPANDEDH 20\nEVENT Mouse away\nIMAGEFILE Thumb.png\n!EVENT\n");
+        std::string rowIni;
+        rowIni += object("OBJID RowBack\nTAG Frame\nEXPANDEDW 184\nEXPANDEDH 25\nEVENT Mouse away\n"
+                         "IMAGEFILE Row.png\n!EVENT\n");
+        rowIni += object("OBJID RowName\nPARENTID RowBack\nTAG StaticString\nCHILD\nX 4\nY 2\nEXPANDEDW 120\n"
+                         "EXPANDEDH 20\n");
+        const std::string png = MakePng(16, 16);
+        ASSERT_TRUE(WriteZip(
+            folder.File("Lists.dxpack"),
+            {{"package.ini", screenIni}, {"Back.png", MakePng(64, 48)}, {"Track.png", png}, {"Thumb.png", png}}));
+        ASSERT_TRUE(WriteZip(folder.File("Row.dxpack"), {{"package.ini", rowIni}, {"Row.png", png}}));
+        ASSERT_EQ(screen->LoadLayout(folder.File("Lists.dxpack").c_str(), 0), 0);
+        screen->Show();
+        list = dynamic_cast<CCustomListBox*>(Control("Known"));
+        ASSERT_NE(list, nullptr);
+        for (int32_t i = 0; i < kRows; ++i) {
+            auto* row = new CCustomListBoxEntry(list);
+            ASSERT_EQ(row->LoadLayout(folder.File("Row.dxpack").c_str(), 0), 0);
+            row->SetSize(184, 25);
+            row->SetEntryData(i);
+            list->AppendEntry(row, 0, 0);
+        }
+        list->UpdateScrollRange();
+        bar = dynamic_cast<ScrollbarWin*>(Control("KnownBar"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(list->GetScrollBar(), bar);
+    }
+    bool Showing(int32_t row) const { return list->GetEntry(row)->IsHiddenInTree() == 0; }
+
+    CCustomListBox* list = nullptr;
+    ScrollbarWin* bar = nullptr;
+};
+
+// The wheel over a row and over the bar, a click on the bar's arrow and a drag of its thumb all
+// scroll the list through the player's input, and the bar follows the list.
+TEST_F(ListScrollTest, TheWheelAndTheBarScrollAListToItsLastRows) {
+    ASSERT_TRUE(Showing(0));
+    ASSERT_FALSE(Showing(kRows - 1)) << "all rows fit: the test shows nothing";
+    ASSERT_EQ(bar->IsHiddenInTree(), 0) << "the bar does not tell of the rows below";
+    ASSERT_EQ(list->GetScrollRange(), kRows - 4);
+
+    // The hooks answer the delta the program's translator keeps.
+    const ScreenPoint row = CentreOf(*list->GetEntry(0));
+    scope.hooks.wheelDelta = -3 * kWheelNotch;
+    WheelAt(row.x, row.y, -3);
+    EXPECT_EQ(list->GetScrollPosition(), 3) << "the wheel over a row did not scroll the list";
+    EXPECT_EQ(bar->GetSlider()->GetValue(), 3);
+    WheelAt(row.x, row.y, -3);
+    EXPECT_EQ(list->GetScrollPosition(), kRows - 4);
+    EXPECT_TRUE(Showing(kRows - 1)) << "the last row is not in view";
+
+    const ScreenPoint onBar = CentreOf(*bar);
+    scope.hooks.wheelDelta = 9 * kWheelNotch;
+    WheelAt(onBar.x, onBar.y, 9);
+    EXPECT_EQ(list->GetScrollPosition(), 0) << "the wheel over the bar did not scroll the list";
+    EXPECT_TRUE(Showing(0));
+
+    // The arrow at the bar's foot steps the list by a row.
+    ClickAt(onBar.x, bar->GetScreenRect().bottom - 3);
+    EXPECT_EQ(list->GetScrollPosition(), 1) << "the bar's arrow did not step the list";
+
+    // The thumb dragged to the foot of the track shows the last rows.
+    SliderWin* slider = bar->GetSlider();
+    const int32_t thumbY = slider->GetScreenRect().top + slider->GetThumbPosition() + slider->GetThumbLength() / 2;
+    DragTo(onBar.x, thumbY, onBar.x, bar->GetScreenRect().bottom);
+    EXPECT_EQ(list->GetScrollPosition(), kRows - 4) << "dragging the thumb did not scroll the list";
+    EXPECT_TRUE(Showing(kRows - 1));
 }
 
 } // namespace

@@ -161,8 +161,9 @@ protected:
 
 } // namespace
 
-// Nine empires met: each has its row, and the one at war with the player reads so, as the reports
-// call it.
+// Nine empires met: fewer rows fit the list than that, so its scroll bar shows, and the wheel over
+// the list (or over the bar) brings the last ones into view, where a click chooses one. The one at
+// war with the player reads so, as the reports call it.
 TEST_F(ForeignManyEmpiresTest, EveryEmpireMetHasARowAndWarReadsAsWar) {
     human->relations[9] = kRelationWar;
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
@@ -171,6 +172,25 @@ TEST_F(ForeignManyEmpiresTest, EveryEmpireMetHasARowAndWarReadsAsWar) {
     ASSERT_EQ(list->GetEntryCount(), 9);
     CForeignRelationsEntry* last = Relations().GetEntry(9);
     ASSERT_NE(last, nullptr);
+    EXPECT_NE(last->IsHiddenInTree(), 0) << "all nine fit: the test shows nothing";
+    MWin* bar = FindControl(Relations(), "Foreign_Relations_List_Scroll");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->IsHiddenInTree(), 0) << "no scroll bar tells the player of the empires below";
+    // The hooks answer the delta the program's translator keeps.
+    const ScreenPoint over = CentreOf(*Relations().GetEntry(1));
+    scope.hooks.wheelDelta = -3 * kWheelNotch;
+    WheelAt(over.x, over.y, -3);
+    ASSERT_EQ(last->IsHiddenInTree(), 0) << "the wheel did not bring the last empire into view";
+    const ScreenPoint onBar = CentreOf(*bar);
+    scope.hooks.wheelDelta = 3 * kWheelNotch;
+    WheelAt(onBar.x, onBar.y, 3);
+    EXPECT_EQ(Relations().GetEntry(1)->IsHiddenInTree(), 0) << "the wheel over the bar did not scroll the list";
+    scope.hooks.wheelDelta = -3 * kWheelNotch;
+    WheelAt(onBar.x, onBar.y, -3);
+    ASSERT_EQ(last->IsHiddenInTree(), 0);
+    ASSERT_TRUE(ClickWindow(*last));
+    EXPECT_EQ(Relations().GetChosenCivilization(), 9);
+    WriteShot(*frame, "ForeignWnd_Relations_Scrolled.png");
     EXPECT_EQ(last->GetFieldText(last->GetObjId("Foreign_Relations_Entry_Relations_Value")),
               GameString("Common", "Relations_1"));
     EXPECT_EQ(std::string(GameString("Common", "Relations_1")), GameString("ForeignPolicy", "Relations_1"))

@@ -617,13 +617,28 @@ TEST_F(DiplomacyScreenTest, ATechnologySwapOfferOpensTheTradeWindowOnTheSwap) {
         }
     }
     ASSERT_EQ(shared.size(), 2u);
+    // Talks before left a report chosen; the swap opens on the leader again, as any talks do.
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ChooseReport(*trade->ReportChooser(), 2);
+    ASSERT_EQ(trade->GetReport(), 2);
+    trade->Hide(1);
     PopupHooks().QueueTechTradeProposal(1, kTradeModeTechExchange, shared[0], shared[1]);
     Shell().popups->Update();
     ASSERT_EQ(trade->IsHiddenInTree(), 0) << "the trade window opens";
     EXPECT_EQ(trade->Negotiation().mode, kTradeModeTechExchange);
     EXPECT_EQ(trade->Negotiation().theirTech, shared[0]);
     EXPECT_EQ(trade->Negotiation().yourTech, shared[1]);
+    EXPECT_EQ(trade->GetReport(), 0) << "the report of the talks before stayed";
+    EXPECT_EQ(trade->ReportChooser()->GetSelectedValue(), 0);
     ExpectCleanLog();
+    // In a game the computer plays alone the offer opens no talks.
+    trade->Hide(1);
+    Shell().popups = std::make_unique<PopupManager>();
+    g_computerTestGame = true;
+    PopupHooks().QueueTechTradeProposal(1, kTradeModeTechExchange, shared[0], shared[1]);
+    Shell().popups->Update();
+    g_computerTestGame = false;
+    EXPECT_NE(trade->IsHiddenInTree(), 0) << "a computer-only game opened talks";
 }
 
 // The program's close deletes the whole window tree, children first: the trade window's own popups

@@ -204,6 +204,7 @@ TEST_F(ShipReportWndTest, AFleetShowsEveryMemberInFormationAndItsDisplayShipsWit
     MWin* view = screen->GetField(screen->Id("ShipReport_Modle_Viewer"));
     auto* modelView = dynamic_cast<CModelViewWindow*>(view);
     ASSERT_NE(modelView, nullptr);
+    EXPECT_NE(modelView->GetBackgroundNode(), nullptr) << "the fleet stands on no background of its owner";
     model = modelView->GetModelNode();
     ASSERT_NE(model, nullptr);
     const int32_t members = model->GetChildCount();

@@ -177,6 +177,41 @@ TEST_F(StackedShipsWndTest, AClickAnywhereOnARowChoosesItsShip) {
     }
 }
 
+// A tile holding more ships than the list shows at once: the wheel over the list (or its scroll
+// bar) brings the others into view, and the last one can be chosen.
+TEST_F(StackedShipsWndTest, TheWheelScrollsALongStackToItsLastShip) {
+    std::vector<classStarShip*> stack;
+    for (int32_t i = 0; i < 7; ++i) {
+        stack.push_back(Here(0, ("Wing " + std::to_string(i)).c_str()));
+    }
+    ShowTile();
+    ASSERT_EQ(Rows(), 7);
+    CStackedEntryWnd* last = RowOf(stack.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(last->IsHiddenInTree(), 0) << "the list shows fewer rows than the tile holds";
+    MWin* scroll = FindControl(*panel, "stacked_List_Scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->IsHiddenInTree(), 0) << "the scroll bar tells the player there is more";
+    // The hooks answer the delta the program's translator keeps.
+    const ScreenPoint over = CentreOf(*RowOf(stack.front()));
+    scope.hooks.wheelDelta = -3 * kWheelNotch;
+    WheelAt(over.x, over.y, -3);
+    ASSERT_EQ(last->IsHiddenInTree(), 0) << "the wheel did not scroll the list";
+    // Turned back over the bar itself, the list shows its first rows again.
+    const ScreenPoint onBar = CentreOf(*scroll);
+    scope.hooks.wheelDelta = 3 * kWheelNotch;
+    WheelAt(onBar.x, onBar.y, 3);
+    EXPECT_EQ(RowOf(stack.front())->IsHiddenInTree(), 0) << "the wheel over the bar did not scroll the list";
+    EXPECT_NE(last->IsHiddenInTree(), 0);
+    scope.hooks.wheelDelta = -3 * kWheelNotch;
+    WheelAt(onBar.x, onBar.y, -3);
+    ASSERT_EQ(last->IsHiddenInTree(), 0);
+    ClickRow(stack.back());
+    EXPECT_TRUE(stack.back()->IsSelected());
+    EXPECT_EQ(Text(*panel, "Stacked_Name_Title"), "Wing 6");
+    WriteShot(*panel, "StackedShipsWnd_scrolled.png");
+}
+
 TEST_F(StackedShipsWndTest, ShipsThatLeftTheTileOrWereFreedAreDropped) {
     classStarShip* first = Here(0, "Vanguard");
     classStarShip* traveller = Here(0, "Outrider");

@@ -65,6 +65,9 @@ TEST_F(StarbaseDetailsWndTest, ACultureStarbaseShowsItsRowsModulesAndPriorities)
     ExpectCleanLog();
     EXPECT_EQ(screen->GetRow(0)->GetValue(), FormatText("%ld/%ld", base->UpdateHitPoints(), base->CalcMaxHitPoints()));
     EXPECT_EQ(screen->GetRow(0)->GetTitle(), GameString("StarbaseDetailsWnd", "HPTitle"));
+    // Upkeep in the galaxy's currency, as the other screens count money.
+    EXPECT_EQ(screen->GetRow(6)->GetValue(),
+              FormatText("%ld %s", base->GetMaintenance(), GameString("GalaxySetup", "bc")));
     EXPECT_EQ(screen->GetModulesList()->GetEntryCount(), 2);
     EXPECT_EQ(Text(*screen, "Starbase_Details_Type_Title"), GameString("StarbaseDetailsWnd", "CultureStarbase"));
     EXPECT_EQ(Text(*screen, "Starbase_Details_Name_Title"), "Beacon");

@@ -20,6 +20,7 @@
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/Starbox.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
@@ -526,6 +527,19 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
 
 // The share of the map's pixels (the middle of the screen, below the status strip and above the
 // console) that are not near black: the nebulae of the sky make most of them coloured.
+// The nebulae of the map's sky: where each stands and its picture.
+std::vector<std::pair<gfx::Matrix, int32_t>> NebulaeOfTheMap() {
+    std::vector<std::pair<gfx::Matrix, int32_t>> nebulae;
+    const CGameScreen* screen = GetGameScreen();
+    const C3DWindow* view = screen != nullptr ? screen->GetMapView() : nullptr;
+    if (const CStarbox* sky = view != nullptr ? view->GetSkyBox() : nullptr) {
+        for (const CStarbox::Nebula& nebula : sky->GetNebulae()) {
+            nebulae.emplace_back(nebula.world, nebula.texture);
+        }
+    }
+    return nebulae;
+}
+
 double LitShareOfTheMap() {
     ShellState& shell = Shell();
     if (!shell.device || !shell.backBuffer) {
@@ -575,6 +589,8 @@ TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
     player.StepFrames(4);
     player.Shot("before-save");
     const double skyBefore = LitShareOfTheMap();
+    const std::vector<std::pair<gfx::Matrix, int32_t>> nebulaeBefore = NebulaeOfTheMap();
+    ASSERT_FALSE(nebulaeBefore.empty()) << "the map's sky has no nebulae";
     // The player's colour: the race's interface colour, else its own colour.
     const classCivilization* civ = ScriptedPlayer::PlayerCivilization();
     ASSERT_NE(civ, nullptr);
@@ -605,11 +621,19 @@ TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
     EXPECT_EQ(ReadStanding(), saved);
     player.StepFrames(4);
     player.Shot("loaded-from-title");
-    // The loaded game's sky is not yet always the saved one's: its nebulae come out darker in some
-    // runs (the star box is made again after a load with other draws). Until that is mended the
-    // shares are printed, not asserted: an assertion here fails at random.
-    std::printf("[ player ] the sky's lit share: %.3f before saving, %.3f after the load\n", skyBefore,
-                LitShareOfTheMap());
+    // The sky is made from the galaxy's own seed: the loaded game shows the nebulae it was saved with,
+    // each where it was and of the same picture. (The lit share differs a little with the planets'
+    // turn and the selection's marker.)
+    const double skyAfter = LitShareOfTheMap();
+    std::printf("[ player ] the sky's lit share: %.3f before saving, %.3f after the load\n", skyBefore, skyAfter);
+    const std::vector<std::pair<gfx::Matrix, int32_t>> nebulaeAfter = NebulaeOfTheMap();
+    ASSERT_EQ(nebulaeAfter.size(), nebulaeBefore.size());
+    for (size_t i = 0; i < nebulaeAfter.size(); ++i) {
+        EXPECT_EQ(nebulaeAfter[i].second, nebulaeBefore[i].second) << "nebula " << i << " has another picture";
+        EXPECT_EQ(std::memcmp(&nebulaeAfter[i].first, &nebulaeBefore[i].first, sizeof(gfx::Matrix)), 0)
+            << "nebula " << i << " stands elsewhere in the loaded game's sky";
+    }
+    EXPECT_NEAR(skyAfter, skyBefore, 0.05) << "the loaded game's sky is not the one it was saved with";
     EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the main screen lost the race's tint";
 }
 
