@@ -157,6 +157,13 @@ const std::string& CTopicPhrase::GetRandomText() const {
     return m_alternatives[static_cast<size_t>(RuntimeRand()) % m_alternatives.size()];
 }
 
+const std::string& CTopicPhrase::GetRandomText(RuntimeRandom& generator) const {
+    if (m_alternatives.empty()) {
+        return m_text;
+    }
+    return m_alternatives[static_cast<size_t>(generator.Next()) % m_alternatives.size()];
+}
+
 CTopic::CTopic(int32_t raceCount)
     : m_raceCount(raceCount > 0 ? raceCount : 1),
       m_phrases(static_cast<size_t>(m_raceCount) * static_cast<size_t>(m_raceCount) * 3) {}

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class RuntimeRandom;
+
 class CTopicPhrase {
 public:
     // Stores the text, its bracketed tags (in order of first appearance) and, when it holds "#",
@@ -25,6 +27,9 @@ public:
     const char* GetTextAt(int32_t index) const;
     // The text itself without alternatives, else a random alternative.
     const std::string& GetRandomText() const;
+    // The same from a generator of the caller's: screens draw from the interface's own, never from
+    // the game's stream.
+    const std::string& GetRandomText(RuntimeRandom& generator) const;
 
 private:
     std::string m_text;

@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
+#include "Rendra/ParticleEmitter.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
@@ -268,7 +269,7 @@ void BuildForeignReport(classCivilization* target, classCivilization* observer, 
                  static_cast<uint32_t>(observer->GetEspionageLevel(target->GetSlot())));
     const CTopicPhrase* phrase =
         FindConversationPhrase(topic.c_str(), observer->raceID, target->raceID, observer->alignmentScore);
-    std::string text = phrase != nullptr ? phrase->GetRandomText() : std::string();
+    std::string text = phrase != nullptr ? phrase->GetRandomText(GraphicsRandom()) : std::string();
 
     const std::string shipLine = ShipLine(*galaxy, *target);
     std::string lowPlanet;

@@ -140,7 +140,7 @@ classColony* classGalaxy::ColonizePlanetWithShip(classPlanet* planet, classStarS
         std::string text = "Phrase not Found: First_Time_Colonize";
         const int32_t race = rules ? rules->Race().raceID : civ->raceID;
         if (CTopicPhrase* phrase = FindConversationPhrase("First_Time_Colonize", -1, race, civ->alignmentScore)) {
-            if (!phrase->GetRandomText().empty()) {
+            if (phrase->HasText()) {
                 text = phrase->GetRandomText();
                 if (rules != nullptr) {
                     ReplaceAllInString(text, "[YourEmpireName]", rules->Race().displayName.c_str());
@@ -174,7 +174,8 @@ classColony* classGalaxy::ColonizePlanetWithShip(classPlanet* planet, classStarS
     ship->nCargo = 0;
     ship->Destroy(0);
     if (civ != nullptr && civ->GetAlignment(false) == kAlignmentNeutral) {
-        // The colony's terraforming belongs to the colony's surface rules.
+        // A neutral civilization's new colony has every tile its terraforming reaches at once.
+        colony->ApplyTerraformingLevel(civ->GetTerraformingLevel());
         DebugMessage("NEUTRAL ETHICAL ALIGNMENT BONUS - All Upgradeable Tiles Available Immediately");
     }
     return colony;

@@ -61,10 +61,12 @@ void classGalaxy::QueueShipsSentThisTurn() {
     // pressed before it has used its moves (at once, or while it is under way) plays them out on
     // autopilot, as the turn's beginning does for ships with orders, rather than leave it standing
     // until the next turn. Done once per press, so a ship that cannot go on never holds the turn.
+    // Ships already on autopilot are taken too: a group order given during the turn rebuilds the
+    // queue and drops the ones the turn's beginning had queued.
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
         auto* ship = static_cast<classStarShip*>(node);
         if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0 || !ship->CanMove() ||
-            !ship->HasOrders() || ship->bAutoPilot != 0) {
+            !(ship->HasOrders() || ship->bOnTradeRoute || ship->bSectorSweep)) {
             continue;
         }
         ship->bAutoPilot = 1;

@@ -13,6 +13,7 @@
 #include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
+#include "Rendra/ParticleEmitter.h"
 #include "Graphics/Starbox.h"
 #include "Planets/Colony.h"
 #include "Rules/Topics.h"
@@ -430,7 +431,7 @@ void CPlanetDetailsWnd::ShowDescription(const classPlanet* planet, classColony* 
     }
     std::string acquired;
     if (CTopicPhrase* phrase = FindConversationPhrase(acquiredTopic, -1, -1, score)) {
-        acquired = phrase->GetRandomText();
+        acquired = phrase->GetRandomText(GraphicsRandom());
     }
     std::string year;
     FormatString(year, "%d", colony->GetAcquisitionYear());

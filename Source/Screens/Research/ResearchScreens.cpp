@@ -167,6 +167,9 @@ void ForgetRetiredDesignInShipYard(const classShipTypes* design) {
     if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
         yard->ForgetDesign(design);
     }
+    if (auto* upgrade = dynamic_cast<CUpgradeShipWnd*>(FindCreatedScreen("CUpgradeShipWnd"))) {
+        upgrade->ForgetDesign(design);
+    }
 }
 
 void DeleteDesignThroughShipYard(classShipTypes* design) {

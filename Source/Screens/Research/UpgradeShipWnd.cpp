@@ -175,11 +175,17 @@ void CUpgradeShipWnd::CountSourceShips() {
     m_count = civ != nullptr && m_source != nullptr ? civ->CountShipsOfDesign(m_source->designId, 0) : 0;
 }
 
+classStarShip* CUpgradeShipWnd::GetShip() const {
+    classGalaxy* galaxy = GameActions::Galaxy();
+    classStarShip* ship = galaxy != nullptr && m_shipId >= 0 ? galaxy->FindShip(m_shipId) : nullptr;
+    return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
+}
+
 void CUpgradeShipWnd::SetShip(classStarShip* ship) {
     if (ship == nullptr) {
         return;
     }
-    m_ship = ship;
+    m_shipId = ship->GetId();
     m_source = ship->pShipType;
     m_upgradeAll = false;
     CountSourceShips();
@@ -190,17 +196,33 @@ void CUpgradeShipWnd::SetDesign(classShipTypes* design) {
         return;
     }
     m_upgradeAll = true;
-    m_ship = nullptr;
+    m_shipId = -1;
     m_source = design;
     CountSourceShips();
 }
 
 void CUpgradeShipWnd::Close() {
-    m_modelShip = nullptr;
-    m_ship = nullptr;
+    m_modelShipId = -1;
+    m_shipId = -1;
     m_source = nullptr;
     m_target = nullptr;
     Hide(0);
+}
+
+void CUpgradeShipWnd::ForgetDesign(const classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    bool listed = design == m_source || design == m_target;
+    for (int32_t i = 0; m_list != nullptr && !listed && i < m_list->GetEntryCount(); ++i) {
+        listed = m_list->GetEntry(i)->GetEntryData() == design->designId;
+    }
+    if (listed) {
+        if (m_list != nullptr) {
+            m_list->RemoveAllEntries();
+        }
+        Close();
+    }
 }
 
 void CUpgradeShipWnd::Show() {
@@ -329,7 +351,8 @@ void CUpgradeShipWnd::UpdateTimeText() {
         }
         return;
     }
-    const int32_t weeks = m_ship != nullptr ? m_ship->GetUpgradeTurns(m_target) : 1;
+    const classStarShip* ship = GetShip();
+    const int32_t weeks = ship != nullptr ? ship->GetUpgradeTurns(m_target) : 1;
     SetFieldText(field, FormatText("%lu %s", static_cast<uint32_t>(weeks), weeks == 1 ? singular : plural).c_str());
 }
 
@@ -388,7 +411,7 @@ void CUpgradeShipWnd::SelectPlan(uint32_t checkBoxId) {
 }
 
 void CUpgradeShipWnd::UpdateUpgradeAllControls() {
-    const int32_t hide = m_ship == nullptr ? 1 : 0;
+    const int32_t hide = GetShip() == nullptr ? 1 : 0;
     SetFieldHidden(GetObjId("Upgrade_All_Checkbox"), hide, 0);
     SetFieldHidden(GetObjId("Upgrade_Upgrade_Title"), hide, 0);
     if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Upgrade_All_Checkbox")))) {
@@ -400,9 +423,10 @@ void CUpgradeShipWnd::Refresh() {
     LoadUpgradeLayout();
     const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     SetFieldDisabled(GetObjId("Upgrade_Accept_Button"), civ == nullptr || civ->treasury <= 0 ? 1 : 0, 1);
+    classStarShip* ship = GetShip();
     if (m_source != nullptr) {
-        if (m_ship != nullptr) {
-            SetFieldText(GetObjId("Upgrade_Details_Name_Title"), m_ship->GetName().c_str());
+        if (ship != nullptr) {
+            SetFieldText(GetObjId("Upgrade_Details_Name_Title"), ship->GetName().c_str());
             SetFieldText(GetObjId("Upgrade_Details_Type_Title"), m_source->GetDisplayName());
             SetFieldText(
                 GetObjId("Upgrade_All_Title"),
@@ -433,13 +457,13 @@ void CUpgradeShipWnd::Refresh() {
     }
     // The ship's role, as its map icon shows it, in the large form.
     SetPictureFrame(GetObjId("Upgrade_Details_Type_Picture"),
-                    m_ship != nullptr ? ShipOverlay48Picture(GetShipRoleOverlayImage(m_ship, 0, nullptr)).c_str() : "");
+                    ship != nullptr ? ShipOverlay48Picture(GetShipRoleOverlayImage(ship, 0, nullptr)).c_str() : "");
     if (m_modelView != nullptr) {
-        if (m_ship != nullptr && m_source != nullptr) {
+        if (ship != nullptr && m_source != nullptr) {
             m_modelView->Show();
             // The model is made once per ship shown, not at every refresh.
-            if (m_modelShip != m_ship) {
-                m_modelShip = m_ship;
+            if (m_modelShipId != m_shipId) {
+                m_modelShipId = m_shipId;
                 m_modelView->SetupCamera();
                 m_modelView->SetRotationSpeed(0.0f);
                 // The design's configuration in the player's style; the assembled design without one.
@@ -456,7 +480,7 @@ void CUpgradeShipWnd::Refresh() {
         }
     }
     SetFieldText(GetObjId("Upgrade_Diologue_Title"),
-                 GameString(kUpgradeTexts, m_ship != nullptr ? "ScreenTitle_Ship" : "ScreenTitle_Class"));
+                 GameString(kUpgradeTexts, ship != nullptr ? "ScreenTitle_Ship" : "ScreenTitle_Class"));
     for (int32_t i = 0; i < kPlans; ++i) {
         SetFieldText(GetObjId(PlanSlotName("Upgrade_Purchase_Title_Buisiness", i).c_str()),
                      GameString("PurchaseWnd", FormatText("Buisiness%ld", i).c_str()));
@@ -474,18 +498,25 @@ void CUpgradeShipWnd::Accept() {
         Close();
         return;
     }
+    classStarShip* ship = GetShip();
+    if (!m_upgradeAll && ship == nullptr) {
+        // The ship shown is gone: nothing of its class is refitted in its place.
+        Close();
+        return;
+    }
     // The plan is booked by the civilization for the ships that really start a refit.
-    civ->OrderShipRefits(m_upgradeAll ? nullptr : m_ship, m_source, m_target, m_planIndex);
+    civ->OrderShipRefits(m_upgradeAll ? nullptr : ship, m_source, m_target, m_planIndex);
     InterfaceHooks().RefreshMainScreenContext();
     Close();
 }
 
 void CUpgradeShipWnd::NextShip() {
     const classGalaxy* galaxy = GameView::Galaxy();
-    if (m_ship == nullptr || galaxy == nullptr) {
+    const classStarShip* ship = GetShip();
+    if (ship == nullptr || galaxy == nullptr) {
         return;
     }
-    if (classStarShip* next = galaxy->FindNextRefitShip(m_ship, g_currentPlayer, true)) {
+    if (classStarShip* next = galaxy->FindNextRefitShip(ship, g_currentPlayer, true)) {
         SetShip(next);
         Refresh();
     }
@@ -493,10 +524,11 @@ void CUpgradeShipWnd::NextShip() {
 
 void CUpgradeShipWnd::PreviousShip() {
     const classGalaxy* galaxy = GameView::Galaxy();
-    if (m_ship == nullptr || galaxy == nullptr) {
+    const classStarShip* ship = GetShip();
+    if (ship == nullptr || galaxy == nullptr) {
         return;
     }
-    if (classStarShip* previous = galaxy->FindNextRefitShip(m_ship, g_currentPlayer, false)) {
+    if (classStarShip* previous = galaxy->FindNextRefitShip(ship, g_currentPlayer, false)) {
         SetShip(previous);
         Refresh();
     }

@@ -51,6 +51,9 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     virtual void Close();
+    // A design removed from the game: a screen refitting from it, to it or listing it closes, as
+    // its rows and figures name the design.
+    void ForgetDesign(const classShipTypes* design);
 
     void SetShip(classStarShip* ship);
     void SetDesign(classShipTypes* design);
@@ -61,7 +64,8 @@ public:
     void NextShip();
     void PreviousShip();
 
-    classStarShip* GetShip() const { return m_ship; }
+    // The ship shown, looked up by its number: none once it is gone.
+    classStarShip* GetShip() const;
     classShipTypes* GetSource() const { return m_source; }
     classShipTypes* GetTarget() const { return m_target; }
     int32_t GetShipCount() const { return m_count; }
@@ -82,9 +86,10 @@ private:
     void CountSourceShips();
 
     bool m_layoutLoaded = false;
-    classStarShip* m_ship = nullptr;
-    // The ship whose model the model view shows.
-    classStarShip* m_modelShip = nullptr;
+    // The ship shown and the one whose model the model view shows, by number: the window can stay
+    // open while the ship is lost or scrapped.
+    int32_t m_shipId = -1;
+    int32_t m_modelShipId = -1;
     classShipTypes* m_source = nullptr;
     classShipTypes* m_target = nullptr;
     int32_t m_count = 0;

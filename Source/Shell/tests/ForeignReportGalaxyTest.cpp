@@ -4,6 +4,7 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Core/GameTexts.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
 #include "Rules/Topics.h"
 #include "Shell/ForeignReport.h"
@@ -78,6 +79,19 @@ TEST_F(ForeignReportGalaxyTest, TheRelationsStandOnceAfterTheDescription) {
     BuildForeignReport(target, observer, report);
     EXPECT_EQ(report.rfind("Intro. Relations:", 0), 0u) << report;
     EXPECT_EQ(report.find("Proud traders."), std::string::npos);
+}
+
+// Reading the report picks among the phrase's alternatives with the interface's generator: opening
+// the screen never moves the game's own stream.
+TEST_F(ForeignReportGalaxyTest, ReadingTheReportDrawsNothingFromTheGamesStream) {
+    Phrase("First.#Second.#Third.");
+    const uint32_t before = GetRandomStreamState(RandomStream::Main);
+    std::string report;
+    for (int32_t i = 0; i < 4; ++i) {
+        BuildForeignReport(target, observer, report);
+    }
+    EXPECT_EQ(GetRandomStreamState(RandomStream::Main), before);
+    EXPECT_NE(report.find('.'), std::string::npos) << report;
 }
 
 TEST_F(ForeignReportGalaxyTest, NamesHoldingPlaceholdersStayAsTheyAre) {

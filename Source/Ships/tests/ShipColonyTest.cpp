@@ -1,7 +1,13 @@
 // Colonisation by ship, the ships the galaxy makes, and the removal of designs and templates.
+#include "Foundation/RuntimeRandom.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
+#include "Rules/Topics.h"
 #include "ShipTestSupport.h"
+
+#include <pugixml.hpp>
+
+#include <string>
 
 namespace {
 
@@ -63,6 +69,51 @@ TEST_F(ShipColonyTest, AColonyShipSettlesAFreePlanetAndIsConsumed) {
     EXPECT_TRUE(ship->IsDestroyed());
     EXPECT_EQ(civ->capitalPlanet, planet) << "the first colony of a civilization without capital";
     EXPECT_EQ(civ->planetCount, 1);
+}
+
+// The draws of the main stream that lead from one of its states to another (-1 when more than a few).
+int32_t DrawsBetween(uint32_t before, uint32_t after) {
+    RuntimeRandom replay(before);
+    for (int32_t draws = 0; draws < 1000; ++draws) {
+        if (replay.GetState() == after) {
+            return draws;
+        }
+        replay.Next();
+    }
+    return -1;
+}
+
+// The player's first colony by ship shows a message whose text, when its phrase has several, is
+// drawn once from the game's stream: a second draw would change what the rest of the game draws.
+TEST_F(ShipColonyTest, TheFirstColonyMessageDrawsOneOfItsTextsOnce) {
+    classCivilization* civ = AddCiv(1);
+    g_currentPlayer = 1;
+    // Draws of a first colonisation whose message phrase holds the given text.
+    auto drawsWith = [&](int32_t planetId, int32_t column, const char* phraseText) {
+        ClearGameTopics();
+        std::string xml = "<Topics><Topic Name=\"First_Time_Colonize\">";
+        for (const char* band : {"0", "1", "2"}) {
+            xml += std::string("<Phrase Morality=\"") + band + "\"><Text>" + phraseText + "</Text></Phrase>";
+        }
+        xml += "</Topic></Topics>";
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_string(xml.c_str()));
+        LoadTopics(GameTopics(), document);
+        galaxy->firstTimeEvents[0] = 0;
+        civ->planetCount = 1; // the home world, settled at the start
+        classPlanet* planet = FreePlanet(planetId, column, 4, 40);
+        classStarShip* ship = ColonyShipFor(planet, 1, 300);
+        const uint32_t before = GetRandomStreamState(RandomStream::Main);
+        ship->OnEnterPlanet(planet);
+        EXPECT_EQ(planet->GetOwner(), 1);
+        EXPECT_EQ(galaxy->firstTimeEvents[0], 1) << "the message was shown";
+        return DrawsBetween(before, GetRandomStreamState(RandomStream::Main));
+    };
+    const int32_t plain = drawsWith(3, 8, "Settled [PlanetName].");
+    const int32_t alternatives = drawsWith(4, 12, "Settled [PlanetName].#Landed on [PlanetName].");
+    ClearGameTopics();
+    ASSERT_GE(plain, 0);
+    EXPECT_EQ(alternatives, plain + 1) << "one draw picks one of the two texts";
 }
 
 TEST_F(ShipColonyTest, ShipsOfADesignAndTheDesignsRemoval) {

@@ -209,4 +209,43 @@ TEST_F(UpgradeShipWndTest, TheShipPanelsUpgradeOpensTheScreenForThatShip) {
     EXPECT_EQ(screen->GetShip(), firstShip) << "no ship, nothing opened";
 }
 
+// The screen may stay open while its ship is lost and freed (the turn's purge): its buttons then
+// read nothing of the freed ship, and Accept refits no other ship of the class in its place.
+TEST_F(UpgradeShipWndTest, AShipFreedWhileItsScreenIsOpenIsNoLongerRead) {
+    classStarShip* second = AnotherOfSource();
+    screen->SetShip(firstShip);
+    screen->Show();
+    ASSERT_NE(screen->GetTarget(), nullptr);
+    const int32_t id = firstShip->GetId();
+    firstShip->Destroy(0);
+    for (int32_t pass = 0; pass < 8; ++pass) {
+        galaxy->RetireIdleShipTypes();
+    }
+    ASSERT_EQ(galaxy->FindShip(id), nullptr) << "the ship is freed";
+    firstShip = nullptr;
+    EXPECT_EQ(screen->GetShip(), nullptr);
+    Click(screen->Id("Upgrade_Accept_Button"));
+    EXPECT_EQ(second->nUpgradeTurns, 0) << "no ship of the class is refitted for the one gone";
+}
+
+// A design the turn's purge removes (an event's design nothing uses) while the screen refits to it:
+// the screen closes rather than keep showing and pricing a freed design.
+TEST_F(UpgradeShipWndTest, ATargetDesignRemovedWhileTheScreenIsOpenClosesIt) {
+    RegisterResearchScreens();
+    ASSERT_TRUE(SetCreatedScreen("CUpgradeShipWnd", screen.get()));
+    target->eventFlag = 1;
+    OpenShipUpgradeFor(firstShip);
+    screen->SelectTarget(target->designId);
+    ASSERT_EQ(screen->GetTarget(), target);
+    const int32_t targetId = target->designId;
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        galaxy->RetireIdleShipTypes();
+    }
+    ASSERT_EQ(galaxy->FindShipTypeById(targetId, true), nullptr) << "the design is removed";
+    target = nullptr;
+    EXPECT_NE(screen->GetFlags() & wflag::Hidden, 0u);
+    EXPECT_EQ(screen->GetTarget(), nullptr);
+    EXPECT_EQ(screen->GetTargetList()->GetEntryCount(), 0);
+}
+
 } // namespace
