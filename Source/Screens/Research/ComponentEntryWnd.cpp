@@ -185,9 +185,32 @@ CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* comp
     m_thumbnailPath = registered != nullptr && os::FileExists(registered) ? registered : relative;
     m_modelFileName = GetComponentModelFileName(*component, m_styleName);
     ShowTexts();
-    SetPictureFrame(GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture"),
-                    m_thumbnailPath.c_str());
+    ShowThumbnailPicture();
     m_thumbnailStale = 1;
+}
+
+bool CComponentEntryWnd::ThumbnailFileExists() const {
+    const char* found = ResourceManagerFindFile(m_thumbnailPath.c_str());
+    return (found != nullptr && os::FileExists(found)) || os::FileExists(m_thumbnailPath);
+}
+
+void CComponentEntryWnd::ShowThumbnailPicture() {
+    const uint32_t picture = GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture");
+    const gfx::Ref<gfx::Texture> cached = gfx::Ref<gfx::Texture>::Adopt(FindCachedTexture(m_thumbnailPath.c_str()));
+    if (cached) {
+        SetPictureFrameTexture(picture, m_thumbnailPath.c_str(), cached.Get(), 1, 0);
+        m_thumbnailWanted = 0;
+        return;
+    }
+    // Most thumbnails have no picture file: they are drawn from the model (DrawMissingThumbnail)
+    // before the row shows, so a file that is not there is never looked up.
+    if (ThumbnailFileExists()) {
+        SetPictureFrame(picture, m_thumbnailPath.c_str());
+        m_thumbnailWanted = 0;
+        return;
+    }
+    SetPictureFrame(picture, "");
+    m_thumbnailWanted = 1;
 }
 
 CComponentEntryWnd::~CComponentEntryWnd() = default;
@@ -296,10 +319,7 @@ void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
     if (force != 0) {
         SetPictureFrame(picture, "");
     }
-    SetPictureFrame(picture, m_thumbnailPath.c_str());
-    // Without a picture file the thumbnail is drawn from the model (DrawMissingThumbnail).
-    const char* found = ResourceManagerFindFile(m_thumbnailPath.c_str());
-    m_thumbnailWanted = (found == nullptr || !os::FileExists(found)) && !os::FileExists(m_thumbnailPath) ? 1 : 0;
+    ShowThumbnailPicture();
 }
 
 bool CComponentEntryWnd::DrawMissingThumbnail(gfx::Device* device) {

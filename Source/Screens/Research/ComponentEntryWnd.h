@@ -71,6 +71,10 @@ public:
 
 private:
     void ShowTexts();
+    bool ThumbnailFileExists() const;
+    // The cached texture, else the picture file; without either the frame stays empty and the
+    // thumbnail is wanted.
+    void ShowThumbnailPicture();
 
     CComponentDef* m_component = nullptr;
     std::string m_displayName;

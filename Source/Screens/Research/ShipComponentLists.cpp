@@ -417,7 +417,8 @@ int32_t PreloadComponentEntries(const classCivilization& civ, CComponentFavorite
             continue;
         }
         if (componentClass == 6) {
-            preload(componentClass, FormatText("S%ld", n), n);
+            // Hulls are modelled by the style's prefix ("ZZ_Hull_Small.x"), as the hull tab lists them.
+            preload(componentClass, prefix, n);
         } else if (componentClass == kComponentShip || componentClass == kComponentShipTemplate) {
             preload(componentClass, prefix, n);
         } else {

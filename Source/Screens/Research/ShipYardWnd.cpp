@@ -31,6 +31,7 @@
 #include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
 
+#include "Window/AppHooks.h"
 #include "Window/CustomListBox.h"
 #include "Window/LayoutPackage.h"
 #include "Window/ListBoxWin.h"
@@ -276,7 +277,13 @@ void CShipYardWnd::ListDesigns() {
     fill.styleIndex = civ != nullptr && civ->GetShipStyle() != nullptr ? civ->GetShipStyle()->GetIndex() : 0;
     fill.owner = g_currentPlayer;
     FillComponentList(fill, m_entrySet, m_categories);
+    // Designs without a picture file are drawn from their models once, into the texture cache.
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
     for (CComponentEntryWnd* entry : m_entrySet) {
+        if (device != nullptr && entry->IsThumbnailWanted()) {
+            entry->DrawMissingThumbnail(device);
+        }
         if (classShipTypes* design = entry->GetDesign(); design != nullptr && GameView::Galaxy() != nullptr) {
             entry->SetCountSuffix(GameView::Galaxy()->CountLivingShipsOfDesign(design->designId, g_currentPlayer));
             entry->SetNameMode(1);

@@ -288,7 +288,10 @@ void CTechDetailsWnd::FillUnlockList() {
         const std::string name = component->GetString("DisplayName", "");
         CSummaryEntryWnd* row = newRow("UnlocksShipComponent", name);
         std::string thumbnail;
-        LoadComponentThumbnail(component, styleText.c_str(), civ->GetShipStyleID(), thumbnail);
+        // Hulls are modelled by the style's prefix ("ZZ_Hull_Small.x"), other parts by the style's number.
+        const char* prefix = civ->GetShipStylePrefix();
+        const char* style = component->GetClass() == 6 && prefix != nullptr ? prefix : styleText.c_str();
+        LoadComponentThumbnail(component, style, civ->GetShipStyleID(), thumbnail);
         row->ShowDescription(name.c_str(), thumbnail.empty() ? nullptr : thumbnail.c_str());
         row->ShowItem(GetComponentText(component).c_str());
     }

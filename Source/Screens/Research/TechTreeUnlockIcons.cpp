@@ -131,7 +131,10 @@ void CTechTreeViewWindow::BuildUnlockTables() {
             const bool styled = component->GetClass() == 6 || component->GetClass() == 9;
             const std::string thumbnail = component->GetThumbnailName();
             if (IsValidFileName(thumbnail.c_str())) {
-                std::vector<std::string> styles{styled ? style : std::string("S0")};
+                // Hulls are modelled by the style's prefix ("ZZ_Hull_Small.x"), structures by its number.
+                const char* prefix = civ->GetShipStylePrefix();
+                const std::string own = component->GetClass() == 6 && prefix != nullptr ? prefix : style;
+                std::vector<std::string> styles{styled ? own : std::string("S0")};
                 if (!styled) {
                     styles.insert(styles.end(), {"S99", "S100", "S0"});
                 }

@@ -11,6 +11,7 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Shell/MessageCatalogue.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -63,7 +64,13 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
             return ShipBuildOutcome::ConstructionCancelled;
         }
         if (field != nullptr && field->CanBeMinedBy(ship.GetOwner()) != 0) {
-            ship.UseSpaceTruck(field, ship.GetDefaultTruckImprovement());
+            // The player chooses the kind of base in the mining base dialog; its Accept sets the
+            // truck to work. Others build the default kind at once.
+            if (ship.GetOwner() == g_currentPlayer) {
+                QueueMiningBaseDialog(&ship, field);
+            } else {
+                ship.UseSpaceTruck(field, ship.GetDefaultTruckImprovement());
+            }
             return ShipBuildOutcome::Done;
         }
         if (base != nullptr && base->CanUpgrade(0) != 0 && galaxy != nullptr &&

@@ -42,6 +42,16 @@ void QueueFleetDetailsPopup(classStarShip* fleet) {
     QueueShipScreenRequest(kPopupFleetManager, request);
 }
 
+void QueueMiningBaseDialog(classStarShip* truck, XRObject* field) {
+    if (truck == nullptr || field == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Ship = truck;
+    request.Object = field;
+    QueueShipScreenRequest(kPopupMiningBase, request);
+}
+
 void ShowShipReport(classStarShip* ship, int32_t flag) {
     if (ship == nullptr) {
         return;

@@ -14,6 +14,9 @@ void QueueShipDetailsPopup(classStarShip* ship);
 void QueueDesignDetailsPopup(classShipTypes* design);
 // The fleet manager (kind 45) for an own living fleet; nothing for anything else.
 void QueueFleetDetailsPopup(classStarShip* fleet);
+// The mining base dialog (kind 46): the player chooses the kind of base the space truck (or a
+// fleet with one) builds on the asteroid field.
+void QueueMiningBaseDialog(classStarShip* truck, XRObject* field);
 // The ship report (kind 47) for a ship, fleet or starbase; flag 1 when asked from the fleet manager.
 void ShowShipReport(classStarShip* ship, int32_t flag);
 // The rally point window (kind 17) with the ship's rally point.

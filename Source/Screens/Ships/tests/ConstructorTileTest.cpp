@@ -1,5 +1,5 @@
 // What a truck or a constructor stands on is found by the screens that act on it: the ship panel's
-// build button starts mining the asteroid field under a truck and offers the resource under a
+// build button asks which mining base to build on the asteroid field under a truck and offers the resource under a
 // constructor, the mining base page of a building truck shows its field, and the starbase screen
 // of a constructor standing on a resource offers the mining starbase. Clicks go through the window
 // library's input path at the button's place on screen.
@@ -72,7 +72,13 @@ TEST_F(ConstructorTileTest, TheShipPanelsBuildButtonActsOnWhatTheShipStandsOn) {
         panel->SetShip(truck);
         ASSERT_TRUE(ClickControl(*panel, "ShipContext_Construct"));
         EXPECT_EQ(truck->bAutoImprove, 0) << "the truck builds on the field rather than flipping its automation";
-        EXPECT_EQ(field->GetMiningKind(), truck->GetDefaultTruckImprovement()) << "the field is being mined";
+        // The player is asked which kind of base to build (the mining base dialog, kind 46).
+        PopupManager* popups = Shell().popups.get();
+        ASSERT_EQ(popups->Count(), 1u);
+        EXPECT_EQ(popups->KindAt(0), kPopupMiningBase);
+        EXPECT_EQ(popups->RequestAt(0).Ship, truck);
+        EXPECT_EQ(popups->RequestAt(0).Object, field);
+        popups->Clear(0);
     }
     {
         SCOPED_TRACE("a constructor on a resource");

@@ -15,6 +15,7 @@
 #include "Rules/ShipDesignFile.h"
 #include "Screens/Ships/MiningBaseEntryWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
+#include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
@@ -257,6 +258,43 @@ TEST_F(MiningBaseWndTest, AModelThatCannotBeMadeLeavesTheFieldAlone) {
     EXPECT_EQ(screen->GetFieldNode(), fieldNode);
     EXPECT_EQ(Root()->FindDescendant(fieldNode->GetName()), fieldNode);
     EXPECT_EQ(fieldNode->GetChildCount(), fieldChildren);
+}
+
+// The player reaches the dialog from the ship panel: Build on a truck standing on a field asks which
+// kind of base to build (popup kind 46); a click on a row and Accept set the truck to work on it.
+TEST_F(MiningBaseWndTest, TheShipPanelsBuildButtonOpensTheDialogAndItsAcceptSetsTheTruckToWork) {
+    RegisterShipScreens();
+    g_currentPlayer = 0;
+    galaxy->GetCivilization(0)->treasury = 5000;
+    field->SetActive(1);
+    field->UpdateSector();
+    auto panel = std::make_unique<CShipContextWnd>(GetDesktopWindow());
+    ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+    panel->Show();
+    panel->SetShip(truck);
+    const int32_t kindBefore = field->GetMiningKind();
+    ASSERT_TRUE(ClickControl(*panel, "ShipContext_Construct"));
+    EXPECT_EQ(field->GetMiningKind(), kindBefore) << "the truck waits for the player's choice";
+    EXPECT_FALSE(truck->IsConstructing());
+    PopupManager* popups = Shell().popups.get();
+    ASSERT_EQ(popups->Count(), 1u);
+    EXPECT_EQ(popups->KindAt(0), kPopupMiningBase);
+    popups->Update();
+    EXPECT_EQ(popups->GetCurrentKind(), kPopupMiningBase);
+    ASSERT_EQ(screen->IsHiddenInTree(), 0) << "the mining base dialog did not open";
+    screen->Refresh();
+    ASSERT_EQ(RowNames().size(), 3u);
+    // The morale row (kind 2), then Accept.
+    ASSERT_TRUE(ClickWindow(*screen->GetKindList()->GetEntry(1)));
+    EXPECT_EQ(screen->GetChosenKind(), 2);
+    ASSERT_TRUE(ClickControl(*screen, "MiningBase_Accept_Button"));
+    EXPECT_EQ(field->GetMiningKind(), 2);
+    EXPECT_TRUE(truck->IsConstructing()) << "Accept set the truck to work";
+    EXPECT_NE(screen->IsHiddenInTree(), 0);
+    popups->Update();
+    EXPECT_EQ(popups->Count(), 0u);
+    GetDesktopWindow()->RemoveChild(panel.get());
+    InstallShipScreens(nullptr);
 }
 
 TEST_F(MiningBaseWndTest, PopupKind46HandsTheTruckAndFieldToTheDialog) {
