@@ -83,6 +83,15 @@ bool SoakAnomalyTakenFrom(int32_t index, int32_t shipId) {
            (anomaly->GetSurveyingShipId() >= 0 && anomaly->GetSurveyingShipId() != shipId);
 }
 
+// Whether a ship of another owner than the one given stands on the tile.
+bool SoakForeignShipAt(int32_t x, int32_t y, int32_t owner) {
+    bool found = false;
+    ForEachSoakShip([&](const classStarShip& ship) {
+        found = found || (ship.GetOwner() != owner && ship.GetTileX() == x && ship.GetTileY() == y);
+    });
+    return found;
+}
+
 std::string SoakCivName(const classCivilization& civ) {
     return "slot " + std::to_string(civ.slotIndex) + " (" + civ.Race().displayName + ")";
 }
@@ -323,10 +332,12 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
             SoakTileDistance(mark.tileX, mark.tileY, ship.GetTileX(), ship.GetTileY()) > mark.movesLeft) {
             continue;
         }
-        // Sent elsewhere during the turn (a computer player's new plan as it moved), or its orders
-        // dropped because the anomaly it was sent to was surveyed by another ship: nothing to tell.
+        // Sent elsewhere during the turn (a computer player's new plan as it moved), its orders
+        // dropped because the anomaly it was sent to was surveyed by another ship, or given up before
+        // a destination another owner's ship holds (the step into it is refused): nothing to tell.
         if ((bound && (destX != mark.destX || destY != mark.destY)) ||
-            (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id))) {
+            (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
+            (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner))) {
             continue;
         }
         Count("ships");

@@ -245,10 +245,13 @@ protected:
         }
     }
 
+    // A save or load under way, or a turn phase's step not yet run (the player turn's beginning
+    // queues the autosave: until it has run, the autosave on disk is the one before).
     static bool PendingSaveOrLoad() {
         std::vector<ProcessPtr> pending;
         GameProcessManager().GetProcessesOfType(kSaveGameProcessType, pending, true, 0);
         GameProcessManager().GetProcessesOfType(kLoadGameProcessType, pending, true, 0);
+        GameProcessManager().GetProcessesOfType(kTurnPhaseProcessType, pending, true, 0);
         return !pending.empty();
     }
 
