@@ -337,8 +337,10 @@ ComputerTestGameSetup HumanPlayerSetup(int32_t civilizations) {
 // often since the starting ships no longer gather on their own. Seed 8 formed none by turn 60 once
 // the start of the turn queued held-back enhancements again and ships built into orbit kept their
 // orders when leaving it.)
+// Seed 12's first fleet forms at turn 108 (its empires know each other from the first turn, as a
+// loaded game has them).
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
-    ExpectSavedGamesPlayOn(GeneratedSetup(12, 1, 5), {70}, 10);
+    ExpectSavedGamesPlayOn(GeneratedSetup(12, 1, 5), {110}, 10);
 }
 
 // The long game's kind (seed 3, medium galaxy, eight generated majors and the monsters) saved at
