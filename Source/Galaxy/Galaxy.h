@@ -1216,8 +1216,6 @@ public:
     int32_t nextShipId = 0;
     int32_t nextObjectId = 0;
     int32_t nextCivilizationId = 0;
-    int32_t endGameTriggerA = 0;
-    int32_t endGameTriggerB = 0;
     // The checksum of the definition chunk last written or read, and 2 once a saved game's
     // definitions are in.
     uint32_t dataDefsChecksum = 0;
