@@ -31,7 +31,7 @@ constexpr int32_t kLastVersionWithoutTournamentChecksum = 55;
 // Files before this version lack the second end-of-game trigger.
 constexpr int32_t kVersionSecondEndTrigger = 65;
 // Files before this version hold a copy of the first three victory switches where the culture
-// victory's state now stands.
+// victory's state now stands, and end before the new-civilization counter.
 constexpr int32_t kVersionCultureVictoryState = 74;
 // The difficulty levels of a game (0-11).
 constexpr int32_t kHighestDifficulty = 11;
@@ -156,6 +156,9 @@ int32_t classGalaxy::SaveGalaxySection(MemBuffer& buffer) {
     // The terror star's end of the game, decided during the turn and ended at its end.
     out.Int(terrorStarLossFlag);
     out.Int(terrorStarWinFlag);
+    // The number of the next new minor civilization's texts: counted from 1 again, a loaded game
+    // would find the first new civilization's name taken and have no new civilization after it.
+    out.Int(newCivilizationCounter);
     return static_cast<int32_t>(out.EndBlock(start));
 }
 
@@ -321,6 +324,11 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     // Older files have no second trigger.
     if (version >= kVersionSecondEndTrigger && in.TryInt(value)) {
         terrorStarWinFlag = value;
+    }
+    // Older files lack the counter: the reader counts it again once the civilizations are in.
+    newCivilizationCounter = 1;
+    if (version >= kVersionCultureVictoryState && in.TryInt(value) && value >= 1) {
+        newCivilizationCounter = value;
     }
     if (version <= kLastVersionWithoutSpecialNames) {
         CacheSpecialTechIds();

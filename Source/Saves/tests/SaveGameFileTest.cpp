@@ -2,6 +2,8 @@
 // reader's version gates and its refusal of files that would reach outside the tables.
 #include "SaveGameTestSupport.h"
 #include "Core/FileVersions.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Platform/Os/FileIo.h"
 
 #include "Galaxy/Anomaly.h"
@@ -358,6 +360,28 @@ void SetVersion(std::vector<uint8_t>& image, int32_t version) {
     std::memcpy(image.data(), &version, 4);
 }
 
+// The number of the next new minor civilization's texts goes on after a load: counted from 1 again,
+// the loaded game would find the first one's name taken and no new civilization would come. An
+// older file, which does not keep it, counts it again from the new civilizations the game holds.
+TEST_F(SaveGameTest, ALoadedGameNumbersItsNextNewCivilizationOn) {
+    GameStrings().SetString("EventScreen", "NewCiv_1", "Kelvari Compact");
+    GameStrings().SetString("EventScreen", "NewCiv_2", "Orun Reach");
+    MakeGame();
+    galaxy->civs[4]->displayName = "Kelvari Compact";
+    galaxy->civs[4]->nameHashValid = 0;
+    galaxy->newCivilizationCounter = 2;
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    galaxy->newCivilizationCounter = 1;
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->newCivilizationCounter, 2);
+
+    // The same game as version 73 wrote it: the counter is not there.
+    image = WithoutGalaxyBytes(image, FindName(image, savegame::kFogOfWar) - 4, 4);
+    SetVersion(image, 73);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->newCivilizationCounter, 2) << "the Kelvari Compact took the first texts";
+}
+
 TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
     MakeGame();
     galaxy->nextCrystalId = 4;
@@ -387,7 +411,12 @@ TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
         std::vector<uint8_t> old = image;
         const std::string sum = "TOURNAMENTSUM";
         const size_t tournament = std::search(old.begin(), old.end(), sum.begin(), sum.end()) - old.begin() - 4;
-        // From the end backwards, so that earlier offsets stay right.
+        // From the end backwards, so that earlier offsets stay right. Only the newest files end with
+        // the new-civilization counter.
+        if (!c.cultureState) {
+            const size_t end = FindName(old, savegame::kFogOfWar);
+            old = WithoutGalaxyBytes(old, end - 4, 4);
+        }
         if (!c.secondTrigger) {
             const size_t end = FindName(old, savegame::kFogOfWar);
             old = WithoutGalaxyBytes(old, end - 4, 4);
