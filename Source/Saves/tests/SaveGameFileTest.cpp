@@ -3,6 +3,7 @@
 #include "SaveGameTestSupport.h"
 #include "Core/FileVersions.h"
 #include "Core/GameTexts.h"
+#include "Foundation/SavedImage.h"
 #include "Foundation/StringTable.h"
 #include "Platform/Os/FileIo.h"
 
@@ -380,6 +381,43 @@ TEST_F(SaveGameTest, ALoadedGameNumbersItsNextNewCivilizationOn) {
     SetVersion(image, 73);
     ASSERT_EQ(Load(image), 1);
     EXPECT_EQ(galaxy->newCivilizationCounter, 2) << "the Kelvari Compact took the first texts";
+}
+
+// The first battleship of the game is announced once, also when the game was saved and loaded in
+// between (the galaxy's first-time flags are in the saved game).
+TEST_F(SaveGameTest, TheFirstBattleshipIsAnnouncedOnceThroughASaveAndALoad) {
+    MakeGame();
+    CComponentDef hull;
+    hull.AddProperty("Model", "Hull_Medium_01");
+    hull.CacheValues();
+    auto* design = new classShipTypes;
+    design->name = "Lancer";
+    design->currentStats.cost = 10;
+    design->currentStats.hitPoints = 10;
+    design->currentStats.attack.x = 5.0f;
+    design->currentStats.abilityFlags |= kShipAbilityAttack;
+    galaxy->AddShipType(design);
+    const auto launch = [this, &hull]() -> classStarShip* {
+        for (QVLinkedList* node = galaxy->shipTypes; node != nullptr; node = node->GetNext()) {
+            auto* lancer = static_cast<classShipTypes*>(node);
+            if (lancer->name == "Lancer" && lancer->components.empty()) {
+                lancer->components.push_back(&hull);
+            }
+        }
+        for (classColony* colony : galaxy->colonies) {
+            if (colony != nullptr && colony->owner == g_currentPlayer) {
+                CopyTextField(colony->shipDesignName, sizeof colony->shipDesignName, "Lancer");
+                colony->shipProgress = 10;
+                return colony->AdvanceShipConstruction();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(launch(), nullptr);
+    ASSERT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the first battleship is announced";
+    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    ASSERT_NE(launch(), nullptr);
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the second is not";
 }
 
 TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
