@@ -415,9 +415,14 @@ TEST_F(SaveGameTest, TheFirstBattleshipIsAnnouncedOnceThroughASaveAndALoad) {
     };
     ASSERT_NE(launch(), nullptr);
     ASSERT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the first battleship is announced";
-    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    // Loaded by a program that has played no game yet.
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Load(image), 1);
+    const size_t announced = hooks.CallsNamed("QueueMiniEventMessage").size();
     ASSERT_NE(launch(), nullptr);
-    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the second is not";
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), announced) << "the next one is not announced";
 }
 
 TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
