@@ -243,7 +243,8 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     // announcement and the countdown start again.
     const bool cultureState = version >= kVersionCultureVictoryState;
     cultureLeadAnnounced = cultureState ? cultureLead : 0;
-    cultureWinCountdown = cultureState ? cultureCountdown : 0;
+    // A count below zero, which no game makes, would be shown as a share past the whole.
+    cultureWinCountdown = cultureState ? std::max(cultureCountdown, 0) : 0;
     cultureDefeatWarned = cultureState ? cultureWarned : 0;
     in.ReadTable(abilityBonus.data(), abilityBonus.size());
     in.TextField(gameTimestamp, kTextCapacity);
