@@ -72,6 +72,9 @@ void ResearchScreensForgetGame() {
     if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
         yard->ForgetGame();
     }
+    if (auto* upgrade = dynamic_cast<CUpgradeShipWnd*>(FindCreatedScreen("CUpgradeShipWnd"))) {
+        upgrade->ForgetGame();
+    }
     ForgetComponentEntries();
 }
 

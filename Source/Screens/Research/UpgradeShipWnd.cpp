@@ -225,6 +225,13 @@ void CUpgradeShipWnd::ForgetDesign(const classShipTypes* design) {
     }
 }
 
+void CUpgradeShipWnd::ForgetGame() {
+    if (m_list != nullptr) {
+        m_list->RemoveAllEntries();
+    }
+    Close();
+}
+
 void CUpgradeShipWnd::Show() {
     if (IsCreated() == 0) {
         ApplyTint();

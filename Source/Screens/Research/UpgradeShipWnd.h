@@ -54,6 +54,9 @@ public:
     // A design removed from the game: a screen refitting from it, to it or listing it closes, as
     // its rows and figures name the design.
     void ForgetDesign(const classShipTypes* design);
+    // A game let go (a load, a new game): the screen closes, as its ship, designs and rows are the
+    // game's.
+    void ForgetGame();
 
     void SetShip(classStarShip* ship);
     void SetDesign(classShipTypes* design);

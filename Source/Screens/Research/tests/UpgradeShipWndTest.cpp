@@ -11,9 +11,12 @@
 #include "Ships/StarShip.h"
 #include "Galaxy/Planet.h"
 
+#include "Shell/GameFlowCommands.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
 #include "Window/CustomListBox.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -244,6 +247,26 @@ TEST_F(UpgradeShipWndTest, ATargetDesignRemovedWhileTheScreenIsOpenClosesIt) {
     ASSERT_EQ(galaxy->FindShipTypeById(targetId, true), nullptr) << "the design is removed";
     target = nullptr;
     EXPECT_NE(screen->GetFlags() & wflag::Hidden, 0u);
+    EXPECT_EQ(screen->GetTarget(), nullptr);
+    EXPECT_EQ(screen->GetTargetList()->GetEntryCount(), 0);
+}
+
+// A game loaded (or a new one begun) while the screen is open: the game's reset closes it, so that
+// nothing of the game let go (its ship, its designs) is read by a later key or click.
+TEST_F(UpgradeShipWndTest, TheGamesResetClosesTheScreen) {
+    RegisterResearchScreens();
+    ASSERT_TRUE(SetCreatedScreen("CUpgradeShipWnd", screen.get()));
+    // As the program's registration subscribes it.
+    SubscribeGameReset(&ResearchScreensForgetGame);
+    OpenShipUpgradeFor(firstShip);
+    ASSERT_EQ(screen->GetFlags() & wflag::Hidden, 0u);
+    ASSERT_NE(screen->GetTarget(), nullptr);
+    Shell().skipFirstGameReset = 0;
+    UIResetForNewGame();
+    UnsubscribeGameReset(&ResearchScreensForgetGame);
+    EXPECT_NE(screen->GetFlags() & wflag::Hidden, 0u);
+    EXPECT_EQ(screen->GetShip(), nullptr);
+    EXPECT_EQ(screen->GetSource(), nullptr);
     EXPECT_EQ(screen->GetTarget(), nullptr);
     EXPECT_EQ(screen->GetTargetList()->GetEntryCount(), 0);
 }
