@@ -2,6 +2,7 @@
 #include "Shell/FrameDriver.h"
 
 #include "Battles/TurnProcesses.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
 #include "Foundation/TickCounter.h"
@@ -252,6 +253,7 @@ void GameLoop() {
     }
     {
         std::lock_guard<std::recursive_mutex> guard(shell.renderLock);
+        ScopedTurnTiming timing(TurnTimingKind::Frames);
         RenderFrame();
     }
     ++g_frameCounters.frames;
