@@ -7,6 +7,7 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
+#include "Core/TurnTimings.h"
 #include "Core/TurnHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
@@ -84,8 +85,11 @@ void CTurnPhaseProcess::OnUpdate(int32_t) {
     if (!GameFolders().IsGameInProgress() || GetGalaxy() == nullptr || !CanStart()) {
         return;
     }
-    InitializeOnFirstUpdate();
-    DoWork();
+    {
+        ScopedTurnTiming timing(TurnTimingKind::ModelTurn);
+        InitializeOnFirstUpdate();
+        DoWork();
+    }
     Kill();
 }
 

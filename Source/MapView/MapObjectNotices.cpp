@@ -6,6 +6,7 @@
 #include "MapView/3DWindow.h"
 
 #include "Core/ModelHooks.h"
+#include "Core/TurnTimings.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
@@ -121,6 +122,7 @@ int32_t C3DWindow::OnViewEvent(MWin*, uint32_t code, EventParam first, EventPara
 }
 
 void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
+    ScopedTurnTiming timing(code == kNoticeRebuild ? TurnTimingKind::MapRebuild : TurnTimingKind::Notices);
     if (object == nullptr || object->GetKind() == kKindPlain || m_sectorNodes.empty() || m_sectorNodes[0].empty()) {
         return;
     }
@@ -465,6 +467,7 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
 }
 
 void C3DWindow::WorkOffDeferredQueues() {
+    ScopedTurnTiming timing(TurnTimingKind::MapRebuild);
     if (m_tradeRoutesDirty) {
         m_tradeRoutesDirty = false;
         std::vector<std::pair<int32_t, int32_t>> routes;

@@ -5,6 +5,7 @@
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
@@ -27,6 +28,7 @@
 void ResetModelState() {
     // Shared basics.
     ResetDefaultHooks();
+    ResetTurnTimings();
     SetThreadHooks({});
     GameStrings().Clear();
 

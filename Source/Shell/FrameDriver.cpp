@@ -2,6 +2,7 @@
 #include "Shell/FrameDriver.h"
 
 #include "Battles/TurnProcesses.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
 #include "Foundation/TickCounter.h"
@@ -37,6 +38,10 @@ constexpr uint32_t kThrottleSleepMs = 5;
 constexpr int32_t kTicksPerFlush = 30;
 constexpr float kMaxMapFrameTime = 0.1f;
 constexpr uint32_t kWaitWhileInactiveMs = 100;
+// The longest a frame runs on the turn's unseen steps before it draws (the screen stays live).
+constexpr int64_t kUnseenTurnBudgetMs = 250;
+// A bound on the unseen steps of one frame, whatever the clock says.
+constexpr int32_t kMostUnseenTurnSteps = 100000;
 // The colour behind the desktop's windows.
 constexpr uint32_t kDesktopColor = 0xFF0A0A0Au;
 
@@ -101,6 +106,72 @@ bool GameBranchActive() {
     return IsGameWindowsCreated() && IsGameInProgress();
 }
 
+// Whether the turn's next step may run without a frame before it: the turn is under way between the
+// End Turn press and the player's next phase, nothing is shown or waits to be shown (a popup, a
+// battle, a loading screen), and no process but the turn's own runs (a timed one sees the frames it
+// always saw). Such steps would wait a frame each for nothing a player sees.
+bool TurnStepRunsUnseen(const classGalaxy& galaxy) {
+    if (g_bPreventMoveShip != 0 || !IsGameInProgress()) {
+        return false;
+    }
+    std::vector<ProcessPtr> turnSteps;
+    GameProcessManager().GetProcessesOfType(kTurnPhaseProcessType, turnSteps, false, 0);
+    const bool underWay = galaxy.turnPhase != 0 || galaxy.endTurnRequested != 0 || !turnSteps.empty();
+    if (!underWay) {
+        return false;
+    }
+    GameProcessManager().GetProcessesOfType(kRequestNextTurnProcessType, turnSteps, false, 0);
+    if (GameProcessManager().GetProcessCount() != turnSteps.size()) {
+        return false;
+    }
+    const PopupManager* popups = Shell().popups.get();
+    return popups == nullptr || (!popups->IsShowing() && popups->Count() == 0);
+}
+
+// What tells one step of the turn from the next: unchanged, the turn waits on something a frame
+// brings (a ship holding the turn for orders, a move under way on the map).
+struct TurnStepMark {
+    int32_t turn, phase, movingCivilization, endTurnRequested;
+    size_t queued;
+    const void* movingShip;
+    uint32_t processes;
+    int64_t animations;
+    bool operator==(const TurnStepMark&) const = default;
+
+    static TurnStepMark Of(const classGalaxy& galaxy) {
+        return {galaxy.turn,
+                galaxy.turnPhase,
+                galaxy.movingCivilization,
+                galaxy.endTurnRequested,
+                galaxy.moveQueue.size(),
+                galaxy.movingShip,
+                GameProcessManager().GetProcessCount(),
+                ReadTurnTimings().Calls(TurnTimingKind::Animation)};
+    }
+};
+
+// The turn's steps that need no frame, run on within this frame (each as the frame would run it:
+// the territory, the processes, the turn driver) until one is shown, the player's phase is back
+// or the budget is spent. A step that shows a move on the map ends the run: the move plays over
+// the frames that follow, as before.
+void RunUnseenTurnSteps(classGalaxy& galaxy) {
+    const int64_t start = os::PerformanceCounter();
+    const int64_t budget = os::PerformanceFrequency() * kUnseenTurnBudgetMs / 1000;
+    for (int32_t step = 0; step < kMostUnseenTurnSteps && TurnStepRunsUnseen(galaxy); ++step) {
+        if (os::PerformanceCounter() - start > budget) {
+            break;
+        }
+        const TurnStepMark before = TurnStepMark::Of(galaxy);
+        galaxy.UpdateTerritoryIfDue();
+        GameProcessManager().UpdateProcesses(0);
+        galaxy.UpdateTurn(0.0f);
+        const TurnStepMark after = TurnStepMark::Of(galaxy);
+        if (after == before || after.animations != before.animations) {
+            break;
+        }
+    }
+}
+
 void RunGameBranch(float frameSeconds, int32_t milliseconds) {
     // The galaxy map view sees at most a tenth of a second; the turn driver the whole time.
     g_frameCounters.lastMapFrameTime = frameSeconds > kMaxMapFrameTime ? kMaxMapFrameTime : frameSeconds;
@@ -112,6 +183,7 @@ void RunGameBranch(float frameSeconds, int32_t milliseconds) {
     GameProcessManager().UpdateProcesses(milliseconds);
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->UpdateTurn(frameSeconds);
+        RunUnseenTurnSteps(*galaxy);
     }
     UpdateGameScreenFrame(g_frameCounters.lastMapFrameTime);
 }
@@ -252,6 +324,7 @@ void GameLoop() {
     }
     {
         std::lock_guard<std::recursive_mutex> guard(shell.renderLock);
+        ScopedTurnTiming timing(TurnTimingKind::Frames);
         RenderFrame();
     }
     ++g_frameCounters.frames;

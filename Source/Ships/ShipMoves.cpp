@@ -3,6 +3,7 @@
 // ships the human player cannot see, and animating ships on screen frame by frame.
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -476,6 +477,8 @@ int32_t classStarShip::AnimateMove(float seconds) {
     if (pPathHead == nullptr) {
         return 0;
     }
+    // A step shown on the map this frame: the End Turn benchmark counts the frames that play moves.
+    AddTurnTiming(TurnTimingKind::Animation, 0);
     ShipPathStep* step = pPathHead;
     if (!(step->flags & ShipPathStep::kStarted)) {
         if (step->kind == ShipPathStep::kKindMove && CheckNextStep(kMoveAnimatedEnter) != 0 && pPathHead != nullptr) {

@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/QVLinkedList.h"
 #include "Galaxy/Galaxy.h"
@@ -368,6 +369,7 @@ void StopMovePass(classGalaxy& galaxy, classGalaxy::ComputerMovePass pass, size_
 } // namespace
 
 int32_t classGalaxy::PlayComputerMoves(float frameTime) {
+    ScopedTurnTiming timing(TurnTimingKind::Playback);
     const DriverOptions options = DriverOptions::Read();
     // A pass a shown battle stopped goes on with the ship that fought; otherwise a new pass begins.
     ComputerMovePass pass = stoppedMovePass;
@@ -446,6 +448,7 @@ int32_t classGalaxy::PlayComputerMoves(float frameTime) {
 }
 
 void classGalaxy::PlayerShipStep(float frameTime) {
+    ScopedTurnTiming timing(TurnTimingKind::Playback);
     classStarShip* ship = movingShip;
     const DriverOptions options = DriverOptions::Read();
     const int32_t movesBefore = ship->nMovesLeft;

@@ -5,6 +5,7 @@
 #include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
@@ -94,7 +95,10 @@ int32_t classGalaxy::PrepareMoveQueue() {
 }
 
 void classGalaxy::ServiceWorkerRequests() {
-    DrainWorkerNotices();
+    {
+        ScopedTurnTiming timing(TurnTimingKind::Notices);
+        DrainWorkerNotices();
+    }
     // The planner asks for the next turn after every pass of a game without a human player; the
     // request counts only while the human player's phase still runs.
     if (nextTurnRequested.exchange(0) != 0 && g_computerTestGame && turnPhase == 0 && !IsGameOver()) {
@@ -172,6 +176,7 @@ classStarShip* classGalaxy::GetShipHoldingTurn() const {
 }
 
 void classGalaxy::FinishComputerMoves() {
+    ScopedTurnTiming timing(TurnTimingKind::ModelTurn);
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         mapper->SuspendRebuilds(0);
     }
@@ -196,6 +201,7 @@ void classGalaxy::UpdateTerritoryIfDue() {
     if (mapper == nullptr || !turn::BothWorkersDone(*this)) {
         return;
     }
+    ScopedTurnTiming timing(TurnTimingKind::MapRebuild);
     if (mapper->NeedsZocRebuild()) {
         mapper->UpdateZoc(this);
     }

@@ -2,9 +2,11 @@
 #include "Turn/TurnPasses.h"
 
 #include "Civs/Civilization.h"
+#include "Core/TurnTimings.h"
 #include "Galaxy/Galaxy.h"
 
 void CTurnWorkerPasses::RunComputerPlayerPass(classGalaxy& galaxy, const CWorkerSignal& stop) {
+    ScopedTurnTiming timing(TurnTimingKind::WorkerPasses);
     for (int32_t slot = 0; slot < kMaxCivs && !stop.StopRequested(); ++slot) {
         classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)];
         if (!IsLiving(civ) || civ->GetSlot() == g_currentPlayer) {
@@ -24,6 +26,7 @@ void CTurnWorkerPasses::RunComputerPlayerPass(classGalaxy& galaxy, const CWorker
 }
 
 void CTurnWorkerPasses::RunCultureDefectionPass(classGalaxy& galaxy, const CWorkerSignal&) {
+    ScopedTurnTiming timing(TurnTimingKind::WorkerPasses);
     galaxy.RunCultureDefections();
 }
 

@@ -5,6 +5,7 @@
 #include "Civs/Treaty.h"
 #include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/QVLinkedList.h"
@@ -97,6 +98,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
     }
     RefreshSectors();
     if (storyGenerator != nullptr && turn % kStatusStoryTurns == 0) {
+        ScopedTurnTiming timing(TurnTimingKind::News);
         // Every civilization's full figures twice a year, the short ones every fourth turn in
         // between, then the colony rankings.
         if (turn % kRaceStatusTurns == 0) {

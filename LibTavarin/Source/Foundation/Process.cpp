@@ -114,8 +114,13 @@ void CProcessManager::DeleteAllProcesses(bool kill) {
 void CProcessManager::DeleteAllProcessesBut(const std::vector<int32_t>& keptTypes, bool kill) {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         auto following = std::next(it);
+        // An entry detached earlier in the running pass has no process any more: nothing to delete.
+        if (it->removed) {
+            it = following;
+            continue;
+        }
         const bool kept = std::find(keptTypes.begin(), keptTypes.end(), it->process->GetType()) != keptTypes.end();
-        if (!it->removed && !kept) {
+        if (!kept) {
             ProcessPtr process = it->process;
             if (kill) {
                 process->Kill();

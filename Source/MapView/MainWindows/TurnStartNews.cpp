@@ -6,6 +6,7 @@
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "Core/Limits.h"
+#include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
@@ -109,6 +110,7 @@ int32_t UpdateTurnStartNews() {
 }
 
 int32_t UpdateTurnStartNews(MWin* iconHost) {
+    ScopedTurnTiming timing(TurnTimingKind::News);
     CGameScreen* screen = GetGameScreen();
     if (screen != nullptr && screen->GetMiniMap() != nullptr) {
         // Redrawn in its next frame, inside the frame's drawing.

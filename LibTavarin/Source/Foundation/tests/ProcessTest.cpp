@@ -227,3 +227,21 @@ TEST(Process, AnUpdateMayEmptyItsOwnManager) {
     EXPECT_TRUE(later->IsDead());
     EXPECT_EQ(manager.GetProcessCount(), 1u);
 }
+
+TEST(Process, AnUpdateMayEmptyItsManagerAfterAProcessLeftInTheSamePass) {
+    // A game loaded from the game's menu: a process that ended on the frame before is detached as
+    // the pass reaches it, then the load step deletes every process but its own kinds.
+    std::vector<std::string> journal;
+    CProcessManager manager;
+    manager.Attach(ProcessPtr(new Probe(journal, "brief", 100, 1)));
+    manager.UpdateProcesses(1);
+    auto* loader = new Probe(journal, "loader", 200);
+    manager.Attach(ProcessPtr(loader));
+    manager.Attach(ProcessPtr(new Probe(journal, "other")));
+    loader->onUpdate = [&] { manager.DeleteAllProcessesBut({200}, true); };
+    manager.UpdateProcesses(2);
+    const std::vector<std::string> expected = {"brief:init",  "brief:1",  "brief:deleted",
+                                               "loader:init", "loader:2", "other:deleted"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(manager.GetProcessCount(), 1u);
+}
