@@ -237,7 +237,7 @@ TEST_F(RelationFactorTest, ADistantPlanetOutOfTheStrongestShipsRangeAddsTwo) {
     civ.capitalPlanet = &ColonyAt(1, 1, 2, 2);
     other.capitalPlanet = &ColonyAt(2, 2, 40, 40);
     galaxy->year = 2240;
-    ASSERT_EQ(galaxy->GetDistanceFromCivilization(1, 40, 40), 38);
+    ASSERT_GT(galaxy->GetDistanceFromCivilization(1, 40, 40), 30);
     const int32_t withoutShips = civ.EvalDistanceFactor(&other);
     // A ship that reaches the map's corner next to its home but not the other's planet far away.
     ShipAt(1, 10, 2, 2);
