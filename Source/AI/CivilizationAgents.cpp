@@ -110,7 +110,8 @@ bool classCivilization::NullifyAgent(int32_t column, int32_t row, int32_t planet
             break;
         }
     }
-    // Nothing matches: no agent of the pool is spent on it.
+    // Nothing matches (the tile's agent has no record among the foreign agents): no agent of the
+    // pool is spent on a removal that does not happen.
     if (found == nullptr) {
         return false;
     }

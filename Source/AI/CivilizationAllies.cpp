@@ -262,7 +262,8 @@ void classCivilization::ConsiderSurrender() {
             return;
         }
     }
-    if (statistics.size() > 23 && statistics[23] < 2500 && M > 100) {
+    // The combat score: the people the civilization lost with its ships (statistic kind 23).
+    if (summaryRecords.soldiersKilled < 2500 && M > 100) {
         return;
     }
     const bool hopeless = (Q * 100 / sum < 20 && rating < 10) || (territoryShare < 5 && 5 * M < E);

@@ -303,8 +303,8 @@ int32_t classCivilization::EvalDistanceFactor(classCivilization* other) {
     classStarShip* strongest = FindStrongestShip(0);
     classPlanet* first = strongest ? other->FindPlanetInColonyGroup(0) : nullptr;
     if (first != nullptr && rel < 5 &&
-        !strongest->IsPositionInRange(static_cast<int32_t>(first->GetTileX()), static_cast<int32_t>(first->GetTileY()),
-                                      0)) {
+        !strongest->IsPositionInRange(static_cast<int32_t>(first->GetPosition().x),
+                                      static_cast<int32_t>(first->GetPosition().y), false)) {
         r += 2;
     }
     return r;

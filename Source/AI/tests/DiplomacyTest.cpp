@@ -240,6 +240,33 @@ TEST_F(DiplomacyTest, AHopelessCivilizationSurrendersToItsEnemyOnlyWithTheOption
     EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").back().code, 15);
 }
 
+// A civilization that still has might and has lost few people with its ships fights on, however
+// hopeless the count of colonies; once its losses mount it gives up.
+TEST_F(DiplomacyTest, AMightyCivilizationThatLostFewPeopleDoesNotSurrender) {
+    g_currentPlayer = 0;
+    AICiv(0);
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, kRelationWar);
+    civ.militaryMight = 150; // 5 x 150 is below the enemy's 1000: hopeless
+    enemy.militaryMight = 1000;
+    galaxy->turn = 300;
+    civ.history[2][299] = 1;
+    enemy.history[2][299] = 10;
+    galaxy->SetGameOption(4, 1);
+    civ.summaryRecords.soldiersKilled = 2499;
+    for (int32_t i = 0; i < 200; ++i) {
+        civ.ConsiderSurrender();
+    }
+    EXPECT_FALSE(civ.IsDead());
+    civ.summaryRecords.soldiersKilled = 2500;
+    for (int32_t i = 0; i < 200 && !civ.IsDead(); ++i) {
+        civ.ConsiderSurrender();
+    }
+    EXPECT_TRUE(civ.IsDead());
+    EXPECT_EQ(civ.surrenderedTo, &enemy);
+}
+
 // A human player without the translator gets the first greeting in words it cannot read; the
 // message still names the empire that sent it.
 TEST_F(DiplomacyTest, AGreetingTheHumanPlayerCannotReadNamesTheEmpireThatSentIt) {

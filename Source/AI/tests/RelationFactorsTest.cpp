@@ -225,6 +225,26 @@ TEST_F(RelationFactorTest, DistanceAndMilitarismWaitForTheSecondYear) {
     EXPECT_EQ(civ.EvalMilitaristicFactor(&other), -2);
 }
 
+// The strongest ship's range is asked about the other's first planet where it stands on the map:
+// a planet out of reach of a distrusted neighbour's fleet makes it liked better.
+TEST_F(RelationFactorTest, ADistantPlanetOutOfTheStrongestShipsRangeAddsTwo) {
+    auto& civ = AICiv(1, kPersonalityGeneral, 50);
+    auto& other = AICiv(2);
+    Meet(civ, other, 4);
+    // Both measure territory from their capitals.
+    civ.civType = 0;
+    other.civType = 0;
+    civ.capitalPlanet = &ColonyAt(1, 1, 2, 2);
+    other.capitalPlanet = &ColonyAt(2, 2, 40, 40);
+    galaxy->year = 2240;
+    ASSERT_GT(galaxy->GetDistanceFromCivilization(1, 40, 40), 30);
+    const int32_t withoutShips = civ.EvalDistanceFactor(&other);
+    // A ship that reaches the map's corner next to its home but not the other's planet far away.
+    ShipAt(1, 10, 2, 2);
+    ASSERT_NE(civ.FindStrongestShip(0), nullptr);
+    EXPECT_EQ(civ.EvalDistanceFactor(&other), withoutShips + 2);
+}
+
 TEST_F(RelationFactorTest, FearOfAConquerorThatIsStrongerAndNotGood) {
     auto& civ = AICiv(1);
     auto& other = AICiv(2);
