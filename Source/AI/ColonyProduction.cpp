@@ -573,7 +573,8 @@ void ChooseBuild(classAICivilization_General& civ, classColony* colony, BuildFam
     const auto role = static_cast<uint32_t>(c.slot);
     const int32_t ordered = colony->BuildShip(civ.GetRoleDesign(role), c.slot);
     CountOrder(civ, c.slot, f == BuildFamily::General);
-    // A refused order has nothing to pay for.
+    // A refused order leaves the colony's last cost behind: paying for it would take money for no
+    // ship, so only an order the colony took is bought.
     if (ordered != 0) {
         RushPurchase(civ, colony, c, v, f);
     }
