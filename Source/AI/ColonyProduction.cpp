@@ -528,6 +528,22 @@ void RushPurchase(classCivilization& civ, classColony* colony, const Choice& c, 
     }
 }
 
+// The counters the order changes for the colonies after this one in the turn: one colony target
+// and one free resource fewer, one transport more (a spore transport counts only for the General).
+void CountOrder(classCivilization& civ, int32_t slot, bool sporeTransportCounts) {
+    // The target count is unsigned: lowered below 0 it would read as billions of targets and turn
+    // every later colony of the turn to colony ships.
+    if (slot == kSlotColonyShip && civ.colonyTargetCount > 0) {
+        --civ.colonyTargetCount;
+    }
+    if (slot == kSlotTransport || (sporeTransportCounts && slot == kSlotSporeTransport)) {
+        ++civ.transportCount;
+    }
+    if (slot == kSlotConstructor && civ.freeResourceCount > 0) {
+        --civ.freeResourceCount;
+    }
+}
+
 void ChooseBuild(classAICivilization_General& civ, classColony* colony, BuildFamily f) {
     if (colony == nullptr || colony->planet == nullptr) {
         return;
@@ -556,20 +572,9 @@ void ChooseBuild(classAICivilization_General& civ, classColony* colony, BuildFam
     }
     const auto role = static_cast<uint32_t>(c.slot);
     const int32_t ordered = colony->BuildShip(civ.GetRoleDesign(role), c.slot);
-    if (f == BuildFamily::General) {
-        if (c.slot == kSlotColonyShip && civ.colonyTargetCount > 0) {
-            --civ.colonyTargetCount;
-        }
-        if (c.slot == kSlotTransport || c.slot == kSlotSporeTransport) {
-            ++civ.transportCount;
-        }
-        if (c.slot == kSlotConstructor && civ.freeResourceCount > 0) {
-            --civ.freeResourceCount;
-        }
-    } else if (c.slot == kSlotTransport) {
-        ++civ.transportCount;
-    }
-    // A refused order has nothing to pay for.
+    CountOrder(civ, c.slot, f == BuildFamily::General);
+    // A refused order leaves the colony's last cost behind: paying for it would take money for no
+    // ship, so only an order the colony took is bought.
     if (ordered != 0) {
         RushPurchase(civ, colony, c, v, f);
     }
@@ -621,7 +626,9 @@ int32_t classAICivilization_General::ManageColonyProduction() {
             classShipTypes* design = galaxy->FindShipType(colony.shipDesignName, 0, 0);
             t = design ? colony.GetShipBuildTurns(design, 0) : 0;
         }
-        if (!ordered || colony.planet->HasDefenses() == 0 || t >= 15) {
+        // Compared unsigned: a colony without production (-1 turns) never finishes its order and
+        // chooses again.
+        if (!ordered || colony.planet->HasDefenses() == 0 || static_cast<uint32_t>(t) >= 15u) {
             ChooseColonyBuild(&colony);
         }
     });
@@ -787,9 +794,10 @@ void classAICivilization_KeshVarin::ChooseColonyBuild(classColony* colony) {
     if (v.freeSlots < 5) {
         S[kSlotDefender] = S[kSlotEscort] = S[kSlotTransport] = S[kSlotCruiser] = 0;
     }
-    // The militarism factor as the other personalities apply it: once to each warship score.
+    // The militarism factor raises the Attacker and the Transport, and the Battleship and the
+    // Dreadnought once each as with the other personalities; the HeavyFighter keeps its score.
     if (v.militarism > 4) {
-        Multiply(S, {kSlotHeavyFighter, kSlotBattleship, kSlotAttacker, kSlotDreadnought, kSlotTransport},
+        Multiply(S, {kSlotBattleship, kSlotAttacker, kSlotDreadnought, kSlotTransport},
                  std::pow(static_cast<double>(v.militarism), 0.25));
     }
     if (v.maxpop < 10) {
@@ -808,9 +816,7 @@ void classAICivilization_KeshVarin::ChooseColonyBuild(classColony* colony) {
         return;
     }
     const int32_t ordered = colony->BuildShip(GetRoleDesign(static_cast<uint32_t>(c.slot)), c.slot);
-    if (c.slot == kSlotTransport) {
-        ++transportCount;
-    }
+    CountOrder(*this, c.slot, false);
     if (ordered != 0 && c.slot == kSlotDefender && intelligence > 20 && v.year == kFirstYear) {
         Purchase(*this, colony, 2);
     }

@@ -9,9 +9,11 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
 #include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -189,6 +191,11 @@ bool FreeTileInSectorOf(const XRObject& object, int32_t& column, int32_t& row) {
     return mapper != nullptr && mapper->GetRandomFreeTile(SectorKeyOf(object), column, row) != 0;
 }
 
+// The ship's speed before bonuses: its design's moves per turn.
+uint32_t DesignSpeed(const classStarShip& ship) {
+    return ship.pShipType != nullptr ? static_cast<uint32_t>(std::max(ship.pShipType->currentStats.speed, 0)) : 0u;
+}
+
 void SendTo(classStarShip& ship, int32_t kind, int32_t column, int32_t row) {
     ship.nStarbaseKindOrdered = kind;
     ship.nDestTileX = column;
@@ -271,7 +278,7 @@ int32_t OrderConstructorWith(classCivilization& civ, classStarShip* ship, const 
             return;
         }
         frontierDrawn = true;
-        frontier = civ.FindFrontierStar(static_cast<uint32_t>(std::max(ship->GetTotalMoves(), 0)));
+        frontier = civ.FindFrontierStar(DesignSpeed(*ship));
         const bool noOwnBase = frontier != nullptr && civ.CountOwnShipsAt(SectorKeyOf(*frontier), 0) == 0;
         if (rules.frontier == ConstructorRules::Frontier::Economic) {
             P1 = nullptr;

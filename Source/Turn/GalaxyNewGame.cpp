@@ -6,6 +6,8 @@
 #include "Core/GameProcesses.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
 #include "Turn/StoryGenerator.h"
 #include "Turn/TurnPasses.h"
 
@@ -24,6 +26,16 @@ bool classGalaxy::NewGame(const NewGameSetup& setup) {
 }
 
 void classGalaxy::ReadyForPlay(GameStart start) {
+    // A planet left inactive by the galaxy's making is not on the map, as in a loaded game (whose
+    // reader files no inactive planet): ships passing its sector would otherwise mark it explored
+    // in the game played on and not in the game loaded.
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        for (classPlanet* planet : planets) {
+            if (planet != nullptr && (!planet->IsActive() || planet->IsDestroyed())) {
+                mapper->RemovePlanet(planet);
+            }
+        }
+    }
     // Without the passes the computer players would never plan and the culture never move.
     workerPasses = &GameTurnWorkerPasses();
     // Every game keeps its story: the event file and story log are written beside its saves (a

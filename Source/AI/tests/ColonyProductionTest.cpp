@@ -284,6 +284,100 @@ TEST_F(ColonyProductionTest, AMightyKeshVarinNeverOrdersHeavyWarships) {
     EXPECT_GT(attackers, 0);
 }
 
+// A defended colony keeps an order it finishes in time; an order it never finishes, having no
+// production for it (-1 turns), is chosen again while colony targets remain.
+TEST_F(ColonyProductionTest, AColonyWithoutProductionForItsOrderChoosesAgain) {
+    auto& civ = AICiv(1, kPersonalityGeneral, 60);
+    civ.SetCPUUsage(50);
+    civ.militaryShare = 50;
+    UseTree(civ);
+    RoleDesign(civ, 7);
+    auto* builder = new classShipTypes();
+    builder->name = "Builder";
+    builder->currentStats.cost = 100;
+    builder->AddToList(galaxy->shipTypes);
+    classColony& colony = OwnColony(civ, 3);
+    classStarShip& guard = Ship(1, 5, 5);
+    guard.nHitPoints = 10;
+    colony.planet->AddOrbitingShip(&guard, 0);
+    ASSERT_NE(colony.planet->HasDefenses(), 0);
+    galaxy->year = 2227;
+    const std::pair<int32_t, const char*> cases[] = {{0, "Role7"}, {300, "Builder"}};
+    for (const auto& [industry, expected] : cases) {
+        std::strcpy(colony.shipDesignName, "Builder");
+        colony.shipCost = 100;
+        colony.industry = industry;
+        colony.CalcMilitarySpending(0); // as the colony's turn does
+        const int32_t turns = colony.GetShipBuildTurns(builder, 0);
+        ASSERT_TRUE(industry == 0 ? turns == -1 : turns >= 0 && turns < 15) << turns;
+        civ.colonyTargetCount = 3;
+        civ.ManageColonyProduction();
+        EXPECT_STREQ(colony.shipDesignName, expected) << "industry " << industry;
+    }
+    colony.planet->RemoveOrbitingShip(&guard);
+}
+
+// The personalities count their orders as the General does for the colonies after this one: a
+// colony ship takes a colony target and a constructor a free resource.
+TEST_F(ColonyProductionTest, EveryPersonalityCountsItsColonyShipsAndConstructors) {
+    struct Case {
+        int32_t personality;
+        uint32_t role;
+    };
+    const Case cases[] = {{kPersonalityCrazy, 7},      {kPersonalityDiplomat, 7},  {kPersonalityDividez, 7},
+                          {kPersonalityCrazy, 10},     {kPersonalityDiplomat, 10}, {kPersonalityDividez, 10},
+                          {kPersonalityMinorRace, 10}, {kPersonalityKeshVarin, 10}};
+    int32_t slot = 1;
+    for (const Case& c : cases) {
+        auto& civ = AICiv(slot, c.personality, 60);
+        UseTree(civ);
+        RoleDesign(civ, c.role);
+        classColony& colony = OwnColony(civ, 10 + slot);
+        galaxy->year = 2227;
+        galaxy->turn = 50;
+        bool ordered = false;
+        for (int32_t round = 0; round < 20 && !ordered; ++round) {
+            colony.shipDesignName[0] = '\0';
+            colony.shipCost = 0;
+            civ.colonyTargetCount = 3;
+            civ.freeResourceCount = 3;
+            civ.ManageColonyProduction();
+            ordered = colony.shipDesignName[0] != '\0';
+        }
+        ASSERT_TRUE(ordered) << c.personality << " role " << c.role;
+        EXPECT_EQ(civ.colonyTargetCount, c.role == 7 ? 2u : 3u) << c.personality;
+        EXPECT_EQ(civ.freeResourceCount, c.role == 10 ? 2u : 3u) << c.personality;
+        ++slot;
+    }
+}
+
+// A warlike KeshVarin raises its Attacker, Transport and heavy warship scores, never its
+// HeavyFighter's: between Fighters and HeavyFighters it chooses as a peaceful one does.
+TEST_F(ColonyProductionTest, TheKeshVarinsMilitarismLeavesTheHeavyFighterAlone) {
+    auto& civ = AICiv(1, kPersonalityKeshVarin, 60);
+    UseTree(civ);
+    RoleDesign(civ, 4);
+    RoleDesign(civ, 16);
+    classColony& colony = OwnColony(civ, 3);
+    civ.enemiesMight = 100;
+    auto heavyFighters = [&](int32_t militarism) {
+        civ.tendencies[1] = militarism;
+        int32_t count = 0;
+        for (uint32_t seed = 0; seed < 100; ++seed) {
+            SeedRandomStream(RandomStream::Planner, kSeed + seed);
+            colony.shipDesignName[0] = '\0';
+            colony.shipCost = 0;
+            colony.buildOrderMode = 0;
+            civ.ManageColonyProduction();
+            count += colony.buildOrderMode == 16 ? 1 : 0;
+        }
+        return count;
+    };
+    const int32_t peaceful = heavyFighters(0);
+    EXPECT_GT(peaceful, 0);
+    EXPECT_EQ(heavyFighters(9), peaceful);
+}
+
 // --- budget
 
 class BudgetTest : public AITest {};

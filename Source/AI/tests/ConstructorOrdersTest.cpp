@@ -3,6 +3,7 @@
 #include "AITestSupport.h"
 
 #include "Galaxy/Resource.h"
+#include "Galaxy/Star.h"
 #include "Ships/Starbase.h"
 
 namespace {
@@ -104,6 +105,46 @@ TEST_F(ConstructorOrdersTest, NoFreeTileNoOrderAndEachPersonalitysKinds) {
         }
         // The Diplomat's economic score (a draw below 450, + 300) always beats its military one.
         EXPECT_EQ(military > 0, c.personality != kPersonalityDiplomat) << military;
+        TearDown();
+        SetUp();
+    }
+}
+
+// The Crazy's frontier star lies beyond 0.7 times the constructor's speed from its territory and
+// within it: the design's speed, whatever moves the ship has this turn. A star 8 tiles out is at
+// the frontier of a constructor of speed 10 (and not of one of speed 3); on a 1-in-10 draw it
+// draws a culture starbase into its sector.
+TEST_F(ConstructorOrdersTest, TheFrontierIsMeasuredByTheConstructorsDesignSpeed) {
+    struct Case {
+        int32_t designSpeed;
+        int32_t movesThisTurn;
+        bool frontierOrders;
+    };
+    for (const Case& c : {Case{10, 3, true}, Case{3, 10, false}}) {
+        SCOPED_TRACE(c.designSpeed);
+        classCivilization& civ = Setup(kPersonalityCrazy);
+        civ.numStarbases = 10; // no upgrade score
+        constructor->pShipType->currentStats.speed = c.designSpeed;
+        constructor->nTotalMoves = c.movesThisTurn;
+        auto* star = new classStar;
+        star->SetSectorMapper(GetGlobalSectorMapper());
+        star->SetPositionXYZ(1550.0f, 750.0f, 0.0f); // tile (15, 7), sector (1, 0)
+        galaxy->stars[0] = star;
+        galaxy->starCount = 1;
+        ASSERT_EQ(galaxy->GetDistanceFromCivilization(1, 15, 7), 8);
+        int32_t atFrontier = 0;
+        for (uint32_t seed = 0; seed < 60; ++seed) {
+            SeedRandomStream(RandomStream::Planner, kSeed + seed);
+            constructor->nDestTileX = -1;
+            constructor->nDestTileY = -1;
+            if (civ.OrderConstructor(constructor) == 1 && constructor->nDestTileX >= 15) {
+                EXPECT_EQ(constructor->nStarbaseKindOrdered, kStarbaseCulture);
+                EXPECT_LT(constructor->nDestTileX, 30);
+                EXPECT_LT(constructor->nDestTileY, 15);
+                ++atFrontier;
+            }
+        }
+        EXPECT_EQ(atFrontier > 0, c.frontierOrders) << atFrontier;
         TearDown();
         SetUp();
     }

@@ -8,6 +8,8 @@
 #include "Core/GameTexts.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "TestSupport/ShipRulesTestSupport.h"
@@ -380,4 +382,38 @@ TEST(SavedGamePlaysOn, ALoadedGameHasNoShipMarkedAsSelected) {
          loaded = static_cast<classStarShip*>(loaded->GetNext())) {
         EXPECT_FALSE(loaded->IsSelected() && loaded != galaxy.selectedShip) << loaded->GetName() << " is marked";
     }
+}
+
+// A planet the galaxy's making leaves inactive (a home system defining fewer planets than its star
+// has places) is off the map in a new game as in a loaded one: a ship marking its sector explored
+// marks it in neither, and the loaded game plays on as the saved one.
+TEST(SavedGamePlaysOn, ANewGameKeepsNoInactivePlanetOnTheMapAsALoadedOneDoes) {
+    ComputerTestGame game(GeneratedSetup(3, 3, 8));
+    classGalaxy& galaxy = game.Galaxy();
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const auto filed = [&] {
+        std::vector<int32_t> ids;
+        for (const classPlanet* planet : galaxy.planets) {
+            if (planet == nullptr || planet->IsActive()) {
+                continue;
+            }
+            const int32_t key = mapper->GetSectorKeyOfTile(planet->GetTileX(), planet->GetTileY());
+            for (auto [it, end] = mapper->GetPlanetsInSector(key); it != end; ++it) {
+                if (it->second == planet) {
+                    ids.push_back(planet->GetId());
+                }
+            }
+        }
+        return ids;
+    };
+    int32_t inactive = 0;
+    for (const classPlanet* planet : galaxy.planets) {
+        inactive += planet != nullptr && !planet->IsActive() ? 1 : 0;
+    }
+    ASSERT_GT(inactive, 0) << "the galaxy has no inactive planet to look at";
+    EXPECT_EQ(filed(), std::vector<int32_t>{}) << "in the new game";
+    const std::vector<uint8_t> image = SaveImageOf(galaxy);
+    ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
+    EXPECT_EQ(filed(), std::vector<int32_t>{}) << "in the loaded game";
 }
