@@ -80,4 +80,27 @@ TEST_F(ShipMissionsTest, ADividezColonyShipPassesByAPlanetUnderForeignInfluence)
     EXPECT_EQ(settler.pTargetPlanet, &near);
 }
 
+// A guard in a well-held orbit takes up a transport of an enemy at war that it can reach this turn
+// and follows it: the transport is its target ship and its tile the guard's destination.
+TEST_F(ShipMissionsTest, AGuardFollowsTheTransportItIntercepts) {
+    auto& civ = AICiv(1, kPersonalityGeneral, 70);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, 1);
+    classPlanet& home = ColonyAt(3, 1, 10, 10);
+    for (int32_t slot = 1; slot < 4; ++slot) {
+        ASSERT_EQ(home.AddOrbitingShip(&Wreck(1), slot), 0);
+    }
+    classStarShip& guard = ShipAt(1, 4, 10, 10);
+    guard.nHitPoints = 10;
+    guard.nMovesLeft = 3;
+    ASSERT_EQ(home.AddOrbitingShip(&guard, 0), 0);
+    guard.SetAIAssignment(11);
+    classStarShip& transport = TransportAt(2, 12, 10);
+    civ.ExecuteShipMissions();
+    EXPECT_EQ(guard.pTargetShip, &transport);
+    EXPECT_EQ(transport.anTargetedBy[1], 1);
+    EXPECT_EQ(guard.nDestTileX, 12);
+    EXPECT_EQ(guard.nDestTileY, 10);
+}
+
 } // namespace
