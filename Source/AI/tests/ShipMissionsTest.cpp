@@ -25,6 +25,7 @@ protected:
         planet.SetType(1);
         planet.SetQuality(5);
         planet.SetExploredBy(explorer, 1);
+        delete galaxy->colonies[static_cast<size_t>(id)];
         galaxy->colonies[static_cast<size_t>(id)] = nullptr;
         return planet;
     }
