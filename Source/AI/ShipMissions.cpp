@@ -12,8 +12,6 @@
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 
-#include <limits>
-
 using namespace ai;
 
 namespace {
@@ -39,6 +37,8 @@ constexpr int32_t kLevelAtWar = 1;
 // The transport searches' escort mode, and how far (tiles) an escort may trail its transport.
 constexpr int32_t kEscortSearch = 1;
 constexpr int32_t kEscortReach = 9;
+// The influence ratio above which a Dividez colony ship passes a planet by.
+constexpr float kDividezInfluenceLimit = 4.0f;
 
 template <class Each> void ForEachShipOf(int32_t slot, Each each) {
     classGalaxy* galaxy = GetGalaxy();
@@ -52,30 +52,6 @@ template <class Each> void ForEachShipOf(int32_t slot, Each each) {
 
 bool HasOrdersOrTarget(const classStarShip& ship) {
     return ship.HasOrders();
-}
-
-// Sends the ship to the nearest own colonised planet; nothing for a ship in orbit or without one.
-void SendHome(classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr || ship.pOrbitPlanet != nullptr) {
-        return;
-    }
-    const classPlanet* nearest = nullptr;
-    int32_t best = std::numeric_limits<int32_t>::max();
-    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
-        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
-        if (planet == nullptr || planet->GetOwner() != ship.GetOwner() || planet->IsColonised() == 0) {
-            continue;
-        }
-        const int32_t d = ship.GetDistanceToTile(planet->GetTileX(), planet->GetTileY(), 0);
-        if (d < best) {
-            best = d;
-            nearest = planet;
-        }
-    }
-    if (nearest != nullptr && best > 0) {
-        ship.OrderMoveToTile(nearest->GetTileX(), nearest->GetTileY());
-    }
 }
 
 void MoveToward(classStarShip& ship, const XRObject* target) {
@@ -310,7 +286,7 @@ void classCivilization::ExecuteShipMissions() {
             return;
         default:
             if (!HasOrdersOrTarget(ship)) {
-                SendHome(ship);
+                ReturnToNearestColony(&ship);
             }
             return;
         }
@@ -359,7 +335,7 @@ void classAICivilization_General::ExecuteShipMissions() {
             return;
         case kMissionDefendHome:
             if ((intelligence <= 60 || ship.pOrbitPlanet == nullptr) && ship.bOnTradeRoute == 0) {
-                SendHome(ship);
+                ReturnToNearestColony(&ship);
             }
             return;
         case kMissionSurvey:
@@ -377,8 +353,7 @@ void classAICivilization_General::ExecuteShipMissions() {
             OrderGuardColonies(&ship);
             if (intelligence > 60 && ship.pOrbitPlanet != nullptr) {
                 if (classStarShip* intruder = FindTroopShipToIntercept(&ship)) {
-                    ship.pTargetShip = intruder;
-                    MoveToward(ship, intruder);
+                    ship.FollowShip(intruder);
                 }
             }
             return;
@@ -398,7 +373,7 @@ void classAICivilization_General::ExecuteShipMissions() {
             if (OrderExplore(&ship) != 0) {
                 MoveToward(ship, ship.pTargetPlanet);
             } else if (ship.pOrbitPlanet == nullptr) {
-                SendHome(ship);
+                ReturnToNearestColony(&ship);
             }
             return;
         case kMissionImproveField:
@@ -407,7 +382,7 @@ void classAICivilization_General::ExecuteShipMissions() {
         default:
             if (!HasOrdersOrTarget(ship) && ship.bOnTradeRoute == 0 && ship.pOrbitPlanet == nullptr &&
                 IsInvasionTargetSector(ship.GetSectorKey()) != 0) {
-                SendHome(ship);
+                ReturnToNearestColony(&ship);
             }
             if (ship.IsFleet() && ship.GetAttack(-1) > 0 && ship.nAIAssignment == kNoAssignment) {
                 ship.SetAIAssignment(kMissionAttack);
@@ -451,6 +426,10 @@ classPlanet* FindColonyTarget(classCivilization& civ, classStarShip& ship, bool 
             continue;
         }
         if (second && planet->colonyShipsHeading[slot] != 0) {
+            continue;
+        }
+        // The Dividez settles only where its own influence is not outweighed four to one.
+        if (dividez && civ.GetInfluencePressure(planet->GetTileY(), planet->GetTileX(), 0) > kDividezInfluenceLimit) {
             continue;
         }
         const auto x = static_cast<int32_t>(planet->GetPosition().x);
@@ -519,7 +498,7 @@ int32_t OrderColonyShipOf(classCivilization& civ, classStarShip* ship, bool divi
         ++planet->colonyShipsHeading[slot];
         return 1;
     }
-    SendHome(*ship);
+    ReturnToNearestColony(ship);
     return 0;
 }
 
@@ -529,7 +508,6 @@ int32_t classCivilization::OrderColonyShip(classStarShip* ship) {
     return OrderColonyShipOf(*this, ship, false);
 }
 int32_t classAICivilization_Dividez::OrderColonyShip(classStarShip* ship) {
-    // The influence ratio test of this family waits for the civilizations' influence ratio query.
     return OrderColonyShipOf(*this, ship, true);
 }
 

@@ -67,9 +67,11 @@ void classCivilization::ScrapUnneededShips() {
         return;
     }
     const int32_t activeRoutes = CountActiveTradeRoutes();
+    // Every own ship still in the list is judged, a destroyed one too (a fleet scrapped above takes
+    // its members with it): the draws follow the list, and scrapping a destroyed ship does nothing.
     for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;) {
         auto* next = static_cast<classStarShip*>(ship->GetNext());
-        if (ship->GetOwner() == slotIndex && ship->IsDestroyed() == 0 && ScrapByRole(*this, *ship, activeRoutes)) {
+        if (ship->GetOwner() == slotIndex && ScrapByRole(*this, *ship, activeRoutes)) {
             ship->Destroy(0);
         }
         ship = next;

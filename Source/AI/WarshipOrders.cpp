@@ -483,7 +483,7 @@ int32_t classCivilization::OrderHuntShip(classStarShip* ship) {
     return 0;
 }
 
-// The planet of the other civilization nearest this one's territory, within the largest
+// The planet of the other civilization nearest this one's planets, within the largest
 // distance; with flag 1 the planets of its first colony groups count half as far, with flag 16
 // only its first third of colony groups counts.
 classPlanet* classCivilization::FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance) {
@@ -498,8 +498,8 @@ classPlanet* classCivilization::FindNearestPlanetFor(classCivilization* other, u
         if (planet == nullptr || planet->GetOwner() != other->slotIndex) {
             continue;
         }
-        const int32_t distance = galaxy->GetDistanceFromCivilization(slotIndex, planet->GetTileX(), planet->GetTileY());
-        uint32_t score = distance < 0 ? kFar : static_cast<uint32_t>(distance);
+        // Measured from this civilization's nearest planet, not from the edge of its territory.
+        uint32_t score = galaxy->GetDistanceToNearestPlanetOf(slotIndex, planet->GetTileX(), planet->GetTileY());
         const int32_t group = other->colonyGroups[static_cast<size_t>(id)];
         if ((flags & 0x10u) != 0 && group > other->planetCount / 3) {
             continue;

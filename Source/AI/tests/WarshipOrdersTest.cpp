@@ -103,6 +103,21 @@ TEST_F(WarshipOrdersTest, NearestPlanetForWeighsColonyGroups) {
     EXPECT_EQ(civ.FindNearestPlanetFor(nullptr, 1, 20), nullptr);
 }
 
+// Distances run from the own planet nearest each enemy planet, not from the territory: a far
+// outpost brings the enemy planet beside it within reach.
+TEST_F(WarshipOrdersTest, NearestPlanetForMeasuresFromTheNearestOwnPlanet) {
+    galaxy->disableRangeRules = 0;
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    civ.civType = 1; // its territory measured from its capital
+    civ.capitalPlanet = &ColonyAt(3, 1, 2, 2);
+    ColonyAt(4, 1, 40, 2);                              // an outpost far from the capital
+    ColonyAt(5, 2, 14, 2);                              // 12 from the capital
+    classPlanet& besideOutpost = ColonyAt(6, 2, 44, 2); // 4 from the outpost, 42 from the capital
+    ASSERT_GT(galaxy->GetDistanceFromCivilization(1, 44, 2), 20);
+    EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 0, 20), &besideOutpost);
+}
+
 // A rally point of the civilization on the tile.
 classRallyPoint& RallyPointAt(classGalaxy& galaxy, int32_t owner, int32_t column, int32_t row) {
     classRallyPoint* point = galaxy.CreateRallyPoint(owner);
