@@ -135,11 +135,18 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         if (i == keshVarinSlot || !setup.slotActive[static_cast<size_t>(i)]) {
             continue;
         }
-        const std::string raceName = setup.slotRaceName[static_cast<size_t>(i)].substr(0, 35);
-        const CPropertyBucket* config = FindRaceConfigByName(raceName.c_str());
+        const std::string shownName = setup.slotRaceName[static_cast<size_t>(i)].substr(0, 35);
+        // The race page and the quick start name the player's race by its display name, the
+        // opponents page by its internal name; a race whose two names differ is found by either,
+        // and made under its internal name (which finds its definition again).
+        const CPropertyBucket* config = FindRaceConfigByName(shownName.c_str());
+        if (config == nullptr) {
+            config = FindRaceConfigByDisplayName(shownName.c_str());
+        }
         if (config == nullptr) {
             continue;
         }
+        const std::string raceName = config->GetString("Name", shownName.c_str());
         configRaceIds[static_cast<size_t>(i)] = config->GetInt("RaceID", -1);
         classCivilization* civ = CreateCivilization(raceName.c_str(), i, config->GetInt("AIPersonality", 11), nullptr);
         ICivilizationRules* rules = link.CivilizationRules(civ);

@@ -380,6 +380,34 @@ TEST_F(GalaxyGenerationCivsTest, TheSetupDecidesWhoPlaysAndHowTheyStandWithTheHu
     EXPECT_EQ(owners.size(), static_cast<size_t>(kMaxMajorCivs - 2));
 }
 
+// The race page and the quick start name the player's race by its display name, the opponents
+// page by its internal name: a race whose two names differ is made from either, under its internal
+// name, and the player plays the race chosen.
+TEST_F(GalaxyGenerationCivsTest, ARaceWhoseNamesDifferIsFoundByEither) {
+    for (int32_t slot : {2, 11}) {
+        CPropertyBucket race;
+        race.AddProperty("Name", RaceName(slot));
+        race.AddProperty("DisplayName", "Shown " + RaceName(slot));
+        race.AddInt("RaceID", slot);
+        race.AddInt("CivType", 4);
+        StoreRaceConfig(race, false, slot);
+    }
+    NewGameSetup setup = Setup(2);
+    setup.humanSlot = 11;
+    setup.slotRaceName[11] = "Shown " + RaceName(11);
+    ASSERT_NE(Generate(setup, 7u), 0);
+    ASSERT_GE(g_currentPlayer, 0);
+    const classCivilization* human = galaxy->civs[static_cast<size_t>(g_currentPlayer)];
+    ASSERT_NE(human, nullptr) << "no empire for the player";
+    EXPECT_EQ(human->raceID, 11);
+    EXPECT_EQ(human->name, RaceName(11));
+    EXPECT_EQ(human->displayName, "Shown " + RaceName(11));
+    EXPECT_EQ(galaxy->raceSlot[11], g_currentPlayer);
+    // Named by its internal name, the other is made as before.
+    ASSERT_GE(galaxy->raceSlot[2], 0);
+    EXPECT_EQ(galaxy->civs[static_cast<size_t>(galaxy->raceSlot[2])]->raceID, 2);
+}
+
 // A relation the setup gives is an acquaintance made: once the new game is readied, both sides
 // have met exactly where a loaded game would read them met, so a civilization set at war or at
 // peace before play is never greeted again as a first contact, and one not yet met still is.

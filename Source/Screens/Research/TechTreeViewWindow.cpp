@@ -354,12 +354,19 @@ void CTechTreeViewWindow::SetOffsets(int32_t currentX, int32_t currentY, int32_t
     m_redraw = 1;
 }
 
+float CTechTreeViewWindow::ZoomAnchorHeight() const {
+    // The zoom keeps the point at the window's vertical middle in the enlarged chart and in the
+    // screen's own: kept at twice the window's height below its top, a few notches out carried the
+    // shrinking tree below the chart and left it empty.
+    return 0.5f;
+}
+
 void CTechTreeViewWindow::ZoomAround(float fx, float fy) {
     m_fontDirty = 1;
     LayOut(m_lastFonts);
     const WindowRect& r = GetScreenRect();
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
-    const float k = m_centredAnchor != 0 ? 0.5f : 2.0f;
+    const float k = ZoomAnchorHeight();
     const int32_t boundsW = m_bounds.right - m_bounds.left, boundsH = m_bounds.bottom - m_bounds.top;
     // The offsets are screen positions and the anchor a point of the window: the window's corner is
     // added, so that a view away from the screen's corner keeps the same point (as the wheel's zoom
@@ -375,7 +382,7 @@ void CTechTreeViewWindow::ZoomAround(float fx, float fy) {
 void CTechTreeViewWindow::ZoomBy(float step) {
     const WindowRect& r = GetScreenRect();
     const float width = static_cast<float>(r.right - r.left), height = static_cast<float>(r.bottom - r.top);
-    const float k = m_centredAnchor != 0 ? 0.5f : 2.0f;
+    const float k = ZoomAnchorHeight();
     const float boundsW = static_cast<float>(m_bounds.right - m_bounds.left);
     const float boundsH = static_cast<float>(m_bounds.bottom - m_bounds.top);
     // An empty or wholly hidden tree has no bounds to keep a point of: it is centred instead.

@@ -142,6 +142,8 @@ public:
     static void CreateNameFonts(FontManager* fonts, gfx::Device* device);
 
 private:
+    // The height of the point a zoom keeps in place, as a fraction of the window's height.
+    float ZoomAnchorHeight() const;
     struct DrawContext;
     void DrawSubtree(DrawContext& dc, int32_t x, int32_t y, CTechTreeNode* parent, bool linesOn);
     void DrawEntry(DrawContext& dc, CTechTreeNode* node, const WindowRect& r, float s);

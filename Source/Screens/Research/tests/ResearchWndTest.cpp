@@ -10,13 +10,20 @@
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/TechTreeViewWindow.h"
+#include "Shell/ShellState.h"
+#include "Shell/TavarinAppHooks.h"
 
 #include "Rendra/Camera.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/AppHooks.h"
+#include "Window/EventRouting.h"
+#include "Window/InputTranslator.h"
 #include "Window/FormattedTextWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/TestSupport/ScreenInput.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <utility>
@@ -348,6 +355,76 @@ TEST_F(ResearchWndTest, ADestroyedScreenLeavesTheCreationTable) {
     EXPECT_EQ(FindCreatedScreen("CResearchWnd"), nullptr);
     EXPECT_EQ(GetResearchScreen(), nullptr);
     ResearchScreenAddTechnology(tech);
+}
+
+// The wheel turned at a point as the program takes it: the events go through the shell's own
+// translator and the program's hooks answer the views' questions about it (its delta, the keys held).
+void TurnWheelAt(int32_t x, int32_t y, int32_t notches) {
+    Shell().input = std::make_unique<InputTranslator>();
+    SetAppHooks(&GameAppHooks());
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y;
+    Shell().input->HandleEvent(move);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = notches;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Shell().input->HandleEvent(wheel);
+    SetAppHooks(nullptr);
+    Shell().input.reset();
+}
+
+// The wheel turned over the chart by a player, through the input path: each notch moves the camera
+// by ten, the tree stays in the chart (zoomed out it once sank below it), and once a frame's timer
+// has run the names take a font that fits the new scale (none when zoomed far out); turned back, the
+// tree has its first size again.
+TEST_F(ResearchWndTest, TheWheelOverTheChartZoomsAndKeepsTheTreeAndItsNames) {
+    const WindowRect area = View().GetScreenRect();
+    const int32_t x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    const auto frame = [this] {
+        TickWindows(0.016f);
+        View().LayOut(&fonts);
+    };
+    frame();
+    const float start = View().GetCamera()->GetDistance();
+    const WindowRect startBounds = View().GetBounds();
+    struct Turn {
+        int32_t notches;
+        const char* shot;
+    };
+    // From about 100: in to 70, out to 130 and 190 (no names), and back.
+    const Turn turns[] = {{3, "ResearchWnd_Wheel_In.png"},
+                          {-6, "ResearchWnd_Wheel_Out.png"},
+                          {-6, "ResearchWnd_Wheel_Far.png"},
+                          {9, "ResearchWnd_Wheel_Back.png"}};
+    ASSERT_TRUE(start >= 100.0f && start <= 110.0f) << start;
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.shot);
+        const float before = View().GetCamera()->GetDistance();
+        TurnWheelAt(x, y, turn.notches);
+        frame();
+        WriteShot(*screen, turn.shot);
+        const float distance = View().GetCamera()->GetDistance();
+        EXPECT_FLOAT_EQ(distance, before - 10.0f * static_cast<float>(turn.notches));
+        const WindowRect& b = View().GetBounds();
+        EXPECT_TRUE(b.right > area.left && b.left < area.right && b.bottom > area.top && b.top < area.bottom)
+            << "the tree left the chart: " << b.left << "," << b.top << " - " << b.right << "," << b.bottom;
+        EXPECT_GT(View().GetDrawCounts().entries, 0);
+        const float s = View().GetScale();
+        EXPECT_FLOAT_EQ(s, (210.0f - distance) * 0.01f);
+        if (s <= 0.35f) {
+            EXPECT_EQ(View().GetFontIndex(), -1);
+            EXPECT_EQ(View().GetDrawCounts().names, 0);
+        } else {
+            EXPECT_GE(View().GetFontIndex(), 0);
+            EXPECT_GT(View().GetDrawCounts().names, 0);
+        }
+    }
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start);
+    EXPECT_EQ(View().GetBounds().right - View().GetBounds().left, startBounds.right - startBounds.left);
+    ExpectCleanLog();
 }
 
 TEST_F(ResearchWndTest, TheZoomKeysMoveTheChartCameraByTwentyEachWay) {

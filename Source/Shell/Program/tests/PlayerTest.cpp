@@ -36,6 +36,8 @@
 #include "Platform/Os/Paths.h"
 #include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
+#include "Foundation/PropertyBucket.h"
+#include "Rules/RaceConfig.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Saves/SaveGameManager.h"
@@ -1009,6 +1011,11 @@ TEST_P(PlayerStyleTest, AGameStartsWithEveryPictureAndModelItLooksUp) {
     ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
     const classCivilization* civ = ScriptedPlayer::PlayerCivilization();
     ASSERT_NE(civ, nullptr) << "the quick start's game has no player";
+    // The player plays the race chosen, in the ship style its race data names.
+    const CPropertyBucket* race = GetRaceConfig(GetParam());
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(civ->raceID, GetParam()) << "the player plays " << civ->displayName;
+    EXPECT_STREQ(civ->GetShipStyleInternalName(), race->GetString("ShipStyle", ""));
     const std::string style = civ->GetShipStylePrefix() != nullptr ? civ->GetShipStylePrefix() : "";
     std::printf("[ player ] race %d, ship style %s\n", GetParam(), style.c_str());
     ASSERT_TRUE(player.ClickControl("ShipYardBtn"));
@@ -1052,7 +1059,5 @@ TEST_P(PlayerStyleTest, AGameStartsWithEveryPictureAndModelItLooksUp) {
         << LogLinesWith(m_output, "is missing or damaged");
 }
 
-// The shipped races 0-10 (slot 12 is the race designer's own). The quick start of race 11 makes a
-// game without the player's empire ("Could not get the local player"), so it is left out until that
-// is mended.
-INSTANTIATE_TEST_SUITE_P(EveryShippedRace, PlayerStyleTest, ::testing::Range(0, kMaxMajorCivs - 2));
+// The shipped races 0-11 (slot 12 is the race designer's own).
+INSTANTIATE_TEST_SUITE_P(EveryShippedRace, PlayerStyleTest, ::testing::Range(0, kMaxMajorCivs - 1));
