@@ -200,18 +200,21 @@ TEST_F(ResearchWndTest, TheScreenFilterHidesTheSelectionAndSelectsTheTargetInste
     GetDesktopWindow()->RemoveChild(&recorder);
 }
 
-// The researched entries hidden with the filter's button and the chart zoomed out with the wheel:
+// The researched entries hidden with the filter's button and the chart zoomed in with the wheel:
 // in the next frame every prerequisite line ends on a shown entry, where that entry is drawn now
 // (not where a hidden entry or the last zoom left it).
 TEST_F(ResearchWndTest, AfterTheFilterAndTheWheelEveryLineEndsOnTheShownEntryItJoins) {
     WriteShot(*screen, "ResearchWnd_Lines_Before.png");
     ASSERT_TRUE(ClickControl(*screen, "Research_Resarched_Button"));
     ASSERT_FALSE(View().GetShowResearched());
+    const float before = View().GetScale();
     const ScreenPoint middle = CentreOf(View());
-    WheelAt(middle.x, middle.y, -3);
+    // The hooks answer the delta the shell's translator keeps: three notches towards the player.
+    scope.hooks.wheelDelta = 3 * 120;
+    WheelAt(middle.x, middle.y, 3);
     WriteShot(*screen, "ResearchWnd_Lines_After.png");
     const float s = View().GetScale();
-    ASSERT_LT(s, 1.0f) << "the wheel did not zoom out";
+    ASSERT_GT(s, before) << "the wheel did not zoom in";
     const auto& lines = View().GetDrawnLines();
     ASSERT_GT(lines.size(), 0u);
     ASSERT_EQ(lines.size(), static_cast<size_t>(View().GetDrawCounts().lines));
