@@ -473,7 +473,9 @@ void CTechTreeViewWindow::ChooseNameFont(FontManager* fonts) {
 }
 
 WindowRect CTechTreeViewWindow::GetEntryRect(CTechTreeNode* node) {
-    return m_entryRects[node];
+    // Looked up without adding: an empty rectangle kept for a node would end lines at the corner.
+    const auto it = m_entryRects.find(node);
+    return it != m_entryRects.end() ? it->second : WindowRect{};
 }
 
 void CTechTreeViewWindow::AddHotspot(const WindowRect& r, const std::string& text) {
@@ -594,6 +596,7 @@ void CTechTreeViewWindow::DrawPrerequisiteLine(DrawContext& dc, CTechTreeNode* n
     const EntryColour entry = ColourOfEntry(*node);
     const uint32_t colour = PackColour(entry.red, entry.green, entry.blue, 1.0f);
     m_lineColours.push_back(colour);
+    m_drawnLines.push_back({node, prerequisite, points.back().first, points.back().second});
     for (size_t i = 1; i < points.size() && dc.drawing; ++i) {
         m_lines.AddThickLine(points[i - 1].first, points[i - 1].second, 0, points[i].first, points[i].second, 0, 2,
                              colour);
@@ -696,7 +699,7 @@ void CTechTreeViewWindow::DrawSubtree(DrawContext& dc, int32_t x, int32_t y, CTe
             }
             CTechTreeNode* above = node->GetParent();
             if (linesOn && above != nullptr && above->GetTech(0) != nullptr) {
-                DrawPrerequisiteLine(dc, node, x, y, s);
+                m_pendingLines.push_back({node, x, y, s});
             }
         }
         if (node->GetChildCount() > 0) {
@@ -707,6 +710,20 @@ void CTechTreeViewWindow::DrawSubtree(DrawContext& dc, int32_t x, int32_t y, CTe
         const int32_t rows = node->GetCachedWidth();
         y += static_cast<int32_t>(s * static_cast<float>(rows) * static_cast<float>(m_entryH + kRowGap));
     }
+}
+
+void CTechTreeViewWindow::DrawTree(DrawContext& dc) {
+    // The rectangles are this walk's alone: an entry hidden since the last walk, or one placed at
+    // another zoom or offset, gives no line an end.
+    m_entryRects.clear();
+    m_pendingLines.clear();
+    DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
+    // A line may end on an entry the walk reaches after the one it leaves: the lines are drawn
+    // once every entry has its place.
+    for (const PendingLine& line : m_pendingLines) {
+        DrawPrerequisiteLine(dc, line.node, line.x, line.y, line.s);
+    }
+    m_pendingLines.clear();
 }
 
 void CTechTreeViewWindow::LayOut(FontManager* fonts) {
@@ -722,6 +739,7 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
     m_lines.Empty();
     m_counts = {};
     m_lineColours.clear();
+    m_drawnLines.clear();
     if (m_redraw != 0) {
         m_hotspots.clear();
     }
@@ -744,7 +762,7 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
     dc.window = GetScreenRect();
     m_gathering = dc.drawing;
     m_root->ComputeWidth(m_showUnavailable != 0);
-    DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
+    DrawTree(dc);
     // A selection made before its entry had a place is centred as soon as it has one, and the
     // pass is made again at the new offset.
     if (m_recentrePending != 0 && CentreOnNode(m_selected, true)) {
@@ -754,9 +772,10 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
         m_lines.Empty();
         m_counts = {};
         m_lineColours.clear();
+        m_drawnLines.clear();
         m_hotspots.clear();
         m_bounds = {};
-        DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
+        DrawTree(dc);
     }
     m_gathering = false;
     if (m_refilterRecentre != 0) {

@@ -134,6 +134,14 @@ public:
     const DrawCounts& GetDrawCounts() const { return m_counts; }
     // The colours of the prerequisite lines of the last pass, in drawing order.
     const std::vector<uint32_t>& GetLineColours() const { return m_lineColours; }
+    // The prerequisite lines of the last pass, in drawing order: the entry a line leaves, the
+    // entry it goes to and the point where it ends there (screen pixels).
+    struct DrawnLine {
+        CTechTreeNode* node = nullptr;
+        CTechTreeNode* prerequisite = nullptr;
+        float endX = 0.0f, endY = 0.0f;
+    };
+    const std::vector<DrawnLine>& GetDrawnLines() const { return m_drawnLines; }
     // Lays the tree out and collects the entry rectangles without a device (as a render pass does).
     void LayOut(FontManager* fonts);
 
@@ -150,6 +158,8 @@ private:
     void DrawEntryContent(DrawContext& dc, CTechTreeNode* node, int32_t level, int32_t levelWidth, float levelX,
                           float levelY, uint32_t colour, const WindowRect& entry, float s);
     void DrawPrerequisiteLine(DrawContext& dc, CTechTreeNode* node, int32_t x, int32_t y, float s);
+    // Walks the tree from the root at the current offset, then draws the prerequisite lines.
+    void DrawTree(DrawContext& dc);
     CTechTreeNode* FindPrerequisiteNode(CTechTreeNode* node);
     CTechTreeNode* FindDrawnNodeWithTech(int32_t techId);
     void DrawPass(gfx::Device* device, FontManager* fonts);
@@ -177,7 +187,7 @@ private:
     bool m_unlocksBuilt = false;
     std::array<std::string, 3> m_ethicsNames;
     std::array<std::string, 38> m_abilityNames;
-    // What a pass draws, gathered first: the lines go under the entries, names over them.
+    // What a pass draws, gathered first: the names go over the entries, the lines over both.
     struct SpriteQuad {
         gfx::Texture* texture;
         float left, top, right, bottom, u0, v0, u1, v1;
@@ -190,6 +200,14 @@ private:
     std::vector<SpriteQuad> m_quads;
     std::vector<NameText> m_names;
     QuadBatch m_lines;
+    // The lines a walk asks for, drawn once every entry of the walk has its place.
+    struct PendingLine {
+        CTechTreeNode* node;
+        int32_t x, y;
+        float s;
+    };
+    std::vector<PendingLine> m_pendingLines;
+    std::vector<DrawnLine> m_drawnLines;
     enum EntryTexture { kEntry, kEntrySelected, kEntryDone, kEntryDoneSelected };
     std::array<gfx::Ref<gfx::Texture>, 4> m_entryTextures;
     gfx::Ref<gfx::Texture> m_tickTexture;

@@ -8,6 +8,10 @@
 
 #include "MapObjects.h"
 
+// Each dialog redraws the node of the object it edits itself: with the working values while the
+// player changes them, and with the kept values on OK or Cancel. A dialog opens from the Select
+// mode, so a notice to the placement mode of its kind would reach no active mode; a placement
+// mode's preview takes the template's values each time the mode is entered.
 void ShowMapObjectDialog(CMapEditorFrame* frame, CXRMapObject* object) {
     if (auto* star = dynamic_cast<CXRStar*>(object)) {
         CStarDlg dialog(frame, frame, star);

@@ -19,6 +19,8 @@
 #include "Turn/StoryGenerator.h"
 #include "Window/PushButtonWin.h"
 
+#include <cstdio>
+
 namespace {
 class SummaryWndTest : public EmpireScreenTest {
 protected:
@@ -290,6 +292,23 @@ TEST_F(EndedGameSummaryTest, TheSummaryOfAnEndedGameShowsEveryPage) {
     }
     const CSummaryTableWnd::RowTexts first = CSummaryTableWnd::BuildRowTexts(0, galaxy, *civ);
     EXPECT_EQ(Table(CSummaryWnd::kSummary).GetRow(0)->GetColumnText(4), first[4]);
+    // Every empire that researched over the game shows a technology score, and each shows a total.
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        const classCivilization* row = galaxy.GetCivilization(slot);
+        ASSERT_NE(row, nullptr);
+        int32_t researched = 0;
+        for (int32_t turn = 1; turn < galaxy.turn; ++turn) {
+            researched += row->history[3][static_cast<size_t>(turn)] > 0 ? 1 : 0;
+        }
+        const std::string technology = Table(CSummaryWnd::kSummary).GetRow(slot)->GetColumnText(1);
+        const std::string total = Table(CSummaryWnd::kSummary).GetRow(slot)->GetColumnText(4);
+        std::printf("[ summary ] slot %d: %d turns of research; technology %s, total %s\n", slot, researched,
+                    technology.c_str(), total.c_str());
+        if (researched > galaxy.turn / 2) {
+            EXPECT_NE(technology, "0 pts") << "slot " << slot;
+            EXPECT_NE(total, "0 pts") << "slot " << slot;
+        }
+    }
     EXPECT_EQ(Text(Table(CSummaryWnd::kMilitary), "Summary_Table_Collum_Title_3"), "Soldiers killed");
     // The timeline: every civilization a line of turn count + 1 points, three logos.
     auto& timeline = *dynamic_cast<CSummaryGraphWnd*>(summary->GetPage(CSummaryWnd::kTimeline));

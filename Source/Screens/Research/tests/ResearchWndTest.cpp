@@ -207,6 +207,40 @@ TEST_F(ResearchWndTest, TheScreenFilterHidesTheSelectionAndSelectsTheTargetInste
     GetDesktopWindow()->RemoveChild(&recorder);
 }
 
+// The researched entries hidden with the filter's button and the chart zoomed in with the wheel:
+// in the next frame every prerequisite line ends on a shown entry, where that entry is drawn now
+// (not where a hidden entry or the last zoom left it).
+TEST_F(ResearchWndTest, AfterTheFilterAndTheWheelEveryLineEndsOnTheShownEntryItJoins) {
+    WriteShot(*screen, "ResearchWnd_Lines_Before.png");
+    ASSERT_TRUE(ClickControl(*screen, "Research_Resarched_Button"));
+    ASSERT_FALSE(View().GetShowResearched());
+    const float before = View().GetScale();
+    const ScreenPoint middle = CentreOf(View());
+    // The hooks answer the delta the shell's translator keeps: three notches towards the player.
+    scope.hooks.wheelDelta = 3 * 120;
+    WheelAt(middle.x, middle.y, 3);
+    WriteShot(*screen, "ResearchWnd_Lines_After.png");
+    const float s = View().GetScale();
+    ASSERT_GT(s, before) << "the wheel did not zoom in";
+    const auto& lines = View().GetDrawnLines();
+    ASSERT_GT(lines.size(), 0u);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(View().GetDrawCounts().lines));
+    const float w = static_cast<float>(View().GetEntryWidth()) * s;
+    const float h = static_cast<float>(View().GetEntryHeight()) * s;
+    for (const auto& line : lines) {
+        ASSERT_NE(line.prerequisite, nullptr);
+        const std::string name = std::string(line.node->GetName()) + " <- " + line.prerequisite->GetName();
+        EXPECT_TRUE(View().IsNodeShown(line.prerequisite)) << name << ": the line ends on a hidden entry";
+        const WindowRect r = View().GetEntryRect(line.prerequisite);
+        // The line ends along the entry's levels, at most a level's height below it.
+        EXPECT_TRUE(line.endX >= static_cast<float>(r.left) - w - 2.0f &&
+                    line.endX <= static_cast<float>(r.right) + 2.0f && line.endY >= static_cast<float>(r.top) - 2.0f &&
+                    line.endY <= static_cast<float>(r.bottom) + h + 2.0f)
+            << name << ": ends at (" << line.endX << ", " << line.endY << "), the entry is at (" << r.left << ", "
+            << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+    }
+}
+
 TEST_F(ResearchWndTest, NamesAndContentsGiveWayAsTheChartZoomsOut) {
     struct Zoom {
         float distance;
