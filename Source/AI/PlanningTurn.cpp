@@ -1,8 +1,6 @@
-// The computer players' planning turn: the steps every computer civilization runs on the
-// planner thread and after the computer moves on the main thread, the diplomacy schedule, the
-// research and design schedule, and the small bookkeeping operations they share.
-#include "AI/PlanningTurn.h"
-
+// The computer players' planning turn: the diplomacy schedule, the research and design schedule,
+// and the small bookkeeping operations they share. The turn engine calls the steps (the planner
+// pass in Turn/TurnPasses.cpp, the steps after the computer moves in Turn/TurnCycle.cpp).
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
 #include "Foundation/DebugLog.h"
@@ -19,43 +17,6 @@ constexpr int32_t kTreasuryFloor = -5000;
 constexpr int32_t kEscortAssignment = 13;
 
 } // namespace
-
-void RunComputerPlayersPlanning() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return;
-    }
-    ScopedRandomStream stream(RandomStream::Planner);
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
-        if (!IsLiving(civ) || slot == g_currentPlayer) {
-            continue;
-        }
-        civ->RunDiplomacyTurn();
-        civ->PlanResearchAndDesigns();
-        civ->RunShipPlanning();
-        civ->AssessThreats();
-    }
-}
-
-void RunComputerPlayersAfterMoves() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return;
-    }
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
-        if (!IsLiving(civ) || slot == g_currentPlayer) {
-            continue;
-        }
-        civ->ApplyQueuedDesignUpdates();
-        civ->StartQueuedFieldWork();
-        for (int32_t other = 0; other < kMaxCivs; ++other) {
-            civ->OfferAllyHelp(galaxy->civs[static_cast<size_t>(other)]);
-        }
-        civ->ConsiderSurrender();
-    }
-}
 
 void classCivilization::RunDiplomacyTurn() {
     if (civType == kCategoryMinorRace && raceID != kRaceKeshVarin) {

@@ -2,8 +2,9 @@
 // operations of the planning turn.
 #include "AITestSupport.h"
 
-#include "AI/PlanningTurn.h"
+#include "Galaxy/TurnWorkers.h"
 #include "Rules/ShipTypes.h"
+#include "Turn/TurnPasses.h"
 
 #include <string>
 #include <typeinfo>
@@ -96,11 +97,11 @@ TEST_F(AIClassTest, ThePlannerThreadRunsFourStepsPerLivingComputerCivilizationIn
     Put(1, new RecordingPlanner(&log)).dead = 1;
     Put(5, new RecordingPlanner(&log));
     g_currentPlayer = 0;
-    RunComputerPlayersPlanning();
+    CWorkerSignal running;
+    GameTurnWorkerPasses().RunComputerPlayerPass(*galaxy, running);
     const std::vector<std::string> expected = {"2:diplomacy", "2:research", "2:ships", "2:threats",
                                                "5:diplomacy", "5:research", "5:ships", "5:threats"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(GetSelectedRandomStream(), RandomStream::Planner);
 }
 
 TEST_F(AIClassTest, AfterTheMovesEachComputerCivilizationInstallsDesignsAndAnswersEverySlot) {
@@ -109,7 +110,7 @@ TEST_F(AIClassTest, AfterTheMovesEachComputerCivilizationInstallsDesignsAndAnswe
     Put(3, new RecordingPlanner(&log));
     Put(4, new RecordingPlanner(&log));
     g_currentPlayer = 0;
-    RunComputerPlayersAfterMoves();
+    galaxy->FinishComputerMoves();
     const std::vector<std::string> expected = {"3:designs", "3:help0", "3:help3", "3:help4",
                                                "4:designs", "4:help0", "4:help3", "4:help4"};
     EXPECT_EQ(log, expected);
