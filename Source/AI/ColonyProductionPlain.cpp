@@ -35,6 +35,9 @@ void PayFor(classCivilization& civ, classColony& colony, int64_t amount) {
 }
 
 // Orders the slot's design with the role; false when the colony refused (no design among them).
+// A purchase follows only an accepted order with something left to pay: a refused order would
+// otherwise buy whatever the colony was building before, and a rest below zero would pay the
+// treasury back.
 bool Order(classCivilization& civ, classColony& colony, uint32_t slot, int32_t role) {
     return colony.BuildShip(civ.GetRoleDesign(slot), role) != 0;
 }
