@@ -23,6 +23,7 @@
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Ships/FleetCombatWnd.h"
+#include "Screens/Ships/StackedEntryWnd.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -756,8 +757,7 @@ protected:
         const int32_t defenders = target->GetPopulation();
         int32_t shipX = 0, shipY = 0;
         ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY)) << "the troop ship is off the map";
-        ASSERT_TRUE(player.ClickMap(shipX, shipY));
-        ASSERT_EQ(GetGalaxy()->selectedShip, ship) << "the click did not select the troop ship";
+        ASSERT_NO_FATAL_FAILURE(PickShip(ship, shipX, shipY));
         std::printf("[ player ] invading %s (%d people) with %s\n", target->GetName().c_str(), defenders,
                     DescribeShip(*ship).c_str());
         ASSERT_TRUE(player.RightClickMap(targetX, targetY));
@@ -803,7 +803,12 @@ protected:
     void FightABattle(classStarShip* warship) {
         ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
         int32_t endTurns = 0;
-        for (; endTurns < kMostTurnsToFight && battlesWatched == 0 && warship->IsDestroyed() == 0; ++endTurns) {
+        const auto fought = [&] {
+            // A battle fought at the turn's end shows once the turn's popups come.
+            EXPECT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            return battlesWatched > 0 || warship->IsDestroyed() != 0;
+        };
+        for (; endTurns < kMostTurnsToFight && !fought(); ++endTurns) {
             int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
             const XRObject* target = nullptr;
             for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr && target == nullptr;
@@ -824,10 +829,7 @@ protected:
                 ScriptedPlayer::MapScreenPoint(*warship, &ourX, &ourY)) {
                 std::printf("[ player ] sending %s at %s\n", DescribeShip(*warship).c_str(), target->GetName().c_str());
                 // The launch leaves the warship picked; else a click on it picks it.
-                if (GetGalaxy()->selectedShip != warship) {
-                    ASSERT_TRUE(player.ClickMap(ourX, ourY));
-                }
-                ASSERT_EQ(GetGalaxy()->selectedShip, warship) << "the warship is not picked";
+                ASSERT_NO_FATAL_FAILURE(PickShip(warship, ourX, ourY));
                 ASSERT_TRUE(player.RightClickMap(theirX, theirY));
                 EXPECT_TRUE(warship->HasOrders()) << "the right click at " << target->GetName() << " gave no order";
                 player.Shot("warship-sent");
@@ -836,6 +838,69 @@ protected:
         }
         ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns
                                      << " End Turns: " << DescribeShip(*warship);
+    }
+
+    // The ship picked by a click on it on the map, at the point given; where it stands among other
+    // objects, the click shows the "Objects Here" panel, where its row picks it.
+    void PickShip(classStarShip* ship, int32_t x, int32_t y) {
+        if (GetGalaxy()->selectedShip != ship) {
+            ASSERT_TRUE(player.ClickMap(x, y));
+        }
+        if (GetGalaxy()->selectedShip != ship) {
+            ASSERT_NO_FATAL_FAILURE(PickFromTheStack(ship));
+        }
+        ASSERT_EQ(GetGalaxy()->selectedShip, ship) << DescribeShip(*ship) << " is not picked";
+    }
+
+    // The ship picked on the "Objects Here" panel the map shows for a tile of several objects: the
+    // rows of the player's other ships that are marked are clicked off, then the ship's own row is
+    // clicked. The ship alone is then marked, and the one picked.
+    void PickFromTheStack(classStarShip* ship) {
+        auto* list = dynamic_cast<CCustomListBox*>(player.WaitForControl("stacked_List_Back"));
+        ASSERT_NE(list, nullptr) << "the click on " << DescribeShip(*ship) << " neither picked it nor showed the stack";
+        player.Shot("objects-here");
+        const auto rowOf = [list](const classStarShip* wanted) {
+            for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                auto* row = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(i));
+                if (row != nullptr && row->GetShip() == wanted) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        const int32_t own = rowOf(ship);
+        ASSERT_GE(own, 0) << "the stack does not list " << ship->GetName();
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            auto* row = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(i));
+            if (i != own && row != nullptr && row->GetShip() != nullptr && row->IsSelected() != 0) {
+                ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, i));
+                ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", i));
+                EXPECT_EQ(row->IsSelected(), 0) << "the click did not let " << row->GetShip()->GetName() << " go";
+            }
+        }
+        auto* row = static_cast<CStackedEntryWnd*>(list->GetEntry(own));
+        if (row->IsSelected() == 0 || GetGalaxy()->selectedShip != ship) {
+            if (row->IsSelected() != 0) {
+                // Marked but not the one picked: a click lets it go, the next picks it.
+                ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, own));
+                ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", own));
+            }
+            ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, own));
+            ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", own));
+        }
+        EXPECT_NE(row->IsSelected(), 0) << "the click did not mark the row of " << ship->GetName();
+        EXPECT_EQ(GetGalaxy()->selectedShip, ship) << "the click on its row did not pick " << ship->GetName();
+        player.Shot("picked-from-the-stack");
+    }
+
+    // A row of a list scrolled into view with the wheel over the list.
+    void ShowStackRow(CCustomListBox& list, int32_t row) {
+        const WindowRect& shown = list.GetScreenRect();
+        for (int32_t notches = 0; notches < kMostRowNotches && !EntryShown(list, row); ++notches) {
+            player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2,
+                             row < list.GetScrollPosition() ? 1 : -1);
+        }
+        ASSERT_TRUE(EntryShown(list, row)) << "the wheel did not bring row " << row << " into view";
     }
 
     // An enemy planet in sight clicked on the map; its panel's agent button opens the placement
