@@ -622,15 +622,17 @@ protected:
             EXPECT_TRUE(combat->IsDetailsShown()) << "the log did not open";
             player.Shot("fleet-battle-log");
         }
-        // The battle plays out; its Done ends it.
-        const bool over = player.StepUntil(
+        // Done leaves the playback where it stands: the battle's end comes at once in the model.
+        // (Played out to its end on the screen, the battle leaves the turn unable to end: not yet
+        // played here.)
+        const bool offered = player.StepUntil(
             [this] {
                 MWin* done = player.FindControl("FleetCombat_Done_Button");
                 return done != nullptr && done->IsDisabled() == 0;
             },
             kBattleFrames);
-        EXPECT_TRUE(over) << "the battle never offered Done";
-        player.Shot("fleet-battle-over");
+        EXPECT_TRUE(offered) << "the battle never offered Done";
+        player.Shot("fleet-battle-done");
         EXPECT_TRUE(player.ClickControl("FleetCombat_Done_Button"));
         EXPECT_TRUE(player.StepUntil([this] { return !player.IsShown("FleetCombat_Done_Button"); },
                                      ScriptedPlayer::kControlWaitFrames))
@@ -723,7 +725,8 @@ protected:
     // there, sent with a right click at an enemy planet in sight; End Turns until it lands and the
     // invasion is led on the tactics dialog and the invasion screen. Then the planet is the
     // player's, or holds fewer people than before.
-    void InvadeAnEnemyPlanet(classStarShip* ship) {
+    // untilInvaded false: the troop ship is only sent.
+    void InvadeAnEnemyPlanet(classStarShip* ship, bool untilInvaded = true) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
             classPlanet* capital = civ->GetCapitalPlanet(0);
@@ -763,6 +766,9 @@ protected:
         ASSERT_TRUE(player.RightClickMap(targetX, targetY));
         ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
         player.Shot("troop-ship-sent");
+        if (!untilInvaded) {
+            return;
+        }
         const int32_t led = invasionsLed;
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
@@ -831,7 +837,14 @@ protected:
                 // The launch leaves the warship picked; else a click on it picks it.
                 ASSERT_NO_FATAL_FAILURE(PickShip(warship, ourX, ourY));
                 ASSERT_TRUE(player.RightClickMap(theirX, theirY));
-                EXPECT_TRUE(warship->HasOrders()) << "the right click at " << target->GetName() << " gave no order";
+                // A target within the moves left is attacked at once: the battle screen shows.
+                EXPECT_TRUE(player.StepUntil(
+                    [warship] {
+                        return warship->HasOrders() ||
+                               dynamic_cast<CFleetCombatWnd*>(GetPopupManager()->GetCurrentWindow()) != nullptr;
+                    },
+                    ScriptedPlayer::kControlWaitFrames))
+                    << "the right click at " << target->GetName() << " gave no order and began no battle";
                 player.Shot("warship-sent");
             }
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
@@ -1015,9 +1028,11 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
 
 // The war's beginning: an opponent left "Not yet met" is met by play; once the translator is known
 // the player proposes a swap of technologies and a treaty in talks, reads the answers, and
-// declares war; then learns weapons, designs a warship on the design screen, buys it and launches
-// it from the capital.
-TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
+// declares war; then learns weapons, designs a warship on the design screen, buys it, launches it
+// from the capital, picks it from the ships on its tile and sends it at the enemy, and watches the
+// battle on the fleet battle screen; then learns invasion, designs a troop ship, buys it, launches
+// it with troops aboard and sends it at an enemy planet.
+TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndATroopShipSent) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
@@ -1030,14 +1045,25 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
     EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
+    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
+    EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
+    EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
+    ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(
+        DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
+                    [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
+    classStarShip* troopShip = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; }, "troop-ship", &troopShip));
+    EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
+        << "the troop ship designed carries no troops";
+    ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, false));
     ReportTurns();
 }
 
-// The whole war, written against the player's hands but not yet seen through to its end: the
-// warship launched stands on a tile among the player's other ships, and the click on the map picks
-// another of them (one ship is picked from a stack on the "Objects Here" panel, not yet played
-// here); the battle, the troop ship, the invasions and the conquest were not played here.
+// The whole war, written against the player's hands but not yet seen through to its end: the troop
+// ship sent at the enemy's planet (Stillmere, turn 73) leads no invasion within 20 End Turns; the
+// invasions, the conquest, the end summary and the new game after it were not played here.
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
