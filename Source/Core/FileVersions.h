@@ -8,7 +8,7 @@ inline constexpr uint32_t kSectionNameBytes = 20;
 
 // Saved games and campaign progress files.
 constexpr int32_t GetSaveVersion() {
-    return 73;
+    return 74;
 }
 // Ship design and template files.
 constexpr int32_t GetShipDesignFileVersion() {

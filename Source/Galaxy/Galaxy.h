@@ -997,8 +997,6 @@ public:
     // Drawn from the game's stream when a galaxy is made; each planet's surface seed mixes it with
     // the planet's id, so a surface comes out the same whenever and on whichever thread it is built.
     uint32_t surfaceSeedBase = 0;
-    // Set once the human player was shown the first battleship of the game.
-    int32_t firstBattleshipShown = 0;
     char scenarioName[52]{};
     // The planet whose influence counts half again (designatedPlanetId when the switch is on).
     int32_t designatedPlanetSwitch = 0;
@@ -1068,8 +1066,6 @@ public:
     int32_t turnFlagB = 0;
     classStarShip* activeShip = nullptr;
     classStarShip* selectedShip = nullptr;
-    // The human player has been told once this game that a trade-route freighter was lost.
-    int32_t firstFreighterLossShown = 0;
     XRObject* selectedPlanet = nullptr;
     XRObject* selectedStar = nullptr;
     XRObject* selectedObjectA = nullptr;
@@ -1216,8 +1212,6 @@ public:
     int32_t nextShipId = 0;
     int32_t nextObjectId = 0;
     int32_t nextCivilizationId = 0;
-    int32_t endGameTriggerA = 0;
-    int32_t endGameTriggerB = 0;
     // The checksum of the definition chunk last written or read, and 2 once a saved game's
     // definitions are in.
     uint32_t dataDefsChecksum = 0;

@@ -23,6 +23,9 @@ constexpr int32_t kStoryNewShip = 46;
 constexpr int32_t kStepX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 constexpr int32_t kMediumHull = 2;
+// The galaxy's first-time flag of the first battleship, kept with the game's other first-time flags
+// so that a saved game shows it once as well.
+constexpr size_t kFirstTimeBattleship = 13;
 
 // The tile one step from the planet in a direction, when it is on the map and free.
 bool FreeTileBeside(const classPlanet* planet, int32_t direction, int32_t& x, int32_t& y) {
@@ -98,12 +101,12 @@ classStarShip* classColony::AdvanceShipConstruction() {
         civ->PostBuildComplete(planet, ship, nullptr, nullptr, nullptr);
     }
 
-    if (galaxy->campaign == nullptr && !galaxy->firstBattleshipShown && IsHumanPlayer(owner) &&
+    if (galaxy->campaign == nullptr && galaxy->firstTimeEvents[kFirstTimeBattleship] == 0 && IsHumanPlayer(owner) &&
         (ship->nAbilities & ShipAbility::Attack) != 0 && design->GetHullSizeClass() == kMediumHull) {
         std::string text;
         FormatString(text, GameString("EventScreen", "FirstBattleship"), ship->GetName());
         PopupHooks().QueueMiniEventMessage("mini_BattleshipBuilt", text);
-        galaxy->firstBattleshipShown = 1;
+        galaxy->firstTimeEvents[kFirstTimeBattleship] = 1;
     }
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
     MapViewHooks().NotifyMapViewObject(kNoticeHide, ship);

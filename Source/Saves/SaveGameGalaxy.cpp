@@ -30,6 +30,9 @@ constexpr int32_t kLastVersionWithoutCrystalCounts = 61;
 constexpr int32_t kLastVersionWithoutTournamentChecksum = 55;
 // Files before this version lack the second end-of-game trigger.
 constexpr int32_t kVersionSecondEndTrigger = 65;
+// Files before this version hold a copy of the first three victory switches where the culture
+// victory's state now stands, and end before the new-civilization counter.
+constexpr int32_t kVersionCultureVictoryState = 74;
 // The difficulty levels of a game (0-11).
 constexpr int32_t kHighestDifficulty = 11;
 constexpr uint32_t kGameOptionBytes = kGameOptionCount * 4;
@@ -121,13 +124,13 @@ int32_t classGalaxy::SaveGalaxySection(MemBuffer& buffer) {
     WriteSet(out, takenTradeGoods);
     out.Table(eventState.data(), eventState.size());
     out.Table(firstTimeEvents.data(), firstTimeEvents.size());
-    out.Int(firstEventData[0]);
+    out.Int(cultureLeadAnnounced);
     out.Int(galaxyFormat);
     out.Table(victorySwitches.data(), victorySwitches.size());
     out.Int(setupValue1);
     out.Int(setupValue7);
-    out.Int(firstEventData[1]);
-    out.Int(firstEventData[2]);
+    out.Int(cultureWinCountdown);
+    out.Int(cultureDefeatWarned);
     out.Table(abilityBonus.data(), abilityBonus.size());
     out.TextField(gameTimestamp);
     out.Int(galaxyModifier);
@@ -150,8 +153,12 @@ int32_t classGalaxy::SaveGalaxySection(MemBuffer& buffer) {
     out.Int(disableEspionage);
     out.Text(modName);
     out.Text(modDescription);
-    out.Int(endGameTriggerA);
-    out.Int(endGameTriggerB);
+    // The terror star's end of the game, decided during the turn and ended at its end.
+    out.Int(terrorStarLossFlag);
+    out.Int(terrorStarWinFlag);
+    // The number of the next new minor civilization's texts: counted from 1 again, a loaded game
+    // would find the first new civilization's name taken and have no new civilization after it.
+    out.Int(newCivilizationCounter);
     return static_cast<int32_t>(out.EndBlock(start));
 }
 
@@ -225,13 +232,20 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     ReadSet(in, takenTradeGoods, version);
     in.ReadTable(eventState.data(), eventState.size());
     in.ReadTable(firstTimeEvents.data(), firstTimeEvents.size());
-    firstEventData[0] = in.ReadInt();
+    const int32_t cultureLead = in.ReadInt();
     galaxyFormat = in.ReadInt();
     in.ReadTable(victorySwitches.data(), victorySwitches.size());
     setupValue1 = in.ReadInt();
     setupValue7 = in.ReadInt();
-    firstEventData[1] = in.ReadInt();
-    firstEventData[2] = in.ReadInt();
+    const int32_t cultureCountdown = in.ReadInt();
+    const int32_t cultureWarned = in.ReadInt();
+    // Older files kept no culture victory state (their words here copy victory switches): the
+    // announcement and the countdown start again.
+    const bool cultureState = version >= kVersionCultureVictoryState;
+    cultureLeadAnnounced = cultureState ? cultureLead : 0;
+    // A count below zero, which no game makes, would be shown as a share past the whole.
+    cultureWinCountdown = cultureState ? std::max(cultureCountdown, 0) : 0;
+    cultureDefeatWarned = cultureState ? cultureWarned : 0;
     in.ReadTable(abilityBonus.data(), abilityBonus.size());
     in.TextField(gameTimestamp, kTextCapacity);
     galaxyModifier = in.ReadInt();
@@ -306,11 +320,16 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
             DebugMessage("Mod description: %s", modDescription.c_str());
         }
     }
-    endGameTriggerA = in.TryInt(value) ? value : 0;
-    endGameTriggerB = 0;
+    terrorStarLossFlag = in.TryInt(value) ? value : 0;
+    terrorStarWinFlag = 0;
     // Older files have no second trigger.
     if (version >= kVersionSecondEndTrigger && in.TryInt(value)) {
-        endGameTriggerB = value;
+        terrorStarWinFlag = value;
+    }
+    // Older files lack the counter: the reader counts it again once the civilizations are in.
+    newCivilizationCounter = 1;
+    if (version >= kVersionCultureVictoryState && in.TryInt(value) && value >= 1) {
+        newCivilizationCounter = value;
     }
     if (version <= kLastVersionWithoutSpecialNames) {
         CacheSpecialTechIds();

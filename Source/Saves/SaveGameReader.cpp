@@ -9,10 +9,13 @@
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
 #include "Core/FileVersions.h"
+#include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/Helpers.h"
 #include "Foundation/SavedImage.h"
 #include "Foundation/ScrambledFile.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/GameModeInfo.h"
@@ -122,6 +125,8 @@ constexpr int32_t kLastVersionWithoutModFields = 29;
 constexpr int32_t kVersionWithoutInfluence = 31;
 // Files below this version gave their designs no creation turn.
 constexpr int32_t kVersionDesignCreationTurn = 49;
+// Files before this version do not keep the number of the next new minor civilization.
+constexpr int32_t kVersionNewCivilizationCounter = 74;
 // A game where no human plays keeps this slot as its player.
 constexpr int32_t kNoHumanSlot = kMaxCivs;
 // The population a colony read back empty starts again with.
@@ -419,11 +424,27 @@ struct CivFiguresAsSaved {
     }
 };
 
+// An older file's next new minor civilization follows the new civilizations the game holds: each
+// took the texts of the next number.
+void CountNewCivilizationsAgain(classGalaxy& galaxy) {
+    while (true) {
+        const std::string key = "NewCiv_" + std::to_string(galaxy.newCivilizationCounter);
+        const char* name = GameStrings().GetString("EventScreen", key.c_str(), true, false);
+        if (name == nullptr || galaxy.FindCivilizationByNameHash(HashTextNoCase(name, -1)) == nullptr) {
+            return;
+        }
+        ++galaxy.newCivilizationCounter;
+    }
+}
+
 void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // The ship list in the order the game made its ships, which the turn walks.
     RestoreLoadedShipOrder();
     // Ships may target ships that come later in the file: found once every ship is read.
     ResolveLoadedShipTargets();
+    if (state.version < kVersionNewCivilizationCounter) {
+        CountNewCivilizationsAgain(galaxy);
+    }
     if (state.version < kVersionDesignCreationTurn) {
         for (QVLinkedList* node = galaxy.shipTypes; node != nullptr; node = node->GetNext()) {
             static_cast<classShipTypes*>(node)->creationTurn = galaxy.turn;

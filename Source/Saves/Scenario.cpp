@@ -25,10 +25,15 @@ constexpr const char* kSlotKeys[kScenarioSlots] = {"Veduza", "Dividez", "Vodadod
 constexpr int32_t kKeshVarinKeySlot = 13;
 // The slot that keeps the KeshVarins' settings in files without a "Zerar" slot.
 constexpr int32_t kZerarSlot = 11;
+// The ascension points that win when the file names no other number.
+constexpr int32_t kDefaultAscensionPointsToWin = 1000;
 // Files from this version on name technologies per race and agents per slot.
 constexpr int32_t kFileVersion2 = 2;
 // Saved games before this version keep no title, image, scene paths or conversation.
 constexpr int32_t kVersionScenarioTexts = 48;
+// Saved games before this version keep neither the KeshVarins' slot nor the ascension target: a
+// scenario read from them has a new scenario's (13 and 1000).
+constexpr int32_t kVersionScenarioTargets = 74;
 // Texts of single fields keep at most this many characters.
 constexpr size_t kShortTextChars = 259;
 // Universe settings the file fills.
@@ -132,7 +137,7 @@ bool CScenario::LoadDefinition(const std::string& path) {
         m_victoryRules[static_cast<size_t>(i)] = file.GetInt("RULES", kVictoryKeys[i], 0);
     }
     m_victoryRules[5] = file.GetInt("RULES", "Conquest", 1);
-    m_ascensionPointsToWin = file.GetInt("RULES", "AscensionPointsToWin", 1000);
+    m_ascensionPointsToWin = file.GetInt("RULES", "AscensionPointsToWin", kDefaultAscensionPointsToWin);
     if (!file.HasKey("ACTIVE", "Zerar")) {
         m_keshVarinSlot = kZerarSlot;
     }
@@ -328,6 +333,10 @@ uint32_t CScenario::Save(MemBuffer& buffer) const {
     out.Byte(m_rangeDisabled);
     out.Byte(m_minorRacesDisabled);
     out.Byte(m_espionageDisabled);
+    // Both come from the file: without them a loaded game would show its ascension progress against
+    // another target and take the KeshVarins' events and relations for another race's.
+    out.Int(m_keshVarinSlot);
+    out.Int(m_ascensionPointsToWin);
     return out.EndBlock(start);
 }
 
@@ -391,6 +400,15 @@ bool CScenario::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int
     ok = ok && ReadBlock(in, m_victoryRules) && ReadBlock(in, m_active) && ReadBlock(in, m_morality) &&
          ReadBlock(in, m_intelligence) && in.Byte(m_rangeDisabled) && in.Byte(m_minorRacesDisabled) &&
          in.Byte(m_espionageDisabled);
+    m_keshVarinSlot = kKeshVarinKeySlot;
+    m_ascensionPointsToWin = kDefaultAscensionPointsToWin;
+    if (ok && version >= kVersionScenarioTargets) {
+        ok = in.Int(m_keshVarinSlot) && in.Int(m_ascensionPointsToWin);
+        // Only the two slots a file can give the KeshVarins are taken.
+        if (m_keshVarinSlot != kKeshVarinKeySlot && m_keshVarinSlot != kZerarSlot) {
+            m_keshVarinSlot = kKeshVarinKeySlot;
+        }
+    }
     if (m_playerRace < 0 || m_playerRace >= kScenarioSlots) {
         m_playerRace = 0;
     }

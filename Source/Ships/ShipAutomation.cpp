@@ -317,8 +317,10 @@ void classStarShip::SectorSweepStep() {
         for (int32_t column = sectorColumn * kSectorTiles; column < sectorColumn * kSectorTiles + kSectorTiles;
              ++column) {
             for (int32_t row = sectorRow * kSectorTiles; row < sectorRow * kSectorTiles + kSectorTiles; ++row) {
+                // A tile the ship cannot end its move on is never reached: chosen again each time
+                // the ship is stopped beside it, it would hold the ship (and the turn) there.
                 if ((column == GetTileX() && row == GetTileY()) || grid.IsExplored(column, row) ||
-                    DistanceFromTerritory(GetOwner(), column, row) > reach) {
+                    DistanceFromTerritory(GetOwner(), column, row) > reach || CannotEndMoveOn(column, row)) {
                     continue;
                 }
                 nSweepSector = mapper->MakeSectorKey(sectorColumn, sectorRow);

@@ -31,6 +31,9 @@ constexpr int32_t kPersistentTradeRoutesAbility = 37;
 constexpr int32_t kFreighterLossesSurvived = 3;
 constexpr int32_t kMessageShipDestroyed = 32;
 constexpr int32_t kMessageShipDefeated = 4;
+// The galaxy's first-time flag of the first lost freighter, kept with the game's other first-time
+// flags so that a saved game shows it once as well.
+constexpr size_t kFirstTimeFreighterLost = 14;
 
 // The freighter's last defeat ends its route: the current player hears of it when one end is
 // theirs (unless its owner is gone or at war with them), and the route's line leaves the map.
@@ -73,9 +76,9 @@ bool FreighterSurvives(classStarShip& ship, int32_t notify) {
     }
     ship.nDamage = 0;
     if (notify && galaxy != nullptr && galaxy->campaign == nullptr && ship.GetOwner() == g_currentPlayer &&
-        !galaxy->firstFreighterLossShown) {
+        galaxy->firstTimeEvents[kFirstTimeFreighterLost] == 0) {
         PopupHooks().QueueMiniEventMessage("mini_freighterblown", GameText("EventScreen", "FirstFreighterKilled"));
-        galaxy->firstFreighterLossShown = 1;
+        galaxy->firstTimeEvents[kFirstTimeFreighterLost] = 1;
     }
     classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
     classTradeRoute* route = owner != nullptr ? owner->FindTradeRouteByFreighter(&ship) : nullptr;

@@ -162,6 +162,34 @@ int32_t classStarShip::ProcessTileContents(const Vec3& position) {
     return nHitPoints > 0 ? 1 : 0;
 }
 
+bool classStarShip::CannotEndMoveOn(int32_t column, int32_t row) const {
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        return false;
+    }
+    const Vec3 position{static_cast<float>(column) * 100.0f + 50.0f, static_cast<float>(row) * 100.0f + 50.0f, 0.0f};
+    bool stops = false;
+    auto any = [&](CSectorMapper::Bucket bucket, auto blocks) {
+        VisitOnTile(*mapper, bucket, position, [&](XRObject* object) {
+            stops = stops || blocks(object);
+            return !stops;
+        });
+    };
+    any(CSectorMapper::kBucketStars, [](XRObject*) { return true; });
+    const bool surveyor = HasAbility(kShipAbilitySurvey) != 0;
+    any(CSectorMapper::kBucketAnomalies, [&](XRObject* anomaly) {
+        const int32_t zone = ZoneOwnerAt(anomaly->GetTileX(), anomaly->GetTileY());
+        return !surveyor || (zone != -1 && zone != GetOwner() && IsLawInForce(kLawAnomalyOwnership));
+    });
+    const bool builder = CanConstructStarbase();
+    any(CSectorMapper::kBucketResources, [&](XRObject*) { return !builder; });
+    if (!builder && mapper->GetCrystalAt(position) != nullptr) {
+        stops = true;
+    }
+    any(CSectorMapper::kBucketMiningBases, [&](XRObject* base) { return base->GetOwner() != GetOwner(); });
+    return stops;
+}
+
 void classStarShip::OnEnterStar(classStar* star) {
     const bool dest = pDestinationCursor->GetDistanceTo(star, kMetricChebyshev) == 0;
     switch (nMoveMode) {

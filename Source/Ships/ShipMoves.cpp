@@ -195,7 +195,12 @@ int32_t classStarShip::PrepareMove() {
         if (HasAutomaticMode()) {
             ClearOrders(1);
             ResumeAutomation();
-            if (HasOrders() && pPathHead != nullptr) {
+            // The automation's new destination gets its path here, as when a mode resumes without
+            // orders: a sweep that reached its tile would otherwise be switched off.
+            if (HasOrders() && (pPathHead != nullptr || PlotPathToDestination() == 0)) {
+                if (human) {
+                    bAIMove = 1;
+                }
                 return 0;
             }
         }

@@ -375,6 +375,10 @@ public:
     // ------------------------------------------------------------------------------------------
     // Tile reactions (ShipEncounters.cpp)
     int32_t ProcessTileContents(const Vec3& position);
+    // Whether something on the tile would stop the ship from ending its move there (a star, an
+    // anomaly it cannot survey, a starbase site it cannot build on, another owner's mining base).
+    // Asks without reacting: nothing is explored, told or cleared.
+    bool CannotEndMoveOn(int32_t column, int32_t row) const;
     virtual void OnMeetShip(classStarShip* other);
     virtual void OnEnterStar(classStar* star);
     // The player's loading of troops: without a planet the ship simply carries the count; from a

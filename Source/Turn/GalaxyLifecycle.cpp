@@ -172,8 +172,6 @@ void classGalaxy::ClearGalaxySettings() {
     nextShipId = 0;
     nextObjectId = 0;
     nextCivilizationId = 0;
-    endGameTriggerA = 0;
-    endGameTriggerB = 0;
     definitionState = 0;
     deadShipTurns.clear();
 }

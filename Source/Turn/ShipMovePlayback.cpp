@@ -462,6 +462,19 @@ void classGalaxy::PlayerShipStep(float frameTime) {
             ship->AnimateMove(frameTime);
         }
     }
+    // A ship stopped again and again within one turn (its destination stops it and its orders or
+    // its automation choose that destination again) rests until the next turn, as a move played
+    // off screen does, instead of holding the turn for good.
+    if (ship->IsStopped() && ship->nBlockedMoves >= kMaxPathPlansPerTurn && ship->nMovesLeft > 0 &&
+        !ship->HasStartedStep()) {
+        ship->nMovesLeft = 0;
+        if (ship->bOnTradeRoute) {
+            ship->ClearPath(true);
+        } else {
+            ship->ClearOrders(1);
+        }
+        return;
+    }
     if (ship->GetPathHead() == nullptr && ship->PrepareMove() == 1) {
         ship->ClearOrders(1);
         if (ship->HasAutomaticMode() && !ship->bAutoImprove && !ship->bSurveyExhausted) {

@@ -112,3 +112,42 @@ TEST_F(OrbitFleetSaveTest, ASaveGivesUpTheOrbitFleetAndTheGameReadBackHoldsItsSh
         EXPECT_FALSE(ship->IsFleet() && ship->pOrbitPlanet == nullptr && !ship->IsActive()) << ship->GetName();
     }
 }
+
+// A fleet given up during the turn stays in the ship list, marked destroyed, until the next turn's
+// purge: a game saved before then comes back without it (no empty fleet on the map) and with its
+// ships standing alone.
+TEST_F(OrbitFleetSaveTest, AFleetGivenUpBeforeTheSaveIsNotReadBack) {
+    classCivilization* home = galaxy->civs[0];
+    classPlanet* planet = home->capitalPlanet;
+    ASSERT_NE(planet, nullptr);
+    const classShipTypes* design = Warship();
+    ASSERT_NE(design, nullptr);
+    const int32_t column = planet->GetTileX() + 1;
+    const int32_t row = planet->GetTileY();
+    std::vector<classStarShip*> ships;
+    for (int32_t i = 0; i < 2; ++i) {
+        classStarShip* ship = galaxy->CreateShip(design, home->slotIndex, nullptr);
+        ASSERT_NE(ship, nullptr);
+        ship->SetActive(1);
+        ship->MoveToTile(column, row);
+        ship->UpdateSector();
+        ships.push_back(ship);
+    }
+    CFleet* fleet = galaxy->FormFleetFromShips(column, row, ships, home->slotIndex);
+    ASSERT_NE(fleet, nullptr);
+    const int32_t fleetId = fleet->GetId();
+    fleet->Disband();
+    ASSERT_TRUE(fleet->IsDestroyed());
+
+    const std::unique_ptr<MemBuffer> image = galaxy->TakeSaveImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(galaxy->LoadGameImage(image->GetDataPointer(), image->GetPosition(), false), 1);
+    int32_t alone = 0;
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        EXPECT_FALSE(ship->IsFleet() && ship->GetId() == fleetId && !ship->IsDestroyed())
+            << "the fleet given up is back as " << ship->GetName();
+        alone += !ship->IsFleet() && !ship->IsInFleet() && ship->GetTileX() == column && ship->GetTileY() == row;
+    }
+    EXPECT_EQ(alone, 2);
+}

@@ -2,6 +2,9 @@
 // reader's version gates and its refusal of files that would reach outside the tables.
 #include "SaveGameTestSupport.h"
 #include "Core/FileVersions.h"
+#include "Core/GameTexts.h"
+#include "Foundation/SavedImage.h"
+#include "Foundation/StringTable.h"
 #include "Platform/Os/FileIo.h"
 
 #include "Galaxy/Anomaly.h"
@@ -279,6 +282,62 @@ TEST_F(SaveGameTest, ALoadedGameKeepsTheIndustryTotalTheTurnCounted) {
     EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a load followed by a save gives the same bytes";
 }
 
+// The victory checks' state of the running game comes back as saved: a human player holding the
+// culture lead wins on the same check as in the game never saved (announced once, the countdown
+// going on), and a terror star's defeat or victory decided during the turn still ends the game.
+TEST_F(SaveGameTest, ALoadedGameKeepsItsVictoryChecksState) {
+    constexpr int32_t kChecksBeforeSave = 4;
+    constexpr int32_t kChecksToCultureWin = 12;
+    const auto leadCulture = [this] {
+        galaxy->year = 2230;
+        galaxy->civs[0]->territoryShare = 76;
+        galaxy->civs[1]->relations[0] = 0;
+        // The human player and the rival hold their colonies: neither is eliminated.
+        galaxy->civs[0]->CountColonies();
+        galaxy->civs[1]->CountColonies();
+    };
+    MakeGame();
+    leadCulture();
+    for (int32_t check = 0; check < kChecksBeforeSave; ++check) {
+        ASSERT_EQ(galaxy->CheckVictory(), 0) << "mode " << galaxy->endMode;
+    }
+    ASSERT_EQ(galaxy->cultureLeadAnnounced, 1);
+    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    EXPECT_EQ(galaxy->cultureLeadAnnounced, 1);
+    EXPECT_EQ(galaxy->cultureWinCountdown, kChecksBeforeSave - 1);
+    leadCulture();
+    for (int32_t check = kChecksBeforeSave + 1; check < kChecksToCultureWin; ++check) {
+        ASSERT_EQ(galaxy->CheckVictory(), 0) << "check " << check;
+    }
+    EXPECT_EQ(galaxy->CheckVictory(), 1);
+    EXPECT_EQ(galaxy->endMode, 6);
+
+    struct Case {
+        const char* name;
+        int32_t classGalaxy::*flag;
+        int32_t mode;
+    };
+    for (const Case& c :
+         {Case{"a terror star took the human player's last world", &classGalaxy::terrorStarLossFlag, 27},
+          Case{"a terror star left no rival", &classGalaxy::terrorStarWinFlag, 30}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeGame();
+        galaxy.get()->*c.flag = 1;
+        ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+        EXPECT_EQ(galaxy->CheckVictory(), 1);
+        EXPECT_EQ(galaxy->endMode, c.mode);
+    }
+
+    TearDown();
+    SetUp();
+    MakeGame();
+    galaxy->cultureDefeatWarned = 1;
+    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    EXPECT_EQ(galaxy->cultureDefeatWarned, 1) << "the warning of a rival's culture lead is not given twice";
+}
+
 TEST_F(SaveGameTest, ATooShortFileLeavesTheRunningGame) {
     MakeGame();
     const int32_t planets = galaxy->planetCount;
@@ -302,12 +361,79 @@ void SetVersion(std::vector<uint8_t>& image, int32_t version) {
     std::memcpy(image.data(), &version, 4);
 }
 
+// The number of the next new minor civilization's texts goes on after a load: counted from 1 again,
+// the loaded game would find the first one's name taken and no new civilization would come. An
+// older file, which does not keep it, counts it again from the new civilizations the game holds.
+TEST_F(SaveGameTest, ALoadedGameNumbersItsNextNewCivilizationOn) {
+    GameStrings().SetString("EventScreen", "NewCiv_1", "Kelvari Compact");
+    GameStrings().SetString("EventScreen", "NewCiv_2", "Orun Reach");
+    MakeGame();
+    galaxy->civs[4]->displayName = "Kelvari Compact";
+    galaxy->civs[4]->nameHashValid = 0;
+    galaxy->newCivilizationCounter = 2;
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    galaxy->newCivilizationCounter = 1;
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->newCivilizationCounter, 2);
+
+    // The same game as version 73 wrote it: the counter is not there.
+    image = WithoutGalaxyBytes(image, FindName(image, savegame::kFogOfWar) - 4, 4);
+    SetVersion(image, 73);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->newCivilizationCounter, 2) << "the Kelvari Compact took the first texts";
+}
+
+// The first battleship of the game is announced once, also when the game was saved and loaded in
+// between (the galaxy's first-time flags are in the saved game).
+TEST_F(SaveGameTest, TheFirstBattleshipIsAnnouncedOnceThroughASaveAndALoad) {
+    MakeGame();
+    CComponentDef hull;
+    hull.AddProperty("Model", "Hull_Medium_01");
+    hull.CacheValues();
+    auto* design = new classShipTypes;
+    design->name = "Lancer";
+    design->currentStats.cost = 10;
+    design->currentStats.hitPoints = 10;
+    design->currentStats.attack.x = 5.0f;
+    design->currentStats.abilityFlags |= kShipAbilityAttack;
+    galaxy->AddShipType(design);
+    const auto launch = [this, &hull]() -> classStarShip* {
+        for (QVLinkedList* node = galaxy->shipTypes; node != nullptr; node = node->GetNext()) {
+            auto* lancer = static_cast<classShipTypes*>(node);
+            if (lancer->name == "Lancer" && lancer->components.empty()) {
+                lancer->components.push_back(&hull);
+            }
+        }
+        for (classColony* colony : galaxy->colonies) {
+            if (colony != nullptr && colony->owner == g_currentPlayer) {
+                CopyTextField(colony->shipDesignName, sizeof colony->shipDesignName, "Lancer");
+                colony->shipProgress = 10;
+                return colony->AdvanceShipConstruction();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(launch(), nullptr);
+    ASSERT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the first battleship is announced";
+    // Loaded by a program that has played no game yet.
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Load(image), 1);
+    const size_t announced = hooks.CallsNamed("QueueMiniEventMessage").size();
+    ASSERT_NE(launch(), nullptr);
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), announced) << "the next one is not announced";
+}
+
 TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
     MakeGame();
     galaxy->nextCrystalId = 4;
     galaxy->dataChecksumB = "TOURNAMENTSUM";
-    galaxy->endGameTriggerA = 1;
-    galaxy->endGameTriggerB = 1;
+    galaxy->terrorStarLossFlag = 1;
+    galaxy->terrorStarWinFlag = 1;
+    galaxy->cultureLeadAnnounced = 1;
+    galaxy->cultureWinCountdown = 6;
+    galaxy->cultureDefeatWarned = 1;
     galaxy->difficultyLevel = 7;
     const std::vector<uint8_t> image = SaveImageOf(*galaxy);
     const size_t fields = GalaxyChunk(image) + 4;
@@ -318,14 +444,22 @@ TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
         bool crystals;
         bool tournament;
         bool secondTrigger;
+        bool cultureState;
     };
-    for (const Case& c : {Case{72, true, true, true}, Case{65, true, true, true}, Case{64, true, true, false},
-                          Case{61, false, true, false}, Case{56, false, true, false}, Case{55, false, false, false}}) {
+    for (const Case& c :
+         {Case{GetSaveVersion(), true, true, true, true}, Case{73, true, true, true, false},
+          Case{65, true, true, true, false}, Case{64, true, true, false, false}, Case{61, false, true, false, false},
+          Case{56, false, true, false, false}, Case{55, false, false, false, false}}) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         std::vector<uint8_t> old = image;
         const std::string sum = "TOURNAMENTSUM";
         const size_t tournament = std::search(old.begin(), old.end(), sum.begin(), sum.end()) - old.begin() - 4;
-        // From the end backwards, so that earlier offsets stay right.
+        // From the end backwards, so that earlier offsets stay right. Only the newest files end with
+        // the new-civilization counter.
+        if (!c.cultureState) {
+            const size_t end = FindName(old, savegame::kFogOfWar);
+            old = WithoutGalaxyBytes(old, end - 4, 4);
+        }
         if (!c.secondTrigger) {
             const size_t end = FindName(old, savegame::kFogOfWar);
             old = WithoutGalaxyBytes(old, end - 4, 4);
@@ -346,8 +480,12 @@ TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
         EXPECT_EQ(used, ValueAt<uint32_t>(old, chunk));
         EXPECT_EQ(galaxy->nextCrystalId, c.crystals ? 4 : 0);
         EXPECT_EQ(galaxy->dataChecksumB, c.tournament ? sum : "");
-        EXPECT_EQ(galaxy->endGameTriggerA, 1);
-        EXPECT_EQ(galaxy->endGameTriggerB, c.secondTrigger ? 1 : 0);
+        EXPECT_EQ(galaxy->terrorStarLossFlag, 1);
+        EXPECT_EQ(galaxy->terrorStarWinFlag, c.secondTrigger ? 1 : 0);
+        // Older files hold copies of victory switches where the culture victory's state stands.
+        EXPECT_EQ(galaxy->cultureLeadAnnounced, c.cultureState ? 1 : 0);
+        EXPECT_EQ(galaxy->cultureWinCountdown, c.cultureState ? 6 : 0);
+        EXPECT_EQ(galaxy->cultureDefeatWarned, c.cultureState ? 1 : 0);
         // The fields after the gaps are still found where they are.
         EXPECT_EQ(galaxy->difficultyLevel, 7);
         EXPECT_EQ(galaxy->turn, 50);

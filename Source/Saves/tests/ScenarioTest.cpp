@@ -5,6 +5,7 @@
 #include "Battles/GameFlowHooks.h"
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Core/FileVersions.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/Planet.h"
@@ -106,11 +107,27 @@ TEST_F(ScenarioTest, TheImageRoundTripsAndOldImagesLackTheirTexts) {
     const std::vector<uint8_t> image = ImageOf(scenario);
     CScenario copy;
     uint32_t used = 0;
-    ASSERT_TRUE(copy.Load(image.data(), static_cast<uint32_t>(image.size()), &used, 72));
+    ASSERT_TRUE(copy.Load(image.data(), static_cast<uint32_t>(image.size()), &used, GetSaveVersion()));
     EXPECT_EQ(used, image.size());
     EXPECT_EQ(ImageOf(copy), image);
     EXPECT_EQ(copy.GetRelation(2, 0), 7);
-    // The KeshVarin slot and the ascension goal are not part of the image.
+
+    // Images of version 73 and before end without the KeshVarin slot and the ascension goal: a
+    // scenario read from them has a new one's.
+    Read("[INFO]\nVersion=2\n[RULES]\nAscensionPointsToWin=400\n[ACTIVE]\nKeshVarins=1\n");
+    const std::vector<uint8_t> targets = ImageOf(scenario);
+    ASSERT_TRUE(copy.Load(targets.data(), static_cast<uint32_t>(targets.size()), &used, GetSaveVersion()));
+    EXPECT_EQ(copy.GetKeshVarinSlot(), 11);
+    EXPECT_EQ(copy.GetAscensionPointsToWin(), 400);
+    ASSERT_TRUE(copy.Load(targets.data(), static_cast<uint32_t>(targets.size() - 8), &used, 73));
+    EXPECT_EQ(used, targets.size() - 8);
+    EXPECT_EQ(copy.GetKeshVarinSlot(), 13);
+    EXPECT_EQ(copy.GetAscensionPointsToWin(), 1000);
+    // A slot no file can give the KeshVarins is not taken.
+    std::vector<uint8_t> foreign = targets;
+    const int32_t elsewhere = 4;
+    std::memcpy(foreign.data() + foreign.size() - 8, &elsewhere, 4);
+    ASSERT_TRUE(copy.Load(foreign.data(), static_cast<uint32_t>(foreign.size()), &used, GetSaveVersion()));
     EXPECT_EQ(copy.GetKeshVarinSlot(), 13);
 
     // Version 47 images have no title, image, scenes or conversation: those five texts are cut out.
@@ -120,7 +137,7 @@ TEST_F(ScenarioTest, TheImageRoundTripsAndOldImagesLackTheirTexts) {
     old.erase(old.begin() + static_cast<std::ptrdiff_t>(at),
               old.begin() + static_cast<std::ptrdiff_t>(at + 4 + title.size() + 16));
     CScenario older;
-    ASSERT_TRUE(older.Load(old.data(), static_cast<uint32_t>(old.size()), &used, 47));
+    ASSERT_TRUE(older.Load(old.data(), static_cast<uint32_t>(old.size() - 8), &used, 47));
     EXPECT_EQ(older.GetTitle(), "");
     EXPECT_EQ(older.GetRelation(0, 2), 7);
 
@@ -128,8 +145,8 @@ TEST_F(ScenarioTest, TheImageRoundTripsAndOldImagesLackTheirTexts) {
     std::vector<uint8_t> longName = image;
     const uint32_t huge = 300;
     std::memcpy(longName.data(), &huge, 4);
-    EXPECT_FALSE(older.Load(longName.data(), static_cast<uint32_t>(longName.size()), &used, 72));
-    EXPECT_FALSE(older.Load(image.data(), static_cast<uint32_t>(image.size() - 2), &used, 72));
+    EXPECT_FALSE(older.Load(longName.data(), static_cast<uint32_t>(longName.size()), &used, GetSaveVersion()));
+    EXPECT_FALSE(older.Load(image.data(), static_cast<uint32_t>(image.size() - 2), &used, GetSaveVersion()));
 }
 
 TEST_F(ScenarioTest, EventsCheckTheGalaxy) {
@@ -297,4 +314,28 @@ TEST_F(ScenarioTest, ACampaignsNewGameShowsItsMissionsTitleAndPictureWhileLoadin
     galaxy->campaign = nullptr;
     EXPECT_EQ(flow.title, GameString("Dialog", "LoadingTitle") + std::string(": The First Mission"));
     EXPECT_EQ(flow.hintPicture, "gfx\\mission1.png");
+}
+
+// A scenario game saved and loaded keeps what its file said of the KeshVarins and the ascension
+// goal: its ascension progress is shown against the same goal, and the KeshVarins' settings (kept in
+// the Zerar slot by a file without one) still stand for the KeshVarins.
+TEST_F(ScenarioTest, ASavedScenarioGameKeepsItsAscensionGoalAndKeshVarinSlot) {
+    folder.Write("targets.xr2scenario", "[INFO]\nVersion=2\n[RULES]\nAscensionVictory=1\nAscensionPointsToWin=400\n"
+                                        "[ACTIVE]\nVeduza=1\nKeshVarins=1\n");
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    MakeGame();
+    ApplyScenarioToGalaxy(folder.File("targets.xr2scenario").c_str(), nullptr);
+    ASSERT_NE(galaxy->scenario, nullptr);
+    galaxy->victorySwitches[4] = 1;
+    galaxy->civs[0]->ascensionPoints = 100;
+    std::string text;
+    ASSERT_EQ(galaxy->GetVictoryProgress(4, text, 0), 25u);
+    const std::string figure = text;
+    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    ASSERT_NE(galaxy->scenario, nullptr);
+    EXPECT_EQ(galaxy->GetVictoryProgress(4, text, 0), 25u);
+    EXPECT_EQ(text, figure);
+    EXPECT_EQ(galaxy->scenario->GetKeshVarinSlot(), 11) << "the KeshVarins' settings stay in the Zerar slot";
 }

@@ -4,6 +4,7 @@
 // colony, a colony it has no troops to invade). A battle with the colony's guard spends the moves
 // and holds nothing. The turn never waits with no ship the player can rest.
 #include "Civs/Civilization.h"
+#include "Galaxy/Anomaly.h"
 #include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/Galaxy.h"
@@ -184,3 +185,82 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
     }
 }
 
+// A ship of the player's sweeping sectors goes for the first unexplored tile it may reach. A tile
+// holding an anomaly it cannot survey stops it beside the tile; the sweep chose that tile again at
+// once, frame after frame: the ship never moved again and, watched on the map, the turn never ended.
+// The sweep passes over tiles the ship cannot end its move on, and a ship stopped again and again
+// within a turn rests until the next one.
+TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
+    ComputerTestGameSetup setup;
+    setup.seed = 7;
+    setup.civilizations = 3;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    SelectionTurnHooks turnHooks;
+    ModelServices services = Services();
+    services.turn = &turnHooks;
+    ScopedModelServices scoped(services);
+
+    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    ASSERT_NE(player, nullptr);
+    classPlanet* capital = player->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    classStarShip* ship = nullptr;
+    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && ship == nullptr; node = node->GetNext()) {
+        auto* design = static_cast<classShipTypes*>(node);
+        classStarShip* made = galaxy.CreateShip(design, g_currentPlayer, nullptr);
+        if (made != nullptr && made->HasAbility(kShipAbilitySurvey) == 0 && !made->CanConstructStarbase() &&
+            made->CalcTotalMoves() > 0) {
+            ship = made;
+        }
+    }
+    ASSERT_NE(ship, nullptr) << "a design that can neither survey nor build";
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ship->SetActive(1);
+    ship->MoveToTile(capital->GetTileX() + 1, capital->GetTileY() + 1);
+    ship->UpdateSector();
+    ship->nMovesLeft = ship->CalcTotalMoves();
+    // The map view shows the whole galaxy: the player watches the ship's moves, step by step.
+    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
+    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
+
+    // The tile the sweep goes for first gets an anomaly.
+    ship->SectorSweepStep();
+    ASSERT_TRUE(ship->HasOrders());
+    const int32_t column = ship->pDestinationCursor->GetTileX();
+    const int32_t row = ship->pDestinationCursor->GetTileY();
+    ship->ClearOrders(1);
+    classAnomaly* anomaly = nullptr;
+    for (classAnomaly* candidate : galaxy.anomalies) {
+        if (anomaly == nullptr && candidate != nullptr && !candidate->IsDestroyed()) {
+            anomaly = candidate;
+        }
+    }
+    ASSERT_NE(anomaly, nullptr);
+    anomaly->MoveToTile(column, row);
+    anomaly->UpdateSector();
+    ASSERT_TRUE(ship->CannotEndMoveOn(column, row));
+
+    ship->SetSectorSweep(true);
+    ASSERT_TRUE(ship->HasOrders());
+    EXPECT_FALSE(ship->pDestinationCursor->GetTileX() == column && ship->pDestinationCursor->GetTileY() == row)
+        << "the sweep goes for the anomaly's tile";
+    galaxy.SelectShip(ship);
+    // Turns enough for the ship to come beside the anomaly's tile and stay there.
+    for (int32_t turn = 0; turn < 8; ++turn) {
+        const int32_t start = galaxy.turn;
+        galaxy.RequestNextTurn();
+        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+            game.Frame();
+        }
+        ASSERT_EQ(galaxy.turn, start + 1) << "the turn never ended (turn " << turn << ")";
+        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
+            game.Frame();
+        }
+        turnHooks.calls.clear();
+        EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
+    }
+    EXPECT_TRUE(ship->bSectorSweep) << "the sweep goes on";
+}
