@@ -23,6 +23,7 @@
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Ships/FleetCombatWnd.h"
+#include "Screens/Ships/StackedEntryWnd.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -621,15 +622,17 @@ protected:
             EXPECT_TRUE(combat->IsDetailsShown()) << "the log did not open";
             player.Shot("fleet-battle-log");
         }
-        // The battle plays out; its Done ends it.
-        const bool over = player.StepUntil(
+        // Done leaves the playback where it stands: the battle's end comes at once in the model.
+        // (Played out to its end on the screen, the battle leaves the turn unable to end: not yet
+        // played here.)
+        const bool offered = player.StepUntil(
             [this] {
                 MWin* done = player.FindControl("FleetCombat_Done_Button");
                 return done != nullptr && done->IsDisabled() == 0;
             },
             kBattleFrames);
-        EXPECT_TRUE(over) << "the battle never offered Done";
-        player.Shot("fleet-battle-over");
+        EXPECT_TRUE(offered) << "the battle never offered Done";
+        player.Shot("fleet-battle-done");
         EXPECT_TRUE(player.ClickControl("FleetCombat_Done_Button"));
         EXPECT_TRUE(player.StepUntil([this] { return !player.IsShown("FleetCombat_Done_Button"); },
                                      ScriptedPlayer::kControlWaitFrames))
@@ -722,7 +725,8 @@ protected:
     // there, sent with a right click at an enemy planet in sight; End Turns until it lands and the
     // invasion is led on the tactics dialog and the invasion screen. Then the planet is the
     // player's, or holds fewer people than before.
-    void InvadeAnEnemyPlanet(classStarShip* ship) {
+    // untilInvaded false: the troop ship is only sent.
+    void InvadeAnEnemyPlanet(classStarShip* ship, bool untilInvaded = true) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
             classPlanet* capital = civ->GetCapitalPlanet(0);
@@ -756,13 +760,15 @@ protected:
         const int32_t defenders = target->GetPopulation();
         int32_t shipX = 0, shipY = 0;
         ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY)) << "the troop ship is off the map";
-        ASSERT_TRUE(player.ClickMap(shipX, shipY));
-        ASSERT_EQ(GetGalaxy()->selectedShip, ship) << "the click did not select the troop ship";
+        ASSERT_NO_FATAL_FAILURE(PickShip(ship, shipX, shipY));
         std::printf("[ player ] invading %s (%d people) with %s\n", target->GetName().c_str(), defenders,
                     DescribeShip(*ship).c_str());
         ASSERT_TRUE(player.RightClickMap(targetX, targetY));
         ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
         player.Shot("troop-ship-sent");
+        if (!untilInvaded) {
+            return;
+        }
         const int32_t led = invasionsLed;
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
@@ -803,7 +809,12 @@ protected:
     void FightABattle(classStarShip* warship) {
         ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
         int32_t endTurns = 0;
-        for (; endTurns < kMostTurnsToFight && battlesWatched == 0 && warship->IsDestroyed() == 0; ++endTurns) {
+        const auto fought = [&] {
+            // A battle fought at the turn's end shows once the turn's popups come.
+            EXPECT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            return battlesWatched > 0 || warship->IsDestroyed() != 0;
+        };
+        for (; endTurns < kMostTurnsToFight && !fought(); ++endTurns) {
             int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
             const XRObject* target = nullptr;
             for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr && target == nullptr;
@@ -824,18 +835,85 @@ protected:
                 ScriptedPlayer::MapScreenPoint(*warship, &ourX, &ourY)) {
                 std::printf("[ player ] sending %s at %s\n", DescribeShip(*warship).c_str(), target->GetName().c_str());
                 // The launch leaves the warship picked; else a click on it picks it.
-                if (GetGalaxy()->selectedShip != warship) {
-                    ASSERT_TRUE(player.ClickMap(ourX, ourY));
-                }
-                ASSERT_EQ(GetGalaxy()->selectedShip, warship) << "the warship is not picked";
+                ASSERT_NO_FATAL_FAILURE(PickShip(warship, ourX, ourY));
                 ASSERT_TRUE(player.RightClickMap(theirX, theirY));
-                EXPECT_TRUE(warship->HasOrders()) << "the right click at " << target->GetName() << " gave no order";
+                // A target within the moves left is attacked at once: the battle screen shows.
+                EXPECT_TRUE(player.StepUntil(
+                    [warship] {
+                        return warship->HasOrders() ||
+                               dynamic_cast<CFleetCombatWnd*>(GetPopupManager()->GetCurrentWindow()) != nullptr;
+                    },
+                    ScriptedPlayer::kControlWaitFrames))
+                    << "the right click at " << target->GetName() << " gave no order and began no battle";
                 player.Shot("warship-sent");
             }
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_GT(battlesWatched, 0) << "no battle was fought in " << endTurns
                                      << " End Turns: " << DescribeShip(*warship);
+    }
+
+    // The ship picked by a click on it on the map, at the point given; where it stands among other
+    // objects, the click shows the "Objects Here" panel, where its row picks it.
+    void PickShip(classStarShip* ship, int32_t x, int32_t y) {
+        if (GetGalaxy()->selectedShip != ship) {
+            ASSERT_TRUE(player.ClickMap(x, y));
+        }
+        if (GetGalaxy()->selectedShip != ship) {
+            ASSERT_NO_FATAL_FAILURE(PickFromTheStack(ship));
+        }
+        ASSERT_EQ(GetGalaxy()->selectedShip, ship) << DescribeShip(*ship) << " is not picked";
+    }
+
+    // The ship picked on the "Objects Here" panel the map shows for a tile of several objects: the
+    // rows of the player's other ships that are marked are clicked off, then the ship's own row is
+    // clicked. The ship alone is then marked, and the one picked.
+    void PickFromTheStack(classStarShip* ship) {
+        auto* list = dynamic_cast<CCustomListBox*>(player.WaitForControl("stacked_List_Back"));
+        ASSERT_NE(list, nullptr) << "the click on " << DescribeShip(*ship) << " neither picked it nor showed the stack";
+        player.Shot("objects-here");
+        const auto rowOf = [list](const classStarShip* wanted) {
+            for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                auto* row = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(i));
+                if (row != nullptr && row->GetShip() == wanted) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        const int32_t own = rowOf(ship);
+        ASSERT_GE(own, 0) << "the stack does not list " << ship->GetName();
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            auto* row = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(i));
+            if (i != own && row != nullptr && row->GetShip() != nullptr && row->IsSelected() != 0) {
+                ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, i));
+                ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", i));
+                EXPECT_EQ(row->IsSelected(), 0) << "the click did not let " << row->GetShip()->GetName() << " go";
+            }
+        }
+        auto* row = static_cast<CStackedEntryWnd*>(list->GetEntry(own));
+        if (row->IsSelected() == 0 || GetGalaxy()->selectedShip != ship) {
+            if (row->IsSelected() != 0) {
+                // Marked but not the one picked: a click lets it go, the next picks it.
+                ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, own));
+                ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", own));
+            }
+            ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, own));
+            ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", own));
+        }
+        EXPECT_NE(row->IsSelected(), 0) << "the click did not mark the row of " << ship->GetName();
+        EXPECT_EQ(GetGalaxy()->selectedShip, ship) << "the click on its row did not pick " << ship->GetName();
+        player.Shot("picked-from-the-stack");
+    }
+
+    // A row of a list scrolled into view with the wheel over the list.
+    void ShowStackRow(CCustomListBox& list, int32_t row) {
+        const WindowRect& shown = list.GetScreenRect();
+        for (int32_t notches = 0; notches < kMostRowNotches && !EntryShown(list, row); ++notches) {
+            player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2,
+                             row < list.GetScrollPosition() ? 1 : -1);
+        }
+        ASSERT_TRUE(EntryShown(list, row)) << "the wheel did not bring row " << row << " into view";
     }
 
     // An enemy planet in sight clicked on the map; its panel's agent button opens the placement
@@ -950,9 +1028,11 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
 
 // The war's beginning: an opponent left "Not yet met" is met by play; once the translator is known
 // the player proposes a swap of technologies and a treaty in talks, reads the answers, and
-// declares war; then learns weapons, designs a warship on the design screen, buys it and launches
-// it from the capital.
-TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
+// declares war; then learns weapons, designs a warship on the design screen, buys it, launches it
+// from the capital, picks it from the ships on its tile and sends it at the enemy, and watches the
+// battle on the fleet battle screen; then learns invasion, designs a troop ship, buys it, launches
+// it with troops aboard and sends it at an enemy planet.
+TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndATroopShipSent) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
     ASSERT_NO_FATAL_FAILURE(LearnToTalk());
@@ -965,14 +1045,25 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToAndWarIsDeclared) {
     ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
         [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
     EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
+    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
+    EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
+    EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
+    ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
+    ASSERT_NO_FATAL_FAILURE(
+        DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
+                    [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
+    classStarShip* troopShip = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+        [](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; }, "troop-ship", &troopShip));
+    EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
+        << "the troop ship designed carries no troops";
+    ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, false));
     ReportTurns();
 }
 
-// The whole war, written against the player's hands but not yet seen through to its end: the
-// warship launched stands on a tile among the player's other ships, and the click on the map picks
-// another of them (one ship is picked from a stack on the "Objects Here" panel, not yet played
-// here); the battle, the troop ship, the invasions and the conquest were not played here.
+// The whole war, written against the player's hands but not yet seen through to its end: the troop
+// ship sent at the enemy's planet (Stillmere, turn 73) leads no invasion within 20 End Turns; the
+// invasions, the conquest, the end summary and the new game after it were not played here.
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
     ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
