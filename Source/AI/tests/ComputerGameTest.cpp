@@ -329,7 +329,9 @@ bool AssignmentFits(const classStarShip& ship) {
     case 6:
         return ship.CanTrade();
     case 7:
-        return ship.CanConstructStarbase();
+        // A constructor that founded its starbase is that starbase and keeps the assignment; the
+        // missions pass over starbases, so nothing resets it or gives it again.
+        return ship.CanConstructStarbase() || ship.IsStarbase();
     case 15:
     case 16:
         return ship.IsSpaceTruck();
