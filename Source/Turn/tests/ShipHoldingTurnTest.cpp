@@ -48,6 +48,16 @@ private:
 };
 
 constexpr int64_t kTurnFrames = 20000;
+
+// A small generated galaxy of three empires, the human player's in slot 0.
+ComputerTestGameSetup PlayersGameSetup() {
+    ComputerTestGameSetup setup;
+    setup.seed = 7;
+    setup.civilizations = 3;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    return setup;
+}
 constexpr int32_t kMostTurns = 6;
 
 // How the player's warship meets the enemy colony at the end of its route.
@@ -68,12 +78,7 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
     };
     for (const ColonyCase& colony : cases) {
         SCOPED_TRACE(colony.name);
-        ComputerTestGameSetup setup;
-        setup.seed = 7;
-        setup.civilizations = 3;
-        setup.generatedMajors = true;
-        setup.humanSlot = 0;
-        ComputerTestGame game(setup);
+        ComputerTestGame game(PlayersGameSetup());
         classGalaxy& galaxy = game.Galaxy();
         SelectionTurnHooks turnHooks;
         WarQuestionPopups popups(turnHooks);
@@ -191,12 +196,7 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
 // The sweep passes over tiles the ship cannot end its move on, and a ship stopped again and again
 // within a turn rests until the next one.
 TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
-    ComputerTestGameSetup setup;
-    setup.seed = 7;
-    setup.civilizations = 3;
-    setup.generatedMajors = true;
-    setup.humanSlot = 0;
-    ComputerTestGame game(setup);
+    ComputerTestGame game(PlayersGameSetup());
     classGalaxy& galaxy = game.Galaxy();
     SelectionTurnHooks turnHooks;
     ModelServices services = Services();

@@ -299,7 +299,14 @@ protected:
                 return false;
             }
             if (!player.AnswerEveryPopup(600, &answered)) {
-                Report({"end turn", "popups", "the popups were not all answered within 600 frames"});
+                // Some popups wait, queued, until a screen is closed (news waits behind a planet,
+                // starport or shipyard screen): the player closes the foremost screen and goes on.
+                const PopupManager* popups = GetPopupManager();
+                if (popups != nullptr && !popups->IsShowing() && popups->Count() > 0 && CloseForemostScreen()) {
+                    continue;
+                }
+                Report(
+                    {"end turn", "popups", "the popups were not all answered within 600 frames; " + SoakTurnState()});
                 return false;
             }
             MWin* button = player.FindControl("MainTurnBtn");
