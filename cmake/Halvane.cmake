@@ -6,13 +6,15 @@ function(halvane_sources var dir)
     set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# halvane_tests(<name> LIBS <libs...> [DIR <dir>] [LABELS <labels...>] [TIMEOUT <seconds>] [ORDERS <n>]):
+# halvane_tests(<name> LIBS <libs...> [DIR <dir>] [LABELS <labels...>] [TIMEOUT <seconds>]
+#               [WHOLE_TIMEOUT <seconds>] [ORDERS <n>]):
 # one GoogleTest program from <dir>/tests/*.cpp. CTest runs it whole in two shuffled orders
 # (<name>.order1, <name>.order2, label "whole"; ORDERS 1 for a program of a few long tests), which is
 # what scripts/test runs; each test is also registered on its own (label "each", TIMEOUT seconds,
-# 300 unless told) for running one by name while working (ctest -R 'Suite\.'). LABELS go to both.
+# 300 unless told) for running one by name while working (ctest -R 'Suite\.'); a whole run may take
+# WHOLE_TIMEOUT seconds (1500 unless told). LABELS go to both.
 function(halvane_tests name)
-    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;ORDERS" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;WHOLE_TIMEOUT;ORDERS" "LIBS;LABELS" ${ARGN})
     if(NOT HALVANE_BUILD_TESTS)
         return()
     endif()
@@ -38,6 +40,9 @@ function(halvane_tests name)
     if(NOT ARG_ORDERS)
         set(ARG_ORDERS 2)
     endif()
+    if(NOT ARG_WHOLE_TIMEOUT)
+        set(ARG_WHOLE_TIMEOUT 1500)
+    endif()
     set(_each each ${ARG_LABELS})
     set(_whole whole ${ARG_LABELS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${_each}")
@@ -46,7 +51,7 @@ function(halvane_tests name)
                  WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
         # The orders of one program run one after the other: its tests write fixed files (screenshots)
         # that two runs at once would write over each other.
-        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT 1500 LABELS "${_whole}"
+        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT ${ARG_WHOLE_TIMEOUT} LABELS "${_whole}"
                                                                RESOURCE_LOCK ${name})
     endforeach()
 endfunction()

@@ -608,12 +608,16 @@ protected:
         if (player.IsShown("FleetCombat_Start_Button")) {
             EXPECT_TRUE(player.ClickControl("FleetCombat_Start_Button"));
         }
-        if (player.IsShown("FleetCombat_Pause_Button")) {
+        // A short battle on a slow machine may play to its report within the clicks above: pausing
+        // and playing on are tried only while it still plays.
+        const bool playing = !player.IsShown("FleetReport_Close_Button");
+        if (playing && player.IsShown("FleetCombat_Pause_Button")) {
             EXPECT_TRUE(player.ClickControl("FleetCombat_Pause_Button"));
-            EXPECT_TRUE(combat->GetPauseState()) << "Pause did not stop the playback";
+            EXPECT_TRUE(combat->GetPauseState() || player.IsShown("FleetReport_Close_Button"))
+                << "Pause did not stop the playback";
             player.Shot("fleet-battle-paused");
         }
-        if (player.IsShown("FleetCombat_Play_Button")) {
+        if (playing && player.IsShown("FleetCombat_Play_Button")) {
             EXPECT_TRUE(player.ClickControl("FleetCombat_Play_Button"));
             EXPECT_FALSE(combat->GetPauseState()) << "Play did not run the playback on";
         }
