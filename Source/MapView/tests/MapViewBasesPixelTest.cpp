@@ -656,6 +656,10 @@ TEST_F(MapViewBasesPixelTest, AShipInAPlanetsOrbitCirclesThePlanet) {
 
     // Close up (within the distance the pivots are drawn at) the ship shows beside the planet.
     LookFromAbove(1150.0f, 750.0f, 0.8f * LevelOfDetailDistance(), 2);
+    // The pivot starts at a random point of a randomly tilted orbit, which may lie under the planet
+    // seen from above: turn it a quarter round, where the tilt does not lower the ship.
+    const float quarterTurn = 1.5707964f / circling[0]->GetSpeed();
+    circling[0]->FrameMove(quarterTurn - circling[0]->GetTime());
     const std::vector<uint32_t> with = Draw();
     WriteShot(with, "planet-orbiting-ship");
     circling[0]->SetHidden(true);
