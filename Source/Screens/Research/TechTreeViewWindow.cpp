@@ -440,7 +440,10 @@ void CTechTreeViewWindow::ChooseNameFont(FontManager* fonts) {
         m_fontDirty = 0;
         return;
     }
-    if (fonts == nullptr) {
+    // Without a placed entry (the chart rebuilt at the screen's showing, before its first drawing)
+    // there is no name to measure: the choice waits for the drawing, or the largest font would be
+    // taken for every name.
+    if (fonts == nullptr || m_entryRects.empty()) {
         return;
     }
     const int32_t maxW = static_cast<int32_t>(212.0f * s), maxH = static_cast<int32_t>(24.0f * s);

@@ -9,8 +9,11 @@
 #include "MapView/GameScreen.h"
 #include "MapView/MiniMap.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/TechTreeViewWindow.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/InvalidateNotices.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
@@ -18,6 +21,7 @@
 
 #include "MapView/GameScreenShell.h"
 #include "Window/AppHooks.h"
+#include "Window/EventRouting.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <utility>
@@ -152,6 +156,44 @@ TEST_F(ResearchScreenInPlayTest, TheQueueOpensTheResearchScreenAtAGamesStartAndA
     }
     EXPECT_EQ(planets.opened.size(), 1u);
     Shell().popups.reset();
+}
+
+// The chart's names keep their size from one opening to the next. A technology learned between
+// the openings has the chart rebuilt as the screen shows; the first frame's timer tick then chose
+// the name font before any entry had a place and took the largest, so "Applied Computation" wrapped
+// and overflowed its entry.
+TEST_F(ResearchScreenInPlayTest, TheChartsNamesKeepTheirSizeWhenTheScreenOpensAgainAfterATechnologyIsLearned) {
+    SubscribeInvalidate(InvalidateKind::StaleResearchScreen, &ResearchScreensInvalidate);
+    // Frames as the game loop runs them: the windows' timer ticks, then the drawing.
+    auto frames = [&](const char* shot) {
+        for (int i = 0; i < 3; ++i) {
+            TickWindows(0.05f);
+            WriteShot(*GetDesktopWindow(), shot);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    CTechTreeViewWindow* chart = research->GetTreeView();
+    ASSERT_NE(chart, nullptr);
+    frames("ResearchWnd_Chart_FirstOpening.png");
+    const int32_t font = chart->GetFontIndex();
+    ASSERT_GE(font, 0) << "the chart draws its names";
+    ASSERT_LT(font, CTechTreeViewWindow::kFontCount - 1) << "some name needs a smaller font than the largest";
+    ASSERT_TRUE(ClickControl(*research, "Research_Done_Button"));
+    main->SetPanelMode(panelmode::None, false);
+
+    // The player learns a technology between the openings.
+    const CTechTreeEntry* learned = nullptr;
+    for (int32_t id = 0; id < game->Galaxy().techCount && learned == nullptr; ++id) {
+        const CTechTreeEntry* entry = TreeEntry(id);
+        learned = entry != nullptr && !civ->HasTech(id) ? entry : nullptr;
+    }
+    ASSERT_NE(learned, nullptr);
+    civ->CompleteResearchOnTech(learned->id);
+
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    frames("ResearchWnd_Chart_SecondOpening.png");
+    EXPECT_EQ(chart->GetFontIndex(), font) << "the names are drawn in another size at the second opening";
+    UnsubscribeInvalidate(InvalidateKind::StaleResearchScreen, &ResearchScreensInvalidate);
 }
 
 TEST_F(ResearchScreenInPlayTest, PuttingEveryScreenAwayWhileItIsOpenLeavesTheMainScreenHidden) {
