@@ -958,6 +958,9 @@ public:
     std::array<int32_t, kEventStateWords> eventState{};
     int32_t reservedL = 0;
     int32_t stuckMoveFrames = 0;
+    // The game is marked as tampered with: a checksum or rule data that does not match, a rule file
+    // marked modified, a victory within twelve weeks, the player's planet-quality ability out of
+    // bounds. Saved with the game; the game report carries it.
     int32_t invalidDataFlag = 0;
     int32_t invalidDataLatch = 0;
     int32_t starTypeCount = 0;
@@ -1189,7 +1192,6 @@ public:
     int32_t cultureLeadAnnounced = 0;
     int32_t cultureDefeatWarned = 0;
     int32_t aiTechWinAnnounced = 0;
-    int32_t integrityFlag = 0;
     int32_t terrorStarLossFlag = 0;
     int32_t terrorStarWinFlag = 0;
     // Civilizations may appear during play (a game made with minor races).
