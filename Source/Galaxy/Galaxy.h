@@ -995,6 +995,8 @@ public:
     std::array<int32_t, 5> anomalyTypeFlags{};
     std::array<UpLawRecord, kMaxUpLaws> upLaws{};
     std::array<int32_t, kMaxFirstTimeEvents> firstTimeEvents{};
+    // The running scenario's six victory rules as the scenario gives them. Nothing reads them: the
+    // game plays by victorySwitches, which the setup fills from the same scenario and the save keeps.
     std::array<int32_t, 6> firstEventData{};
     int32_t galaxyModifier = 0;
     // Drawn from the game's stream when a galaxy is made; each planet's surface seed mixes it with
