@@ -5,6 +5,7 @@
 // and holds nothing. The turn never waits with no ship the player can rest.
 #include "Civs/Civilization.h"
 #include "Galaxy/Anomaly.h"
+#include "Galaxy/AsteroidField.h"
 #include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/Galaxy.h"
@@ -263,4 +264,68 @@ TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
         EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
     }
     EXPECT_TRUE(ship->bSectorSweep) << "the sweep goes on";
+}
+
+// The player's space truck on automatic improvement stands on an asteroid field whose mining needs
+// a technology the player lacks: the player is told once and the truck stops improving, where it
+// used to choose the same field again at each step of the watched turn, asking again and again.
+TEST(ShipHoldingTurn, ATruckOnAFieldItLacksTheTechnologyForAsksOnceAndStops) {
+    ComputerTestGame game(PlayersGameSetup());
+    classGalaxy& galaxy = game.Galaxy();
+    SelectionTurnHooks turnHooks;
+    class MissingTechPopups : public IPopupHooks {
+    public:
+        void PromptMissingTechForImprovement(const std::string&, const std::string&) override { ++asked; }
+        int32_t asked = 0;
+    } popups;
+    ModelServices services = Services();
+    services.turn = &turnHooks;
+    services.popups = &popups;
+    ScopedModelServices scoped(services);
+
+    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    ASSERT_NE(player, nullptr);
+    classStarShip* truck = nullptr;
+    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && truck == nullptr; node = node->GetNext()) {
+        classStarShip* made = galaxy.CreateShip(static_cast<classShipTypes*>(node), g_currentPlayer, nullptr);
+        if (made != nullptr && made->IsSpaceTruck() && made->CalcTotalMoves() > 0) {
+            truck = made;
+        }
+    }
+    ASSERT_NE(truck, nullptr) << "a space truck design";
+    // The field automatic improvement chooses from the player's capital.
+    classPlanet* capital = player->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    truck->SetActive(1);
+    truck->MoveToTile(capital->GetTileX(), capital->GetTileY());
+    truck->UpdateSector();
+    CAsteroidField* field = truck->FindAsteroidFieldToImprove(1, 1);
+    ASSERT_NE(field, nullptr);
+    field->SetMiningKind(truck->GetDefaultTruckImprovement());
+    ASSERT_TRUE(field->HasTechRequirement() && !player->IsTechKnown(field->GetRequiredTechId()))
+        << "the field's mining needs a technology the player lacks";
+    truck->MoveToTile(field->GetTileX(), field->GetTileY());
+    truck->UpdateSector();
+    truck->nMovesLeft = truck->CalcTotalMoves();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
+    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
+    truck->SetAutoImprove(true);
+    galaxy.SelectShip(truck);
+
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        const int32_t start = galaxy.turn;
+        galaxy.RequestNextTurn();
+        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+            game.Frame();
+        }
+        ASSERT_EQ(galaxy.turn, start + 1) << "the turn never ended (turn " << turn << ")";
+        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
+            game.Frame();
+        }
+        turnHooks.calls.clear();
+    }
+    EXPECT_EQ(popups.asked, 1) << "the player is told once";
+    EXPECT_FALSE(truck->bAutoImprove);
+    EXPECT_EQ(truck->nTruckJobTurns, 0);
 }

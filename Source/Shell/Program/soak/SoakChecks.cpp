@@ -11,6 +11,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/MWin.h"
 
@@ -405,10 +406,14 @@ std::string SoakTurnState() {
                      ? std::string(popups->GetCurrentWindow()->GetName()) + " (kind " +
                            std::to_string(popups->GetCurrentKind()) + ")"
                      : std::string("none");
+        if (!popups->IsShowing() && popups->GetCurrentWindow() != nullptr) {
+            state += " (" + std::string(popups->GetCurrentWindow()->GetName()) + " current but hidden)";
+        }
         state += ", queued popups";
         for (size_t i = 0; i < popups->Count(); ++i) {
             state += " " + std::to_string(popups->KindAt(i));
         }
     }
+    state += ", window active " + std::to_string(Shell().appActive.load());
     return state;
 }
