@@ -597,7 +597,10 @@ TEST_F(ShipDesignScreenTest, AChosenPartShowsItsDetailsAndTheDesignItsAbilities)
     std::string abilities;
     game->Galaxy().DesignAbilityText(abilities, colonyShip);
     ASSERT_FALSE(abilities.empty());
+    // Opened whole ("Strip components when upgrading" unchecked), it keeps its colony module.
+    GameFolders().Preferences().SetInt("Interface", "StripComponentsWhenUpgrading", 0);
     screen->OpenDesign(colonyShip);
+    GameFolders().Preferences().SetInt("Interface", "StripComponentsWhenUpgrading", 1);
     EXPECT_EQ(screen->GetFieldText(screen->Id("SDesign_Special_Text_Top")), abilities);
     ExpectCleanLog();
 }
