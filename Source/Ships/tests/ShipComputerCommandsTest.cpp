@@ -109,9 +109,19 @@ TEST_F(ShipComputerCommandsTest, APlainComputerPlayersTroopShipHeadsForTheUndefe
     classStarShip* troops = AddMovingShip(3, 5, 5, 3);
     troops->nAbilities |= kShipAbilityTroops;
     troops->nAIAssignment = kCommandInvade;
+    // Its home world is near and it has waited there its five turns.
+    Planet(4, 6, 8, 3)->SetColonised(1);
+    troops->nAIWaitTurns = 5;
     EXPECT_EQ(troops->ExecuteAICommand(kCommandInvade), 1);
     EXPECT_EQ(troops->pTargetPlanet, prize);
     EXPECT_TRUE(troops->HasOrders()) << "it heads for the planet";
+    EXPECT_EQ(troops->nAIMissionTurns, 0) << "the invasion mission starts";
+    // Asked again (the next turn's planning), the transport that has waited does not wait again.
+    const int32_t moves = troops->nMovesLeft;
+    EXPECT_EQ(troops->ExecuteAICommand(kCommandInvade), 1);
+    EXPECT_EQ(troops->pTargetPlanet, prize);
+    EXPECT_TRUE(troops->HasOrders());
+    EXPECT_EQ(troops->nMovesLeft, moves);
 }
 
 TEST_F(ShipComputerCommandsTest, ColonisationTakesTheNearestFreePlanetAndGivesUpOneTakenMeanwhile) {
