@@ -336,9 +336,12 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         // Sent elsewhere during the turn (a computer player's new plan as it moved), its orders
         // dropped because the anomaly it was sent to was surveyed by another ship, or given up before
         // a destination another owner's ship holds (the step into it is refused): nothing to tell.
+        // Also a ship stopped beside a destination it cannot end a move on (a star, an anomaly it
+        // cannot survey, another owner's base): it arrives as near as it may and its orders end.
         if ((bound && (destX != mark.destX || destY != mark.destY)) ||
             (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
-            (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner))) {
+            (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner)) ||
+            (!bound && after == 1 && ship.CannotEndMoveOn(mark.destX, mark.destY))) {
             continue;
         }
         Count("ships");
