@@ -326,7 +326,7 @@ void classAICivilization_General::ExecuteShipMissions() {
                 return;
             }
             if (OrderWarship(&ship) == 1) {
-                ship.nAIWaitTurns = 0;
+                ship.nAIMissionTurns = 0;
                 MoveToward(ship, ship.pTargetShip != nullptr ? static_cast<XRObject*>(ship.pTargetShip)
                                                              : ship.pTargetRallyPoint);
             } else if (ship.pTargetShip != nullptr) {
@@ -698,12 +698,12 @@ int32_t classCivilization::OrderTroopShip(classStarShip* ship) {
     const bool enemyNear = IsEnemyWarshipNear(ship->GetSectorKey()) != 0;
     // Home is the nearest own planet, not the edge of the territory.
     const uint32_t homeDistance = galaxy->GetDistanceToNearestPlanetOf(slotIndex, ship->GetTileX(), ship->GetTileY());
-    if (!inOrbit && unarmed && !enemyNear && homeDistance < 15 && ship->nAIMissionTurns < 5) {
+    if (!inOrbit && unarmed && !enemyNear && homeDistance < 15 && ship->nAIWaitTurns < 5) {
         if (ship->HasOrders()) {
             ship->ClearOrders(1);
             ship->SetMovesLeft(0);
         } else {
-            ++ship->nAIMissionTurns;
+            ++ship->nAIWaitTurns;
         }
         return 0;
     }

@@ -233,7 +233,7 @@ int32_t WarshipDecision::OnRallyPoint() {
         return -1;
     }
     const bool enemies = civ_.enemiesMight != 0;
-    ++ship_.nAIWaitTurns;
+    ++ship_.nAIMissionTurns;
     int32_t patience = rules_.full ? 25 : 30;
     if (ship_.nRole == 4) {
         patience = rules_.full ? 62 : 75;
@@ -245,12 +245,12 @@ int32_t WarshipDecision::OnRallyPoint() {
     if (share_ > 0.66f) {
         patience /= 2;
     }
-    if ((ship_.nAIWaitTurns > patience || share_ > threshold_) && enemies) {
+    if ((ship_.nAIMissionTurns > patience || share_ > threshold_) && enemies) {
         classStarShip* found = PreyOr(kWithinTargetSectors);
         found = found != nullptr ? found : ship_.FindEnemyShip(kStrengthFilter);
         if (found != nullptr) {
             if (rules_.full) {
-                ship_.nAIWaitTurns = 0;
+                ship_.nAIMissionTurns = 0;
             }
             return TakeCounted(found);
         }

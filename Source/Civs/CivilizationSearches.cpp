@@ -145,6 +145,9 @@ classPlanet* classCivilization::FindPlanetInColonyGroup(int32_t group) {
             mostIndustrious = colony;
         }
     }
+    // No colony of the group: the groups are numbered again for the next look-ups (not searched
+    // again now), and the most industrious colony answers.
+    galaxy->RankCivColonies(slotIndex);
     return mostIndustrious != nullptr ? galaxy->planets[static_cast<size_t>(mostIndustrious->planetId)] : nullptr;
 }
 

@@ -258,8 +258,8 @@ void CTradeNegotiation::ExecuteTrade() {
         }
         const uint64_t floor = 3ull * acceptedAsking + 100;
         if (v > floor && TradeDrawBelow(v - 3ull * acceptedAsking + 1) > 1000) {
+            // Raised toward the player, the player's own level follows: one level on both sides.
             ai->RaiseRelation(h->slotIndex);
-            h->RaiseRelation(ai->slotIndex);
         }
     }
     lowerTopic = "Diplomacy:Human_Accept";

@@ -958,6 +958,9 @@ public:
     std::array<int32_t, kEventStateWords> eventState{};
     int32_t reservedL = 0;
     int32_t stuckMoveFrames = 0;
+    // The game is marked as tampered with: a checksum or rule data that does not match, a rule file
+    // marked modified, a victory within twelve weeks, the player's planet-quality ability out of
+    // bounds. Saved with the game; the game report carries it.
     int32_t invalidDataFlag = 0;
     int32_t invalidDataLatch = 0;
     int32_t starTypeCount = 0;
@@ -992,6 +995,8 @@ public:
     std::array<int32_t, 5> anomalyTypeFlags{};
     std::array<UpLawRecord, kMaxUpLaws> upLaws{};
     std::array<int32_t, kMaxFirstTimeEvents> firstTimeEvents{};
+    // The running scenario's six victory rules as the scenario gives them. Nothing reads them: the
+    // game plays by victorySwitches, which the setup fills from the same scenario and the save keeps.
     std::array<int32_t, 6> firstEventData{};
     int32_t galaxyModifier = 0;
     // Drawn from the game's stream when a galaxy is made; each planet's surface seed mixes it with
@@ -1189,7 +1194,6 @@ public:
     int32_t cultureLeadAnnounced = 0;
     int32_t cultureDefeatWarned = 0;
     int32_t aiTechWinAnnounced = 0;
-    int32_t integrityFlag = 0;
     int32_t terrorStarLossFlag = 0;
     int32_t terrorStarWinFlag = 0;
     // Civilizations may appear during play (a game made with minor races).

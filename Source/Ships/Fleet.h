@@ -77,7 +77,14 @@ public:
     // Sums over the members and the operations a fleet answers for them (FleetStatistics.cpp)
     void RecalcStats();
     void MergeMoves(classStarShip* member, int32_t skipTotal);
+    // The moves the fleet would have left with the member taken out, as RemoveShip and the recount
+    // after it leave them; nothing changes.
+    int32_t MovesLeftWithout(const classStarShip* leaving) const;
     void UpdateDisplayShips();
+    // One member's moves merged into the fleet's moves left and total moves (MergeMoves on the
+    // fleet's own fields, MovesLeftWithout on its own count).
+    void MergeMovesInto(int32_t& movesLeft, int32_t& totalMoves, int32_t driver, classStarShip* member,
+                        int32_t memberMovesLeft, int32_t skipTotal) const;
     void BeginTurn(classCivilization* owner) override;
     virtual bool IsUpgrading() const;
 

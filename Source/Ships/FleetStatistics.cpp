@@ -142,26 +142,72 @@ void CFleet::MergeMoves(classStarShip* member, int32_t skipTotal) {
     if (member == nullptr) {
         return;
     }
+    MergeMovesInto(nMovesLeft, nTotalMoves, nDriverStrength, member, member->nMovesLeft, skipTotal);
+}
+
+void CFleet::MergeMovesInto(int32_t& movesLeft, int32_t& totalMoves, int32_t driver, classStarShip* member,
+                            int32_t memberMovesLeft, int32_t skipTotal) const {
     if (!skipTotal && member->IsMobileStarbase(false)) {
-        nTotalMoves = 1;
+        totalMoves = 1;
     }
     if (IsUpgrading() || nTruckJobTurns > 0 || member->nHoldTurns > 1) {
-        nMovesLeft = 0;
-        nTotalMoves = 0;
+        movesLeft = 0;
+        totalMoves = 0;
     }
-    const int32_t memberTotal = member->CalcTotalMoves() + nDriverStrength;
-    if (nMovesLeft < 0) {
-        nMovesLeft = member->nMovesLeft;
+    const int32_t memberTotal = member->CalcTotalMoves() + driver;
+    if (movesLeft < 0) {
+        movesLeft = memberMovesLeft;
         if (!skipTotal) {
-            nTotalMoves = memberTotal;
+            totalMoves = memberTotal;
         }
     } else {
-        nMovesLeft = std::min(nMovesLeft, member->nMovesLeft);
-        if (!skipTotal && static_cast<uint32_t>(memberTotal) < static_cast<uint32_t>(nTotalMoves)) {
-            nTotalMoves = memberTotal;
+        movesLeft = std::min(movesLeft, memberMovesLeft);
+        if (!skipTotal && static_cast<uint32_t>(memberTotal) < static_cast<uint32_t>(totalMoves)) {
+            totalMoves = memberTotal;
         }
     }
-    nMovesLeft = std::min(nMovesLeft, nTotalMoves);
+    movesLeft = std::min(movesLeft, totalMoves);
+}
+
+int32_t CFleet::MovesLeftWithout(const classStarShip* leaving) const {
+    // The members in their order without the one leaving; the lead and the merge order as the
+    // recount takes them.
+    std::vector<classStarShip*> rest;
+    for (classStarShip* member : vecMembers) {
+        if (member != leaving) {
+            rest.push_back(member);
+        }
+    }
+    int32_t driver = 0;
+    int32_t lead = -1;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != nullptr && rest[i]->GetDriverStrength() > driver) {
+            driver = rest[i]->GetDriverStrength();
+            lead = static_cast<int32_t>(i);
+        }
+    }
+    std::vector<size_t> order;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (static_cast<int32_t>(i) != lead) {
+            order.push_back(i);
+        }
+    }
+    if (lead >= 0) {
+        order.push_back(static_cast<size_t>(lead));
+    }
+    int32_t movesLeft = -1;
+    int32_t totalMoves = nTotalMoves;
+    for (size_t i : order) {
+        classStarShip* member = rest[i];
+        if (member == nullptr) {
+            continue;
+        }
+        // Taken out, a member's moves are its own total less what the fleet has used.
+        const int32_t memberMoves = member->CalcTotalMoves() + nMovesLeft - nTotalMoves;
+        MergeMovesInto(movesLeft, totalMoves, driver, member, memberMoves,
+                       static_cast<int32_t>(i) == lead && lead != 0 ? 1 : 0);
+    }
+    return movesLeft < 0 ? nMovesLeft : movesLeft;
 }
 
 void CFleet::UpdateDisplayShips() {

@@ -238,7 +238,7 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
     classCivilization* civ = OwnerCivilization();
     switch (command) {
     case kCommandInvade:
-        if (civ != nullptr && civ->OrderColonyShip(this) == 1) {
+        if (civ != nullptr && civ->OrderTroopShip(this) == 1) {
             nAIMissionTurns = 0;
             if (pTargetPlanet != nullptr) {
                 HeadForTile(pTargetPlanet->GetTileX(), pTargetPlanet->GetTileY());

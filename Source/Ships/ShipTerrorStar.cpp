@@ -214,12 +214,16 @@ void classStarShip::ConfirmTerrorStarWar(classStar* star, std::string& text, int
     const bool fleetLeaves = IsFleet() && (!IsHumanPlayers() || TerrorStarOption("AutoMoveFleetAwayFromTerrorStar"));
     bool membersEscape = false;
     if (fleetLeaves) {
-        if (const CSectorMapper* mapper = GetSectorMapper()) {
+        if (CSectorMapper* mapper = GetSectorMapper()) {
+            // The strike takes the terror star out of the fleet first and moves the rest with the
+            // moves they then have, to the first free tile of the ring the strike finds.
+            mapper->RebuildOccupiedTiles(-1, 0, -1);
             const PathTile ring = mapper->FindFreeTileAtRange(star->GetTileX(), star->GetTileY(), kStrikeReach);
+            const int32_t movesLeft = static_cast<const CFleet*>(this)->MovesLeftWithout(terrorStar);
             membersEscape = ring.column >= 0 &&
-                            nMovesLeft >= GetTileDistanceToPoint(Vec3{static_cast<float>(ring.column * 100 + 50),
-                                                                      static_cast<float>(ring.row * 100 + 50), 0.0f},
-                                                                 kMetricChebyshev);
+                            movesLeft >= GetTileDistanceToPoint(Vec3{static_cast<float>(ring.column * 100 + 50),
+                                                                     static_cast<float>(ring.row * 100 + 50), 0.0f},
+                                                                kMetricChebyshev);
         }
     }
     std::array<int32_t, kMaxCivs> ships{};
@@ -490,9 +494,10 @@ void classStarShip::UseTerrorStarOnStar(classStar* star) {
             return;
         }
         fleet->RemoveShip(terrorStar, 1, 1);
-        const CSectorMapper* mapper = GetSectorMapper();
+        CSectorMapper* mapper = GetSectorMapper();
         if ((TerrorStarOption("AutoMoveFleetAwayFromTerrorStar") != 0 || !IsHumanPlayers()) && !IsDestroyed() &&
             fleet->GetMemberCount() > 0 && mapper != nullptr) {
+            mapper->RebuildOccupiedTiles(-1, 0, -1);
             const PathTile away = mapper->FindFreeTileAtRange(star->GetTileX(), star->GetTileY(), kStrikeReach);
             if (away.column >= 0) {
                 bAIMove = 1;

@@ -84,7 +84,6 @@ void classGalaxy::ClearGalaxySettings() {
     cultureLeadAnnounced = 0;
     cultureDefeatWarned = 0;
     aiTechWinAnnounced = 0;
-    integrityFlag = 0;
     terrorStarLossFlag = 0;
     terrorStarWinFlag = 0;
     turnProcessState = 0;

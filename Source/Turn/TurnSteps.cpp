@@ -60,7 +60,7 @@ void classGalaxy::EndPlayerTurnUpdate() {
 void classGalaxy::BeginPlayerTurnChecks() {
     if (classCivilization* human = HumanCivilization();
         human != nullptr && human->GetAbilityBonus(kAbilityPlanetQuality) > kIntegrityAbilityLimit) {
-        integrityFlag = 1;
+        invalidDataFlag = 1;
     }
     if (g_firstTurnPending == 0) {
         const int32_t comeback = eventState[kEventComebackCiv];

@@ -313,7 +313,7 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
         }
     }
     if (turn < 13 && IsHumanVictory()) {
-        integrityFlag = 1;
+        invalidDataFlag = 1;
         DebugMessage("Won in 12 weeks or less. Cheater.");
     }
 

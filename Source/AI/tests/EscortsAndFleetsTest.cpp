@@ -98,7 +98,7 @@ TEST_F(EscortsAndFleetsTest, ATransportNearTheNearestOwnPlanetWaitsBeforeItSearc
     for (const auto& c : cases) {
         classStarShip& transport = TransportAt(1, c.column, 5);
         EXPECT_EQ(civ.OrderTroopShip(&transport), 0) << c.column;
-        EXPECT_EQ(transport.nAIMissionTurns, c.waitTurns) << c.column;
+        EXPECT_EQ(transport.nAIWaitTurns, c.waitTurns) << c.column;
     }
 
     classStarShip& moving = TransportAt(1, 12, 5);

@@ -338,6 +338,19 @@ TEST_F(SaveGameTest, ALoadedGameKeepsItsVictoryChecksState) {
     EXPECT_EQ(galaxy->cultureDefeatWarned, 1) << "the warning of a rival's culture lead is not given twice";
 }
 
+// A game the turn's start marks as tampered with (the player's planet-quality ability beyond its
+// bound) keeps the mark in its saved file: the load reads it back and the game report carries it.
+TEST_F(SaveGameTest, TheTurnStartsTamperMarkIsSavedWithTheGame) {
+    MakeGame();
+    galaxy->civs[0]->SetAssignedAbility(kAbilityPlanetQuality, 60);
+    galaxy->civs[0]->RecalcAllAbilities();
+    ASSERT_GT(galaxy->civs[0]->GetAbilityBonus(kAbilityPlanetQuality), 40);
+    ASSERT_EQ(galaxy->invalidDataFlag, 0);
+    galaxy->BeginPlayerTurnChecks();
+    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    EXPECT_EQ(galaxy->invalidDataFlag, 1);
+}
+
 TEST_F(SaveGameTest, ATooShortFileLeavesTheRunningGame) {
     MakeGame();
     const int32_t planets = galaxy->planetCount;

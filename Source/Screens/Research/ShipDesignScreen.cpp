@@ -676,7 +676,7 @@ void CShipDesignScreen::LoadDesignForEditing(CComponentEntryWnd* entry) {
     m_current = entry;
     const classCivilization* civ = GameView::Civ(GameView::PlayerSlot());
     const bool stripped = (m_replaced != nullptr && m_replaced->isTemplate != 0) || source->isTemplate != 0 ||
-                          GameFolders().Preferences().GetInt("Interface", "StripComponentsWhenUpgrading", 0) == 1;
+                          GameFolders().Preferences().GetInt("Interface", "StripComponentsWhenUpgrading", 1) == 1;
     m_design =
         CopyShipDesignForEditing(*source, stripped, civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
     if (m_view != nullptr && m_view->LoadShipConfig(entry->GetModelFileName(), stripped) != gfx::kOk &&

@@ -10,7 +10,7 @@ namespace {
 class PlanningCiv : public classCivilization {
 public:
     using classCivilization::classCivilization;
-    int32_t OrderColonyShip(classStarShip* ship) override {
+    int32_t OrderTroopShip(classStarShip* ship) override {
         ++invasionOrders;
         ship->pTargetPlanet = invasionTarget;
         return invasionTarget != nullptr ? 1 : 0;
@@ -93,6 +93,35 @@ TEST_F(ShipComputerCommandsTest, ATroopShipInvadesWhateverItIsToldAndHeadsForThe
     EXPECT_EQ(troops->nAIMissionTurns, 0);
     EXPECT_EQ(troops->pTargetPlanet, civ->invasionTarget);
     EXPECT_TRUE(troops->HasOrders());
+}
+
+// A computer player of the plain class (the pirates, or a race whose personality has no class of
+// its own) gives its troop ships the invasion command: the troop order finds the undefended planet
+// of the enemy in the ship's sector, and the ship heads for it.
+TEST_F(ShipComputerCommandsTest, APlainComputerPlayersTroopShipHeadsForTheUndefendedEnemyPlanetInItsSector) {
+    classCivilization* raider = AddCiv(3);
+    raider->relations[2] = 1;
+    other->relations[3] = 1;
+    classPlanet* prize = Planet(3, 9, 6, 2);
+    prize->SetColonised(1);
+    prize->SetExploredBy(3, 1);
+    ASSERT_EQ(prize->HasDefenses(), 0);
+    classStarShip* troops = AddMovingShip(3, 5, 5, 3);
+    troops->nAbilities |= kShipAbilityTroops;
+    troops->nAIAssignment = kCommandInvade;
+    // Its home world is near and it has waited there its five turns.
+    Planet(4, 6, 8, 3)->SetColonised(1);
+    troops->nAIWaitTurns = 5;
+    EXPECT_EQ(troops->ExecuteAICommand(kCommandInvade), 1);
+    EXPECT_EQ(troops->pTargetPlanet, prize);
+    EXPECT_TRUE(troops->HasOrders()) << "it heads for the planet";
+    EXPECT_EQ(troops->nAIMissionTurns, 0) << "the invasion mission starts";
+    // Asked again (the next turn's planning), the transport that has waited does not wait again.
+    const int32_t moves = troops->nMovesLeft;
+    EXPECT_EQ(troops->ExecuteAICommand(kCommandInvade), 1);
+    EXPECT_EQ(troops->pTargetPlanet, prize);
+    EXPECT_TRUE(troops->HasOrders());
+    EXPECT_EQ(troops->nMovesLeft, moves);
 }
 
 TEST_F(ShipComputerCommandsTest, ColonisationTakesTheNearestFreePlanetAndGivesUpOneTakenMeanwhile) {

@@ -124,7 +124,7 @@ TEST_F(ShipImageTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
     EXPECT_EQ(copy->nUpgradeTypeID, 12) << "the upgrade design found again by its name";
     EXPECT_EQ(copy->nHoldTurns, 3);
     EXPECT_EQ(copy->nOrderMode, 16) << "the build order's mode, from which the computer player takes its role";
-    EXPECT_EQ(copy->nAIWaitTurns, 6) << "the warship's wait at its rally point";
+    EXPECT_EQ(copy->nAIWaitTurns, 6) << "the transport's wait near home";
     EXPECT_EQ(copy->nAIMissionTurns, 4);
     EXPECT_EQ(copy->nStarbaseKindOrdered, 0) << "the kind ordered, which play clears to 0";
     EXPECT_EQ(copy->nAttackPercentBonus, -20);

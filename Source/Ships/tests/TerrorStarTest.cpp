@@ -7,6 +7,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Planets/Colony.h"
+#include "Ships/Fleet.h"
 #include "Rules/CivilizationRules.h"
 #include "ShipTestSupport.h"
 #include "Ships/Starbase.h"
@@ -147,6 +148,34 @@ TEST_F(TerrorStarTest, AStrikeNobodyWatchesDestroysTheSystemAndStartsTheWars) {
     EXPECT_EQ(terror->GetTileY(), 20);
     EXPECT_EQ(terror->nMovesLeft, 0);
     EXPECT_FALSE(terror->HasOrders());
+}
+
+// A computer player's fleet carrying the terror star: the strike takes the terror star out and the
+// rest of the fleet leaves the strike's reach with the moves it then has. The confirmation counts
+// the fleet's ships by those moves (not by the slow terror star's, which hold the whole fleet to
+// one): a fleet that can get away is not listed, and with nothing else hit nothing needs confirming.
+TEST_F(TerrorStarTest, AFleetThatCanGetAwayFromItsTerrorStarIsNotAmongTheShipsHit) {
+    inner->SetOwner(-1);
+    classStarShip* escort = AddMovingShip(1, 19, 20, 6);
+    escort->nMovesLeft = escort->CalcTotalMoves();
+    auto* fleet = AddShip<CFleet>(1, 19, 20);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->nFleetID = 1;
+    fleet->SetActive(1);
+    fleet->AddToList(galaxy->shipList);
+    ASSERT_EQ(fleet->AddShip(terror, 1, 1), 1);
+    ASSERT_EQ(fleet->AddShip(escort, 1, 1), 1);
+    ASSERT_TRUE(fleet->IsMobileStarbase(false));
+    ASSERT_LT(fleet->nMovesLeft, 3) << "the terror star holds the fleet back";
+    EXPECT_EQ(fleet->MovesLeftWithout(terror), escort->CalcTotalMoves() + fleet->nMovesLeft - fleet->nTotalMoves)
+        << "without it the escort has its own moves, less what the fleet used";
+
+    std::string text;
+    int32_t war = 0;
+    int32_t refused = 0;
+    fleet->ConfirmTerrorStarWar(star, text, war, refused, nullptr);
+    EXPECT_TRUE(text.empty()) << "nothing of ours stays in reach: " << text;
+    EXPECT_EQ(war, 0);
 }
 
 TEST_F(TerrorStarTest, APresentedStrikeWaitsForItsPresentation) {

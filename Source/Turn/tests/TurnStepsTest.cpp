@@ -52,7 +52,13 @@ TEST_F(TurnTest, RankingACivilizationsColoniesGivesThemTheirColonyGroups) {
     EXPECT_EQ(other->colonyGroups[3], 0) << "counted with its own civilization";
     EXPECT_EQ(civ->FindPlanetInColonyGroup(1), galaxy->planets[1]);
     EXPECT_EQ(civ->FindPlanetInColonyGroup(2), galaxy->planets[0]) << "the first of the group";
+    // A look-up of a group no colony has renumbers the groups from the ratings as they are now,
+    // then gives the most industrious colony.
+    galaxy->colonies[0]->rating = 99;
     EXPECT_EQ(civ->FindPlanetInColonyGroup(3), galaxy->planets[2]) << "none in the group: the most industrious";
+    EXPECT_EQ(civ->colonyGroups[0], 1) << "renumbered";
+    EXPECT_EQ(civ->colonyGroups[1], 2);
+    EXPECT_EQ(civ->colonyGroups[2], 3);
     galaxy->RankCivColonies(1);
     EXPECT_EQ(other->colonyGroups[3], 1);
 }

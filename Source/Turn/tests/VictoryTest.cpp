@@ -129,7 +129,7 @@ TEST_F(VictoryTest, AForcedEndClosesTheGameWithItsMovieAndScreens) {
     EXPECT_EQ(galaxy->EndGame(1), 1);
     EXPECT_EQ(galaxy->endMode, 1);
     EXPECT_EQ(galaxy->turnPhase, 0);
-    EXPECT_EQ(galaxy->integrityFlag, 1) << "a victory within twelve weeks is marked";
+    EXPECT_EQ(galaxy->invalidDataFlag, 1) << "a victory within twelve weeks is marked";
     EXPECT_TRUE(log.Contains("Won in 12 weeks or less. Cheater."));
     EXPECT_EQ(turnHooks.Count("QueueMoviePopup movies\\Victory_Military.bik"), 1);
     EXPECT_EQ(turnHooks.Count("QueueSummaryPopup"), 1);

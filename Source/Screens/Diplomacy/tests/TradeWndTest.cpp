@@ -163,6 +163,37 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     EXPECT_TRUE(trade->IsHiddenInTree() != 0);
 }
 
+// A trade the computer player finds generous (far more credits than their planet is worth to them)
+// raises its relation toward the player one level, and the player's toward it to the same level.
+TEST_F(DiplomacyScreenTest, AGenerousTradeRaisesTheRelationOneLevelOnBothSides) {
+    classPlanet* theirs = PlanetOf(1);
+    ASSERT_NE(theirs, nullptr);
+    human->treasury = 5000000;
+    other->treasury = 100;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ClickRow(false, TradeItemKind::Planet, theirs->GetId());
+    ClickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
+    CTradeAmountPopup* popup = trade->AmountPopup();
+    ASSERT_NE(popup, nullptr);
+    MWin* field = FindControl(*popup, "Trade_Numbers_Amount");
+    ASSERT_NE(field, nullptr);
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+    ASSERT_TRUE(ClickWindow(*field));
+    for (int i = 0; i < 8; ++i) {
+        KeyPress(SDLK_BACKSPACE);
+        KeyPress(SDLK_DELETE);
+    }
+    TypeText("4000000");
+    KeyPress(SDLK_RETURN);
+    GetDesktopWindow()->SetEventCallback(nullptr);
+    ASSERT_EQ(popup->GetAmount(), 4000000u);
+    Click(*popup, "Trade_Numbers_Done_Button");
+    Click(*trade, "Trade_Send_Button");
+    ASSERT_EQ(theirs->GetOwner(), 0) << "they took the offer";
+    EXPECT_EQ(other->GetRelation(0), 6);
+    EXPECT_EQ(human->GetRelation(1), 6) << "the player's level rises once, with theirs";
+}
+
 TEST_F(DiplomacyScreenTest, ChosenCreditsShowInTheGiversRowOnly) {
     classPlanet* planet = PlanetOf(1);
     ASSERT_NE(planet, nullptr);

@@ -332,8 +332,19 @@ TEST_F(ShipDesignScreenTest, ASavedDesignOutlivesASavedGameAndOpensAgainForEditi
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->CanBuildShipType(loaded)) << "its configuration is found after the load";
 
-    // Opened for editing: the view shows it from its configuration, the weapon where it was put.
+    // Opened with the options as a new player's preferences hold them ("Strip components when
+    // upgrading" checked): the hull alone, ready for new parts.
+    IniSettings& preferences = GameFolders().Preferences();
     screen->OpenDesign(loaded);
+    ASSERT_NE(screen->GetDesign(), nullptr);
+    EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 1u) << "stripped to its hull";
+    EXPECT_EQ(screen->GetPlacedParts().size(), 1u);
+
+    // Opened for editing with the option unchecked: the view shows it from its configuration, the
+    // weapon where it was put.
+    preferences.SetInt("Interface", "StripComponentsWhenUpgrading", 0);
+    screen->OpenDesign(loaded);
+    preferences.SetInt("Interface", "StripComponentsWhenUpgrading", 1);
     ASSERT_NE(screen->GetDesign(), nullptr);
     EXPECT_NE(screen->GetDesign(), loaded) << "an edited copy";
     EXPECT_TRUE(screen->IsOpened());
@@ -586,7 +597,10 @@ TEST_F(ShipDesignScreenTest, AChosenPartShowsItsDetailsAndTheDesignItsAbilities)
     std::string abilities;
     game->Galaxy().DesignAbilityText(abilities, colonyShip);
     ASSERT_FALSE(abilities.empty());
+    // Opened whole ("Strip components when upgrading" unchecked), it keeps its colony module.
+    GameFolders().Preferences().SetInt("Interface", "StripComponentsWhenUpgrading", 0);
     screen->OpenDesign(colonyShip);
+    GameFolders().Preferences().SetInt("Interface", "StripComponentsWhenUpgrading", 1);
     EXPECT_EQ(screen->GetFieldText(screen->Id("SDesign_Special_Text_Top")), abilities);
     ExpectCleanLog();
 }
