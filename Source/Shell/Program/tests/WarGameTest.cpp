@@ -342,6 +342,12 @@ protected:
             ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(ship));
             warships.push_back(ship);
         }
+        // The warships launched lie off the screen (a battle shown scrolled the map): the player zooms out.
+        ASSERT_NO_FATAL_FAILURE(ZoomOutUntil([&] {
+            int32_t x = 0, y = 0;
+            return std::all_of(warships.begin(), warships.end(),
+                               [&](classStarShip* ship) { return ScriptedPlayer::MapScreenPoint(*ship, &x, &y); });
+        }));
         // The meeting tile: an empty tile on the screen within the moves of every warship.
         CSectorMapper* mapper = GetGlobalSectorMapper();
         ASSERT_NE(mapper, nullptr);
