@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 // The calling thread's CPU time in milliseconds: on a busy machine the wall time of a single
 // save or load also counts the other programs' turns.
@@ -25,6 +27,14 @@ double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// The process's page faults so far: on a virtual machine each first touch of a page costs
+// microseconds, so the count tells fresh memory apart from reused.
+double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
 }
 
 constexpr int32_t kLargestGalaxy = 6;
@@ -44,7 +54,9 @@ struct PlayedGame {
         // The process's first save: its buffer sized from the galaxy, its memory new.
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = ThreadCpuMs();
+        const double startFaults = PageFaults();
         game->Galaxy().SaveGame(path.c_str());
+        firstSaveFaults = PageFaults() - startFaults;
         firstSaveCpuMs = ThreadCpuMs() - startCpu;
         firstSaveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
@@ -62,9 +74,11 @@ struct PlayedGame {
     std::string path;
     double firstSaveMs = 0.0;
     double firstSaveCpuMs = 0.0;
+    double firstSaveFaults = 0.0;
     // The process's first load, kept by the first pass of BM_ReadPlayedSave.
     double firstLoadMs = -1.0;
     double firstLoadCpuMs = -1.0;
+    double firstLoadFaults = -1.0;
 };
 
 PlayedGame& Played() {
@@ -99,6 +113,7 @@ void BM_WritePlayedSave(benchmark::State& state) {
     CountPlayedGame(state, played);
     state.counters["firstSaveMs"] = played.firstSaveMs;
     state.counters["firstSaveCpuMs"] = played.firstSaveCpuMs;
+    state.counters["firstSaveFaults"] = played.firstSaveFaults;
 }
 BENCHMARK(BM_WritePlayedSave)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +137,10 @@ void BM_ReadPlayedSave(benchmark::State& state) {
         ForgetNotices(state, played);
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = ThreadCpuMs();
+        const double startFaults = PageFaults();
         benchmark::DoNotOptimize(played.game->Galaxy().LoadGame(played.path.c_str()));
         if (played.firstLoadMs < 0.0) {
+            played.firstLoadFaults = PageFaults() - startFaults;
             played.firstLoadCpuMs = ThreadCpuMs() - startCpu;
             played.firstLoadMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -132,6 +149,7 @@ void BM_ReadPlayedSave(benchmark::State& state) {
     CountPlayedGame(state, played);
     state.counters["firstLoadMs"] = played.firstLoadMs;
     state.counters["firstLoadCpuMs"] = played.firstLoadCpuMs;
+    state.counters["firstLoadFaults"] = played.firstLoadFaults;
 }
 BENCHMARK(BM_ReadPlayedSave)->Unit(benchmark::kMillisecond);
 } // namespace

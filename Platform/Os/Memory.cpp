@@ -4,8 +4,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -34,6 +37,115 @@ void FreeZeroedPages(void* block, std::size_t bytes) {
     if (block != nullptr && bytes != 0) {
         munmap(block, bytes);
     }
+}
+
+namespace {
+
+std::size_t PageBytes() {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+bool PageIsZero(const unsigned char* page, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, page + i, sizeof word);
+        if (word != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A kept block back to zero without touching the pages never written: a page in memory that is
+// not zero is cleared where it stands (no fault), the pages not in memory (never touched, or
+// swapped out) are handed back, which makes them zero when next read. A page only ever read
+// (the system's shared zero page) is left as it is.
+bool ZeroWrittenPages(void* block, std::size_t bytes) {
+    const std::size_t page = PageBytes();
+    const std::size_t pages = (bytes + page - 1) / page;
+    std::vector<unsigned char> resident(pages);
+    if (mincore(block, bytes, resident.data()) != 0) {
+        return false;
+    }
+    auto* bytesOf = static_cast<unsigned char*>(block);
+    for (std::size_t first = 0; first < pages;) {
+        const bool inMemory = (resident[first] & 1) != 0;
+        std::size_t end = first + 1;
+        while (end < pages && ((resident[end] & 1) != 0) == inMemory) {
+            ++end;
+        }
+        if (inMemory) {
+            for (std::size_t k = first; k < end; ++k) {
+                unsigned char* at = bytesOf + k * page;
+                const std::size_t length = std::min(page, bytes - k * page);
+                if (!PageIsZero(at, length)) {
+                    std::memset(at, 0, length);
+                }
+            }
+        } else if (madvise(bytesOf + first * page, (end - first) * page, MADV_DONTNEED) != 0) {
+            return false;
+        }
+        first = end;
+    }
+    return true;
+}
+
+struct KeptBlock {
+    void* block;
+    std::size_t bytes;
+};
+
+// At most this many blocks are kept; a release beyond them frees its block.
+constexpr std::size_t kMaxKeptBlocks = 64;
+
+std::mutex& KeptMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<KeptBlock>& KeptBlocks() {
+    static std::vector<KeptBlock> kept;
+    return kept;
+}
+
+} // namespace
+
+void* AcquireReusablePages(std::size_t bytes) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+    void* block = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(KeptMutex());
+        std::vector<KeptBlock>& kept = KeptBlocks();
+        for (std::size_t i = kept.size(); i-- > 0;) {
+            if (kept[i].bytes == bytes) {
+                block = kept[i].block;
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    if (block != nullptr && !ZeroWrittenPages(block, bytes)) {
+        FreeZeroedPages(block, bytes);
+        block = nullptr;
+    }
+    return block != nullptr ? block : AllocateZeroedPages(bytes);
+}
+
+void ReleaseReusablePages(void* block, std::size_t bytes) {
+    if (block == nullptr || bytes == 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(KeptMutex());
+        std::vector<KeptBlock>& kept = KeptBlocks();
+        if (kept.size() < kMaxKeptBlocks) {
+            kept.push_back({block, bytes});
+            return;
+        }
+    }
+    FreeZeroedPages(block, bytes);
 }
 
 void ZeroPages(void* block, std::size_t offset, std::size_t length) {

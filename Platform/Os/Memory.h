@@ -17,6 +17,15 @@ void KeepFreedMemoryForReuse();
 // not written with zeros first. Null when the system refuses. Freed with FreeZeroedPages.
 void* AllocateZeroedPages(std::size_t bytes);
 void FreeZeroedPages(void* block, std::size_t bytes);
+// Blocks of zeroed pages passed from one owner to the next: a block handed back with
+// ReleaseReusablePages is kept (up to a number of blocks), and the next AcquireReusablePages of the
+// same size takes it again with its written pages zeroed in place, so they stay backed. On a
+// virtual machine a page's first write costs some microseconds; a game's load frees and makes
+// again every civilization's tables. Otherwise as AllocateZeroedPages and FreeZeroedPages.
+// Thread-safe.
+void* AcquireReusablePages(std::size_t bytes);
+void ReleaseReusablePages(void* block, std::size_t bytes);
+
 // Bytes offset to offset + length of such a block back to zero: the whole pages among them are
 // handed back to the system (zero again when next read), the bytes at either end are cleared.
 void ZeroPages(void* block, std::size_t offset, std::size_t length);

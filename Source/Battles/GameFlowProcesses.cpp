@@ -125,6 +125,11 @@ void ReadQuickStartSetup(NewGameSetup& setup) {
     for (const auto& entry : galaxyKeys) {
         *entry.field = prefs.GetInt("GalaxySetup", entry.key, entry.fallback);
     }
+    // A quick start plays no custom map: the size a custom map game left in the preferences (or
+    // one out of range) would make the galaxy look for a map that is not there.
+    if (setup.galaxySize < 0 || setup.galaxySize >= kFirstCustomMapSize) {
+        setup.galaxySize = 2;
+    }
     static const char* const kOptionKeys[kGameOptionCount] = {
         "DisableTechTrading", "BlindExploration",      "MegaEvents",       "SuperAbilities",
         "AllowSurrenders",    "ConqueredShipsSurvive", "AllowTechStealing"};

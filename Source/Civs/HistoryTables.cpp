@@ -8,8 +8,10 @@
 
 namespace {
 HistoryTables::Table* AllocateHistoryTables(size_t bytes) {
-    // The zeroed pages hold the tables as they are: arrays of integers need no construction.
-    void* block = os::AllocateZeroedPages(bytes);
+    // The zeroed pages hold the tables as they are: arrays of integers need no construction. A
+    // load frees every civilization and makes it again: the pages the freed tables had written
+    // are taken again rather than faulted in afresh.
+    void* block = os::AcquireReusablePages(bytes);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
@@ -31,7 +33,7 @@ HistoryTables& HistoryTables::operator=(const HistoryTables& other) {
 }
 
 HistoryTables::~HistoryTables() {
-    os::FreeZeroedPages(m_tables, kBytes);
+    os::ReleaseReusablePages(m_tables, kBytes);
 }
 
 void HistoryTables::Clear(size_t first, size_t last) {

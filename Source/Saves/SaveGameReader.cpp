@@ -13,6 +13,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
+#include "Foundation/LargePages.h"
 #include "Foundation/SavedImage.h"
 #include "Foundation/ScrambledFile.h"
 #include "Foundation/StringTable.h"
@@ -55,8 +56,11 @@ using namespace savegame;
 // the usual way.
 constexpr size_t kDirectReadBlock = 4096;
 
+// The bytes come in a large-page block, as a save's image does: a load after a save (or another
+// load) takes the block that one freed, its pages touched already.
 struct FreeSaveFileBytes {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
+    size_t capacity = 0;
+    void operator()(uint8_t* bytes) const { largepages::Release(bytes, capacity); }
 };
 
 struct SaveFileBytes {
@@ -77,7 +81,8 @@ bool ReadSaveFile(const char* path, SaveFileBytes& out) {
     }
     const size_t size = static_cast<size_t>(status.st_size);
     const size_t capacity = (size + kDirectReadBlock - 1) / kDirectReadBlock * kDirectReadBlock;
-    out.data.reset(static_cast<uint8_t*>(std::aligned_alloc(kDirectReadBlock, capacity)));
+    out.data = std::unique_ptr<uint8_t, FreeSaveFileBytes>(static_cast<uint8_t*>(largepages::Allocate(capacity)),
+                                                           FreeSaveFileBytes{capacity});
     if (out.data == nullptr) {
         ::close(descriptor);
         return false;

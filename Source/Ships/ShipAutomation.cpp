@@ -415,6 +415,9 @@ void classStarShip::StartTruckJob(CAsteroidField* field) {
                     const classTech* tech = galaxy->GetTech(techId, true);
                     PopupHooks().PromptMissingTechForImprovement(field->GetName(),
                                                                  tech ? tech->displayName : std::string());
+                    // The player is told once: automatic improvement would choose this field again at
+                    // the ship's next step and ask again, step after step, and the turn never ends.
+                    bAutoImprove = 0;
                 }
                 CancelConstruction();
                 return;

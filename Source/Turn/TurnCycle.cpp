@@ -63,10 +63,13 @@ void classGalaxy::QueueShipsSentThisTurn() {
     // autopilot, as the turn's beginning does for ships with orders, rather than leave it standing
     // until the next turn. Done once per press, so a ship that cannot go on never holds the turn.
     // Ships already on autopilot are taken too: a group order given during the turn rebuilds the
-    // queue and drops the ones the turn's beginning had queued.
+    // queue and drops the ones the turn's beginning had queued. A ship whose last move's step is
+    // under way (paid for, not yet arrived) is taken as well: the turn would end with the step
+    // left half done, and the ship would stand where it was.
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
         auto* ship = static_cast<classStarShip*>(node);
-        if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0 || !ship->CanMove() ||
+        if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0 ||
+            !(ship->CanMove() || ship->HasStartedStep()) ||
             !(ship->HasOrders() || ship->bOnTradeRoute || ship->bSectorSweep)) {
             continue;
         }

@@ -468,6 +468,46 @@ def _symbol(symbol, w, h, colour, level):
         if symbol == "plus":
             d.rectangle([cx - t, cy - r * 0.85, cx + t, cy + r * 0.85], fill=fill, outline=dark, width=line)
             d.rectangle([cx - r * 0.85 + line, cy - t + line, cx + r * 0.85 - line, cy + t - line], fill=fill)
+    elif symbol == "rocks":
+        # An asteroid field: three lumpy rocks of different sizes (asked for by name only).
+        for (ox, oy, k, n) in ((-0.4, 0.3, 0.62, 7), (0.47, 0.4, 0.52, 6), (0.1, -0.42, 0.58, 7)):
+            rx, ry, rr = cx + ox * r, cy + oy * r, k * r
+            pts = [(rx + rr * (0.8 + 0.2 * ((i * 5) % 3) / 2) * math.cos(math.pi * 2 * i / n + ox),
+                    ry + rr * (0.8 + 0.2 * ((i * 5) % 3) / 2) * math.sin(math.pi * 2 * i / n + ox)) for i in range(n)]
+            d.polygon(pts, fill=fill, outline=dark, width=line)
+    elif symbol == "crystal":
+        # An ascension crystal: a tall cut gem with a lit facet (asked for by name only).
+        top, bottom, half = cy - r, cy + r, r * 0.55
+        d.polygon([(cx, top), (cx + half, cy - r * 0.35), (cx + half, cy + r * 0.35), (cx, bottom),
+                   (cx - half, cy + r * 0.35), (cx - half, cy - r * 0.35)], fill=fill, outline=dark, width=line)
+        lit = tuple(min(255, c + (255 - c) // 2) for c in fill[:3]) + (255,)
+        d.polygon([(cx, top + line * 1.5), (cx + half - line, cy - r * 0.3), (cx, cy)], fill=lit)
+    elif symbol == "page":
+        # A new document: a sheet with a folded corner (asked for by name only).
+        x0, y0, x1, y1 = cx - r * 0.7, cy - r * 0.95, cx + r * 0.7, cy + r * 0.95
+        fold = r * 0.5
+        d.polygon([(x0, y0), (x1 - fold, y0), (x1, y0 + fold), (x1, y1), (x0, y1)], fill=fill, outline=dark,
+                  width=line)
+        d.polygon([(x1 - fold, y0), (x1 - fold, y0 + fold), (x1, y0 + fold)], fill=dark)
+    elif symbol == "folder":
+        # Open: a folder with its tab (asked for by name only).
+        x0, y0, x1, y1 = cx - r * 0.95, cy - r * 0.55, cx + r * 0.95, cy + r * 0.75
+        d.polygon([(x0, y0 - r * 0.25), (cx - r * 0.15, y0 - r * 0.25), (cx + r * 0.05, y0), (x1, y0), (x1, y1),
+                   (x0, y1)], fill=fill, outline=dark, width=line)
+        d.line([(x0, y0 + r * 0.2), (x1, y0 + r * 0.2)], fill=dark, width=line)
+    elif symbol == "pointer":
+        # Select: the mouse pointer, its tip at the top left (asked for by name only).
+        x0, y0 = cx - r * 0.6, cy - r
+        d.polygon([(x0, y0), (x0, y0 + r * 1.6), (x0 + r * 0.4, y0 + r * 1.2), (x0 + r * 0.75, y0 + r * 1.95),
+                   (x0 + r * 1.05, y0 + r * 1.8), (x0 + r * 0.7, y0 + r * 1.1), (x0 + r * 1.2, y0 + r * 1.1)],
+                  fill=fill, outline=dark, width=line)
+    elif symbol == "info":
+        # About: a disc with the letter i (asked for by name only).
+        d.ellipse(box, fill=fill, outline=dark, width=line)
+        light = (230, 237, 245, 255)
+        t = r * 0.16
+        d.rectangle([cx - t, cy - r * 0.15, cx + t, cy + r * 0.6], fill=light)
+        d.ellipse([cx - t * 1.2, cy - r * 0.6, cx + t * 1.2, cy - r * 0.6 + t * 2.4], fill=light)
     else:  # spike
         poly(4, -math.pi / 2, 0.3)
     return img.resize((w, h), Image.LANCZOS)

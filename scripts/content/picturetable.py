@@ -28,14 +28,14 @@ SHIP_KINDS = [
     ("Starbase_So", "crown"), ("Starbase_Res", "gear"), ("Starbase_Mine", "bars"), ("Starbase_Mill", "shield"),
     ("SporeShip", "leaf"), ("SpaceTruck", "square"), ("Scout", "chevron"), ("Monster", "star"),
     ("Fighter", "triangle"), ("Defender", "shield"), ("Construct", "gear"), ("Colony", "drop"),
-    ("Cargo", "bars"), ("Capital", "diamond"), ("Ascention_Base", "ring"),
+    ("Cargo", "bars"), ("Capital", "diamond"), ("Ascention_Base", "crystal"),
 ]
 # Map markers and icons: (name, size, symbol, colour).
 MAP_ICONS = [
     ("Planet_L1_16", 16, "circle", BAD), ("Planet_L2_16", 16, "circle", WARNING),
     ("Planet_L3_16", 16, "circle", 0xC8D060), ("Planet_L4_16", 16, "circle", GOOD),
     ("Planet_L5_16", 16, "circle", ACCENT), ("Resource_16", 16, "drop", WARNING),
-    ("AsteroidField_16", 16, "spike", 0xA08C70), ("Ascention_Overlay_16", 16, "ring", 0xE0A0FF),
+    ("AsteroidField_16", 16, "rocks", 0xD8CCB8), ("Ascention_Overlay_16", 16, "crystal", 0xE0A0FF),
     ("Anomaly_16", 16, "star", 0xC080FF), ("SmallGreen", 8, "circle", GOOD), ("SmallRed", 8, "circle", BAD),
     ("SmallYellow", 8, "circle", WARNING),
     # A planet's icon while the map is zoomed out, drawn white and tinted by the map.
@@ -202,7 +202,7 @@ def research_pictures():
     # The environments' green icons; their yellow and red ones are among the planet markers.
     for name, symbol in ENVIRONMENTS:
         out.append(Picture(f"Gfx/Overlays/{name}_Green.png", (32, 32), "icon", colours=[GOOD], symbol=symbol))
-    out.append(Picture("Gfx/Overlays/AsteroidField_32.png", (32, 32), "icon", colours=[TEXT_ICON], symbol="hexagon"))
+    out.append(Picture("Gfx/Overlays/AsteroidField_32.png", (32, 32), "icon", colours=[TEXT_ICON], symbol="rocks"))
     for name, symbol in TECH_CATEGORIES:
         out.append(Picture(f"Gfx/Thumbnails/tech_{name}.png", (64, 64), "icon", colours=[ACCENT], symbol=symbol))
     return out
@@ -588,8 +588,8 @@ MAP_EDITOR_RACE_LOGOS = [("RaceLogo_AltResistance.png", "RaceLogo02.png"), ("Rac
 # New, Open, Save, the seven modes (Select, Star, Planet, Resource, Ship, Asteroid Field, Ascension
 # Crystal) and About.
 MAP_EDITOR_TOOLBAR = "Gfx/MapEditorToolbar.png"
-MAP_EDITOR_TOOLBAR_SYMBOLS = ("square", "arrow", "bars", "chevron", "star", "circle", "drop", "triangle", "spike",
-                              "diamond", "eye")
+MAP_EDITOR_TOOLBAR_SYMBOLS = ("page", "folder", "disk", "pointer", "star", "circle", "drop", "chevron", "rocks",
+                              "crystal", "info")
 
 
 # The map's planet pictures by quality, "Class_0.png" to "Class_36.png" (PlanetSceneTextureName): a

@@ -1,26 +1,21 @@
 // Memory of megabytes asked for in whole large pages: fresh memory costs a fault for every page
-// first touched, and a block of 2 MiB pages takes one fault where 4 KiB pages take 512.
+// first touched, and a block of 2 MiB pages takes one fault where 4 KiB pages take 512. A saved
+// game's image and a loaded file's bytes are such blocks, each freed when its save or load ends:
+// the largest block freed is kept for the next one, whose pages are then touched already.
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-
-#include <sys/mman.h>
 
 namespace largepages {
 
 constexpr size_t kLargePage = size_t{2} << 20;
 
-// A block of at least bytes (whole large pages, aligned to one), advised to the system as such;
-// null when there is no memory. The system may refuse the advice: the block serves all the same.
-// Released with std::free.
-inline void* Allocate(size_t bytes) {
-    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* block = std::aligned_alloc(kLargePage, rounded);
-    if (block != nullptr) {
-        ::madvise(block, rounded, MADV_HUGEPAGE);
-    }
-    return block;
-}
+// A block of at least bytes (whole large pages, aligned to one): the kept block when it is large
+// enough, else a new one advised to the system as large pages (the system may refuse the advice:
+// the block serves all the same). Null when there is no memory. Released with Release. Thread-safe.
+void* Allocate(size_t bytes);
+// Hands back a block of Allocate (bytes as asked there): kept when it is larger than the block
+// kept before (which is freed then), else freed.
+void Release(void* block, size_t bytes);
 
 } // namespace largepages

@@ -7,6 +7,7 @@
 #include "Platform/Os/Paths.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -14,6 +15,29 @@ constexpr const char* kMemBufferSource = "Source/memman";
 constexpr uint32_t kBorrowed = 1;
 // What a fresh block of the memory pools reads as.
 constexpr uint8_t kGuardFill = 0xCC;
+
+// The sum of 255 - b over the bytes (modulo 2^32, as a byte-by-byte sum in 32 bits wraps): the
+// bytes are summed eight at a time in four 16-bit lanes, which a save's megabytes need.
+uint32_t ComplementSum(const uint8_t* data, uint32_t n) {
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    // Each word adds at most 2 x 255 to a lane: 128 words stay below 65536.
+    constexpr uint32_t kWordsPerFlush = 128;
+    uint64_t total = 0;
+    uint32_t i = 0;
+    while (n - i >= 8) {
+        uint64_t lanes = 0;
+        for (uint32_t w = 0; w < kWordsPerFlush && n - i >= 8; ++w, i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
+        }
+        total += (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    }
+    for (; i < n; ++i) {
+        total += data[i];
+    }
+    return 255u * n - static_cast<uint32_t>(total);
+}
 } // namespace
 
 MemBuffer::MemBuffer(MemManager* manager) : m_manager(manager) {}
@@ -272,10 +296,7 @@ uint32_t MemBuffer::Checksum(bool upToPosition) const {
     if (m_data == nullptr) {
         return 0;
     }
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        sum += 255u - m_data[i];
-    }
+    const uint32_t sum = ComplementSum(m_data, n);
     return (sum % 256u) + (sum / 256u);
 }
 
@@ -383,9 +404,6 @@ uint32_t MemBufferChunk::Checksum() {
         return 0;
     }
     const uint8_t* data = m_buffer->GetDataPointer();
-    uint32_t sum = 0;
-    for (uint32_t i = m_start; i < last; ++i) {
-        sum += 255u - data[i];
-    }
+    const uint32_t sum = ComplementSum(data + m_start, last - m_start);
     return (sum % 256u) + (sum / 256u);
 }

@@ -47,7 +47,7 @@ MemManager::~MemManager() {
     while (m_blocks != nullptr) {
         BlockRecord* r = m_blocks;
         m_blocks = r->next;
-        std::free(r->start - kGuardSize);
+        HeapFree(r->start - kGuardSize, static_cast<size_t>(r->size) + 2 * kGuardSize);
         std::free(r);
     }
 }
@@ -58,10 +58,19 @@ void* MemManager::HeapAllocate(size_t bytes) {
         return nullptr;
     }
     if (bytes >= largepages::kLargePage) {
-        // A block of megabytes (a saved game's image) comes fresh from the system: in large pages.
+        // A block of megabytes (a saved game's image) comes in large pages, the last one freed
+        // taken again when it is large enough.
         return largepages::Allocate(bytes);
     }
     return std::malloc(bytes);
+}
+
+void MemManager::HeapFree(void* raw, size_t bytes) {
+    if (bytes >= largepages::kLargePage) {
+        largepages::Release(raw, bytes);
+        return;
+    }
+    std::free(raw);
 }
 
 void MemManager::ReportOutOfMemory() {
@@ -105,7 +114,7 @@ ERRORSTATUS MemManager::AllocateBlock(void** out, uint32_t size, const char* fil
     }
     auto* record = static_cast<BlockRecord*>(HeapAllocate(sizeof(BlockRecord)));
     if (record == nullptr) {
-        std::free(raw);
+        HeapFree(raw, total);
         ReportOutOfMemory();
         m_status = kStatusOutOfMemory;
         DebugMessage("Error allocating memory.");
@@ -165,6 +174,7 @@ void MemManager::RemoveRecord(BlockRecord* record) {
 
 void MemManager::ReleaseBlock(BlockRecord* record) {
     uint8_t* raw = record->start - kGuardSize;
+    const size_t total = static_cast<size_t>(record->size) + 2 * kGuardSize;
     // The guards are cleared to the guard byte again; the caller's bytes go back to the heap as
     // they are: no check reads a freed block, and filling a large one costs as much as writing it.
     std::memset(raw, kGuardByte, kGuardSize);
@@ -172,7 +182,7 @@ void MemManager::ReleaseBlock(BlockRecord* record) {
     RemoveRecord(record);
     std::memset(static_cast<void*>(record), kGuardByte, sizeof(BlockRecord));
     std::free(record);
-    std::free(raw);
+    HeapFree(raw, total);
 }
 
 void MemManager::Free(void** ref) {

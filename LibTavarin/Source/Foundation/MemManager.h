@@ -96,6 +96,8 @@ private:
     BlockRecord* FindBlock(const void* p) const;
     void RemoveRecord(BlockRecord* record);
     void* HeapAllocate(size_t bytes);
+    // Frees a block of HeapAllocate of that many bytes.
+    void HeapFree(void* raw, size_t bytes);
     void ReportOutOfMemory();
     void ReleaseBlock(BlockRecord* record);
 

@@ -58,3 +58,34 @@ TEST(ZeroedPages, ZeroExactlyTheRangeAsked) {
         EXPECT_EQ(wrong, 0u) << c.name;
     }
 }
+
+// A block handed back and taken again comes zeroed whatever was written to it (whole pages, a
+// page's last byte, the block's last byte), and is the same block, kept rather than freed; a
+// block of another size is not taken for it.
+TEST(ReusablePages, ComeBackZeroedWhereverTheyWereWritten) {
+    constexpr size_t kBytes = 5 * 4096 + 300;
+    auto* block = static_cast<uint8_t*>(os::AcquireReusablePages(kBytes));
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 4096; i < 3 * 4096; ++i) {
+        block[i] = 7;
+    }
+    block[4095] = 1;
+    block[kBytes - 1] = 2;
+    // A page only read stays as the system's zero page.
+    volatile uint8_t read = block[3 * 4096 + 10];
+    (void)read;
+    os::ReleaseReusablePages(block, kBytes);
+
+    auto* other = static_cast<uint8_t*>(os::AcquireReusablePages(kBytes + 4096));
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, block) << "a block of another size";
+    auto* again = static_cast<uint8_t*>(os::AcquireReusablePages(kBytes));
+    ASSERT_EQ(again, block) << "the kept block is taken again";
+    size_t nonZero = 0;
+    for (size_t i = 0; i < kBytes; ++i) {
+        nonZero += again[i] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nonZero, 0u);
+    os::ReleaseReusablePages(again, kBytes);
+    os::ReleaseReusablePages(other, kBytes + 4096);
+}

@@ -183,6 +183,18 @@ TEST_F(GameFlowTest, TheQuickStartReadsThePreferencesAndHandsOverToANewGame) {
     EXPECT_FALSE(next.empty());
 }
 
+// After a custom map game the preferences hold the custom map's size; the quick start, which plays
+// no custom map, takes the standard size instead of a galaxy that cannot be made.
+TEST_F(GameFlowTest, TheQuickStartAfterACustomMapGamePlaysAStandardGalaxy) {
+    IniSettings& prefs = hooks.Preferences();
+    prefs.SetInt("GalaxySetup", "GalaxySize", kFirstCustomMapSize);
+    prefs.SetString("GalaxySetup", "CustomMap", "Trial.xr2map");
+    flow.windows = true;
+    Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
+    EXPECT_TRUE(flow.setup.customMapPath.empty());
+    EXPECT_EQ(flow.setup.galaxySize, 2);
+}
+
 TEST_F(GameFlowTest, TheQuickStartReadsThePlayersRaceFileWithoutLosingAShippedRace) {
     // One shipped race; the player's file borrows its internal name under a display name of its own.
     pugi::xml_document shipped;

@@ -5,6 +5,7 @@
 // and holds nothing. The turn never waits with no ship the player can rest.
 #include "Civs/Civilization.h"
 #include "Galaxy/Anomaly.h"
+#include "Galaxy/AsteroidField.h"
 #include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/Galaxy.h"
@@ -263,4 +264,142 @@ TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
         EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
     }
     EXPECT_TRUE(ship->bSectorSweep) << "the sweep goes on";
+}
+
+// The player's space truck on automatic improvement stands on an asteroid field whose mining needs
+// a technology the player lacks: the player is told once and the truck stops improving, where it
+// used to choose the same field again at each step of the watched turn, asking again and again.
+TEST(ShipHoldingTurn, ATruckOnAFieldItLacksTheTechnologyForAsksOnceAndStops) {
+    ComputerTestGame game(PlayersGameSetup());
+    classGalaxy& galaxy = game.Galaxy();
+    SelectionTurnHooks turnHooks;
+    class MissingTechPopups : public IPopupHooks {
+    public:
+        void PromptMissingTechForImprovement(const std::string&, const std::string&) override { ++asked; }
+        int32_t asked = 0;
+    } popups;
+    ModelServices services = Services();
+    services.turn = &turnHooks;
+    services.popups = &popups;
+    ScopedModelServices scoped(services);
+
+    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    ASSERT_NE(player, nullptr);
+    classStarShip* truck = nullptr;
+    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && truck == nullptr; node = node->GetNext()) {
+        classStarShip* made = galaxy.CreateShip(static_cast<classShipTypes*>(node), g_currentPlayer, nullptr);
+        if (made != nullptr && made->IsSpaceTruck() && made->CalcTotalMoves() > 0) {
+            truck = made;
+        }
+    }
+    ASSERT_NE(truck, nullptr) << "a space truck design";
+    // The field automatic improvement chooses from the player's capital.
+    classPlanet* capital = player->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    truck->SetActive(1);
+    truck->MoveToTile(capital->GetTileX(), capital->GetTileY());
+    truck->UpdateSector();
+    CAsteroidField* field = truck->FindAsteroidFieldToImprove(1, 1);
+    ASSERT_NE(field, nullptr);
+    field->SetMiningKind(truck->GetDefaultTruckImprovement());
+    ASSERT_TRUE(field->HasTechRequirement() && !player->IsTechKnown(field->GetRequiredTechId()))
+        << "the field's mining needs a technology the player lacks";
+    truck->MoveToTile(field->GetTileX(), field->GetTileY());
+    truck->UpdateSector();
+    truck->nMovesLeft = truck->CalcTotalMoves();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
+    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
+    truck->SetAutoImprove(true);
+    galaxy.SelectShip(truck);
+
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        const int32_t start = galaxy.turn;
+        galaxy.RequestNextTurn();
+        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+            game.Frame();
+        }
+        ASSERT_EQ(galaxy.turn, start + 1) << "the turn never ended (turn " << turn << ")";
+        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
+            game.Frame();
+        }
+        turnHooks.calls.clear();
+    }
+    EXPECT_EQ(popups.asked, 1) << "the player is told once";
+    EXPECT_FALSE(truck->bAutoImprove);
+    EXPECT_EQ(truck->nTruckJobTurns, 0);
+}
+
+// End Turn pressed while the player's ship, watched on the map, is on the step its last move paid
+// for: the step ends where it was going before the turn ends. The ship had its orders from an
+// earlier turn (so the turn's beginning queued it on autopilot) and the player sent it on during
+// the turn. (A ship the turn's queue had dropped was left half-way and stood where it had been; the
+// soak's seed 7401 reaches that through the whole program.)
+TEST(ShipHoldingTurn, AStepUnderWayAtEndTurnArrives) {
+    ComputerTestGame game(PlayersGameSetup());
+    classGalaxy& galaxy = game.Galaxy();
+    SelectionTurnHooks turnHooks;
+    ModelServices services = Services();
+    services.turn = &turnHooks;
+    ScopedModelServices scoped(services);
+
+    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    ASSERT_NE(player, nullptr);
+    classPlanet* capital = player->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    classStarShip* ship = nullptr;
+    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && ship == nullptr; node = node->GetNext()) {
+        classStarShip* made = galaxy.CreateShip(static_cast<classShipTypes*>(node), g_currentPlayer, nullptr);
+        if (made != nullptr && !made->IsStarbase() && made->CalcTotalMoves() > 0 && made->CalcTotalMoves() < 6) {
+            ship = made;
+        }
+    }
+    ASSERT_NE(ship, nullptr);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
+    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
+    ship->SetActive(1);
+    ship->MoveToTile(capital->GetTileX(), capital->GetTileY());
+    ship->UpdateSector();
+    ship->nMovesLeft = ship->CalcTotalMoves();
+    // A destination farther than two turns' moves, in whichever direction the map leaves room.
+    const int32_t reach = 2 * ship->CalcTotalMoves() + 3;
+    const int32_t column = capital->GetTileX() + (capital->GetTileX() + reach < mapper->GetTilesAcross() ? reach : -reach);
+    const int32_t row = capital->GetTileY();
+    ASSERT_EQ(ship->HeadForTile(column, row), 0);
+    const auto endTurn = [&]() {
+        const int32_t start = galaxy.turn;
+        galaxy.RequestNextTurn();
+        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+            game.Frame();
+        }
+        ASSERT_EQ(galaxy.turn, start + 1);
+        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
+            game.Frame();
+        }
+        turnHooks.calls.clear();
+    };
+    ASSERT_NO_FATAL_FAILURE(endTurn());
+    ASSERT_TRUE(ship->HasOrders()) << "still on its way";
+
+    galaxy.SelectShip(ship);
+    for (int64_t i = 0; i < kTurnFrames && !(ship->nMovesLeft == 0 && ship->HasStartedStep()); ++i) {
+        game.Frame();
+    }
+    ASSERT_TRUE(ship->nMovesLeft == 0 && ship->HasStartedStep()) << "the last move's step is under way";
+    const int32_t fromColumn = ship->GetTileX();
+    const int32_t fromRow = ship->GetTileY();
+    const int32_t before = ship->GetDistanceToTile(column, row, kMetricChebyshev);
+
+    // Looked at as the next turn comes: the step ended before the turn did.
+    const int32_t start = galaxy.turn;
+    galaxy.RequestNextTurn();
+    for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+        game.Frame();
+    }
+    ASSERT_EQ(galaxy.turn, start + 1);
+    EXPECT_FALSE(ship->HasStartedStep()) << "the step is not left half done";
+    EXPECT_FALSE(ship->GetTileX() == fromColumn && ship->GetTileY() == fromRow) << "the ship left the step's tile";
+    EXPECT_EQ(ship->GetDistanceToTile(column, row, kMetricChebyshev), before - 1) << "the step under way arrives";
+    EXPECT_TRUE(ship->HasOrders()) << "the ship goes on next turn";
 }

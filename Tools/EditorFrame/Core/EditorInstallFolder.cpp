@@ -21,9 +21,20 @@ std::string GetInstallFolder() {
             cache = path;
         }
     }
+    if (!cache.empty()) {
+        return cache;
+    }
     // Without a stored path the editors work from the working folder rather than from the root of
-    // the file system, where the fragments alone would lead.
-    return cache.empty() ? std::filesystem::current_path().string() : cache;
+    // the file system, where the fragments alone would lead. Started inside the content folder
+    // itself (where the game runs), the install folder is the one that holds it.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(working / "Content", error) &&
+        std::filesystem::is_directory(working / "Data", error) &&
+        std::filesystem::is_directory(working / "Gfx", error) && working.has_parent_path()) {
+        return working.parent_path().string();
+    }
+    return working.string();
 }
 
 void ResetInstallFolderCache() {

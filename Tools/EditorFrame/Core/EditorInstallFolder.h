@@ -8,7 +8,8 @@
 constexpr const char* kEditorInstallKey = "SOFTWARE\\Quillon\\Corvath.net\\Vekran2";
 
 // The stored "Path", read from the store once per run (a later change of the store is not seen),
-// or the working folder while the store has none.
+// or, while the store has none, the working folder (its parent when the working folder is the
+// content folder itself: it has Data and Gfx and no Content below it).
 std::string GetInstallFolder();
 // Forgets the path read, so that the next call reads the store again (for tests).
 void ResetInstallFolderCache();

@@ -147,7 +147,12 @@ ISceneNode* CreateEditorObjectNode(IScene* scene, const CXRMapObject& object, co
         }
         gfx::Color icon = white;
         RaceColour(races, ship->GetOwner(), "RaceColor", &icon);
-        return Wrap(scene, graphic, "./Overlays/Scout_16.png", 16.0f, icon);
+        auto* overlay =
+            static_cast<CMapEditorOverlayWrapper*>(Wrap(scene, graphic, "./Overlays/Scout_16.png", 16.0f, icon));
+        // The icon is given last: attaching the ship takes its hull colour as the icon's, and a
+        // dark hull (the Kesh Varins') left the icon unseen on the map.
+        overlay->SetIcon("./Overlays/Scout_16.png", 16.0f, icon.r, icon.g, icon.b, icon.a);
+        return overlay;
     }
     if (dynamic_cast<const CXRAsteroidField*>(&object) != nullptr) {
         return Wrap(scene, CreateMapObjectNode(scene, object), "../VornOriel/Gfx/Overlays/AsteroidField_16.png", 16.0f,

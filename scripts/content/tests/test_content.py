@@ -63,6 +63,24 @@ class PictureGenerator(unittest.TestCase):
                 self.assertIn(f"[{name}]\r\nFrames={frames}\r\nHot spot x={hx}\r\nHot spot y={hy}",
                               picturetable.cursor_ini().decode("cp1252"))
 
+    def test_the_map_icons_read_on_the_map_and_a_crystal_is_no_ring(self):
+        # A 16-pixel map icon shows a symbol of some body: a dim spark of a few pixels (the asteroid
+        # field's once) cannot be made out on the map. A crystal is a solid gem, not a hollow ring.
+        from PIL import Image
+        icons = ["AsteroidField_16", "Ascention_Base_16", "Ascention_Overlay_16", "Resource_16", "Scout_16"]
+        icons += [f"Planet_L{level}_16" for level in range(1, 6)]
+        for name in icons:
+            with self.subTest(name):
+                path = manifest.resolve(CONTENT, f"Gfx/Overlays/{name}.png")
+                self.assertIsNotNone(path, name)
+                with Image.open(path) as image:
+                    pixels = image.convert("RGBA").load()
+                    lit = [(x, y) for x in range(16) for y in range(16)
+                           if pixels[x, y][3] > 128 and max(pixels[x, y][:3]) > 100]
+                    self.assertGreaterEqual(len(lit), 24)
+                    if name.startswith("Ascention"):
+                        self.assertGreater(pixels[8, 8][3], 128)
+
     def test_rule_data_names_get_pictures(self):
         names = {}
         for owner, p in picturetable.rule_data_pictures(DATA):

@@ -239,6 +239,42 @@ TEST(MemBuffer, Checksum) {
     EXPECT_EQ(chunk.Checksum(), chunkSum % 256 + chunkSum / 256);
 }
 
+// The sum taken a word at a time matches the byte-by-byte sum of 255 - b in 32 bits: every
+// length up to a few words past a flush of the lanes, starting at each offset within a word, and a
+// buffer long enough (over 16.8 MB of zero bytes) for the 32-bit sum to wrap.
+TEST(MemBuffer, ChecksumOfEveryLengthAndOffsetMatchesTheByteSum) {
+    auto expected = [](const uint8_t* data, uint32_t n) {
+        uint32_t sum = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            sum += 255u - data[i];
+        }
+        return sum % 256u + sum / 256u;
+    };
+    std::vector<uint8_t> bytes(8 * 128 + 40);
+    uint32_t state = 12345;
+    for (uint8_t& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(state >> 16);
+    }
+    bytes[5] = 255;
+    bytes[6] = 0;
+    MemManager pool("Buffers");
+    int32_t wrong = 0;
+    for (uint32_t offset = 0; offset < 8; ++offset) {
+        for (uint32_t n = 0; offset + n <= bytes.size(); n += n < 40 ? 1 : 37) {
+            MemBuffer buffer(&pool);
+            buffer.Write(bytes.data() + offset, n);
+            wrong += buffer.Checksum(true) != expected(bytes.data() + offset, n) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    const std::vector<uint8_t> zeros(17u * 1024u * 1024u + 3u, 0);
+    MemBuffer large(&pool);
+    large.Write(zeros.data(), static_cast<uint32_t>(zeros.size()));
+    EXPECT_EQ(large.Checksum(true), expected(zeros.data(), static_cast<uint32_t>(zeros.size())));
+}
+
 TEST(MemBuffer, ChecksumOfAReadChunkStopsAtTheBytesAfterAnOverrun) {
     LogCapture log;
     MemManager pool("Buffers");

@@ -11,6 +11,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/MWin.h"
 
@@ -335,9 +336,12 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         // Sent elsewhere during the turn (a computer player's new plan as it moved), its orders
         // dropped because the anomaly it was sent to was surveyed by another ship, or given up before
         // a destination another owner's ship holds (the step into it is refused): nothing to tell.
+        // Also a ship stopped beside a destination it cannot end a move on (a star, an anomaly it
+        // cannot survey, another owner's base): it arrives as near as it may and its orders end.
         if ((bound && (destX != mark.destX || destY != mark.destY)) ||
             (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
-            (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner))) {
+            (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner)) ||
+            (!bound && after == 1 && ship.CannotEndMoveOn(mark.destX, mark.destY))) {
             continue;
         }
         Count("ships");
@@ -405,10 +409,14 @@ std::string SoakTurnState() {
                      ? std::string(popups->GetCurrentWindow()->GetName()) + " (kind " +
                            std::to_string(popups->GetCurrentKind()) + ")"
                      : std::string("none");
+        if (!popups->IsShowing() && popups->GetCurrentWindow() != nullptr) {
+            state += " (" + std::string(popups->GetCurrentWindow()->GetName()) + " current but hidden)";
+        }
         state += ", queued popups";
         for (size_t i = 0; i < popups->Count(); ++i) {
             state += " " + std::to_string(popups->KindAt(i));
         }
     }
+    state += ", window active " + std::to_string(Shell().appActive.load());
     return state;
 }

@@ -1144,6 +1144,32 @@ TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedName
     fs::remove_all(folder);
 }
 
+// A ship's map icon is drawn in its owner's race colour, whatever its hull's colour (a dark hull
+// gave an icon that could not be seen on the map).
+TEST_F(MapEditorFrameTest, EveryOwnersShipIconIsDrawnInItsRaceColour) {
+    // The view is not looked at: no frames drawn while events are pumped.
+    frame->Canvas()->StopPacing();
+    GetPlacementTemplate() = PlacementTemplate{};
+    frame->SetMode(mapcmd::ShipMode);
+    ASSERT_TRUE(ClickTile(12, 12));
+    CXRShip* ship = frame->Document().GetShips()[0].get();
+    for (int32_t slot = 0; slot < 14; ++slot) {
+        SCOPED_TRACE(slot);
+        ship->SetOwner(slot);
+        frame->RefreshObjectNode(ship);
+        auto* icon = dynamic_cast<CMapEditorOverlayWrapper*>(frame->NodeOf(ship));
+        ASSERT_NE(icon, nullptr);
+        gfx::Color race(0, 0, 0, 0);
+        ASSERT_TRUE(RaceColour(frame->Races(), slot, "RaceColor", &race));
+        const gfx::Color drawn = icon->GetIconColor();
+        EXPECT_NEAR(drawn.r, race.r, 1e-4f);
+        EXPECT_NEAR(drawn.g, race.g, 1e-4f);
+        EXPECT_NEAR(drawn.b, race.b, 1e-4f);
+        EXPECT_EQ(icon->GetIconName(), "./Overlays/Scout_16.png");
+        EXPECT_NE(icon->GetIconTexture(), nullptr);
+    }
+}
+
 // Every kind of object with an icon finds its picture: asteroid fields and crystals (named in the
 // expansions' folders) and the planets of every owner slot (three of them with logos of their own).
 TEST_F(MapEditorFrameTest, EveryObjectIconAndOwnerLogoIsFound) {
