@@ -117,12 +117,6 @@ bool classStarShip::OrderMoveTo(const Vec3& position, int32_t turn) {
     if (!SetDestination(position, true)) {
         return false;
     }
-    // An order onto a planet's tile is an order at the planet: the path may then end on its tile,
-    // where the ship lands, invades or attacks as its abilities say (else a foreign planet's tile
-    // blocks the path and the ship waits next to it for good).
-    if (const CSectorMapper* mapper = GetSectorMapper()) {
-        pTargetPlanet = mapper->GetPlanetInTile(pDestinationCursor->GetTileX(), pDestinationCursor->GetTileY());
-    }
     PlotPathToDestination();
     nMoveOrderTurn = turn;
     return true;

@@ -216,33 +216,6 @@ TEST_F(ShipTest, PathsGoAroundPlanetsThatAreNotTheTarget) {
     EXPECT_EQ(row, 2);
 }
 
-// A move order onto another empire's planet names the planet: the path ends on its tile, where
-// the ship lands, invades or attacks (a path that stops next to it would leave the ship waiting
-// there with its moves, turn after turn).
-TEST_F(ShipTest, AMoveOrderOntoAPlanetsTileIsAnOrderAtThePlanet) {
-    // A minor race reaches every tile: the order is not held up by the supply range.
-    AddCiv(0)->civType = kCivTypeMonsters;
-    AddCiv(1);
-    classPlanet* planet = AddPlanet(1, 5, 2);
-    planet->SetOwner(1);
-    planet->SetActive(1);
-    classStarShip* ship = AddMovingShip(0, 2, 2, 9);
-    ship->CalcTotalMoves();
-    ASSERT_TRUE(ship->OrderMoveTo(TileCentre(5, 2), 1));
-    EXPECT_EQ(ship->pTargetPlanet, planet);
-    int32_t column = 2;
-    int32_t row = 2;
-    for (const ShipPathStep* step = ship->GetPathHead(); step != nullptr; step = step->next) {
-        column += kShipDirections[step->direction].columnStep;
-        row += kShipDirections[step->direction].rowStep;
-    }
-    EXPECT_EQ(column, 5) << "the path ends short of the planet";
-    EXPECT_EQ(row, 2);
-    // An order onto an empty tile names no planet.
-    ASSERT_TRUE(ship->OrderMoveTo(TileCentre(2, 6), 1));
-    EXPECT_EQ(ship->pTargetPlanet, nullptr);
-}
-
 } // namespace
 
 namespace {
