@@ -91,7 +91,9 @@ constexpr int32_t kBattleFrames = 3000;
 constexpr int32_t kMostTurnsToFight = 15;
 constexpr int32_t kMostTurnsToInvade = 20;
 // Troop ships the player may send before the enemy holds no planet.
-constexpr int32_t kMostInvasions = 8;
+constexpr int32_t kMostInvasions = 16;
+// Warships the player buys for a fleet that clears an enemy planet's orbit.
+constexpr int32_t kFleetWarships = 6;
 // Frames the invasion screen may play its fight in.
 constexpr int32_t kInvasionFrames = 3000;
 
@@ -244,18 +246,203 @@ protected:
         player.Shot("enemy-met");
     }
 
-    // The enemy's planets invaded one after another, a troop ship of the player's design bought at
-    // the capital for each, until the enemy holds none: the game ends in the player's conquest.
-    void ConquerTheEnemy() {
-        for (int32_t round = 0; round < kMostInvasions && IsGameInProgress(); ++round) {
+    // The enemy's planets taken one after another: a fleet of warships of the player's design, bought
+    // at the capital, launched, gathered on one tile and formed by hand on the "Objects Here" panel,
+    // clears each planet's orbit of its defenders; then a troop ship of the player's design invades
+    // it, until the enemy holds none and the game ends in the player's conquest.
+    // mostInvasions: the invasions led after which the player stops (all the enemy's planets when 0);
+    // untilInvaded false: the player stops once the first troop ship is sent.
+    void ConquerTheEnemy(int32_t mostInvasions = 0, bool untilInvaded = true) {
+        classStarShip* fleet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
+        for (int32_t round = 0; round < kMostInvasions && IsGameInProgress() && EnemyColonies() > 0 &&
+                                (mostInvasions == 0 || invasionsLed < mostInvasions);
+             ++round) {
+            classPlanet* target = NearestEnemyPlanet(*fleet);
+            if (target == nullptr) {
+                // The enemy's planets left lie off the screen: the player zooms the map out.
+                ASSERT_NO_FATAL_FAILURE(ZoomOutUntil([&] { return NearestEnemyPlanet(*fleet) != nullptr; }));
+                target = NearestEnemyPlanet(*fleet);
+            }
+            ASSERT_NE(target, nullptr) << "no enemy planet shows on the map";
+            if (target->HasDefenses() != 0) {
+                ASSERT_NO_FATAL_FAILURE(ClearTheOrbit(fleet, target));
+                if (fleet->IsDestroyed() != 0) {
+                    ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
+                }
+                continue;
+            }
             classStarShip* troopShip = nullptr;
             ASSERT_NO_FATAL_FAILURE(
                 BuyAShipAtTheStarport([](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; },
                                       "troop-ship", &troopShip));
             EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
                 << "the troop ship designed carries no troops";
-            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip));
+            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, untilInvaded, target));
+            if (!untilInvaded) {
+                return;
+            }
         }
+    }
+
+    // The wheel turned back over the map, a notch at a time, each zoom let come to rest, until what
+    // the player looks for shows.
+    void ZoomOutUntil(const std::function<bool()>& shown) {
+        const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
+        ICamera* camera = GetGameScreen()->GetMapView()->GetCamera();
+        for (int32_t notches = 0; notches < kMostZoomNotches && !shown(); ++notches) {
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
+            float distance = -1.0f;
+            int32_t stillFrames = 0;
+            ASSERT_TRUE(player.StepUntil(
+                [&] {
+                    stillFrames = camera->GetDistance() == distance ? stillFrames + 1 : 0;
+                    distance = camera->GetDistance();
+                    return stillFrames >= kStillFrames;
+                },
+                kTurnFrames))
+                << "the map's zoom never came to rest";
+        }
+        player.Shot("map-zoomed-out");
+        ASSERT_TRUE(shown()) << "the map zoomed out to its farthest does not show what the player looks for";
+    }
+
+    // The enemy's colonies as the model counts them.
+    int32_t EnemyColonies() const {
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        return other != nullptr && other->dead == 0 ? other->colonyCount : 0;
+    }
+
+    // The enemy's planet nearest to the ship that shows on the map, or null.
+    classPlanet* NearestEnemyPlanet(const classStarShip& ship) const {
+        classPlanet* nearest = nullptr;
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            int32_t x = 0, y = 0;
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ScriptedPlayer::MapScreenPoint(*planet, &x, &y) &&
+                (nearest == nullptr || ship.GetDistanceTo(planet) < ship.GetDistanceTo(nearest))) {
+                nearest = planet;
+            }
+        }
+        return nearest;
+    }
+
+    // Warships of the player's design bought at the capital one turn after another and launched;
+    // each picked on the map and sent with a right click to one empty tile near the capital; the
+    // tile clicked shows them on the "Objects Here" panel, where a click on each row marks it and
+    // Create Fleet makes them one fleet, which is then the one picked.
+    void RaiseAWarFleet(classStarShip** fleet) {
+        std::vector<classStarShip*> warships;
+        for (int32_t bought = 0; bought < kFleetWarships; ++bought) {
+            classStarShip* ship = nullptr;
+            ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+                [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &ship));
+            ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(ship));
+            warships.push_back(ship);
+        }
+        // The warships launched lie off the screen (a battle shown scrolled the map): the player zooms out.
+        ASSERT_NO_FATAL_FAILURE(ZoomOutUntil([&] {
+            int32_t x = 0, y = 0;
+            return std::all_of(warships.begin(), warships.end(),
+                               [&](classStarShip* ship) { return ScriptedPlayer::MapScreenPoint(*ship, &x, &y); });
+        }));
+        // The meeting tile: an empty tile on the screen within the moves of every warship.
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        ASSERT_NE(mapper, nullptr);
+        const classStarShip& first = *warships.front();
+        int32_t column = -1, row = -1, tileX = 0, tileY = 0;
+        for (int32_t reach = 1; reach <= 2 && column < 0; ++reach) {
+            for (int32_t dx = -reach; dx <= reach && column < 0; ++dx) {
+                for (int32_t dy = -reach; dy <= reach && column < 0; ++dy) {
+                    const int32_t c = first.GetTileX() + dx, r = first.GetTileY() + dy;
+                    const Vec3 at = TileCentre(c, r);
+                    const bool allReach = std::all_of(warships.begin(), warships.end(), [&](classStarShip* ship) {
+                        return ship->IsTileInRange(c, r, false) &&
+                               std::max(std::abs(ship->GetTileX() - c), std::abs(ship->GetTileY() - r)) <=
+                                   ship->nMovesLeft;
+                    });
+                    if (allReach && mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr &&
+                        ScriptedPlayer::MapScreenPoint(at, &tileX, &tileY)) {
+                        column = c;
+                        row = r;
+                    }
+                }
+            }
+        }
+        ASSERT_GE(column, 0) << "no empty tile on the screen within a turn of every warship";
+        for (classStarShip* ship : warships) {
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &x, &y)) << DescribeShip(*ship);
+            ASSERT_NO_FATAL_FAILURE(PickShip(ship, x, y));
+            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(TileCentre(column, row), &tileX, &tileY));
+            ASSERT_TRUE(player.RightClickMap(tileX, tileY));
+            player.StepUntil([&] { return StandsOn(*ship, column, row); }, kTurnFrames);
+            ASSERT_TRUE(StandsOn(*ship, column, row))
+                << DescribeShip(*ship) << " did not reach " << column << "," << row;
+        }
+        player.Shot("warships-gathered");
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(TileCentre(column, row), &tileX, &tileY));
+        ASSERT_TRUE(player.ClickMap(tileX, tileY));
+        auto* list = dynamic_cast<CCustomListBox*>(player.WaitForControl("stacked_List_Back"));
+        ASSERT_NE(list, nullptr) << "the tile of the warships shows no \"Objects Here\" panel";
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            auto* entry = dynamic_cast<CStackedEntryWnd*>(list->GetEntry(i));
+            classStarShip* ship = entry != nullptr ? entry->GetShip() : nullptr;
+            if (ship != nullptr && entry->IsSelected() == 0 &&
+                std::find(warships.begin(), warships.end(), ship) != warships.end()) {
+                ASSERT_NO_FATAL_FAILURE(ShowStackRow(*list, i));
+                ASSERT_TRUE(player.ClickListEntry("stacked_List_Back", i));
+                EXPECT_NE(entry->IsSelected(), 0) << "the click did not mark " << ship->GetName();
+            }
+        }
+        player.Shot("warships-marked");
+        ASSERT_TRUE(player.ClickControl("stacked_Fleet_Button"));
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+        for (classStarShip* ship : warships) {
+            EXPECT_TRUE(ship->IsInFleet()) << DescribeShip(*ship) << " is in no fleet";
+            EXPECT_EQ(ship->GetFleetID(), warships.front()->GetFleetID()) << "the warships are not one fleet";
+        }
+        *fleet = GetGalaxy()->selectedShip;
+        ASSERT_TRUE(*fleet != nullptr && (*fleet)->IsFleet()) << "the new fleet is not the one picked";
+        std::printf("[ player ] a fleet of %zu warships formed on turn %d: %s, attack %d\n", warships.size(),
+                    GetGalaxy()->turn, DescribeShip(**fleet).c_str(), (*fleet)->GetAttack(-1));
+        player.Shot("war-fleet-formed");
+    }
+
+    // The fleet picked on the map and sent with a right click at the enemy planet; End Turns until
+    // its orbit holds no defender, or the fleet is lost.
+    void ClearTheOrbit(classStarShip* fleet, classPlanet* target) {
+        int32_t endTurns = 0;
+        for (; endTurns < kMostTurnsToFight && target->HasDefenses() != 0 && fleet->IsDestroyed() == 0 &&
+               target->GetOwner() == enemy;
+             ++endTurns) {
+            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+            int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
+            // A fleet parked next to the planet with its moves is sent again (End Turn does not carry
+            // it in: see SendAgainNextToThePlanet).
+            const bool parked = fleet->GetDistanceTo(target, kMetricChebyshev) <= 1 && fleet->nMovesLeft > 0;
+            if ((!fleet->HasOrders() || parked) && fleet->CanMove() &&
+                ScriptedPlayer::MapScreenPoint(*fleet, &ourX, &ourY) &&
+                ScriptedPlayer::MapScreenPoint(*target, &theirX, &theirY)) {
+                std::printf("[ player ] sending %s at %s\n", DescribeShip(*fleet).c_str(), target->GetName().c_str());
+                ASSERT_NO_FATAL_FAILURE(PickShip(fleet, ourX, ourY));
+                ASSERT_TRUE(player.RightClickMap(theirX, theirY));
+                ASSERT_NO_FATAL_FAILURE(WaitForTheMapBattle());
+                player.Shot("fleet-sent");
+                if (target->HasDefenses() == 0 || fleet->IsDestroyed() != 0) {
+                    break;
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+        std::printf("[ player ] %s after %d End Turns: defended %d, fleet %s\n", target->GetName().c_str(), endTurns,
+                    target->HasDefenses(), fleet->IsDestroyed() != 0 ? "lost" : DescribeShip(*fleet).c_str());
+        ASSERT_TRUE(target->HasDefenses() == 0 || fleet->IsDestroyed() != 0 || target->GetOwner() != enemy)
+            << "the fleet neither cleared the orbit of " << target->GetName() << " nor was lost in " << endTurns
+            << " End Turns";
     }
 
     // End Turns until the game ends; the end summary shows, and its Done leads to the title.
@@ -316,8 +503,9 @@ protected:
     // of the letter ('W' weapons, 'P' the rest) that the view shows; the design is named with the
     // keyboard and saved (its description asked and answered), which goes on to the shipyard. The
     // player's designs then hold it.
+    // largestHull: the largest hull offered in place of the smallest.
     void DesignAShip(const std::string& name, const char* tab, char letter, int32_t most,
-                     const std::function<bool(const CComponentDef&)>& takes) {
+                     const std::function<bool(const CComponentDef&)>& takes, bool largestHull = false) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         ASSERT_TRUE(player.ClickControl("ShipYardBtn"));
@@ -328,16 +516,16 @@ protected:
         CCustomListBox* list = screen->GetComponentList();
         ASSERT_NE(list, nullptr);
         // A row of the list that the test takes, scrolled into view with the wheel.
-        const auto showRow = [&](const std::function<bool(const CComponentDef&)>& wanted, bool smallest) {
+        // bySize: the smallest of the parts wanted (-1), the largest (1), or the first (0).
+        const auto showRow = [&](const std::function<bool(const CComponentDef&)>& wanted, int32_t bySize) {
             int32_t row = -1;
             for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
                 auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
                 const CComponentDef* part = entry != nullptr ? entry->GetComponent() : nullptr;
+                const int32_t shown =
+                    row < 0 ? 0 : static_cast<CComponentEntryWnd*>(list->GetEntry(row))->GetComponent()->GetSize();
                 if (part != nullptr && wanted(*part) &&
-                    (row < 0 ||
-                     (smallest &&
-                      part->GetSize() <
-                          static_cast<CComponentEntryWnd*>(list->GetEntry(row))->GetComponent()->GetSize()))) {
+                    (row < 0 || (bySize < 0 && part->GetSize() < shown) || (bySize > 0 && part->GetSize() > shown))) {
                     row = i;
                 }
             }
@@ -349,14 +537,15 @@ protected:
             return row >= 0 && EntryShown(*list, row) ? row : -1;
         };
         ASSERT_TRUE(player.ClickControl("SDesign_Hull_Button"));
-        const int32_t hull = showRow([](const CComponentDef& part) { return part.GetClass() == kHullClass; }, true);
+        const int32_t hull =
+            showRow([](const CComponentDef& part) { return part.GetClass() == kHullClass; }, largestHull ? 1 : -1);
         ASSERT_GE(hull, 0) << "the design screen offers no hull";
         ASSERT_TRUE(player.ClickListEntry("SDesign_Parts_ListBox_Field", hull));
         ASSERT_NE(screen->GetDesign(), nullptr) << "the hull clicked began no design";
         const size_t parts = screen->GetDesign()->GetComponents().size();
         player.Shot(name + "-hull");
         ASSERT_TRUE(player.ClickControl(tab));
-        const int32_t row = showRow(takes, false);
+        const int32_t row = showRow(takes, 0);
         ASSERT_GE(row, 0) << "the " << tab << " list offers no part wanted for " << name;
         CShipDesignWindow* view = screen->GetView();
         ASSERT_NE(view, nullptr);
@@ -378,7 +567,7 @@ protected:
                 break;
             }
             const size_t before = screen->GetDesign()->GetComponents().size();
-            const int32_t shown = showRow(takes, false);
+            const int32_t shown = showRow(takes, 0);
             ASSERT_EQ(shown, row);
             const WindowRect& from = list->GetEntry(row)->GetScreenRect();
             player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
@@ -730,7 +919,7 @@ protected:
     // invasion is led on the tactics dialog and the invasion screen. Then the planet is the
     // player's, or holds fewer people than before.
     // untilInvaded false: the troop ship is only sent.
-    void InvadeAnEnemyPlanet(classStarShip* ship, bool untilInvaded = true) {
+    void InvadeAnEnemyPlanet(classStarShip* ship, bool untilInvaded = true, classPlanet* chosen = nullptr) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
             classPlanet* capital = civ->GetCapitalPlanet(0);
@@ -752,6 +941,7 @@ protected:
             classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
             int32_t x = 0, y = 0;
             if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                (chosen == nullptr || planet == chosen) &&
                 ship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
                 ScriptedPlayer::MapScreenPoint(*planet, &x, &y) &&
                 (target == nullptr || planet->GetPopulation() < target->GetPopulation())) {
@@ -776,13 +966,48 @@ protected:
         const int32_t led = invasionsLed;
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
-            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+            ASSERT_NO_FATAL_FAILURE(SendAgainNextToThePlanet(ship, target));
+            if (invasionsLed == led) {
+                ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+            }
         }
         ASSERT_GT(invasionsLed, led) << "the troop ship did not invade in " << endTurns << " End Turns";
         EXPECT_TRUE(target->GetOwner() == g_currentPlayer || target->GetPopulation() < defenders)
             << target->GetName() << " was neither taken nor lost people: " << target->GetPopulation();
         std::printf("[ player ] %s after the invasion: owner %d, %d people\n", target->GetName().c_str(),
                     target->GetOwner(), target->GetPopulation());
+    }
+
+    // A ship that stands next to the planet it was sent at, its moves unused, is picked and sent
+    // at the planet again with a right click, which carries it in at once. (End Turn leaves such a
+    // ship standing with its moves and its orders, turn after turn.)
+    void SendAgainNextToThePlanet(classStarShip* ship, classPlanet* target) {
+        int32_t shipX = 0, shipY = 0, targetX = 0, targetY = 0;
+        if (ship->IsDestroyed() != 0 || ship->GetDistanceTo(target, kMetricChebyshev) > 1 || ship->nMovesLeft <= 0 ||
+            !ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY) ||
+            !ScriptedPlayer::MapScreenPoint(*target, &targetX, &targetY)) {
+            return;
+        }
+        std::printf("[ player ] %s stands next to %s: sent again\n", DescribeShip(*ship).c_str(),
+                    target->GetName().c_str());
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        ASSERT_NO_FATAL_FAILURE(PickShip(ship, shipX, shipY));
+        ASSERT_TRUE(player.RightClickMap(targetX, targetY));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMapBattle());
+    }
+
+    // The popups the order brought answered, and a battle shown on the map watched until it ends
+    // (the map takes no click while one plays).
+    void WaitForTheMapBattle() {
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+        ASSERT_TRUE(player.StepUntil(
+            [this] {
+                player.AnswerPopups(0, 1, &answered);
+                return g_bPreventMoveShip == 0;
+            },
+            kBattleFrames))
+            << "the battle on the map never ended";
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
     }
 
     // The ship bought, launched from the capital's orbit: it leaves the orbit for the map.
@@ -1012,6 +1237,32 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PutTheMoneyOnResearch());
     }
 
+    // The war as far as both whole games play it: an opponent left "Not yet met" is met by play;
+    // once the translator is known the player proposes a swap of technologies and a treaty in talks,
+    // reads the answers, and declares war; then learns weapons, designs a warship on the design
+    // screen (parts dragged onto the hull), buys it, launches it, picks it from the ships on its tile
+    // and sends it at the enemy, and watches the battle on the fleet battle screen; then learns
+    // invasion and designs a troop ship.
+    void PlayToTheTroopShip() {
+        ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
+        ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
+        ASSERT_NO_FATAL_FAILURE(LearnToTalk());
+        ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
+        ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
+        ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
+                                            [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
+        classStarShip* warship = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+            [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
+        EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
+        ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
+        ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
+        // The troop ship on the largest hull offered, with as many troop bays as it takes.
+        ASSERT_NO_FATAL_FAILURE(DesignAShip(
+            kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
+            [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }, true));
+    }
+
     int32_t enemy = -1;
     int32_t battlesWatched = 0;
     int32_t spiesPlaced = 0;
@@ -1030,66 +1281,31 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ReportTurns();
 }
 
-// The war's beginning: an opponent left "Not yet met" is met by play; once the translator is known
-// the player proposes a swap of technologies and a treaty in talks, reads the answers, and
-// declares war; then learns weapons, designs a warship on the design screen, buys it, launches it
-// from the capital, picks it from the ships on its tile and sends it at the enemy, and watches the
-// battle on the fleet battle screen; then learns invasion, designs a troop ship, buys it, launches
-// it with troops aboard and sends it at an enemy planet.
+// The war to its first troop ship at an enemy planet: after the opening above, a fleet of warships
+// bought one by one, gathered on one tile and formed by hand on the "Objects Here" panel clears the
+// nearest enemy planet's orbit of its defender; a troop ship of the player's design is bought,
+// launched with troops aboard and sent at the planet.
 TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndATroopShipSent) {
-    ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
-    ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
-    ASSERT_NO_FATAL_FAILURE(LearnToTalk());
-    ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
-    // Weapons learned, a warship designed on the design screen and bought, and sent to fight.
-    ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
-    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
-                                        [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
-    classStarShip* warship = nullptr;
-    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
-    EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
+    ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy(1, false));
     EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
-    ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
-    ASSERT_NO_FATAL_FAILURE(
-        DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
-                    [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
-    classStarShip* troopShip = nullptr;
-    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; }, "troop-ship", &troopShip));
-    EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
-        << "the troop ship designed carries no troops";
-    ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, false));
     ReportTurns();
 }
 
-// The whole war, written against the player's hands but not yet seen through to its end: the troop
-// ship sent at the enemy's planet (Stillmere, turn 73) leads no invasion within 20 End Turns; the
-// invasions, the conquest, the end summary and the new game after it were not played here.
+// The whole war: on from the first troop ship, invading the enemy's planets one after another
+// until the enemy holds none; the game ends with its summary, and a new game starts from the title.
+// Not yet played through: the troop ship sent at the enemy's planet (Stillmere, turn 82, its orbit
+// cleared by the fleet, no defender left) stops on the tile next to it and never enters: it keeps
+// its moves (2/2) and its orders turn after turn, and a right click at the planet each turn does not
+// carry it in either; no invasion comes in 20 End Turns.
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
-    ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
-    ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
-    ASSERT_NO_FATAL_FAILURE(LearnToTalk());
-    ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
-    // Weapons, then troop ships.
-    ASSERT_NO_FATAL_FAILURE(Research("Mass Driver Theory", kMostTurnsToResearch));
-    ASSERT_NO_FATAL_FAILURE(DesignAShip(kWarshipDesign, "SDesign_Weapons_Button", 'W', kWarshipWeapons,
-                                        [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }));
-    classStarShip* warship = nullptr;
-    ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-        [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &warship));
-    EXPECT_GT(warship->pShipType->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
-    ASSERT_NO_FATAL_FAILURE(FightABattle(warship));
-    ASSERT_NO_FATAL_FAILURE(Research("Planetary Invasion", kMostTurnsToResearch));
-    ASSERT_NO_FATAL_FAILURE(
-        DesignAShip(kTroopShipDesign, "SDesign_Modules_Button", 'P', kTroopBays,
-                    [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }));
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
     ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
-    // While the war went on, a spy was placed, and the council met once a year with the enemy known.
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
     EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
+    EXPECT_GT(invasionsLed, 0) << "no invasion was led";
+    ReportTurns();
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     // A new game from the title after the war.
     ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
