@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,70 @@ ComputerTestGameSetup PlayersGameSetup() {
     return setup;
 }
 constexpr int32_t kMostTurns = 6;
+
+// The player's small game watched on the map (the map view shows the whole galaxy, so the player
+// sees every step), driven frame by frame as the turn driver runs it.
+class WatchedGame {
+public:
+    explicit WatchedGame(IPopupHooks* popups = nullptr) : game(PlayersGameSetup()), galaxy(game.Galaxy()) {
+        ModelServices services = Services();
+        services.turn = &turnHooks;
+        if (popups != nullptr) {
+            services.popups = popups;
+        }
+        scoped.emplace(services);
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
+        mapper->SetViewRect(0, worldEdge, worldEdge, 0);
+    }
+
+    classCivilization* Player() { return galaxy.civs[static_cast<size_t>(g_currentPlayer)]; }
+
+    // A new ship of the player's, of the first design that is wanted, standing on the tile with its
+    // moves; null when no design is.
+    classStarShip* NewShipAt(int32_t column, int32_t row, const std::function<bool(classStarShip&)>& wanted) {
+        for (QVLinkedList* node = galaxy.shipTypes; node != nullptr; node = node->GetNext()) {
+            classStarShip* made = galaxy.CreateShip(static_cast<classShipTypes*>(node), g_currentPlayer, nullptr);
+            if (made != nullptr && made->CalcTotalMoves() > 0 && wanted(*made)) {
+                made->SetActive(1);
+                made->MoveToTile(column, row);
+                made->UpdateSector();
+                made->nMovesLeft = made->CalcTotalMoves();
+                return made;
+            }
+        }
+        return nullptr;
+    }
+
+    // End Turn pressed and played out until the next turn comes; false when it never does.
+    bool EndTurnUntilTheNextComes() {
+        const int32_t start = galaxy.turn;
+        galaxy.RequestNextTurn();
+        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
+            game.Frame();
+        }
+        return galaxy.turn == start + 1;
+    }
+
+    // End Turn played out, and the next turn's beginning until End Turn shows again.
+    bool EndTurn() {
+        if (!EndTurnUntilTheNextComes()) {
+            return false;
+        }
+        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
+            game.Frame();
+        }
+        turnHooks.calls.clear();
+        return true;
+    }
+
+    ComputerTestGame game;
+    classGalaxy& galaxy;
+    SelectionTurnHooks turnHooks;
+
+private:
+    std::optional<ScopedModelServices> scoped;
+};
 
 // How the player's warship meets the enemy colony at the end of its route.
 struct ColonyCase {
@@ -197,35 +263,16 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
 // The sweep passes over tiles the ship cannot end its move on, and a ship stopped again and again
 // within a turn rests until the next one.
 TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
-    ComputerTestGame game(PlayersGameSetup());
-    classGalaxy& galaxy = game.Galaxy();
-    SelectionTurnHooks turnHooks;
-    ModelServices services = Services();
-    services.turn = &turnHooks;
-    ScopedModelServices scoped(services);
-
-    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    WatchedGame watched;
+    classGalaxy& galaxy = watched.galaxy;
+    classCivilization* player = watched.Player();
     ASSERT_NE(player, nullptr);
     classPlanet* capital = player->GetCapitalPlanet(0);
     ASSERT_NE(capital, nullptr);
-    classStarShip* ship = nullptr;
-    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && ship == nullptr; node = node->GetNext()) {
-        auto* design = static_cast<classShipTypes*>(node);
-        classStarShip* made = galaxy.CreateShip(design, g_currentPlayer, nullptr);
-        if (made != nullptr && made->HasAbility(kShipAbilitySurvey) == 0 && !made->CanConstructStarbase() &&
-            made->CalcTotalMoves() > 0) {
-            ship = made;
-        }
-    }
+    classStarShip* ship = watched.NewShipAt(capital->GetTileX() + 1, capital->GetTileY() + 1, [](classStarShip& made) {
+        return made.HasAbility(kShipAbilitySurvey) == 0 && !made.CanConstructStarbase();
+    });
     ASSERT_NE(ship, nullptr) << "a design that can neither survey nor build";
-    CSectorMapper* mapper = GetGlobalSectorMapper();
-    ship->SetActive(1);
-    ship->MoveToTile(capital->GetTileX() + 1, capital->GetTileY() + 1);
-    ship->UpdateSector();
-    ship->nMovesLeft = ship->CalcTotalMoves();
-    // The map view shows the whole galaxy: the player watches the ship's moves, step by step.
-    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
-    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
 
     // The tile the sweep goes for first gets an anomaly.
     ship->SectorSweepStep();
@@ -251,16 +298,7 @@ TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
     galaxy.SelectShip(ship);
     // Turns enough for the ship to come beside the anomaly's tile and stay there.
     for (int32_t turn = 0; turn < 8; ++turn) {
-        const int32_t start = galaxy.turn;
-        galaxy.RequestNextTurn();
-        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
-            game.Frame();
-        }
-        ASSERT_EQ(galaxy.turn, start + 1) << "the turn never ended (turn " << turn << ")";
-        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
-            game.Frame();
-        }
-        turnHooks.calls.clear();
+        ASSERT_TRUE(watched.EndTurn()) << "the turn never ended (turn " << turn << ")";
         EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
     }
     EXPECT_TRUE(ship->bSectorSweep) << "the sweep goes on";
@@ -270,35 +308,20 @@ TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
 // a technology the player lacks: the player is told once and the truck stops improving, where it
 // used to choose the same field again at each step of the watched turn, asking again and again.
 TEST(ShipHoldingTurn, ATruckOnAFieldItLacksTheTechnologyForAsksOnceAndStops) {
-    ComputerTestGame game(PlayersGameSetup());
-    classGalaxy& galaxy = game.Galaxy();
-    SelectionTurnHooks turnHooks;
     class MissingTechPopups : public IPopupHooks {
     public:
         void PromptMissingTechForImprovement(const std::string&, const std::string&) override { ++asked; }
         int32_t asked = 0;
     } popups;
-    ModelServices services = Services();
-    services.turn = &turnHooks;
-    services.popups = &popups;
-    ScopedModelServices scoped(services);
-
-    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    WatchedGame watched(&popups);
+    classCivilization* player = watched.Player();
     ASSERT_NE(player, nullptr);
-    classStarShip* truck = nullptr;
-    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && truck == nullptr; node = node->GetNext()) {
-        classStarShip* made = galaxy.CreateShip(static_cast<classShipTypes*>(node), g_currentPlayer, nullptr);
-        if (made != nullptr && made->IsSpaceTruck() && made->CalcTotalMoves() > 0) {
-            truck = made;
-        }
-    }
-    ASSERT_NE(truck, nullptr) << "a space truck design";
     // The field automatic improvement chooses from the player's capital.
     classPlanet* capital = player->GetCapitalPlanet(0);
     ASSERT_NE(capital, nullptr);
-    truck->SetActive(1);
-    truck->MoveToTile(capital->GetTileX(), capital->GetTileY());
-    truck->UpdateSector();
+    classStarShip* truck = watched.NewShipAt(capital->GetTileX(), capital->GetTileY(),
+                                             [](classStarShip& made) { return made.IsSpaceTruck(); });
+    ASSERT_NE(truck, nullptr) << "a space truck design";
     CAsteroidField* field = truck->FindAsteroidFieldToImprove(1, 1);
     ASSERT_NE(field, nullptr);
     field->SetMiningKind(truck->GetDefaultTruckImprovement());
@@ -306,24 +329,11 @@ TEST(ShipHoldingTurn, ATruckOnAFieldItLacksTheTechnologyForAsksOnceAndStops) {
         << "the field's mining needs a technology the player lacks";
     truck->MoveToTile(field->GetTileX(), field->GetTileY());
     truck->UpdateSector();
-    truck->nMovesLeft = truck->CalcTotalMoves();
-    CSectorMapper* mapper = GetGlobalSectorMapper();
-    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
-    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
     truck->SetAutoImprove(true);
-    galaxy.SelectShip(truck);
+    watched.galaxy.SelectShip(truck);
 
     for (int32_t turn = 0; turn < 2; ++turn) {
-        const int32_t start = galaxy.turn;
-        galaxy.RequestNextTurn();
-        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
-            game.Frame();
-        }
-        ASSERT_EQ(galaxy.turn, start + 1) << "the turn never ended (turn " << turn << ")";
-        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
-            game.Frame();
-        }
-        turnHooks.calls.clear();
+        ASSERT_TRUE(watched.EndTurn()) << "the turn never ended (turn " << turn << ")";
     }
     EXPECT_EQ(popups.asked, 1) << "the player is told once";
     EXPECT_FALSE(truck->bAutoImprove);
@@ -336,55 +346,28 @@ TEST(ShipHoldingTurn, ATruckOnAFieldItLacksTheTechnologyForAsksOnceAndStops) {
 // the turn. (A ship the turn's queue had dropped was left half-way and stood where it had been; the
 // soak's seed 7401 reaches that through the whole program.)
 TEST(ShipHoldingTurn, AStepUnderWayAtEndTurnArrives) {
-    ComputerTestGame game(PlayersGameSetup());
-    classGalaxy& galaxy = game.Galaxy();
-    SelectionTurnHooks turnHooks;
-    ModelServices services = Services();
-    services.turn = &turnHooks;
-    ScopedModelServices scoped(services);
-
-    classCivilization* player = galaxy.civs[static_cast<size_t>(g_currentPlayer)];
+    WatchedGame watched;
+    classGalaxy& galaxy = watched.galaxy;
+    classCivilization* player = watched.Player();
     ASSERT_NE(player, nullptr);
     classPlanet* capital = player->GetCapitalPlanet(0);
     ASSERT_NE(capital, nullptr);
-    classStarShip* ship = nullptr;
-    for (QVLinkedList* node = galaxy.shipTypes; node != nullptr && ship == nullptr; node = node->GetNext()) {
-        classStarShip* made = galaxy.CreateShip(static_cast<classShipTypes*>(node), g_currentPlayer, nullptr);
-        if (made != nullptr && !made->IsStarbase() && made->CalcTotalMoves() > 0 && made->CalcTotalMoves() < 6) {
-            ship = made;
-        }
-    }
+    classStarShip* ship = watched.NewShipAt(capital->GetTileX(), capital->GetTileY(), [](classStarShip& made) {
+        return !made.IsStarbase() && made.CalcTotalMoves() < 6;
+    });
     ASSERT_NE(ship, nullptr);
-    CSectorMapper* mapper = GetGlobalSectorMapper();
-    const int32_t worldEdge = static_cast<int32_t>(mapper->GetSectorsAcross()) * 1500;
-    mapper->SetViewRect(0, worldEdge, worldEdge, 0);
-    ship->SetActive(1);
-    ship->MoveToTile(capital->GetTileX(), capital->GetTileY());
-    ship->UpdateSector();
-    ship->nMovesLeft = ship->CalcTotalMoves();
     // A destination farther than two turns' moves, in whichever direction the map leaves room.
     const int32_t reach = 2 * ship->CalcTotalMoves() + 3;
-    const int32_t column = capital->GetTileX() + (capital->GetTileX() + reach < mapper->GetTilesAcross() ? reach : -reach);
+    const int32_t tilesAcross = GetGlobalSectorMapper()->GetTilesAcross();
+    const int32_t column = capital->GetTileX() + (capital->GetTileX() + reach < tilesAcross ? reach : -reach);
     const int32_t row = capital->GetTileY();
     ASSERT_EQ(ship->HeadForTile(column, row), 0);
-    const auto endTurn = [&]() {
-        const int32_t start = galaxy.turn;
-        galaxy.RequestNextTurn();
-        for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
-            game.Frame();
-        }
-        ASSERT_EQ(galaxy.turn, start + 1);
-        for (int64_t i = 0; i < kTurnFrames && turnHooks.Count("SetTurnControls 0") == 0; ++i) {
-            game.Frame();
-        }
-        turnHooks.calls.clear();
-    };
-    ASSERT_NO_FATAL_FAILURE(endTurn());
+    ASSERT_TRUE(watched.EndTurn());
     ASSERT_TRUE(ship->HasOrders()) << "still on its way";
 
     galaxy.SelectShip(ship);
     for (int64_t i = 0; i < kTurnFrames && !(ship->nMovesLeft == 0 && ship->HasStartedStep()); ++i) {
-        game.Frame();
+        watched.game.Frame();
     }
     ASSERT_TRUE(ship->nMovesLeft == 0 && ship->HasStartedStep()) << "the last move's step is under way";
     const int32_t fromColumn = ship->GetTileX();
@@ -392,14 +375,48 @@ TEST(ShipHoldingTurn, AStepUnderWayAtEndTurnArrives) {
     const int32_t before = ship->GetDistanceToTile(column, row, kMetricChebyshev);
 
     // Looked at as the next turn comes: the step ended before the turn did.
-    const int32_t start = galaxy.turn;
-    galaxy.RequestNextTurn();
-    for (int64_t i = 0; i < kTurnFrames && galaxy.turn == start; ++i) {
-        game.Frame();
-    }
-    ASSERT_EQ(galaxy.turn, start + 1);
+    ASSERT_TRUE(watched.EndTurnUntilTheNextComes());
     EXPECT_FALSE(ship->HasStartedStep()) << "the step is not left half done";
     EXPECT_FALSE(ship->GetTileX() == fromColumn && ship->GetTileY() == fromRow) << "the ship left the step's tile";
     EXPECT_EQ(ship->GetDistanceToTile(column, row, kMetricChebyshev), before - 1) << "the step under way arrives";
     EXPECT_TRUE(ship->HasOrders()) << "the ship goes on next turn";
+}
+
+// The player's troop ship beside an undefended planet of an empire at war with the player, sent at
+// the planet: its step toward the planet brings the invasion screen. (The war game's troop ship,
+// sent through the map's clicks, stops beside its planet instead: that path is still to be found.)
+TEST(ShipHoldingTurn, ATroopShipSentAtAnUndefendedEnemyPlanetBesideItInvades) {
+    class InvasionPopups : public IPopupHooks {
+    public:
+        bool ShowInvasionScreen(classPlanet* planet, classStarShip*) override {
+            invaded = planet;
+            return true;
+        }
+        classPlanet* invaded = nullptr;
+    } popups;
+    WatchedGame watched(&popups);
+    classGalaxy& galaxy = watched.galaxy;
+    classCivilization* player = watched.Player();
+    ASSERT_NE(player, nullptr);
+    classStarShip* ship =
+        watched.NewShipAt(0, 0, [](classStarShip& made) { return made.HasAbility(kShipAbilityTroops) != 0; });
+    ASSERT_NE(ship, nullptr) << "a troop ship design";
+    classPlanet* target = nullptr;
+    for (classPlanet* planet : galaxy.planets) {
+        if (target == nullptr && planet != nullptr && planet->GetOwner() >= 0 &&
+            planet->GetOwner() != g_currentPlayer && planet->GetOwner() < kMaxMajorCivs && !planet->HasDefenses() &&
+            ship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), true)) {
+            target = planet;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "an undefended planet of another empire in the ship's range";
+    player->DeclareWarOn(target->GetOwner());
+    ship->MoveToTile(target->GetTileX() + 1, target->GetTileY());
+    ship->UpdateSector();
+    ASSERT_TRUE(ship->OrderMoveTo(target->GetPosition(), galaxy.turn));
+    galaxy.SelectShip(ship);
+    for (int64_t i = 0; i < 2000 && popups.invaded == nullptr; ++i) {
+        watched.game.Frame();
+    }
+    EXPECT_EQ(popups.invaded, target);
 }

@@ -657,6 +657,21 @@ protected:
         std::printf("[ player ] popups answered: %s\n", names.c_str());
     }
 
+    // Steps frames until the map's camera has kept its distance for a while (the wheel's zoom glides).
+    void WaitForTheZoomToRest() {
+        ICamera* camera = GetGameScreen()->GetMapView()->GetCamera();
+        float distance = -1.0f;
+        int32_t stillFrames = 0;
+        ASSERT_TRUE(player.StepUntil(
+            [&] {
+                stillFrames = camera->GetDistance() == distance ? stillFrames + 1 : 0;
+                distance = camera->GetDistance();
+                return stillFrames >= kStillFrames;
+            },
+            kTurnFrames))
+            << "the map's zoom never came to rest";
+    }
+
     // A ship of the player's (not a colony ship) that a click on the map reaches, with an empty
     // tile in its range more than two turns of moves away (more than three where one shows) that
     // shows on the screen; null when none.
@@ -710,17 +725,7 @@ protected:
         }
         ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
         // The wheel's zoom glides on for a while: the player aims once the map stands still.
-        ICamera* camera = GetGameScreen()->GetMapView()->GetCamera();
-        float distance = -1.0f;
-        int32_t stillFrames = 0;
-        ASSERT_TRUE(player.StepUntil(
-            [&] {
-                stillFrames = camera->GetDistance() == distance ? stillFrames + 1 : 0;
-                distance = camera->GetDistance();
-                return stillFrames >= kStillFrames;
-            },
-            kTurnFrames))
-            << "the map's zoom never came to rest";
+        ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
         ship = ShipWithTargetOnScreen(*mapper, &shipX, &shipY, &column, &row, &targetX, &targetY);
         ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
         std::printf("[ player ] sending %s to %d,%d\n", DescribeShip(*ship).c_str(), column, row);

@@ -289,20 +289,10 @@ protected:
     // the player looks for shows.
     void ZoomOutUntil(const std::function<bool()>& shown) {
         const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
-        ICamera* camera = GetGameScreen()->GetMapView()->GetCamera();
         for (int32_t notches = 0; notches < kMostZoomNotches && !shown(); ++notches) {
             ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
             player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
-            float distance = -1.0f;
-            int32_t stillFrames = 0;
-            ASSERT_TRUE(player.StepUntil(
-                [&] {
-                    stillFrames = camera->GetDistance() == distance ? stillFrames + 1 : 0;
-                    distance = camera->GetDistance();
-                    return stillFrames >= kStillFrames;
-                },
-                kTurnFrames))
-                << "the map's zoom never came to rest";
+            ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
         }
         player.Shot("map-zoomed-out");
         ASSERT_TRUE(shown()) << "the map zoomed out to its farthest does not show what the player looks for";
