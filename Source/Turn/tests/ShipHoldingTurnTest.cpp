@@ -80,6 +80,7 @@ public:
     }
 
     classCivilization* Player() { return galaxy.civs[static_cast<size_t>(g_currentPlayer)]; }
+    classPlanet* Capital() { return Player() != nullptr ? Player()->GetCapitalPlanet(0) : nullptr; }
 
     // A new ship of the player's, of the first design that is wanted, standing on the tile with its
     // moves; null when no design is.
@@ -265,9 +266,7 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
 TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
     WatchedGame watched;
     classGalaxy& galaxy = watched.galaxy;
-    classCivilization* player = watched.Player();
-    ASSERT_NE(player, nullptr);
-    classPlanet* capital = player->GetCapitalPlanet(0);
+    classPlanet* capital = watched.Capital();
     ASSERT_NE(capital, nullptr);
     classStarShip* ship = watched.NewShipAt(capital->GetTileX() + 1, capital->GetTileY() + 1, [](classStarShip& made) {
         return made.HasAbility(kShipAbilitySurvey) == 0 && !made.CanConstructStarbase();
@@ -348,9 +347,7 @@ TEST(ShipHoldingTurn, ATruckOnAFieldItLacksTheTechnologyForAsksOnceAndStops) {
 TEST(ShipHoldingTurn, AStepUnderWayAtEndTurnArrives) {
     WatchedGame watched;
     classGalaxy& galaxy = watched.galaxy;
-    classCivilization* player = watched.Player();
-    ASSERT_NE(player, nullptr);
-    classPlanet* capital = player->GetCapitalPlanet(0);
+    classPlanet* capital = watched.Capital();
     ASSERT_NE(capital, nullptr);
     classStarShip* ship = watched.NewShipAt(capital->GetTileX(), capital->GetTileY(), [](classStarShip& made) {
         return !made.IsStarbase() && made.CalcTotalMoves() < 6;
