@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <vector>
 
 namespace {
 // Sums over the members held to the 32-bit range: members read from a damaged file can carry
@@ -26,6 +27,20 @@ int32_t ElementOrSum(const std::array<float, 3>& values, int32_t index) {
     }
     return SumOf(values);
 }
+// The indexes 0..count-1 with the lead's (when there is one) moved to the end.
+std::vector<size_t> LeadLastOrder(size_t count, int32_t lead) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < count; ++i) {
+        if (static_cast<int32_t>(i) != lead) {
+            order.push_back(i);
+        }
+    }
+    if (lead >= 0) {
+        order.push_back(static_cast<size_t>(lead));
+    }
+    return order;
+}
+
 } // namespace
 
 void CFleet::RecalcStats() {
@@ -63,15 +78,7 @@ void CFleet::RecalcStats() {
     }
 
     // Every member but the lead, then the lead last, so its moves merge after the others'.
-    std::vector<size_t> order;
-    for (size_t i = 0; i < vecMembers.size(); ++i) {
-        if (static_cast<int32_t>(i) != lead) {
-            order.push_back(i);
-        }
-    }
-    if (lead >= 0) {
-        order.push_back(static_cast<size_t>(lead));
-    }
+    const std::vector<size_t> order = LeadLastOrder(vecMembers.size(), lead);
     int32_t sensor = -1;
     for (size_t i : order) {
         classStarShip* member = vecMembers[i];
@@ -186,15 +193,7 @@ int32_t CFleet::MovesLeftWithout(const classStarShip* leaving) const {
             lead = static_cast<int32_t>(i);
         }
     }
-    std::vector<size_t> order;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (static_cast<int32_t>(i) != lead) {
-            order.push_back(i);
-        }
-    }
-    if (lead >= 0) {
-        order.push_back(static_cast<size_t>(lead));
-    }
+    const std::vector<size_t> order = LeadLastOrder(rest.size(), lead);
     int32_t movesLeft = -1;
     int32_t totalMoves = nTotalMoves;
     for (size_t i : order) {
