@@ -1,11 +1,13 @@
 // Measurements made in a child process of their own (the first of something in a process, a
-// program's start), handed back to the benchmark as two figures through a pipe.
+// program's start), handed back to the benchmark as a few figures through a pipe.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <ctime>
 
 namespace benchsupport {
@@ -17,14 +19,22 @@ inline double ClockMs(clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
-// Writes the two figures to the pipe: true when both went.
-inline bool WriteFigures(int pipeFd, const double (&figures)[2]) {
+// The process's page faults so far: on a virtual machine each first touch of a page costs
+// microseconds, so the count tells fresh memory apart from reused.
+inline double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// Writes the figures to the pipe: true when all went.
+template <size_t N> bool WriteFigures(int pipeFd, const double (&figures)[N]) {
     return write(pipeFd, figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
 }
 
-// start(writeFd) makes the child, which writes its two figures to writeFd (WriteFigures), and
-// answers its process id (or -1). True when the child wrote both figures and ended with status 0.
-template <class Start> bool RunChildForFigures(Start&& start, double (&figures)[2]) {
+// start(writeFd) makes the child, which writes its figures to writeFd (WriteFigures), and answers
+// its process id (or -1). True when the child wrote all figures and ended with status 0.
+template <class Start, size_t N> bool RunChildForFigures(Start&& start, double (&figures)[N]) {
     int ends[2];
     if (pipe(ends) != 0) {
         return false;

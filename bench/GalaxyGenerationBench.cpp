@@ -48,8 +48,9 @@ bool g_generatedInThisProcess = false;
 
 // Each pass forks a child from this process, which has loaded the content and never generated a
 // galaxy: the child makes its first galaxy, as the program's first new game does (its memory
-// fresh, nothing warmed by an earlier generation), and hands back its wall and CPU time. The time
-// column is the child's wall time; cpu_ms is the child's CPU time (all its threads).
+// fresh, nothing warmed by an earlier generation), and hands back its wall and CPU time and page
+// faults. The time column is the child's wall time; cpu_ms is the child's CPU time (all its
+// threads), faults its page faults during the generation.
 void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
     if (g_generatedInThisProcess) {
         state.SkipWithError("a galaxy was generated before in this process: run this benchmark first");
@@ -58,9 +59,10 @@ void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
     Content();
     const NewGameSetup setup = SetupOfSize(static_cast<int32_t>(state.range(0)));
     double cpuMs = 0.0;
+    double faults = 0.0;
     int64_t passes = 0;
     for (auto _ : state) {
-        double spent[2] = {0.0, 0.0};
+        double spent[3] = {0.0, 0.0, 0.0};
         const bool measured = benchsupport::RunChildForFigures(
             [&setup](int pipeFd) {
                 std::fflush(nullptr);
@@ -70,9 +72,11 @@ void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
                     SeedRuntimeRandom(1);
                     const double startMs = benchsupport::ClockMs(CLOCK_MONOTONIC);
                     const double startCpuMs = benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+                    const double startFaults = benchsupport::PageFaults();
                     Content().Galaxy().CreateGalaxy(&setup);
-                    const double figures[2] = {benchsupport::ClockMs(CLOCK_MONOTONIC) - startMs,
-                                               benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID) - startCpuMs};
+                    const double figures[3] = {benchsupport::ClockMs(CLOCK_MONOTONIC) - startMs,
+                                               benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID) - startCpuMs,
+                                               benchsupport::PageFaults() - startFaults};
                     _exit(benchsupport::WriteFigures(pipeFd, figures) ? 0 : 1);
                 }
                 return child;
@@ -84,9 +88,11 @@ void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
         }
         state.SetIterationTime(spent[0] / 1000.0);
         cpuMs += spent[1];
+        faults += spent[2];
         ++passes;
     }
     state.counters["cpu_ms"] = passes > 0 ? cpuMs / static_cast<double>(passes) : 0.0;
+    state.counters["faults"] = passes > 0 ? faults / static_cast<double>(passes) : 0.0;
 }
 // Registered before BM_CreateGalaxy so that it runs first: the parent must never have generated.
 BENCHMARK(BM_CreateFirstGalaxyOfProcess)->Arg(6)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -3,12 +3,13 @@
 // the sector map and rebuilt for the layers flagged dirty.
 #pragma once
 
+#include "Galaxy/ZeroedCells.h"
+#include "Galaxy/ZocMap.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-class CZocMap;
 
 // Layers of the distance grid: one per civilization slot 0-13.
 constexpr int32_t kDistanceLayers = 14;
@@ -51,12 +52,22 @@ private:
     size_t CellIndex(int32_t column, int32_t row) const {
         return static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row);
     }
+    float ValueAt(size_t layer, size_t index) const;
 
-    // One plane of cells per layer, each addressed column first.
-    std::array<std::vector<float>, kDistanceLayers> m_layers;
-    // The layers with every value kNoDistance since they were last filled: clearing them again
-    // has nothing to do (a new game or a load sizes the grid, then rebuilds each layer).
-    std::array<bool, kDistanceLayers> m_layerClear{};
+    // One plane of cells per layer, each addressed column first. A cell keeps the bits of its
+    // distance exclusive-or those of kNoDistance, so that a cell of zero bytes is out of reach: a
+    // fresh plane needs no filling, and the parts of the map no source reaches are never touched.
+    std::array<ZeroedCells<uint32_t>, kDistanceLayers> m_layers;
+    // Per layer the cells written since the layer was last cleared: clearing a layer empties
+    // only those.
+    std::array<WrittenColumnRows, kDistanceLayers> m_written;
+    // Per layer the sources and reach it was last built from, while it holds that build.
+    struct Built {
+        bool valid = false;
+        int32_t reach = 0;
+        std::vector<ZocSourceTile> sources;
+    };
+    std::array<Built, kDistanceLayers> m_built;
     int32_t m_tilesAcross = 0;
     int32_t m_tilesDown = 0;
     std::array<int32_t, kDistanceLayers> m_radius{};

@@ -205,14 +205,35 @@ void CSectorMapper::RemoveAnomaly(XRObject* anomaly) {
 }
 
 std::vector<classStarShip*>* CSectorMapper::TileList(int32_t column, int32_t row) {
-    if (!IsTileInMap(column, row) || m_tileShips.empty()) {
+    if (!IsTileInMap(column, row) || m_tileShipBlocks.empty()) {
         return nullptr;
     }
-    return &m_tileShips[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)];
+    const auto sectorColumn = static_cast<uint32_t>(column) / m_tilesPerSectorAcross;
+    const auto sectorRow = static_cast<uint32_t>(row) / m_tilesPerSectorDown;
+    std::unique_ptr<TileShipBlock>& block =
+        m_tileShipBlocks[static_cast<size_t>(sectorColumn) * m_sectorsDown + sectorRow];
+    if (block == nullptr) {
+        block = std::make_unique<TileShipBlock>(static_cast<size_t>(m_tilesPerSectorAcross) * m_tilesPerSectorDown);
+    }
+    const uint32_t localColumn = static_cast<uint32_t>(column) % m_tilesPerSectorAcross;
+    const uint32_t localRow = static_cast<uint32_t>(row) % m_tilesPerSectorDown;
+    return &(*block)[static_cast<size_t>(localColumn) * m_tilesPerSectorDown + localRow];
 }
 
 const std::vector<classStarShip*>* CSectorMapper::TileList(int32_t column, int32_t row) const {
-    return const_cast<CSectorMapper*>(this)->TileList(column, row);
+    if (!IsTileInMap(column, row) || m_tileShipBlocks.empty()) {
+        return nullptr;
+    }
+    const auto sectorColumn = static_cast<uint32_t>(column) / m_tilesPerSectorAcross;
+    const auto sectorRow = static_cast<uint32_t>(row) / m_tilesPerSectorDown;
+    const std::unique_ptr<TileShipBlock>& block =
+        m_tileShipBlocks[static_cast<size_t>(sectorColumn) * m_sectorsDown + sectorRow];
+    if (block == nullptr) {
+        return &m_noTileShips;
+    }
+    const uint32_t localColumn = static_cast<uint32_t>(column) % m_tilesPerSectorAcross;
+    const uint32_t localRow = static_cast<uint32_t>(row) % m_tilesPerSectorDown;
+    return &(*block)[static_cast<size_t>(localColumn) * m_tilesPerSectorDown + localRow];
 }
 
 int32_t CSectorMapper::GetShipsAt(const Vec3& position, std::vector<classStarShip*>& out, int32_t owner,

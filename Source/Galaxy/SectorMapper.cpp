@@ -39,12 +39,8 @@ void CSectorMapper::Init(uint32_t tileWidth, uint32_t tileHeight, uint32_t tiles
     m_tilesDown = static_cast<int32_t>(m_sectorsDown * m_tilesPerSectorDown);
 
     const size_t tiles = static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown);
-    if (m_tileShips.empty() && m_spareTileShips.size() == tiles) {
-        m_tileShips.swap(m_spareTileShips);
-    } else {
-        m_tileShips.assign(tiles, {});
-    }
-    m_spareTileShips = {};
+    m_tileShipBlocks.clear();
+    m_tileShipBlocks.resize(static_cast<size_t>(m_sectorsAcross) * static_cast<size_t>(m_sectorsDown));
     m_tileQueued.assign(tiles, 0);
     m_tileSortQueue.clear();
     m_occupied.assign(tiles, 0);
@@ -71,12 +67,7 @@ void CSectorMapper::Clear() {
     }
     RebuildBucketSpans();
     ClearOccupiedTiles();
-    // The emptied lists are set aside for the next game's Init.
-    for (std::vector<classStarShip*>& ships : m_tileShips) {
-        std::vector<classStarShip*>().swap(ships);
-    }
-    m_spareTileShips.swap(m_tileShips);
-    m_tileShips = {};
+    m_tileShipBlocks.clear();
     m_tileQueued.assign(m_tileQueued.size(), 0);
     m_tileSortQueue.clear();
     std::lock_guard<std::mutex> lock(m_pathFinderLock);

@@ -421,11 +421,14 @@ private:
     // a search of the whole bucket, [bucket][row * sectors across + column]. Kept as entries are filed and erased;
     // built again from the buckets when the map is sized or emptied.
     std::array<std::vector<BucketSpan>, kBucketCount> m_bucketSpans;
-    // The ships standing on each tile, [column][row].
-    std::vector<std::vector<classStarShip*>> m_tileShips;
-    // The emptied tile lists Clear set aside, taken back by an Init of the same size: a new game
-    // then needs no fresh memory for them (taking fresh memory is what costs).
-    std::vector<std::vector<classStarShip*>> m_spareTileShips;
+    // The ships standing on each tile, one block of tile lists per sector
+    // ([sector column][sector row], each [column][row] within the sector), a block made when a
+    // ship first stands in its sector: most of a new map holds no ship, and a list per tile of
+    // the whole map would take megabytes of fresh memory.
+    using TileShipBlock = std::vector<std::vector<classStarShip*>>;
+    std::vector<std::unique_ptr<TileShipBlock>> m_tileShipBlocks;
+    // The list of a tile of the map in a sector without a block.
+    const std::vector<classStarShip*> m_noTileShips;
     std::deque<PathTile> m_tileSortQueue;
     std::vector<uint8_t> m_tileQueued;
 };

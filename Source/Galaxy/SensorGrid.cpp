@@ -12,7 +12,12 @@ void CSensorGrid::Init(int32_t tilesAcross, int32_t tilesDown, int32_t sectorSiz
     m_tilesAcross = std::max(tilesAcross, 0);
     m_tilesDown = std::max(tilesDown, 0);
     m_sources.clear();
-    m_cells.assign(static_cast<size_t>(m_tilesAcross) * m_tilesDown, Cell{});
+    const size_t cells = static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown);
+    if (m_cells.size() == cells) {
+        m_cells.ZeroRange(0, cells);
+    } else {
+        m_cells.Assign(cells);
+    }
     m_sectorSize = std::max(sectorSize, 1);
     m_sectorsAcross = m_tilesAcross / m_sectorSize;
     m_sectorsDown = m_tilesDown / m_sectorSize;

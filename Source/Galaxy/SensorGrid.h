@@ -2,6 +2,8 @@
 // now and whether any ever did, with per-sector explored bits and counts.
 #pragma once
 
+#include "Galaxy/ZeroedCells.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,7 +65,9 @@ private:
     size_t CellIndex(int32_t x, int32_t y) const { return static_cast<size_t>(x) * m_tilesDown + y; }
     size_t SectorIndex(int32_t sx, int32_t sy) const { return static_cast<size_t>(sx) * m_sectorsDown + sy; }
 
-    std::vector<Cell> m_cells; // x-major: all rows of column 0, then column 1, ...
+    // x-major: all rows of column 0, then column 1, ...; an empty cell is all zero bytes, so a
+    // fresh grid is touched only where a sensor reaches.
+    ZeroedCells<Cell> m_cells;
     std::vector<Source> m_sources;
     std::vector<uint8_t> m_sectorExplored;
     int32_t m_tilesAcross = 0;

@@ -61,33 +61,46 @@ CZocMap::CZocMap() {
 }
 
 void CZocMap::Resize(int32_t tilesAcross, int32_t tilesDown) {
-    m_tilesAcross = std::max(tilesAcross, 0);
-    m_tilesDown = std::max(tilesDown, 0);
-    if (m_tilesAcross == 0 || m_tilesDown == 0) {
-        m_cells.clear();
-        m_cells.shrink_to_fit();
-        m_cellsEmpty = true;
-        m_ownedCountsValid = false;
-        return;
-    }
+    const int32_t across = std::max(tilesAcross, 0);
+    const int32_t down = std::max(tilesDown, 0);
+    const size_t cells = static_cast<size_t>(across) * static_cast<size_t>(down);
     // Every cell starts empty; a map of the same size keeps its memory (rebuilt every update). A
-    // new game or a load sizes the map and then empties it again: the second pass over several
-    // megabytes of cells is skipped when nothing was written in between.
-    const size_t cells = static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown);
-    if (m_cellsEmpty && m_cells.size() == cells) {
+    // new game or a load sizes the map and then empties it again: the second pass is skipped when
+    // nothing was written in between.
+    if (cells != 0 && across == m_tilesAcross && down == m_tilesDown && m_owners.size() == cells) {
+        EmptyCells();
         return;
     }
-    m_cells.assign(cells, Cell{});
+    m_tilesAcross = across;
+    m_tilesDown = down;
+    m_owners.assign(cells, -1);
+    m_owners.shrink_to_fit();
+    m_borderBits.assign(cells, 0);
+    m_borderBits.shrink_to_fit();
+    m_influence.Assign(cells);
+    m_sourceCells.Assign(cells);
+    m_written.Reset(m_tilesAcross);
+    m_cellsEmpty = true;
+    m_ownedCountsValid = false;
+}
+
+void CZocMap::EmptyCells() {
+    if (m_cellsEmpty) {
+        return;
+    }
+    std::fill(m_owners.begin(), m_owners.end(), static_cast<int8_t>(-1));
+    std::fill(m_borderBits.begin(), m_borderBits.end(), static_cast<uint8_t>(0));
+    // Only the cells written hold anything: the rest of the grid stays untouched.
+    m_written.ZeroWritten([this](int32_t column, int32_t firstRow, int32_t rows) {
+        m_influence.ZeroRange(CellIndex(column, firstRow), static_cast<size_t>(rows));
+        m_sourceCells.ZeroRange(CellIndex(column, firstRow), static_cast<size_t>(rows));
+    });
     m_cellsEmpty = true;
     m_ownedCountsValid = false;
 }
 
 void CZocMap::Clear() {
-    if (!m_cellsEmpty) {
-        std::fill(m_cells.begin(), m_cells.end(), Cell{});
-        m_cellsEmpty = true;
-        m_ownedCountsValid = false;
-    }
+    EmptyCells();
     for (auto& sources : m_sources) {
         sources.clear();
     }
@@ -115,9 +128,11 @@ bool CZocMap::AddSource(int32_t column, int32_t row, int32_t layer, float streng
         return false;
     }
     CellsWritten();
-    Cell& cell = CellAt(column, row);
-    if (cell.sourceLayer == -1 || cell.sourceLayer == layer) {
-        const float change = strength - cell.sourceStrength;
+    m_written.Mark(column, column, row, row);
+    SourceCell& cell = m_sourceCells[CellIndex(column, row)];
+    const int32_t sourceLayer = cell.layerPlusOne - 1;
+    if (sourceLayer == -1 || sourceLayer == layer) {
+        const float change = strength - cell.strength;
         AddInfluence(column, row, layer, change, radius, true);
         if (change <= 0.0f) {
             RemoveFromSources(layer, column, row);
@@ -125,20 +140,20 @@ bool CZocMap::AddSource(int32_t column, int32_t row, int32_t layer, float streng
             AppendToSources(layer, column, row);
         }
     } else {
-        const int32_t previous = cell.sourceLayer;
-        AddInfluence(column, row, previous, -cell.sourceStrength, cell.sourceRadius, false);
+        const int32_t previous = sourceLayer;
+        AddInfluence(column, row, previous, -cell.strength, cell.radius, false);
         AddInfluence(column, row, layer, strength, radius, true);
         RemoveFromSources(previous, column, row);
         AppendToSources(layer, column, row);
     }
-    cell.sourceLayer = layer;
-    cell.sourceRadius = radius;
-    cell.sourceStrength = strength;
+    cell.layerPlusOne = layer + 1;
+    cell.radius = radius;
+    cell.strength = strength;
     return true;
 }
 
 void CZocMap::AddInfluence(int32_t column, int32_t row, int32_t layer, float strength, float radius, bool updateOwner) {
-    if (layer < 0 || layer >= kZocLayers || m_cells.empty() || std::isnan(radius)) {
+    if (layer < 0 || layer >= kZocLayers || m_owners.empty() || std::isnan(radius)) {
         return;
     }
     // A reach beyond the grid walks the same tiles as one across it, and stays a small integer.
@@ -154,57 +169,75 @@ void CZocMap::AddInfluence(int32_t column, int32_t row, int32_t layer, float str
     const int32_t lastColumn = std::min(column + reach, m_tilesAcross - 1);
     const int32_t firstRow = std::max(row - reach, 0);
     const int32_t lastRow = std::min(row + reach, m_tilesDown - 1);
+    if (firstColumn > lastColumn || firstRow > lastRow) {
+        return;
+    }
     for (int32_t c = firstColumn; c <= lastColumn; ++c) {
-        for (int32_t r = firstRow; r <= lastRow; ++r) {
-            const int32_t dx = c - column;
+        // The rows of the column inside the radius: only those are touched.
+        const int32_t dx = c - column;
+        int32_t first = firstRow;
+        while (first <= lastRow && static_cast<float>(dx * dx + (first - row) * (first - row)) > radiusSquared) {
+            ++first;
+        }
+        int32_t last = lastRow;
+        while (last >= first && static_cast<float>(dx * dx + (last - row) * (last - row)) > radiusSquared) {
+            --last;
+        }
+        if (first > last) {
+            continue;
+        }
+        m_written.Mark(c, c, first, last);
+        m_influence.PrepareWrite(CellIndex(c, first), static_cast<size_t>(last - first + 1));
+        for (int32_t r = first; r <= last; ++r) {
             const int32_t dy = r - row;
             const float q = static_cast<float>(dx * dx + dy * dy);
             if (q > radiusSquared) {
                 continue;
             }
             const float f = ((radiusSquared - q) / radiusSquared) * 2.0f;
-            Cell& cell = CellAt(c, r);
-            float& value = cell.influence[static_cast<size_t>(layer)];
+            const size_t index = CellIndex(c, r);
+            Influence& influence = m_influence[index];
+            float& value = influence[static_cast<size_t>(layer)];
             value = value + strength * f * f;
             if (value < 0.0f) {
                 value = 0.0f;
             }
             if (updateOwner) {
-                UpdateTileOwner(cell);
+                m_owners[index] = static_cast<int8_t>(OwnerOfInfluence(influence));
             }
         }
     }
 }
 
-void CZocMap::UpdateTileOwner(Cell& cell) {
+int32_t CZocMap::OwnerOfInfluence(const Influence& influence) {
     int32_t best = 0;
     for (int32_t layer = 1; layer < kZocLayers; ++layer) {
-        if (cell.influence[static_cast<size_t>(layer)] > cell.influence[static_cast<size_t>(best)]) {
+        if (influence[static_cast<size_t>(layer)] > influence[static_cast<size_t>(best)]) {
             best = layer;
         }
     }
-    cell.owner = cell.influence[static_cast<size_t>(best)] < kZocMinOwnerInfluence ? -1 : best;
+    return influence[static_cast<size_t>(best)] < kZocMinOwnerInfluence ? -1 : best;
 }
 
 void CZocMap::ComputeBorders() {
     CellsWritten();
-    for (int32_t c = 0; c < m_tilesAcross && !m_cells.empty(); ++c) {
+    for (int32_t c = 0; c < m_tilesAcross && !m_owners.empty(); ++c) {
         for (int32_t r = 0; r < m_tilesDown; ++r) {
-            Cell& cell = CellAt(c, r);
+            const int32_t owner = m_owners[CellIndex(c, r)];
             int32_t bits = 0;
-            if (GetOwner(c, r + 1) != cell.owner) {
+            if (GetOwner(c, r + 1) != owner) {
                 bits |= kBorderNextRow;
             }
-            if (GetOwner(c + 1, r) != cell.owner) {
+            if (GetOwner(c + 1, r) != owner) {
                 bits |= kBorderNextColumn;
             }
-            if (GetOwner(c, r - 1) != cell.owner) {
+            if (GetOwner(c, r - 1) != owner) {
                 bits |= kBorderPreviousRow;
             }
-            if (GetOwner(c - 1, r) != cell.owner) {
+            if (GetOwner(c - 1, r) != owner) {
                 bits |= kBorderPreviousColumn;
             }
-            cell.borderBits = bits;
+            m_borderBits[CellIndex(c, r)] = static_cast<uint8_t>(bits);
         }
     }
 }
@@ -267,11 +300,11 @@ void CZocMap::BuildOutline(int32_t layer) {
     std::list<Polyline>& outlines = m_outlines[static_cast<size_t>(layer)];
     outlines.clear();
     Polyline queue;
-    for (int32_t c = 0; c < m_tilesAcross && !m_cells.empty(); ++c) {
+    for (int32_t c = 0; c < m_tilesAcross && !m_owners.empty(); ++c) {
         for (int32_t r = 0; r < m_tilesDown; ++r) {
-            const Cell& cell = CellAt(c, r);
-            if (cell.owner == layer) {
-                AppendBorderPoints(cell.borderBits, c, r, queue);
+            const size_t index = CellIndex(c, r);
+            if (m_owners[index] == layer) {
+                AppendBorderPoints(m_borderBits[index], c, r, queue);
             }
         }
     }
@@ -284,11 +317,12 @@ void CZocMap::BuildAllOutlines() {
     // One walk over the cells fills every layer's border points in the order BuildOutline takes
     // them (column by column), instead of a walk per layer.
     std::vector<Polyline> queues(static_cast<size_t>(kZocLayers));
-    for (int32_t c = 0; c < m_tilesAcross && !m_cells.empty(); ++c) {
+    for (int32_t c = 0; c < m_tilesAcross && !m_owners.empty(); ++c) {
         for (int32_t r = 0; r < m_tilesDown; ++r) {
-            const Cell& cell = CellAt(c, r);
-            if (cell.owner >= 0 && cell.owner < kZocLayers) {
-                AppendBorderPoints(cell.borderBits, c, r, queues[static_cast<size_t>(cell.owner)]);
+            const size_t index = CellIndex(c, r);
+            const int32_t owner = m_owners[index];
+            if (owner >= 0 && owner < kZocLayers) {
+                AppendBorderPoints(m_borderBits[index], c, r, queues[static_cast<size_t>(owner)]);
             }
         }
     }
@@ -306,9 +340,9 @@ std::array<int64_t, kZocLayers> CZocMap::CountOwnedTiles() const {
     std::lock_guard<std::mutex> lock(m_ownedCountsLock);
     if (!m_ownedCountsValid) {
         m_ownedCounts.fill(0);
-        for (const Cell& cell : m_cells) {
-            if (cell.owner >= 0 && cell.owner < kZocLayers) {
-                ++m_ownedCounts[static_cast<size_t>(cell.owner)];
+        for (const int8_t owner : m_owners) {
+            if (owner >= 0 && owner < kZocLayers) {
+                ++m_ownedCounts[static_cast<size_t>(owner)];
             }
         }
         m_ownedCountsValid = true;
@@ -317,26 +351,26 @@ std::array<int64_t, kZocLayers> CZocMap::CountOwnedTiles() const {
 }
 
 int32_t CZocMap::GetOwner(int32_t column, int32_t row) const {
-    return InGrid(column, row) ? CellAt(column, row).owner : -1;
+    return InGrid(column, row) ? m_owners[CellIndex(column, row)] : -1;
 }
 
 float CZocMap::GetInfluence(int32_t column, int32_t row, int32_t layer) const {
     if (!InGrid(column, row) || layer < 0 || layer >= kZocLayers) {
         return 0.0f;
     }
-    return CellAt(column, row).influence[static_cast<size_t>(layer)];
+    return m_influence[CellIndex(column, row)][static_cast<size_t>(layer)];
 }
 
 float CZocMap::GetSourceRadius(int32_t column, int32_t row) const {
-    return InGrid(column, row) ? CellAt(column, row).sourceRadius : 0.0f;
+    return InGrid(column, row) ? m_sourceCells[CellIndex(column, row)].radius : 0.0f;
 }
 
 float CZocMap::GetSourceStrength(int32_t column, int32_t row) const {
-    return InGrid(column, row) ? CellAt(column, row).sourceStrength : 0.0f;
+    return InGrid(column, row) ? m_sourceCells[CellIndex(column, row)].strength : 0.0f;
 }
 
 int32_t CZocMap::GetBorderBits(int32_t column, int32_t row) const {
-    return InGrid(column, row) ? CellAt(column, row).borderBits : 0;
+    return InGrid(column, row) ? m_borderBits[CellIndex(column, row)] : 0;
 }
 
 const std::list<Polyline>& CZocMap::GetOutlines(int32_t layer) const {

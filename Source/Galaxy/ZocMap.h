@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Galaxy/Polyline.h"
+#include "Galaxy/ZeroedCells.h"
 
 #include <array>
 #include <atomic>
@@ -34,15 +35,6 @@ struct ZocSourceTile {
 
 class CZocMap {
 public:
-    struct Cell {
-        std::array<float, kZocLayers> influence{};
-        int32_t owner = -1;
-        int32_t borderBits = 0;
-        float sourceStrength = 0.0f;
-        float sourceRadius = 0.0f;
-        int32_t sourceLayer = -1;
-    };
-
     // Empty lists and a grid of 1 x 1 tiles.
     CZocMap();
 
@@ -59,7 +51,7 @@ public:
     // letting a layer go below 0); with updateOwner each touched cell chooses its owner again.
     void AddInfluence(int32_t column, int32_t row, int32_t layer, float strength, float radius, bool updateOwner);
     // The layer of greatest influence (the lowest on a tie); -1 below kZocMinOwnerInfluence.
-    static void UpdateTileOwner(Cell& cell);
+    static int32_t OwnerOfInfluence(const std::array<float, kZocLayers>& influence);
     void ComputeBorders();
     void BuildAllOutlines();
     void BuildOutline(int32_t layer);
@@ -85,14 +77,20 @@ public:
                            int32_t lastColumn, int32_t lastRow) const;
 
 private:
+    using Influence = std::array<float, kZocLayers>;
+    // A tile's influence source; an empty cell is all zero bytes.
+    struct SourceCell {
+        float strength;
+        float radius;
+        // The source's layer plus one: 0 for no source.
+        int32_t layerPlusOne;
+    };
+
     bool InGrid(int32_t column, int32_t row) const {
-        return column >= 0 && row >= 0 && column < m_tilesAcross && row < m_tilesDown && !m_cells.empty();
+        return column >= 0 && row >= 0 && column < m_tilesAcross && row < m_tilesDown && !m_owners.empty();
     }
-    Cell& CellAt(int32_t column, int32_t row) {
-        return m_cells[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)];
-    }
-    const Cell& CellAt(int32_t column, int32_t row) const {
-        return m_cells[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)];
+    size_t CellIndex(int32_t column, int32_t row) const {
+        return static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row);
     }
     void RemoveFromSources(int32_t layer, int32_t column, int32_t row);
     void AppendToSources(int32_t layer, int32_t column, int32_t row);
@@ -103,8 +101,18 @@ private:
         m_cellsEmpty = false;
         m_ownedCountsValid = false;
     }
+    // Every cell empty again, in the memory the grid has.
+    void EmptyCells();
 
-    std::vector<Cell> m_cells; // column-major
+    // The cells, column-major, in parallel grids: the owners and border bits are read over the
+    // whole map (borders, outlines, counts), the influence and the sources only around sources,
+    // so their grids (most of the memory) are touched only where a source reaches.
+    std::vector<int8_t> m_owners;
+    std::vector<uint8_t> m_borderBits;
+    ZeroedCells<Influence> m_influence;
+    ZeroedCells<SourceCell> m_sourceCells;
+    // The cells of m_influence and m_sourceCells written since the cells were last emptied.
+    WrittenColumnRows m_written;
     // No cell written since the cells were last emptied: emptying them again has nothing to do.
     bool m_cellsEmpty = false;
     mutable std::mutex m_ownedCountsLock;

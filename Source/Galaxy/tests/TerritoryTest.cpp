@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 class TerritoryTest : public MapTest {
@@ -166,6 +167,70 @@ TEST(ZocMap, EmptyingAgainLeavesNothingOfTheLastGame) {
         }
         EXPECT_TRUE(zoc.GetSources(3).empty()) << c.name;
     }
+}
+
+// A map of the largest galaxy's size (its cells in fresh pages, emptied only where they were
+// written): after sources far apart, emptied and given another source, every cell is as on a map
+// that only ever had the last source.
+TEST(ZocMap, ALargeMapEmptiedAndRebuiltEqualsAFreshOne) {
+    constexpr int32_t kTiles = 330;
+    CZocMap reused;
+    reused.Resize(kTiles, kTiles);
+    reused.AddSource(3, 3, 1, 40.0f, 12.0f);
+    reused.AddSource(300, 310, 4, 90.0f, 30.0f);
+    reused.AddSource(160, 20, 2, 1000.0f, 400.0f);
+    reused.ComputeBorders();
+    reused.Clear();
+    reused.Resize(kTiles, kTiles);
+    reused.AddSource(100, 200, 6, 50.0f, 15.0f);
+    reused.ComputeBorders();
+    CZocMap fresh;
+    fresh.Resize(kTiles, kTiles);
+    fresh.AddSource(100, 200, 6, 50.0f, 15.0f);
+    fresh.ComputeBorders();
+    int32_t differing = 0;
+    for (int32_t col = 0; col < kTiles; ++col) {
+        for (int32_t row = 0; row < kTiles; ++row) {
+            bool same = reused.GetOwner(col, row) == fresh.GetOwner(col, row) &&
+                        reused.GetBorderBits(col, row) == fresh.GetBorderBits(col, row) &&
+                        reused.GetSourceRadius(col, row) == fresh.GetSourceRadius(col, row) &&
+                        reused.GetSourceStrength(col, row) == fresh.GetSourceStrength(col, row);
+            for (int32_t layer = 0; layer < kZocLayers; ++layer) {
+                same = same && reused.GetInfluence(col, row, layer) == fresh.GetInfluence(col, row, layer);
+            }
+            differing += same ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(reused.CountOwnedTiles(), fresh.CountOwnedTiles());
+}
+
+// A layer built again from the same sources and reach keeps its distances; a wider reach, other
+// sources or a layer cleared in between build it anew.
+TEST(DistanceGrid, ALayerFollowsItsSourcesAndReachWhenBuiltAgain) {
+    constexpr int32_t kTiles = 330;
+    CZocMap zoc;
+    zoc.Resize(kTiles, kTiles);
+    zoc.AddSource(10, 10, 3, 6.0f, 4.0f);
+    CDistanceGrid grid;
+    grid.Resize(kTiles, kTiles);
+    grid.RebuildLayer(&zoc, 3);
+    EXPECT_FLOAT_EQ(grid.GetDistance(110, 10, 3), 100.0f);
+    EXPECT_EQ(grid.GetDistance(160, 10, 3), kNoDistance) << "beyond the least reach";
+    grid.RebuildLayer(&zoc, 3);
+    EXPECT_FLOAT_EQ(grid.GetDistance(110, 10, 3), 100.0f) << "the same sources and reach";
+    grid.SetRadius(160, 3);
+    grid.RebuildLayer(&zoc, 3);
+    EXPECT_FLOAT_EQ(grid.GetDistance(160, 10, 3), 150.0f) << "a wider reach";
+    zoc.AddSource(200, 10, 3, 6.0f, 4.0f);
+    grid.RebuildLayer(&zoc, 3);
+    EXPECT_FLOAT_EQ(grid.GetDistance(160, 10, 3), 40.0f) << "another source";
+    grid.ClearLayer(3);
+    grid.RebuildLayer(&zoc, 3);
+    EXPECT_FLOAT_EQ(grid.GetDistance(160, 10, 3), 40.0f) << "cleared, then built from the same sources";
+    std::vector<uint32_t> within;
+    grid.CollectTilesWithin(3, 0.5f, within, false);
+    EXPECT_EQ(within.size(), 2u) << "only the two sources' own tiles";
 }
 
 // A layer is out of reach again everywhere once cleared, rebuilt without sources or sized anew,
