@@ -105,8 +105,11 @@ void CDistanceGrid::RebuildLayer(const CZocMap* zoc, int32_t layer) {
             continue;
         }
         m_written[static_cast<size_t>(layer)].Mark(firstColumn, lastColumn, firstRow, lastRow);
+        // One call for the stretch of the plane from the first to the last column of the square: a
+        // column of the largest map is a third of a page, so the stretch holds few pages more.
+        plane.PrepareWrite(CellIndex(firstColumn, firstRow),
+                           CellIndex(lastColumn, lastRow) - CellIndex(firstColumn, firstRow) + 1);
         for (int32_t c = firstColumn; c <= lastColumn; ++c) {
-            plane.PrepareWrite(CellIndex(c, firstRow), static_cast<size_t>(lastRow - firstRow + 1));
             for (int32_t r = firstRow; r <= lastRow; ++r) {
                 const float d = galaxy ? galaxy->GetTileDistance(c, r, x, y)
                                        : std::sqrt(static_cast<float>((c - x) * (c - x) + (r - y) * (r - y)));

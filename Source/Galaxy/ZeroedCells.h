@@ -46,6 +46,7 @@ public:
             if (pages != MAP_FAILED) {
                 m_cells = static_cast<T*>(pages);
                 m_mapped = true;
+                m_pageMade.assign((bytes + kPageBytes - 1) / kPageBytes, false);
             }
         }
         if (m_cells == nullptr) {
@@ -63,17 +64,34 @@ public:
         }
     }
 
-    // The cells [first, first + count) are about to be read and written: their pages are made at
-    // once, in one call (a first read of a fresh page would map a shared page of zeros and the
-    // write after it take a second fault, each a trap of its own).
+    // The cells [first, first + count) are about to be read and written: the pages not made yet
+    // are made at once, in one call (a first read of a fresh page would map a shared page of zeros
+    // and the write after it take a second fault, each a trap of its own). Pages made before are
+    // remembered, so a grid used again costs no call.
     void PrepareWrite(size_t first, size_t count) {
         if (!m_mapped || count == 0) {
             return;
         }
-        const auto begin = reinterpret_cast<uintptr_t>(m_cells + first) & ~(kPageBytes - 1);
-        const auto end = reinterpret_cast<uintptr_t>(m_cells + first + count);
+        const uintptr_t base = reinterpret_cast<uintptr_t>(m_cells);
+        const size_t firstPage = (reinterpret_cast<uintptr_t>(m_cells + first) - base) / kPageBytes;
+        const size_t lastPage = (reinterpret_cast<uintptr_t>(m_cells + first + count) - 1 - base) / kPageBytes;
+        size_t from = firstPage;
+        while (from <= lastPage && m_pageMade[from]) {
+            ++from;
+        }
+        if (from > lastPage) {
+            return;
+        }
+        size_t to = lastPage;
+        while (m_pageMade[to]) {
+            --to;
+        }
         // Only a hint: where the system cannot, the pages come as they are touched.
-        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        (void)madvise(reinterpret_cast<void*>(base + from * kPageBytes), (to - from + 1) * kPageBytes,
+                      MADV_POPULATE_WRITE);
+        for (size_t page = from; page <= to; ++page) {
+            m_pageMade[page] = true;
+        }
     }
 
     size_t size() const { return m_count; }
@@ -97,16 +115,21 @@ private:
         m_cells = nullptr;
         m_count = 0;
         m_mapped = false;
+        m_pageMade.clear();
     }
     void Take(ZeroedCells& other) {
         m_cells = std::exchange(other.m_cells, nullptr);
         m_count = std::exchange(other.m_count, 0);
         m_mapped = std::exchange(other.m_mapped, false);
+        m_pageMade = std::move(other.m_pageMade);
+        other.m_pageMade.clear();
     }
 
     T* m_cells = nullptr;
     size_t m_count = 0;
     bool m_mapped = false;
+    // Of mapped cells, the pages PrepareWrite has made.
+    std::vector<bool> m_pageMade;
 };
 
 // Which cells of a column-major grid were written since it was last emptied: per column the
