@@ -84,6 +84,19 @@ bool SoakAnomalyTakenFrom(int32_t index, int32_t shipId) {
            (anomaly->GetSurveyingShipId() >= 0 && anomaly->GetSurveyingShipId() != shipId);
 }
 
+// Whether a planet stands on the tile. A ship never stands on a planet's tile: stepping beside
+// one stops it, and unless it goes into orbit or settles the planet (leaving the map) its orders
+// end there, whatever the planet is: one no ship may enter, one it cannot settle, another
+// owner's that it does not trade with or attack.
+bool SoakPlanetAt(int32_t x, int32_t y) {
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    const classPlanet* planet = mapper != nullptr
+                                    ? mapper->GetPlanetAt(Vec3{static_cast<float>(x) * 100.0f + 50.0f,
+                                                               static_cast<float>(y) * 100.0f + 50.0f, 0.0f})
+                                    : nullptr;
+    return planet != nullptr && planet->IsActive() && planet->IsDestroyed() == 0;
+}
+
 // Whether a ship of another owner than the one given stands on the tile.
 bool SoakForeignShipAt(int32_t x, int32_t y, int32_t owner) {
     bool found = false;
@@ -337,11 +350,13 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         // dropped because the anomaly it was sent to was surveyed by another ship, or given up before
         // a destination another owner's ship holds (the step into it is refused): nothing to tell.
         // Also a ship stopped beside a destination it cannot end a move on (a star, an anomaly it
-        // cannot survey, another owner's base): it arrives as near as it may and its orders end.
+        // cannot survey, another owner's base, a planet it did not go into orbit of or settle): it
+        // arrives as near as it may and its orders end.
         if ((bound && (destX != mark.destX || destY != mark.destY)) ||
             (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
             (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner)) ||
-            (!bound && after == 1 && ship.CannotEndMoveOn(mark.destX, mark.destY))) {
+            (!bound && after == 1 &&
+             (ship.CannotEndMoveOn(mark.destX, mark.destY) || SoakPlanetAt(mark.destX, mark.destY)))) {
             continue;
         }
         Count("ships");
