@@ -309,6 +309,9 @@ int32_t classPlanet::GetSurfaceInfo() const {
 
 uint32_t classPlanet::Save(MemBuffer& buffer) {
     std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+    if (IsActive() && !m_surface) {
+        m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
+    }
     ImageWriter out(buffer);
     const uint32_t start = out.BeginBlock();
     XRObject::Save(buffer);
@@ -318,10 +321,8 @@ uint32_t classPlanet::Save(MemBuffer& buffer) {
     }
     WriteFields(out, *this, PlanetImageLayout::kLooks);
     if (IsActive()) {
-        // A planet whose surface was never made is written as a fresh surface is (no seed, not
-        // generated), without making one: saving builds nothing the game has not asked for.
-        out.UInt(m_surface ? m_surface->GetRandomSeed() : 0);
-        const uint8_t generated = m_surface && m_surface->IsGenerated() ? 1 : 0;
+        out.UInt(m_surface->GetRandomSeed());
+        const uint8_t generated = m_surface->IsGenerated() ? 1 : 0;
         out.Byte(generated);
         if (generated) {
             m_surface->Save(buffer);
