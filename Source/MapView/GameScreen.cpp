@@ -398,6 +398,22 @@ void CGameScreen::ShowZoomPercent() {
     }
 }
 
+// The large minimap dialog is a window of its own above every screen made before it: left open
+// while a panel opens or a popup covers the main screen (a key, a popup of the queue), it would
+// stand over the new screen and take its clicks.
+void CGameScreen::CloseMiniMapDialog() {
+    // (Only a shown one: a hide would also switch off the key map it shares with other screens.)
+    if (classEditFieldWin* dialog = GameScreenShell().FindScreen("CMiniMapWnd");
+        dialog != nullptr && !IsOwnHidden(dialog)) {
+        dialog->Hide(1);
+    }
+}
+
+int32_t CGameScreen::Hide(int32_t alsoParent) {
+    CloseMiniMapDialog();
+    return classEditFieldWin::Hide(alsoParent);
+}
+
 void CGameScreen::ShowMapArea(bool show) {
     if (!show) {
         if (m_mapView != nullptr) {
@@ -462,6 +478,7 @@ void CGameScreen::SetPanelMode(int32_t mode, bool toggle) {
     classEditFieldWin* panel = row.screen != nullptr ? shell.FindScreen(row.screen) : nullptr;
     ShowMapArea(!(row.hidesMap && panel != nullptr));
     if (panel != nullptr) {
+        CloseMiniMapDialog();
         m_panelWindow = panel;
         // The planet window is shown by its caller.
         if (mode != panelmode::Planet) {

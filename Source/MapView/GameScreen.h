@@ -48,6 +48,8 @@ public:
     ~CGameScreen() override;
 
     int32_t Create() override;
+    // Hiding the screen also closes the large minimap dialog, which stands over its map.
+    int32_t Hide(int32_t alsoParent) override;
     void ActivateKeyMap() override;
     void DeactivateKeyMap() override;
     void Refresh() override;
@@ -130,6 +132,7 @@ private:
     // The icon dropdown shows while icons are listed, its launch button while a launch is possible.
     void UpdateIconDropdown();
     void ShowMapArea(bool show);
+    void CloseMiniMapDialog();
     void SetHidden(const char* name, bool hide);
     void ShowZoomPercent();
     void LayOutEdgeStrips();

@@ -531,6 +531,60 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     ReportTurns();
 }
 
+// The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens
+// a screen while it shows (H the capital's colony screen, which comes as a popup of the queue; F3
+// the research screen; F4 the domestic panel) brings that screen in front, the large minimap
+// closed, and the screen's own button closes it again. (Left open, the dialog stood over the new
+// screen and took every click meant for it: a colony screen shown so waited for good.)
+TEST_F(PlayerTest, AScreenOpenedByKeyOverTheLargeMinimapComesInFront) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    classEditFieldWin* dialog = FindCreatedScreen("CMiniMapWnd");
+    ASSERT_NE(dialog, nullptr);
+    struct KeyCase {
+        SDL_Keycode key;
+        const char* name;
+        const char* closeButton;
+        bool popup;
+    };
+    const KeyCase cases[] = {
+        {SDLK_h, "H", "Planet_Done_Button", true},
+        {SDLK_F3, "F3", "Research_Done_Button", false},
+        {SDLK_F4, "F4", "Domestic_Done_Button", false},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(player.ClickControl("Main_MiniMap_Zoom_Bling"));
+        ASSERT_TRUE(
+            player.StepUntil([dialog] { return dialog->IsHiddenInTree() == 0; }, ScriptedPlayer::kControlWaitFrames))
+            << "the zoom button did not open the large minimap";
+        player.PressKey(c.key);
+        if (c.popup) {
+            ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames)) << "the key opened no popup";
+            EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupPlanet);
+        }
+        ASSERT_NE(player.WaitForControl(c.closeButton), nullptr) << "the key opened no screen";
+        player.Shot(std::string("large-minimap-then-") + c.name);
+        EXPECT_NE(dialog->IsHiddenInTree(), 0) << "the large minimap stayed open over the screen";
+        ASSERT_TRUE(player.ClickControl(c.closeButton, 1));
+        if (c.popup) {
+            EXPECT_TRUE(
+                player.StepUntil([] { return !GetPopupManager()->IsShowing(); }, ScriptedPlayer::kControlWaitFrames))
+                << "Done did not close the colony screen";
+        }
+        // The research screen's first closing in a game shows the capital's colony screen.
+        player.StepFrames(2);
+        if (player.IsShown("Planet_Done_Button")) {
+            ASSERT_TRUE(player.ClickControl("Planet_Done_Button"));
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheMapBack(c.name));
+    }
+}
+
 // The share of the map's pixels (the middle of the screen, below the status strip and above the
 // console) that are not near black: the nebulae of the sky make most of them coloured.
 // The nebulae of the map's sky: where each stands and its picture.

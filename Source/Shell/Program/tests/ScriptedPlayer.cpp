@@ -55,6 +55,30 @@ void CentreOf(MWin* window, int32_t* x, int32_t* y) {
     *y = (rect.top + rect.bottom) / 2;
 }
 
+// The screen (a window of the desktop's own) that holds the window.
+const MWin* ScreenOf(const MWin* window) {
+    const MWin* root = GetDesktopWindow();
+    while (window != nullptr && window->GetParent() != nullptr && window->GetParent() != root) {
+        window = window->GetParent();
+    }
+    return window;
+}
+
+// For a failure's message: what a click at the point reaches instead of the control, by its name
+// and its screen's, or nothing when it reaches the control.
+std::string CoverNote(int32_t x, int32_t y, const MWin* control) {
+    const MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
+    if (IsWithin(reached, control)) {
+        return {};
+    }
+    if (reached == nullptr) {
+        return " (nothing takes a click there)";
+    }
+    const MWin* screen = ScreenOf(reached);
+    return std::string(" (covered by ") + reached->GetName() +
+           (screen != nullptr && screen != reached ? std::string(" of ") + screen->GetName() : std::string()) + ")";
+}
+
 // What a click at the control's centre reaches: the control itself or one of its parts.
 bool ReachesControl(MWin* control) {
     int32_t x = 0, y = 0;
@@ -239,7 +263,7 @@ bool ScriptedPlayer::ClickListEntry(const std::string& list, int32_t index, uint
     // The list takes the pointer and hands it to the entry under it.
     if (entry->IsHiddenInTree() != 0 || !IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), box) ||
         box->EntryAtPoint(x, y) != entry) {
-        ADD_FAILURE() << list << "'s entry " << index << " is scrolled away or covered";
+        ADD_FAILURE() << list << "'s entry " << index << " is scrolled away or covered" << CoverNote(x, y, box);
         return false;
     }
     ClickAt(x, y, SDL_BUTTON_LEFT, 1);
@@ -512,8 +536,12 @@ bool ScriptedPlayer::AnswerPopup() {
         }
     }
     if (answer.empty()) {
+        int32_t x = 0, y = 0;
+        CentreOf(popup, &x, &y);
+        const std::string cover = CoverNote(x, y, popup);
         ADD_FAILURE() << "the popup " << popup->GetName() << " (kind " << popups->GetCurrentKind()
-                      << ") has no OK, Done, Close or Accept button a player could press";
+                      << ") has no OK, Done, Close or Accept button a player could press; its middle"
+                      << (cover.empty() ? std::string(" takes clicks") : cover);
         Shot(std::string("unanswered-") + popup->GetName());
         return false;
     }
