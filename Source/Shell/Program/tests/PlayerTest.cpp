@@ -11,6 +11,7 @@
 #include "Core/FileVersions.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
@@ -41,6 +42,7 @@
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Saves/SaveGameManager.h"
+#include "Shell/FrameDriver.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 #include "Shell/Program/ProgramScreens.h"
@@ -529,6 +531,26 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     player.Shot("quickstart-after-two-turns");
     ReportTurns();
+    // End Turn pressed once the turn has been looked at (the popups answered, the computer players'
+    // planning done): nothing of the turn is shown on the map with the playback off, so the whole
+    // turn, the computer players' moves and the field work they hand to the main thread included,
+    // runs within the click's frame and the next turn takes input after it.
+    IniSettings& prefs = GameFolders().Preferences();
+    prefs.SetInt("GameOptions", "ViewAttacks", 0);
+    prefs.SetInt("GameOptions", "ShowShipBattles", 0);
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    ASSERT_TRUE(player.StepUntil(
+        [] {
+            const classGalaxy* galaxy = GetGalaxy();
+            return galaxy->aiDone.load() == 1 && galaxy->cultureDone.load() == 1 && !GetPopupManager()->IsShowing();
+        },
+        kTurnFrames));
+    const int32_t turn = GetGalaxy()->turn;
+    ASSERT_TRUE(player.ClickControl("MainTurnBtn"));
+    const uint64_t framesBefore = GetFrameCounters().frames;
+    ASSERT_TRUE(
+        player.StepUntil([turn] { return GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0; }, kTurnFrames));
+    EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";
 }
 
 // The share of the map's pixels (the middle of the screen, below the status strip and above the
