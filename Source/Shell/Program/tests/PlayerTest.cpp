@@ -71,6 +71,8 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <SDL.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -546,8 +548,25 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
         },
         kTurnFrames));
     const int32_t turn = GetGalaxy()->turn;
-    ASSERT_TRUE(player.ClickControl("MainTurnBtn"));
+    // The button pressed and released through the window's input, with no frame stepped between
+    // (the scripted player's click steps frames of its own).
+    MWin* endTurn = player.FindControl("MainTurnBtn");
+    ASSERT_NE(endTurn, nullptr);
+    ASSERT_TRUE(player.IsReachable("MainTurnBtn"));
+    const WindowRect& rect = endTurn->GetScreenRect();
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    player.MoveMouse(x, y);
     const uint64_t framesBefore = GetFrameCounters().frames;
+    for (const bool down : {true, false}) {
+        SDL_Event press{};
+        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        press.button.clicks = 1;
+        press.button.x = x;
+        press.button.y = y;
+        SDL_PushEvent(&press);
+    }
     ASSERT_TRUE(
         player.StepUntil([turn] { return GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0; }, kTurnFrames));
     EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";
