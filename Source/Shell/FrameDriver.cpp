@@ -1,6 +1,7 @@
 // The message loop and the frame.
 #include "Shell/FrameDriver.h"
 
+#include "Battles/BattleProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/TurnTimings.h"
 #include "Foundation/DebugLog.h"
@@ -28,6 +29,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
@@ -109,18 +111,24 @@ bool GameBranchActive() {
 // Whether the turn's next step may run without a frame before it: the turn is under way between the
 // End Turn press and the player's next phase, nothing is shown or waits to be shown (a popup, a
 // battle, a loading screen), and no process but the turn's own runs (a timed one sees the frames it
-// always saw). Such steps would wait a frame each for nothing a player sees.
+// always saw). Such steps would wait a frame each for nothing a player sees. The turn's own are its
+// phases, the next-turn request and the field work the computer players' moves hand to the main
+// thread (one-shots that do their work at their first update, whatever the time); a phase step
+// that has finished only waits to leave at the next update and holds nothing up.
 bool TurnStepRunsUnseen(const classGalaxy& galaxy) {
     if (g_bPreventMoveShip != 0 || !IsGameInProgress()) {
         return false;
     }
     std::vector<ProcessPtr> turnSteps;
     GameProcessManager().GetProcessesOfType(kTurnPhaseProcessType, turnSteps, false, 0);
-    const bool underWay = galaxy.turnPhase != 0 || galaxy.endTurnRequested != 0 || !turnSteps.empty();
+    const bool stepPending =
+        std::any_of(turnSteps.begin(), turnSteps.end(), [](const ProcessPtr& step) { return !step->IsDead(); });
+    const bool underWay = galaxy.turnPhase != 0 || galaxy.endTurnRequested != 0 || stepPending;
     if (!underWay) {
         return false;
     }
     GameProcessManager().GetProcessesOfType(kRequestNextTurnProcessType, turnSteps, false, 0);
+    GameProcessManager().GetProcessesOfType(kImproveAsteroidFieldProcessType, turnSteps, false, 0);
     if (GameProcessManager().GetProcessCount() != turnSteps.size()) {
         return false;
     }

@@ -11,6 +11,7 @@
 #include "Core/FileVersions.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
@@ -41,6 +42,7 @@
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Saves/SaveGameManager.h"
+#include "Shell/FrameDriver.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 #include "Shell/Program/ProgramScreens.h"
@@ -68,6 +70,8 @@
 #include "Window/SpinnerWin.h"
 
 #include <gtest/gtest-spi.h>
+
+#include <SDL.h>
 
 #include <sys/resource.h>
 
@@ -529,6 +533,43 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     player.Shot("quickstart-after-two-turns");
     ReportTurns();
+    // End Turn pressed once the turn has been looked at (the popups answered, the computer players'
+    // planning done): nothing of the turn is shown on the map with the playback off, so the whole
+    // turn, the computer players' moves and the field work they hand to the main thread included,
+    // runs within the click's frame and the next turn takes input after it.
+    IniSettings& prefs = GameFolders().Preferences();
+    prefs.SetInt("GameOptions", "ViewAttacks", 0);
+    prefs.SetInt("GameOptions", "ShowShipBattles", 0);
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    ASSERT_TRUE(player.StepUntil(
+        [] {
+            const classGalaxy* galaxy = GetGalaxy();
+            return galaxy->aiDone.load() == 1 && galaxy->cultureDone.load() == 1 && !GetPopupManager()->IsShowing();
+        },
+        kTurnFrames));
+    const int32_t turn = GetGalaxy()->turn;
+    // The button pressed and released through the window's input, with no frame stepped between
+    // (the scripted player's click steps frames of its own).
+    MWin* endTurn = player.FindControl("MainTurnBtn");
+    ASSERT_NE(endTurn, nullptr);
+    ASSERT_TRUE(player.IsReachable("MainTurnBtn"));
+    const WindowRect& rect = endTurn->GetScreenRect();
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    player.MoveMouse(x, y);
+    const uint64_t framesBefore = GetFrameCounters().frames;
+    for (const bool down : {true, false}) {
+        SDL_Event press{};
+        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        press.button.clicks = 1;
+        press.button.x = x;
+        press.button.y = y;
+        SDL_PushEvent(&press);
+    }
+    ASSERT_TRUE(
+        player.StepUntil([turn] { return GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0; }, kTurnFrames));
+    EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens
