@@ -1294,10 +1294,10 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndAPlanetInvaded) {
 
 // The whole war: on from the first troop ship, invading the enemy's planets one after another
 // until the enemy holds none; the game ends with its summary, and a new game starts from the title.
-// Not yet played through: the enemy holds four planets by the first invasion (turn 83), each to be
-// cleared of its defenders and invaded in turn, with the troops a lone troop ship carries not
-// always enough; no victory but the conquest comes within the test's time (surrenders are weighed
-// from turn 200 only).
+// Not yet played through: after the first invasion (Stillmere taken on turn 83) the enemy holds
+// three planets, all in the fog: none shows on the map zoomed out to its farthest, so the player
+// has to find them first. No victory but the conquest comes within the test's time (surrenders are
+// weighed from turn 200 only).
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
     ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
