@@ -6,7 +6,8 @@
 // Building the map, and one frame drawn far (icons in place of the models) and near (one sector)
 // through the view, with the frame's draw calls and overlay quads reported; the eye still (the sky
 // copied from the picture the view keeps of it) and, far, panning (the picture copied as well) and
-// turning (the scene draws the sky every frame, as without the picture).
+// turning (the scene draws the sky every frame, as without the picture: the stars, and the nebulae
+// laid from the six faces the sky draws them into once).
 // The frame's goal is the map at 60 frames a second on the software renderer: a median under
 // 16.7 ms and a 90th percentile under 25 ms (the counters median_ms and p90_ms). The CPU column is
 // the whole process's, the rasteriser's threads included.

@@ -7,7 +7,9 @@
 #include "Rendra/VertexRecords.h"
 
 #include "Platform/Gfx/Buffers.h"
+#include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/Surface.h"
 #include "Platform/Os/DebugOutput.h"
 
 #include <algorithm>
@@ -213,6 +215,7 @@ gfx::Result CStarbox::BuildStars(gfx::Device* device, bool cube, bool lowerHalf)
 
 void CStarbox::BuildNebulae(bool lowerHalf) {
     ReleaseNebulae();
+    m_facesCurrent = false;
     m_nebulae.resize(static_cast<size_t>(m_nebulaCount));
     for (Nebula& nebula : m_nebulae) {
         float roll = RandomRange(0, kTwoPi);
@@ -270,11 +273,13 @@ gfx::Result CStarbox::Init(IScene* scene, bool cube, bool lowerHalf) {
 
 gfx::Result CStarbox::InvalidateDeviceObjects(IScene*) {
     ReleaseTextures();
+    ReleaseNebulaFaces();
     return gfx::kOk;
 }
 
 gfx::Result CStarbox::RestoreDeviceObjects(IScene* scene) {
     ReleaseTextures();
+    m_facesCurrent = false;
     if (m_starCount >= 1 && m_stars != nullptr) {
         LoadStarTextures(scene);
     }
@@ -326,8 +331,24 @@ gfx::Result CStarbox::Render(IScene* scene) {
         }
     }
 
-    states->PushRenderState(RS::SrcBlend, gfx::blend::SrcAlpha);
-    states->PushRenderState(RS::DestBlend, gfx::blend::InvSrcAlpha);
+    if (!m_nebulae.empty()) {
+        if (m_keepNebulae && (m_facesCurrent || DrawNebulaFaces(device, states))) {
+            LayNebulaFaces(device, states);
+        } else {
+            states->PushRenderState(RS::SrcBlend, gfx::blend::SrcAlpha);
+            states->PushRenderState(RS::DestBlend, gfx::blend::InvSrcAlpha);
+            DrawNebulaeDirect(device, states);
+            states->PopRenderState(RS::DestBlend);
+            states->PopRenderState(RS::SrcBlend);
+        }
+    }
+    for (auto it = std::rbegin(pushed); it != std::rend(pushed); ++it) {
+        states->PopRenderState(it->first);
+    }
+    return gfx::kOk;
+}
+
+void CStarbox::DrawNebulaeDirect(gfx::Device* device, IRenderStateManager* states) {
     for (Nebula& nebula : m_nebulae) {
         states->PushMatrix(&nebula.world);
         gfx::Texture* texture = nebula.texture < static_cast<int32_t>(m_nebulaTextures.size())
@@ -337,12 +358,175 @@ gfx::Result CStarbox::Render(IScene* scene) {
         nebula.quad->Render(device);
         states->PopMatrix();
     }
+}
+
+namespace {
+
+// The six faces of the box around the eye: the way each looks and its up.
+struct NebulaFace {
+    gfx::Vec3 look;
+    gfx::Vec3 up;
+};
+const NebulaFace kNebulaFaces[6] = {
+    {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, -1}},
+    {{0, -1, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
+};
+
+// The face's right: the view's x axis as the left-handed look-at makes it.
+gfx::Vec3 FaceRight(const NebulaFace& face) {
+    gfx::Vec3 right;
+    gfx::Vec3Cross(&right, &face.up, &face.look);
+    gfx::Vec3Normalize(&right, &right);
+    return right;
+}
+
+} // namespace
+
+void CStarbox::SetKeepNebulae(bool on) {
+    m_keepNebulae = on;
+    if (!on) {
+        ReleaseNebulaFaces();
+    }
+}
+
+void CStarbox::ReleaseNebulaFaces() {
+    for (gfx::Ref<gfx::Texture>& face : m_nebulaFaces) {
+        face = nullptr;
+    }
+    m_facesCurrent = false;
+}
+
+bool CStarbox::DrawNebulaFaces(gfx::Device* device, IRenderStateManager* states) {
+    using RS = gfx::RenderState;
+    for (gfx::Ref<gfx::Texture>& face : m_nebulaFaces) {
+        if (face == nullptr &&
+            gfx::Failed(device->CreateTexture(kNebulaFaceEdge, kNebulaFaceEdge, 1, gfx::usage::RenderTarget,
+                                              gfx::Format::A8R8G8B8, gfx::Pool::Default, face.Out()))) {
+            ReleaseNebulaFaces();
+            return false;
+        }
+    }
+    gfx::Ref<gfx::Surface> savedTarget, savedDepth;
+    device->GetRenderTarget(0, savedTarget.Out());
+    device->GetDepthStencilSurface(savedDepth.Out());
+    gfx::Viewport savedViewport;
+    device->GetViewport(&savedViewport);
+    gfx::Matrix savedView, savedProjection, savedWorld;
+    device->GetTransform(gfx::TransformState::View, &savedView);
+    device->GetTransform(gfx::TransformState::Projection, &savedProjection);
+    device->GetTransform(gfx::TransformState::World, &savedWorld);
+
+    // A quarter turn each way from the face's middle: the six faces meet edge to edge.
+    gfx::Matrix projection;
+    gfx::MatrixPerspectiveFovLH(&projection, kPi / 2.0f, 1.0f, 1.0f, 4.0f * (m_nebulaDistance + m_nebulaLimit));
+    device->SetTransform(gfx::TransformState::Projection, &projection);
+    device->SetDepthStencilSurface(nullptr);
+    const gfx::Viewport faceViewport{0, 0, kNebulaFaceEdge, kNebulaFaceEdge, 0.0f, 1.0f};
+    bool drawn = true;
+    for (size_t i = 0; i < m_nebulaFaces.size() && drawn; ++i) {
+        gfx::Ref<gfx::Surface> level;
+        if (gfx::Failed(m_nebulaFaces[i]->GetSurfaceLevel(0, level.Out())) ||
+            gfx::Failed(device->SetRenderTarget(0, level.Get()))) {
+            drawn = false;
+            break;
+        }
+        device->SetViewport(&faceViewport);
+        const gfx::Vec3 origin{0, 0, 0};
+        gfx::Matrix view;
+        gfx::MatrixLookAtLH(&view, &origin, &kNebulaFaces[i].look, &kNebulaFaces[i].up);
+        device->SetTransform(gfx::TransformState::View, &view);
+        // Nothing in front: no colour, everything behind shows through (alpha 1).
+        drawn = gfx::Succeeded(device->Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0));
+        // The colour as the nebulae blend it over black, then in alpha the share of what lies
+        // behind left after each: behind' = behind * (1 - alpha).
+        states->PushRenderState(RS::ColorWriteEnable,
+                                gfx::colorwrite::Red | gfx::colorwrite::Green | gfx::colorwrite::Blue);
+        states->PushRenderState(RS::SrcBlend, gfx::blend::SrcAlpha);
+        states->PushRenderState(RS::DestBlend, gfx::blend::InvSrcAlpha);
+        DrawNebulaeAt(device);
+        states->PopRenderState(RS::DestBlend);
+        states->PopRenderState(RS::SrcBlend);
+        states->PopRenderState(RS::ColorWriteEnable);
+        states->PushRenderState(RS::ColorWriteEnable, gfx::colorwrite::Alpha);
+        states->PushRenderState(RS::SrcBlend, gfx::blend::Zero);
+        states->PushRenderState(RS::DestBlend, gfx::blend::InvSrcAlpha);
+        DrawNebulaeAt(device);
+        states->PopRenderState(RS::DestBlend);
+        states->PopRenderState(RS::SrcBlend);
+        states->PopRenderState(RS::ColorWriteEnable);
+    }
+    device->SetRenderTarget(0, savedTarget.Get());
+    device->SetDepthStencilSurface(savedDepth.Get());
+    device->SetViewport(&savedViewport);
+    device->SetTransform(gfx::TransformState::View, &savedView);
+    device->SetTransform(gfx::TransformState::Projection, &savedProjection);
+    device->SetTransform(gfx::TransformState::World, &savedWorld);
+    if (!drawn) {
+        ReleaseNebulaFaces();
+        return false;
+    }
+    m_facesCurrent = true;
+    return true;
+}
+
+void CStarbox::DrawNebulaeAt(gfx::Device* device) {
+    for (Nebula& nebula : m_nebulae) {
+        device->SetTransform(gfx::TransformState::World, &nebula.world);
+        gfx::Texture* texture = nebula.texture < static_cast<int32_t>(m_nebulaTextures.size())
+                                    ? m_nebulaTextures[static_cast<size_t>(nebula.texture)]
+                                    : nullptr;
+        device->SetTexture(0, texture);
+        nebula.quad->Render(device);
+    }
+}
+
+void CStarbox::LayNebulaFaces(gfx::Device* device, IRenderStateManager* states) {
+    using RS = gfx::RenderState;
+    // What the faces show in front is added; what lies behind keeps the share their alpha holds.
+    states->PushRenderState(RS::SrcBlend, gfx::blend::One);
+    states->PushRenderState(RS::DestBlend, gfx::blend::SrcAlpha);
+    uint32_t saved[5] = {};
+    const gfx::SamplerState samplers[5] = {gfx::SamplerState::AddressU, gfx::SamplerState::AddressV,
+                                           gfx::SamplerState::MagFilter, gfx::SamplerState::MinFilter,
+                                           gfx::SamplerState::MipFilter};
+    const uint32_t wanted[5] = {gfx::texaddress::Clamp, gfx::texaddress::Clamp, gfx::texfilter::Linear,
+                                gfx::texfilter::Linear, gfx::texfilter::None};
+    for (int i = 0; i < 5; ++i) {
+        device->GetSamplerState(0, samplers[i], &saved[i]);
+        device->SetSamplerState(0, samplers[i], wanted[i]);
+    }
+    // The box sits where the sky node does (on the eye).
+    if (const gfx::Matrix* world = states->GetWorldMatrix()) {
+        device->SetTransform(gfx::TransformState::World, world);
+    }
+    // The box's half size: inside the eye's far plane at the corners, beyond its near plane.
+    const float h = m_nebulaDistance;
+    for (size_t i = 0; i < m_nebulaFaces.size(); ++i) {
+        const NebulaFace& face = kNebulaFaces[i];
+        const gfx::Vec3 right = FaceRight(face);
+        gfx::Vec3 up;
+        gfx::Vec3Cross(&up, &face.look, &right);
+        const auto corner = [&](float x, float y, float u, float v) {
+            LITVERTEX vertex;
+            vertex.x = h * (face.look.x + x * right.x + y * up.x);
+            vertex.y = h * (face.look.y + x * right.y + y * up.y);
+            vertex.z = h * (face.look.z + x * right.z + y * up.z);
+            vertex.color = 0xFFFFFFFFu;
+            vertex.u = u;
+            vertex.v = v;
+            return vertex;
+        };
+        const LITVERTEX quad[4] = {corner(-1, 1, 0, 0), corner(1, 1, 1, 0), corner(-1, -1, 0, 1), corner(1, -1, 1, 1)};
+        device->SetTexture(0, m_nebulaFaces[i].Get());
+        device->SetFVF(LITVERTEX::FVF);
+        device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(LITVERTEX));
+    }
+    device->SetTexture(0, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        device->SetSamplerState(0, samplers[i], saved[i]);
+    }
     states->PopRenderState(RS::DestBlend);
     states->PopRenderState(RS::SrcBlend);
-    for (auto it = std::rbegin(pushed); it != std::rend(pushed); ++it) {
-        states->PopRenderState(it->first);
-    }
-    return gfx::kOk;
 }
 
 CStarbox* CreateStarbox(IScene* scene, int32_t starCount, int32_t nebulaCount, bool lowerHalf) {

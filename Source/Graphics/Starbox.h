@@ -8,6 +8,10 @@
 #include "Rendra/SceneNode.h"
 #include "Rendra/Skybox.h"
 
+#include "Platform/Gfx/RefCounted.h"
+#include "Platform/Gfx/Texture.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +52,15 @@ public:
     gfx::Result SetProjection(const gfx::Matrix* projection) override;
     // Builds the stars and the nebulae; cube places stars in a cube, lowerHalf below y = 0.
     gfx::Result Init(IScene* scene, bool cube, bool lowerHalf);
+    // Kept nebulae: the nebulae sit at infinity, so they are drawn once into the six faces of a box
+    // around the eye and each frame lays the faces over the stars (one screen of fill in place of
+    // forty quarter-screen blends). Each face holds the nebulae's colour and, in alpha, how much of
+    // what lies behind shows through, so the stars under them are dimmed as before.
+    void SetKeepNebulae(bool on);
+    bool KeepsNebulae() const { return m_keepNebulae; }
+    // Whether the faces are drawn and current (the next frame only lays them).
+    bool NebulaFacesCurrent() const { return m_facesCurrent; }
+    static constexpr uint32_t kNebulaFaceEdge = 1024;
 
     gfx::Result Render(IScene* scene) override;
     gfx::Result InvalidateDeviceObjects(IScene* scene) override;
@@ -80,6 +93,11 @@ private:
     void ReleaseNebulae();
     gfx::Result BuildStars(gfx::Device* device, bool cube, bool lowerHalf);
     void BuildNebulae(bool lowerHalf);
+    void DrawNebulaeDirect(gfx::Device* device, IRenderStateManager* states);
+    void DrawNebulaeAt(gfx::Device* device);
+    bool DrawNebulaFaces(gfx::Device* device, IRenderStateManager* states);
+    void LayNebulaFaces(gfx::Device* device, IRenderStateManager* states);
+    void ReleaseNebulaFaces();
 
     CBoundBox m_unbounded;
     gfx::VertexBuffer* m_stars = nullptr;
@@ -96,6 +114,9 @@ private:
     bool m_pointScaleEnable = true;
     float m_pointSizeMax = 64.0f, m_pointSizeMin = 0.0f;
     float m_pointScaleA = 0.0f, m_pointScaleB = 0.0f, m_pointScaleC = 1.0f;
+    bool m_keepNebulae = false;
+    bool m_facesCurrent = false;
+    std::array<gfx::Ref<gfx::Texture>, 6> m_nebulaFaces;
 };
 
 // A star box of the usual sky (stars 250 to 500 away, nebulae at 250, "./gfx/Space/"), with one

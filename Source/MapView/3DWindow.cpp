@@ -217,6 +217,9 @@ void C3DWindow::CreateSkyBox() {
     m_skyBoxSeed = m_skySeed;
     m_skyPicture.current = false;
     if (m_skyBox != nullptr) {
+        // While the eye turns the scene draws the sky every frame: its nebulae come from the box of
+        // faces drawn once, not forty blends over the screen.
+        m_skyBox->SetKeepNebulae(true);
         m_scene->AddNode(m_skyBox);
         // The frame step moves the sky only when the eye moves: a sky made again for the same eye
         // (a game loaded where the last one was looked at) must start around it, not at the origin.

@@ -4,13 +4,16 @@
 #include "MapViewTestSupport.h"
 
 #include "Galaxy/Planet.h"
+#include "Graphics/Starbox.h"
 #include "Platform/Gfx/PixelFormat.h"
+#include "Platform/Gfx/TextureIO.h"
 #include "Platform/Gfx/tests/GlTestSupport.h"
 #include "Rendra/ParticleEmitter.h"
 #include "TestSupport/SmallGalaxy.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -109,10 +112,9 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     EXPECT_GT(white, 20) << "stars show";
     drawCounted(&pictureDraws);
     drawCounted(&keptDraws);
-    // The sky alone is four draws of stars and forty nebulae, less those the device joins: two
-    // nebulae of one picture drawn one after the other may share a draw, and which pictures the
-    // nebulae take follows the galaxy's sky.
-    constexpr uint64_t kSkyDraws = 30;
+    // The sky drawn by the scene is four draws of stars and six of the nebulae's faces, in place of
+    // the kept picture's one copy.
+    constexpr uint64_t kSkyDraws = 9;
     EXPECT_GE(firstDraws, keptDraws + kSkyDraws);
     EXPECT_GE(pictureDraws, keptDraws + kSkyDraws);
     auto countDiffering = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -171,6 +173,71 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     view->OnLostDevice();
     view->OnResetDevice();
     EXPECT_EQ(countDiffering(turned, Draw()), 0u);
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+}
+
+// While the eye turns the scene draws the sky every frame, its nebulae laid from the six faces of a
+// box drawn once in place of forty blends over the screen. With the content's own pictures, turned
+// three ways, the sky is the one the nebulae drawn one by one give, to a few steps of a channel (the
+// stars under the nebulae dimmed as before).
+TEST_F(MapViewPixelTest, TheNebulaeLaidFromTheirFacesAreTheNebulaeDrawnOneByOne) {
+    const std::string folder = std::string(HALVANE_CONTENT_DIR) + "/Gfx/Space/";
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back("Star" + std::to_string(i) + ".png");
+    }
+    for (int i = 0; i < 8; ++i) {
+        pictures.push_back("nebula" + std::to_string(i) + ".png");
+    }
+    for (const std::string& picture : pictures) {
+        gfx::Ref<gfx::Texture> texture;
+        ASSERT_EQ(gfx::CreateTextureFromFile(device, folder + picture, texture.Out()), gfx::kOk) << picture;
+        resources.manager->AddTexture(device, "", picture.c_str(), "", texture.Get());
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    view->OnLostDevice();
+    view->OnResetDevice();
+    CStarbox* sky = view->GetSkyBox();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_TRUE(sky->KeepsNebulae());
+    mapviewtest::LookStraightDown(*view, 2250.0f, 2250.0f, 20000.0f);
+    ICamera* camera = view->GetCamera();
+    // Each drawn after a device reset: no kept picture, the scene draws the sky.
+    auto drawSky = [this, sky](bool keep) {
+        sky->SetKeepNebulae(keep);
+        view->OnLostDevice();
+        view->OnResetDevice();
+        return Draw();
+    };
+    const float turns[] = {0.0f, 0.5f, 2.0f};
+    for (size_t t = 0; t < std::size(turns); ++t) {
+        SCOPED_TRACE(t);
+        camera->AddOrbit(0.0f, turns[t], true);
+        view->Update(0.0f);
+        const std::vector<uint32_t> oneByOne = drawSky(false);
+        EXPECT_FALSE(sky->NebulaFacesCurrent());
+        const std::vector<uint32_t> laid = drawSky(true);
+        EXPECT_TRUE(sky->NebulaFacesCurrent());
+        ASSERT_EQ(laid.size(), oneByOne.size());
+        int most = 0;
+        size_t tinted = 0, apart = 0;
+        for (size_t i = 0; i < laid.size(); ++i) {
+            int differ = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                differ = std::max(differ, std::abs(static_cast<int>((laid[i] >> shift) & 0xFFu) -
+                                                   static_cast<int>((oneByOne[i] >> shift) & 0xFFu)));
+            }
+            most = std::max(most, differ);
+            apart += differ > 3 ? 1 : 0;
+            tinted += (oneByOne[i] & 0x00FFFFFFu) != 0 ? 1 : 0;
+        }
+        EXPECT_GT(tinted, laid.size() / 10) << "the nebulae show";
+        // Both resample the pictures; the faces once more, so a nebula's edge may fall a pixel over.
+        EXPECT_LE(most, 12);
+        EXPECT_LE(apart, laid.size() / 100);
+        WriteShot(oneByOne, "sky-nebulae-one-by-one-" + std::to_string(t));
+        WriteShot(laid, "sky-nebulae-laid-" + std::to_string(t));
+    }
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 

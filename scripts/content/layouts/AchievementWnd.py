@@ -3,7 +3,7 @@ star, the improvement's picture, its title and a formatted text, with Done. The 
 size and place of its back, centred at any screen size."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, button_states, label, panel_look
+from .common import ACCENT, BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, button_states, dialog_panel_look, label
 
 PACKAGE = "AchievementWnd"
 SCREEN = "CAchievementWnd"
@@ -17,7 +17,7 @@ SCENE_H = 200
 OBJECTS = [
     obj("Achievement_Window_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"},
-        states={"Mouse away": panel_look(W, H)}),
+        states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Achievement_Headline_Title", "Achievement_Window_Back", 16, 10, W - 32, 26, size=-18, colour=ACCENT,
            face=TITLE_FACE, align=1),
     obj("Achievement_Model", "Achievement_Window_Back", "SceneViewWindow", x=16, y=42, w=W - 32, h=SCENE_H),

@@ -2,7 +2,7 @@
 window takes the size and place of its back, which is centred at any screen size."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, button_states, label, panel_look
+from .common import ACCENT, BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, button_states, dialog_panel_look, label
 
 PACKAGE = "AlertWnd"
 SCREEN = "CAlertWnd"
@@ -14,7 +14,7 @@ W, H = 460, 280
 OBJECTS = [
     obj("Alert_Window_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"},
-        states={"Mouse away": panel_look(W, H)}),
+        states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Alert_Title_Text", "Alert_Window_Back", 16, 10, W - 32, 26, size=-16, colour=ACCENT, face=TITLE_FACE),
     obj("Alert_Picture", "Alert_Window_Back", "PictureFrame", x=16, y=48, w=128, h=128),
     obj("Alert_FText", "Alert_Window_Back", "FormattedText", x=156, y=48, w=W - 172, h=H - 48 - 56),

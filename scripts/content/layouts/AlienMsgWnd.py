@@ -2,7 +2,7 @@
 title, the message, and Done and Speak To. Placed at the top left; the back sizes the window."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look, label, panel_look
 
 PACKAGE = "AlienMsgWnd"
 SCREEN = "CAlienMsgWnd"
@@ -21,7 +21,7 @@ def button(name, x, tip):
 
 
 OBJECTS = [
-    obj("AlienMsg_Window_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj("AlienMsg_Window_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("AlienMsgWnd_Title_Text", "AlienMsg_Window_Back", 16, 10, W - 32, 24, size=-16, face=TITLE_FACE,
            colour=ACCENT),
     obj("AlienMsgWnd_Portrait_Frame", "AlienMsg_Window_Back", "Frame", x=16, y=42, w=PORTRAIT + 4, h=PORTRAIT + 4,

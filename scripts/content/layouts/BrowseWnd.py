@@ -4,8 +4,8 @@ Done (Up and New are hidden by the window). The window takes the size and place 
 is centred at any screen size."""
 from layoutwriter import font, obj
 
-from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field,
-                     label, panel_look)
+from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look,
+                     entry_field, label, panel_look)
 
 PACKAGE = "BrowseWnd"
 SCREEN = "CBrowseWnd"
@@ -28,7 +28,7 @@ LIST_W = 220
 OBJECTS = [
     obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"},
-        states={"Mouse away": panel_look(W, H)}),
+        states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Browse_Title", BACK, 16, 10, W - 32, 26, size=-16, colour=ACCENT, face=TITLE_FACE),
     *label("Browse_List_Lable", BACK, 16, 44, W - 32, 18, colour=TEXT_SECONDARY),
     *entry_field("Browse_Dir_Value", BACK, 16, 64, W - 32 - 96, 26, 260),

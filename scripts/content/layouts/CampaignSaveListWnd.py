@@ -2,7 +2,8 @@
 buttons (CCampaignSaveListWnd). The screen takes its frame's size and place; the frame is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look,
+                     entry_field, panel_look)
 
 PACKAGE = "CampaignSaveListWnd"
 SCREEN = "CCampaignSaveListWnd"
@@ -19,7 +20,7 @@ def button(name, x, tip):
 
 OBJECTS = [
     obj("SaveGames_Window", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("SaveGames_Window_Title", "SaveGames_Window", "StaticString", x=16, y=10, w=W - 32, h=28),
     font("SaveGames_Window_Title_Font", "SaveGames_Window_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

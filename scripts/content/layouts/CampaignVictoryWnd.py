@@ -2,7 +2,7 @@
 player's progress towards winning it (CCampaignVictoryWnd)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, dialog_panel_look, label, panel_look
 
 PACKAGE = "CampaignVictoryWnd"
 SCREEN = "CCampaignVictoryWnd"
@@ -15,7 +15,7 @@ RIGHT_X = LEFT_W + 32
 RIGHT_W = W - RIGHT_X - 16
 
 OBJECTS = [
-    obj("Campaign_Victory_Back", tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj("Campaign_Victory_Back", tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Victory_Desplay_Title", "Campaign_Victory_Back", "StaticString", x=16, y=10, w=W - 32, h=28),
     font("Victory_Desplay_Title_Font", "Victory_Desplay_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),
     obj("Campaign_Picture", "Campaign_Victory_Back", "PictureFrame", x=16, y=48, w=LEFT_W, h=190),

@@ -3,7 +3,7 @@ buttons, the Done button and the property page that holds the seven pages. The f
 screen; the pages are 992 x 610 and sit in the page control at (16, 112)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label
 
 PACKAGE = "CivManagerWnd"
 SCREEN = "CCivManagerWnd"
@@ -29,7 +29,7 @@ def tab(i):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("CivManager_Header_Back_Title", BACK, "StaticString", x=16, y=10, w=600, h=28),
     font("CivManager_Header_Back_Title_Font", "CivManager_Header_Back_Title", face=TITLE_FACE, size=-20, color=TEXT,
          align=0),

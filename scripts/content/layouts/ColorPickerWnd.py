@@ -3,7 +3,7 @@ replaced beside the new one, the palette and Apply and Cancel (CColorPickerWnd).
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label,
+from .common import (ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look, entry_field, label,
                      panel_look)
 
 PACKAGE = "ColorPickerWnd"
@@ -20,7 +20,7 @@ SWATCH = look(Picture("Swatch.png", (32, 32), "solid", colours=[(255, 255, 255)]
 THUMB = look(Picture("SliderThumb.png", (12, 20), "solid", colours=[(0x48, 0xC6, 0xFF)]))
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("ColorPicker_Title", BACK, 16, 10, W - 32, 28, size=-18, face=TITLE_FACE),
     *label("ColorPicker_Mixer_Title", BACK, 16, 44, 200, 20, colour=ACCENT),

@@ -3,7 +3,8 @@ the player's panel with its votes, the vote button and the chart of everyone's v
 per seated civilization (its leader, logo, name, votes and choice) in two rows along the bottom."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "DavudiVizuzidWnd"
 SCREEN = "CDavudiVizuzidWnd"
@@ -42,7 +43,7 @@ RX = LEFT_W + 32
 RW = W - RX - 16
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("DV_Title", BACK, 16, 10, W - 32, 30, size=-20, face=TITLE_FACE),
     *label("DV_Addendum_Title", BACK, 16, 46, LEFT_W, 20, colour=ACCENT),

@@ -3,7 +3,8 @@ buttons, the chosen one's picture, description and bonuses, the senate drawing w
 and the ruling party's logos and the party rundown, and Details, Accept and Cancel."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "DomesticGovntWnd"
 SCREEN = "CDomesticGovernmentWnd"
@@ -27,7 +28,7 @@ def slot(n):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("DGovernment_Available_Govs_Title", BACK, "StaticString", x=16, y=10, w=500, h=28),
     font("DGovernment_Available_Govs_Title_Font", "DGovernment_Available_Govs_Title", face=TITLE_FACE, size=-18,
          color=TEXT, align=0),

@@ -5,7 +5,8 @@ Done."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "ElectionWnd"
 SCREEN = "CElectionWnd"
@@ -36,7 +37,7 @@ def party_row(n):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("ElectionWnd_Screen_Title", BACK, "StaticString", x=16, y=10, w=600, h=28),
     font("ElectionWnd_Screen_Title_Font", "ElectionWnd_Screen_Title", face=TITLE_FACE, size=-20, color=TEXT,
          align=0),

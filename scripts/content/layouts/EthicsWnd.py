@@ -4,7 +4,8 @@ price and choice button, and Done."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "EthicsWnd"
 SCREEN = "CEthicsWnd"
@@ -37,7 +38,7 @@ def column(n):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Ethics_Diologue_Title", BACK, "StaticString", x=16, y=10, w=600, h=28),
     font("Ethics_Diologue_Title_Font", "Ethics_Diologue_Title", face=TITLE_FACE, size=-20, color=TEXT, align=0),
     *label("Ethics_Discription_Title", BACK, 16, 44, 500, h=22, size=-13, colour=ACCENT),

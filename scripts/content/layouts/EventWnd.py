@@ -5,7 +5,7 @@ back, which is centred at any screen size."""
 from layoutwriter import font, obj
 
 from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox,
-                     label, panel_look)
+                     dialog_panel_look, label, panel_look)
 
 PACKAGE = "EventWnd"
 SCREEN = "CRandomEventWnd"
@@ -30,7 +30,7 @@ def answer(n, y):
 OBJECTS = [
     obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"},
-        states={"Mouse away": panel_look(W, H)}),
+        states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Event_Logo_Picture", BACK, "PictureFrame", x=16, y=10, w=32, h=32),
     *label("Event_Details_Title", BACK, 56, 14, W - 72, 26, size=-16, colour=ACCENT, face=TITLE_FACE),
     obj("Event_Display_Back", BACK, "Frame", x=MOVIE_X - 4, y=MOVIE_Y - 4, w=MOVIE_W + 8, h=MOVIE_H + 8,

@@ -5,7 +5,8 @@ its background's size and place; the background is centred."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "FleetManagerWnd"
 SCREEN = "CFleetManagerWnd"
@@ -59,7 +60,7 @@ def side_panel(prefix, title, stats_title, stats_value, picture, x):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("FleetMan_Title", BACK, "StaticString", x=16, y=10, w=W - 32, h=26),
     font("FleetMan_Title_Font", "FleetMan_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

@@ -3,7 +3,8 @@ with the two fleets as its column heads, each side's grid of lost ships, and Clo
 (CFleetReportWnd). The container is centred; the screen reaches its right and bottom edges."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "FleetReportWnd"
 SCREEN = "CFleetReportWnd"
@@ -21,7 +22,7 @@ GRID_X = 16 + TABLE_W + 16
 GRID_W = W - GRID_X - 16
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("FleetReport_Title", BACK, 16, 10, W - 32, 32, size=-22, face=TITLE_FACE, align=1),
 ]
 for n, x in ((1, 16), (2, W // 2 + 8)):

@@ -3,7 +3,7 @@ and the property page that holds the pages. The frame covers the screen; the pag
 sit in the page control at (16, 112)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look
 
 PACKAGE = "ForeignWnd"
 SCREEN = "CForeignWnd"
@@ -23,7 +23,7 @@ def tab(i):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Foreign_Screen_Title", BACK, "StaticString", x=16, y=14, w=600, h=32),
     font("Foreign_Screen_Title_Font", "Foreign_Screen_Title", face=TITLE_FACE, size=-22, color=TEXT, align=0),
     *[row for i in range(len(TABS)) for row in tab(i)],

@@ -2,7 +2,7 @@
 that turns the news popup on and off. Centred at any screen size."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, checkbox, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, checkbox, dialog_panel_look, label, panel_look
 
 PACKAGE = "GNNWnd"
 SCREEN = "CGNNWnd"
@@ -16,7 +16,7 @@ BACK = "GNN_Window_Back"
 OBJECTS = [
     obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"},
-        states={"Mouse away": panel_look(W, H)}),
+        states={"Mouse away": dialog_panel_look(W, H)}),
     *label("GNN_Stories_Title", BACK, 16, 10, W - 32, 26, size=-18, colour=ACCENT, face=TITLE_FACE),
     obj("GNN_News_Item_Back", BACK, "CustomListBox", x=16, y=44, w=W - 32, h=H - 44 - 60,
         states={"Mouse away": panel_look(W - 32, H - 44 - 60, inner=True)}),

@@ -2,7 +2,7 @@
 automatic upgrading of improvements and automatic terraforming, and Done."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, checkbox, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, checkbox, dialog_panel_look, label
 
 PACKAGE = "GovernorWnd"
 SCREEN = "CGovernorWnd"
@@ -11,7 +11,7 @@ X, Y, W, H = 352, 280, 320, 190
 BACK = "Governor_BG"
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", x=X, y=Y, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Governor_Diologue_Title", BACK, "StaticString", x=16, y=10, w=W - 32, h=26),
     font("Governor_Diologue_Title_Font", "Governor_Diologue_Title", face=TITLE_FACE, size=-16, color=TEXT,
          align=0),

@@ -4,8 +4,8 @@ labels, the timeline spinner with the whole-history and current buttons, a note 
 screen covers the map area."""
 from layoutwriter import font, look, obj
 
-from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label,
-                     panel_look, spinner)
+from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look,
+                     label, panel_look, spinner)
 from pictures import Picture
 
 PACKAGE = "GraphsWnd"
@@ -31,7 +31,7 @@ def button(name, x, y, w, tip):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Graphs_Header_Back_Title", BACK, 16, 10, 600, 30, size=-20, colour=TEXT, face=TITLE_FACE),
     *label("Graphs_Screen_Discription_Title", BACK, 16, 44, 820, 22, colour=TEXT_SECONDARY),
     *label("Graphs_Desplay_Button_Title", BACK, 24, 72, 224, 22, size=-13, colour=ACCENT),

@@ -2,7 +2,7 @@
 The screen takes its frame's size and place; the frame is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, panel_look
 
 PACKAGE = "HighScoresWnd"
 SCREEN = "CHighScoresWnd"
@@ -16,7 +16,7 @@ LIST_W = 520
 
 OBJECTS = [
     obj("High_Scores_Window", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("High_Scores_Diologue_Title", "High_Scores_Window", "StaticString", x=16, y=10, w=W - 32, h=30),
     font("High_Scores_Diologue_Title_Font", "High_Scores_Diologue_Title", face=TITLE_FACE, size=-20, color=TEXT,

@@ -3,7 +3,7 @@ it, each with the values it gives, beside a totals list that adds them up, and D
 (CImprovementSummaryWnd). The window is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look, panel_look
 
 PACKAGE = "ImprovmentSummaryWnd"
 SCREEN = "CImprovementSummaryWnd"
@@ -18,7 +18,7 @@ LIST_Y, LIST_H = 52, H - 52 - 60
 
 OBJECTS = [
     obj("Improvments_Window_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Improvemts_Title", "Improvments_Window_Back", "StaticString", x=16, y=12, w=LIST_W, h=28),
     font("Improvemts_Title_Font", "Improvemts_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

@@ -5,7 +5,8 @@ centred."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "InvasionOptionsWnd"
 SCREEN = "CInvasionOptionsWnd"
@@ -47,7 +48,7 @@ def side(prefix, x, title, name, logo, icon, figures):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("Invasion_Window_Title", BACK, 16, 10, W - 32, 28, size=-18, face=TITLE_FACE),
     *label("Invasion_Title", BACK, 16, 44, W - 32, 26, size=-13, colour=TEXT_SECONDARY),

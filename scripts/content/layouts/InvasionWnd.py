@@ -5,7 +5,8 @@ Done) button (CInvasionWnd). The screen fills 1024 x 768."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "InvasionWnd"
 SCREEN = "CInvasionWnd"
@@ -52,7 +53,7 @@ def side(prefix, x, name, logo, icon, bar, figures_side, bonus):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Invasion_Window_Title", BACK, 16, 12, W - 32, 30, size=-20, face=TITLE_FACE),
     *side("Invasion_Attacking_Race_Back", 16, "Invasion_Name_Left_Title", "Invasion_Logo_Left_Picture",
           "Invasion_Attacking_Map_Icon", "Invasion_Attacking_Status", "Left", "Invasion_Left_Bonus_Title"),

@@ -3,7 +3,7 @@
 size by the back's size scripts."""
 from layoutwriter import font, obj
 
-from .common import (BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, ACCENT, button_states, entry_field, panel_look)
+from .common import ACCENT, BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, button_states, dialog_panel_look, entry_field
 
 PACKAGE = "MessageBoxWnd"
 SCREEN = "CMessageBoxWnd"
@@ -15,7 +15,7 @@ W, H = 480, 300
 
 OBJECTS = [
     obj("MessageBox_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("MessageBox_Title", "MessageBox_Back", "StaticString", x=16, y=10, w=W - 32, h=26),
     font("MessageBox_Title_Font", "MessageBox_Title", face=TITLE_FACE, size=-16, color=TEXT, align=0),

@@ -2,7 +2,7 @@
 that continue, save, load, retire, quit or go back to the title screen (COptionsWnd)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look, panel_look
 
 PACKAGE = "OptionsWnd"
 SCREEN = "COptionsWnd"
@@ -31,7 +31,7 @@ def button(name, x, y, w=150):
 
 OBJECTS = [
     obj("Options_Window", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Options_Window_Title", "Options_Window", "StaticString", x=16, y=10, w=W - 32, h=30),
     font("Options_Window_Title_Font", "Options_Window_Title", face=TITLE_FACE, size=-20, color=TEXT, align=0),

@@ -4,7 +4,8 @@ and Cancel buttons, with the owner's previous and next planets (CPlaceAgentWnd).
 its frame's size and place; the frame is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "PlaceAgentWnd"
 SCREEN = "CPlaceAgentWnd"
@@ -28,7 +29,7 @@ def button(name, x, y, w, tip, h=28):
 
 OBJECTS = [
     obj("PlaceAgnet_Window_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("PlaceAgnet_Window_Title", "PlaceAgnet_Window_Back", "StaticString", x=16, y=10, w=W - 32, h=28),
     font("PlaceAgnet_Window_Title_Font", "PlaceAgnet_Window_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

@@ -4,7 +4,8 @@ bonuses, the word on the street and the description, with the planet's preview, 
 to step, go back, rename, destroy, open the governor and make the capital (CPlanetDetailsWnd)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "PlanetDetailsWnd"
 SCREEN = "CPlanetDetailsWnd"
@@ -38,7 +39,7 @@ def text_panel(title, text, x, y, w, h):
 
 
 OBJECTS = [
-    obj("Planet_Details_Screen_Background", tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj("Planet_Details_Screen_Background", tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Planet_Details_Manager_Title", "Planet_Details_Screen_Background", 16, 10, LEFT_W, 18,
            colour=TEXT_SECONDARY),
     obj("Planet_Details_Screen_Title", "Planet_Details_Screen_Background", "StaticString", x=16, y=28, w=LEFT_W, h=30),

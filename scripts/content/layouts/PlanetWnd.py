@@ -5,8 +5,8 @@ grid container is wider than 2:1, so the screen narrows the map to fit it."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label,
-                     panel_look)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, dialog_panel_look,
+                     label, panel_look)
 
 PACKAGE = "PlanetWnd"
 SCREEN = "CPlanetWnd"
@@ -57,7 +57,7 @@ def listbox(name, parent, x, y, w, h):
 
 
 OBJECTS = [
-    obj("Planet_Screen_Back", tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj("Planet_Screen_Back", tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     # The planet: its name, class and model view.
     *label("Planet_Manager_Title", "Planet_Screen_Back", LEFT, 10, LEFT_W, 18, colour=TEXT_SECONDARY),
     obj("Planet_Screen_Title", "Planet_Screen_Back", "StaticString", x=LEFT, y=28, w=LEFT_W - 60, h=28),

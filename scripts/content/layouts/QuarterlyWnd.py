@@ -4,7 +4,7 @@ takes the size and place of its back, which is centred at any screen size."""
 from layoutwriter import font, obj
 
 from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox,
-                     label, panel_look)
+                     dialog_panel_look, label, panel_look)
 
 PACKAGE = "QuarterlyWnd"
 SCREEN = "CQuarterlyWnd"
@@ -19,7 +19,7 @@ POLL_X, POLL_W = 400, 224
 OBJECTS = [
     obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"},
-        states={"Mouse away": panel_look(W, H)}),
+        states={"Mouse away": dialog_panel_look(W, H)}),
     *label("Quarterly_Diologue_Title", BACK, 16, 10, W - 32, 26, size=-16, colour=ACCENT, face=TITLE_FACE),
     obj("Quarterly_Picture_Frame", BACK, "Frame", x=16, y=48, w=104, h=104,
         states={"Mouse away": panel_look(104, 104, inner=True)}),

@@ -3,7 +3,8 @@ list, the chosen item's picture, build time, ship values and stats, the ship fil
 and Cancel (CQuickProjectWnd). The dialog takes its back's size and place; the back is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "QuickProjectWnd"
 SCREEN = "CQuickProjectWnd"
@@ -27,7 +28,7 @@ def button(name, x, y, w, tip, h=28):
 
 OBJECTS = [
     obj("QuickProject_Window_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("QuickProject_Title", "QuickProject_Window_Back", "StaticString", x=16, y=10, w=W - 32, h=28),
     font("QuickProject_Title_Font", "QuickProject_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

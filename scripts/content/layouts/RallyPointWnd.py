@@ -4,8 +4,8 @@ name, a minimap with the rally points, and Cancel, Disband and Set. The dialog t
 background's size and place; the background is centred."""
 from layoutwriter import font, obj
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label,
-                     panel_look)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look,
+                     entry_field, label, panel_look)
 
 PACKAGE = "RallyPointWnd"
 SCREEN = "CRallyPointWnd"
@@ -21,7 +21,7 @@ def button(name, x, tip):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Rally_Diologue_Title", BACK, "StaticString", x=16, y=10, w=W - 32, h=26),
     font("Rally_Diologue_Title_Font", "Rally_Diologue_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

@@ -3,7 +3,7 @@
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, checkbox, entry_field, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, checkbox, dialog_panel_look, entry_field
 
 PACKAGE = "SaveItemWnd"
 SCREEN = "CSaveItemWnd"
@@ -15,7 +15,7 @@ W, H = 460, 330
 
 OBJECTS = [
     obj("SaveItem_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("SaveItem_Name_Title", "SaveItem_Back", "StaticString", x=16, y=14, w=W - 32, h=20),
     font("SaveItem_Name_Title_Font", "SaveItem_Name_Title", face=BODY_FACE, size=-12, color=TEXT_SECONDARY, align=0),

@@ -4,7 +4,7 @@ Cancel. The panel takes its background's size; the background is centred."""
 from layoutwriter import look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, checkbox, dialog_panel_look, label, panel_look
 from layoutwriter import font
 
 PACKAGE = "ShipDesignFocusWnd"
@@ -43,7 +43,7 @@ def button(name, x, tip):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("Ship_Details_Diologue_Title", BACK, 16, 10, W - 32, 28, size=-18, face=TITLE_FACE),
     *label("Weapons_Focus_Title", BACK, 16, 50, 254, 22, size=-13, colour=ACCENT),

@@ -6,7 +6,8 @@ fills the screen."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, dialog_panel_look,
+                     label, panel_look)
 
 PACKAGE = "ShipDesignWnd"
 SCREEN = "CShipDesignScreen"
@@ -40,7 +41,7 @@ def value_pair(title, value, x, y):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}),
     *label("SDesign_Header_Back_Title", BACK, 16, 8, 400, 28, size=-20, face=TITLE_FACE),
 ]

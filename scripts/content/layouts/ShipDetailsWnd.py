@@ -4,7 +4,8 @@ the command buttons. The screen takes its background's size and place; the backg
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "ShipDetailsWnd"
 SCREEN = "CShipDetailsWnd"
@@ -53,7 +54,7 @@ def figure(name, symbol, colour, index):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Ship_Details_Diologue_Title", BACK, "StaticString", x=16, y=10, w=W - 32, h=26),
     font("Ship_Details_Diologue_Title_Font", "Ship_Details_Diologue_Title", face=TITLE_FACE, size=-18, color=TEXT,

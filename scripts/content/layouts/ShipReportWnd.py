@@ -3,7 +3,8 @@ object's name, twelve titled statistics, the description, four callout panels an
 screen."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "ShipReportWnd"
 SCREEN = "CShipReportWnd"
@@ -29,7 +30,7 @@ def stat(i):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}),
     obj("ShipReport_Title", BACK, "StaticString", x=24, y=14, w=500, h=28),
     font("ShipReport_Title_Font", "ShipReport_Title", face=TITLE_FACE, size=-20, color=TEXT, align=0),

@@ -4,7 +4,8 @@ with its camera panel, its statistics, attack and defense values and special abi
 buttons Done, New, Modify, Obsolete, Delete and Focus. The panel fills the screen."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "ShipYardWnd"
 SCREEN = "CShipYardWnd"
@@ -28,7 +29,7 @@ def value_row(title, stems, x, y):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}),
     *label("ShipYard_Header_Back_Title", BACK, 16, 10, 600, 30, size=-20, face=TITLE_FACE),
     *label("ShipYard_Screen_Discription_Title", BACK, 16, 42, 700, 20, colour=TEXT_SECONDARY),

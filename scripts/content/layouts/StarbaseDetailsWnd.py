@@ -5,7 +5,8 @@ screen takes its background's size and place; the background is centred."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, dialog_panel_look,
+                     label, panel_look)
 
 PACKAGE = "StarbaseDetailsWnd"
 SCREEN = "CStarbaseDetailsWnd"
@@ -39,7 +40,7 @@ def figure(name, symbol, colour, row, column):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Starbase_Details_Diologue_Title", BACK, "StaticString", x=16, y=10, w=500, h=26),
     font("Starbase_Details_Diologue_Title_Font", "Starbase_Details_Diologue_Title", face=TITLE_FACE, size=-18,

@@ -3,7 +3,8 @@ the starbase's name, picture and ability text, three counters and Accept and Can
 its background's size and place; the background is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "StarbaseWnd"
 SCREEN = "CStarbaseWnd"
@@ -23,7 +24,7 @@ def stat(index, y):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("StarBase_Diologue_Title", BACK, "StaticString", x=16, y=10, w=W - 32, h=26),
     font("StarBase_Diologue_Title_Font", "StarBase_Diologue_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),

@@ -5,7 +5,8 @@ and the buttons Purchase, Cancel, Done, Shipyard, Return, Rally and the planet s
 fills the screen."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "StarportWnd"
 SCREEN = "CStarportWnd"
@@ -36,7 +37,7 @@ PLANET_FIGURES = [("StarPort_Planet_Pop_Title", "StarPort_Planet_Pop_Value"),
                   ("StarPort_Planet_Spend_Title", "StarPort_Planet_Spend_Value")]
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}),
     *label("StarPort_Header_Back_Title", BACK, 16, 10, 600, 30, size=-20, face=TITLE_FACE),
     *label("StarPort_Screen_Discription_Title", BACK, 16, 42, 700, 20, colour=TEXT_SECONDARY),

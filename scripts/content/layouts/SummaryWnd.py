@@ -3,7 +3,7 @@ control that holds the eight pages and Done. The frame covers the screen; the pa
 and sit in the page control at (16, 100)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, dialog_panel_look
 
 PACKAGE = "SummaryWnd"
 SCREEN = "CSummaryWnd"
@@ -23,7 +23,7 @@ def tab(i):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": panel_look(W, H)}),
+    obj(BACK, tag="Frame", w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)}),
     obj("Summary_Title", BACK, "StaticString", x=16, y=12, w=700, h=30),
     font("Summary_Title_Font", "Summary_Title", face=TITLE_FACE, size=-22, color=TEXT, align=0),
     *[row for i in range(len(TABS)) for row in tab(i)],

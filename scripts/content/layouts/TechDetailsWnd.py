@@ -3,7 +3,8 @@ details text, the ability bonuses and one row per unlocked thing (CTechDetailsWn
 screen."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 from .ResearchWnd import scroll_bar
 
 PACKAGE = "TechDetailsWnd"
@@ -18,7 +19,7 @@ SIDE_W = 280
 
 OBJECTS = [
     obj("Tech_Details_Back", tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H,
-        states={"Mouse away": panel_look(W, H)},
+        states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("Tech_Details_Title", "Tech_Details_Back", 16, 10, W - 32, 24, size=-18, face=TITLE_FACE),
     obj("Tech_Details_Tech_Icon", "Tech_Details_Back", "PictureFrame", x=16, y=44, w=64, h=64),

@@ -4,7 +4,8 @@ back's size and place; the back is centred."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, dialog_panel_look, label,
+                     panel_look)
 
 PACKAGE = "TroopLoadWnd"
 SCREEN = "CTroopLoadingWnd"
@@ -23,7 +24,7 @@ def button(name, x, y, w, tip):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("TroopLoad_Title", BACK, 16, 10, W - 32, 28, size=-18, face=TITLE_FACE),
     *label("TroopLoad_Troops_Tile", BACK, 16, 48, 220, 20, colour=TEXT_SECONDARY),

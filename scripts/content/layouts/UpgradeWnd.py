@@ -4,8 +4,8 @@ payment plans with the treasury and weekly expenses afterwards, the upgrade-all 
 Upgrade. The screen takes its background's size; the background is centred."""
 from layoutwriter import font, obj
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label,
-                     panel_look)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, dialog_panel_look,
+                     label, panel_look)
 
 PACKAGE = "UpgradeWnd"
 SCREEN = "CUpgradeShipWnd"
@@ -45,7 +45,7 @@ def plan(slot, y):
 
 
 OBJECTS = [
-    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
+    obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": dialog_panel_look(W, H)},
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     *label("Upgrade_Diologue_Title", BACK, 16, 10, W - 32, 28, size=-18, face=TITLE_FACE),
     # The source.

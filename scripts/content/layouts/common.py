@@ -74,8 +74,10 @@ def entry_look(w, h):
 
 
 def dialog_panel_look(w, h):
-    """The panel of a window that stands over another screen and waits for an answer (a login):
-    the same glass, nearly opaque, so that the screen under it does not show through."""
+    """The top panel of a window that stands over another screen and waits for an answer (a
+    dialog, a report, a login) or covers the main screen (a full screen): the same glass, nearly
+    opaque, so that the screen under it, its text too, does not show through. Panels of the main
+    screen itself (side lists, the context area) keep panel_look, glass over the map."""
     if min(w, h) <= PANEL_CAP:
         raise ValueError(f"a panel of {w} x {h} is smaller than its caps")
     picture = Picture("DialogPanel.png", (PANEL_PICTURE, PANEL_PICTURE), "panel", alpha=DIALOG_PANEL_ALPHA)

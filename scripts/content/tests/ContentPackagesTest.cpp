@@ -171,10 +171,12 @@ TEST_F(ContentScreenFixture, TooltipsOfAPackageReachItsControls) {
     EXPECT_STREQ(ok->GetToolTip(), "Closes the message.");
 }
 
-// The windows that stand over another screen and wait for the player (the trade window and its
-// popups, the domestic and research screens, the buy dialog, the scenario details): their panel is
-// opaque, so the screen behind does not show through. Each back, without its controls, drawn over
-// black and over white, differs by at most 3 % in any channel.
+// The windows that stand over another screen and wait for the player (message boxes, alerts and
+// reports, the trade window and its popups, the buy, save and load, options and other dialogs) and
+// the full screens over the main screen (colony, starport, shipyard, ship design, research, empire,
+// foreign and the rest): their panel is opaque, so the screen behind, its text too, does not show
+// through. Each back, without its controls, drawn over black and over white, differs by at most 3 %
+// in any channel.
 TEST_F(ContentScreenFixture, DialogPanelsHideTheScreenBehindThem) {
     ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
     const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> dialogs = {
@@ -185,6 +187,57 @@ TEST_F(ContentScreenFixture, DialogPanelsHideTheScreenBehindThem) {
         {"screens\\ResearchWnd.dxpack", "Research_Screen_Back", {"TechTreeViewWindow"}},
         {"screens\\PurchaseWnd.dxpack", "PurchaseWnd_Screen_Mask", {}},
         {"screens\\SCENARIOWND.dxpack", "Scenario_Back", {}},
+        {"screens\\MessageBoxWnd.dxpack", "MessageBox_Back", {}},
+        {"screens\\AlertWnd.dxpack", "Alert_Window_Back", {}},
+        {"screens\\EventWnd.dxpack", "Event_Window_Back", {"ModelViewWindow"}},
+        {"screens\\RallyPointWnd.dxpack", "Rally_Window_Back", {"MiniMap"}},
+        {"screens\\DavudiVizuzidWnd.dxpack", "DV_Window_Back", {}},
+        {"screens\\OptionsWnd.dxpack", "Options_Window", {}},
+        {"screens\\QuarterlyWnd.dxpack", "Quarterly_Window_Back", {}},
+        {"screens\\QuickProjectWnd.dxpack", "QuickProject_Window_Back", {}},
+        {"screens\\SaveItemWnd.dxpack", "SaveItem_Back", {}},
+        {"screens\\TroopLoadWnd.dxpack", "TroopLoad_Window_Back", {}},
+        {"screens\\SaveGameWnd.dxpack", "SaveGames_Window", {}},
+        {"screens\\ElectionWnd.dxpack", "ElectionWnd_BG", {"Senate"}},
+        {"screens\\ShipDetailsWnd.dxpack", "Ship_Details_Screen_Back", {"ModelViewWindow"}},
+        {"screens\\AlienMsgWnd.dxpack", "AlienMsg_Window_Back", {}},
+        {"screens\\GNNWnd.dxpack", "GNN_Window_Back", {}},
+        {"screens\\AchievementWnd.dxpack", "Achievement_Window_Back", {"SceneViewWindow"}},
+        {"screens\\RaceLegendWnd.dxpack", "Ledgend_Diologue_Back", {}},
+        {"screens\\EthicsWnd.dxpack", "Ethics_BG", {}},
+        {"screens\\FleetManagerWnd.dxpack", "FleetMan_Back", {}},
+        {"screens\\MiningBaseWnd.dxpack", "MiningBase_Back", {"SceneViewWindow"}},
+        {"screens\\StarbaseWnd.dxpack", "StarBase_Back", {"ModelViewWindow"}},
+        {"screens\\InvasionOptionsWnd.dxpack", "Invasion_Window_Back", {"ModelViewWindow"}},
+        {"screens\\TechDetailsWnd.dxpack", "Tech_Details_Back", {}},
+        {"screens\\UpgradeWnd.dxpack", "Upgrade_Diologue_Back", {"ModelViewWindow"}},
+        {"screens\\ShipDesignFocusWnd.dxpack", "Ship_Focus_Screen_Back", {}},
+        {"screens\\ImprovmentSummaryWnd.dxpack", "Improvments_Window_Back", {}},
+        {"screens\\PlaceAgentWnd.dxpack", "PlaceAgnet_Window_Back", {"MapWindow"}},
+        {"screens\\StarbaseDetailsWnd.dxpack", "Starbase_Details_Screen_Back", {"ModelViewWindow"}},
+        {"screens\\GovernorWnd.dxpack", "Governor_BG", {}},
+        {"screens\\ColorPickerWnd.dxpack", "ColorPicker_Back", {"ColorPalette"}},
+        {"screens\\BrowseWnd.dxpack", "Browse_Window", {}},
+        {"screens\\HighScoresWnd.dxpack", "High_Scores_Window", {}},
+        {"screens\\CampaignSaveListWnd.dxpack", "SaveGames_Window", {}},
+        {"screens\\CampaignVictoryWnd.dxpack", "Campaign_Victory_Back", {}},
+        {"screens\\CombatWnd.dxpack", "Combat_Window_Back", {}},
+        {"screens\\DomesticGovntWnd.dxpack", "DGovernment_BG", {"Senate"}},
+        {"screens\\MiniMapWnd.dxpack", "MiniMap_Back", {"MiniMap"}},
+        {"screens\\FleetReportWnd.dxpack", "FleetReport_Container", {}},
+        {"screens\\PlanetWnd.dxpack", "Planet_Screen_Back", {"MapWindow", "ModelViewWind"}},
+        {"screens\\PlanetDetailsWnd.dxpack", "Planet_Details_Screen_Background", {"SceneViewWindow"}},
+        {"screens\\StarportWnd.dxpack", "StarPort_Screen_Back", {"ModelViewWindow", "CameraControl"}},
+        {"screens\\ShipYardWnd.dxpack", "ShipYard_Screen_Back", {"ModelViewWindow", "CameraControl"}},
+        {"screens\\ShipDesignWnd.dxpack",
+         "SDesign_Screen_Back",
+         {"ShipDesignWindow", "ModelViewWindow", "CameraControl"}},
+        {"screens\\ShipReportWnd.dxpack", "ShipReport_Back", {"ModelViewWindow", "CameraControl"}},
+        {"screens\\InvasionWnd.dxpack", "Invasion_Window_Back", {"MapWindow", "SceneViewWindow"}},
+        {"screens\\CivManagerWnd.dxpack", "CivManager_Screen_Background", {"PropertyPage"}},
+        {"screens\\ForeignWnd.dxpack", "Foreign_Window_Back", {"PropertyPage"}},
+        {"screens\\GraphsWnd.dxpack", "Graphs_Screen_Back", {"GraphWnd"}},
+        {"screens\\SummaryWnd.dxpack", "Summary_Screen_Back", {"PropertyPage"}},
     };
     for (const auto& [path, backName, ownKinds] : dialogs) {
         SCOPED_TRACE(path);
