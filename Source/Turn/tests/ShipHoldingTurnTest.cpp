@@ -380,8 +380,8 @@ TEST(ShipHoldingTurn, AStepUnderWayAtEndTurnArrives) {
 }
 
 // The player's troop ship beside an undefended planet of an empire at war with the player, sent at
-// the planet: its step toward the planet brings the invasion screen. (The war game's troop ship,
-// sent through the map's clicks, stops beside its planet instead: that path is still to be found.)
+// the planet: its step toward the planet brings the invasion screen. (A defended planet it could
+// not enter: an unarmed ship drops its orders there, so its orbit is cleared first.)
 TEST(ShipHoldingTurn, ATroopShipSentAtAnUndefendedEnemyPlanetBesideItInvades) {
     class InvasionPopups : public IPopupHooks {
     public:

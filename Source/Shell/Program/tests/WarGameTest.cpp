@@ -250,9 +250,8 @@ protected:
     // at the capital, launched, gathered on one tile and formed by hand on the "Objects Here" panel,
     // clears each planet's orbit of its defenders; then a troop ship of the player's design invades
     // it, until the enemy holds none and the game ends in the player's conquest.
-    // mostInvasions: the invasions led after which the player stops (all the enemy's planets when 0);
-    // untilInvaded false: the player stops once the first troop ship is sent.
-    void ConquerTheEnemy(int32_t mostInvasions = 0, bool untilInvaded = true) {
+    // mostInvasions: the invasions led after which the player stops (all the enemy's planets when 0).
+    void ConquerTheEnemy(int32_t mostInvasions = 0) {
         classStarShip* fleet = nullptr;
         ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
         for (int32_t round = 0; round < kMostInvasions && IsGameInProgress() && EnemyColonies() > 0 &&
@@ -278,10 +277,7 @@ protected:
                                       "troop-ship", &troopShip));
             EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
                 << "the troop ship designed carries no troops";
-            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, untilInvaded, target));
-            if (!untilInvaded) {
-                return;
-            }
+            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, fleet, target));
         }
     }
 
@@ -402,6 +398,25 @@ protected:
         player.Shot("war-fleet-formed");
     }
 
+    // The fleet, when it waits for orders or stands next to the planet with its moves (it arrived
+    // there as its moves ran out), picked on the map and sent with a right click at the enemy
+    // planet; a battle with the planet's defenders that the order brings is watched to its end.
+    void SendTheFleetAt(classStarShip* fleet, classPlanet* target) {
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
+        const bool parked = fleet->GetDistanceTo(target, kMetricChebyshev) <= 1 && fleet->nMovesLeft > 0;
+        if (fleet->IsDestroyed() != 0 || (fleet->HasOrders() && !parked) || !fleet->CanMove() ||
+            !ScriptedPlayer::MapScreenPoint(*fleet, &ourX, &ourY) ||
+            !ScriptedPlayer::MapScreenPoint(*target, &theirX, &theirY)) {
+            return;
+        }
+        std::printf("[ player ] sending %s at %s\n", DescribeShip(*fleet).c_str(), target->GetName().c_str());
+        ASSERT_NO_FATAL_FAILURE(PickShip(fleet, ourX, ourY));
+        ASSERT_TRUE(player.RightClickMap(theirX, theirY));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMapBattle());
+        player.Shot("fleet-sent");
+    }
+
     // The fleet picked on the map and sent with a right click at the enemy planet; End Turns until
     // its orbit holds no defender, or the fleet is lost.
     void ClearTheOrbit(classStarShip* fleet, classPlanet* target) {
@@ -409,22 +424,9 @@ protected:
         for (; endTurns < kMostTurnsToFight && target->HasDefenses() != 0 && fleet->IsDestroyed() == 0 &&
                target->GetOwner() == enemy;
              ++endTurns) {
-            ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
-            int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
-            // A fleet parked next to the planet with its moves is sent again (End Turn does not carry
-            // it in: see SendAgainNextToThePlanet).
-            const bool parked = fleet->GetDistanceTo(target, kMetricChebyshev) <= 1 && fleet->nMovesLeft > 0;
-            if ((!fleet->HasOrders() || parked) && fleet->CanMove() &&
-                ScriptedPlayer::MapScreenPoint(*fleet, &ourX, &ourY) &&
-                ScriptedPlayer::MapScreenPoint(*target, &theirX, &theirY)) {
-                std::printf("[ player ] sending %s at %s\n", DescribeShip(*fleet).c_str(), target->GetName().c_str());
-                ASSERT_NO_FATAL_FAILURE(PickShip(fleet, ourX, ourY));
-                ASSERT_TRUE(player.RightClickMap(theirX, theirY));
-                ASSERT_NO_FATAL_FAILURE(WaitForTheMapBattle());
-                player.Shot("fleet-sent");
-                if (target->HasDefenses() == 0 || fleet->IsDestroyed() != 0) {
-                    break;
-                }
+            ASSERT_NO_FATAL_FAILURE(SendTheFleetAt(fleet, target));
+            if (target->HasDefenses() == 0 || fleet->IsDestroyed() != 0) {
+                break;
             }
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
@@ -906,10 +908,10 @@ protected:
 
     // The player's troop ship, launched from the capital's orbit with troops aboard when it waits
     // there, sent with a right click at an enemy planet in sight; End Turns until it lands and the
-    // invasion is led on the tactics dialog and the invasion screen. Then the planet is the
-    // player's, or holds fewer people than before.
-    // untilInvaded false: the troop ship is only sent.
-    void InvadeAnEnemyPlanet(classStarShip* ship, bool untilInvaded = true, classPlanet* chosen = nullptr) {
+    // invasion is led on the tactics dialog and the invasion screen. While it stands next to the
+    // planet, the fleet clears the orbit of a defender the enemy has put there again. Then the
+    // planet is the player's, or holds fewer people than before.
+    void InvadeAnEnemyPlanet(classStarShip* ship, classStarShip* fleet, classPlanet* chosen = nullptr) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
             classPlanet* capital = civ->GetCapitalPlanet(0);
@@ -950,12 +952,15 @@ protected:
         ASSERT_TRUE(player.RightClickMap(targetX, targetY));
         ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
         player.Shot("troop-ship-sent");
-        if (!untilInvaded) {
-            return;
-        }
         const int32_t led = invasionsLed;
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
+            // The enemy garrisons an undefended colony again (a ship built there, or one sent home);
+            // an unarmed troop ship cannot enter a defended orbit, so the fleet clears it first, in
+            // the turn the troop ship stands ready next to the planet.
+            if (target->HasDefenses() != 0 && ship->GetDistanceTo(target, kMetricChebyshev) <= 1 && fleet != nullptr) {
+                ASSERT_NO_FATAL_FAILURE(SendTheFleetAt(fleet, target));
+            }
             ASSERT_NO_FATAL_FAILURE(SendAgainNextToThePlanet(ship, target));
             if (invasionsLed == led) {
                 ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
@@ -964,16 +969,18 @@ protected:
         ASSERT_GT(invasionsLed, led) << "the troop ship did not invade in " << endTurns << " End Turns";
         EXPECT_TRUE(target->GetOwner() == g_currentPlayer || target->GetPopulation() < defenders)
             << target->GetName() << " was neither taken nor lost people: " << target->GetPopulation();
-        std::printf("[ player ] %s after the invasion: owner %d, %d people\n", target->GetName().c_str(),
-                    target->GetOwner(), target->GetPopulation());
+        std::printf("[ player ] %s after the invasion: owner %d, %d people; the enemy holds %d planets\n",
+                    target->GetName().c_str(), target->GetOwner(), target->GetPopulation(), EnemyColonies());
     }
 
-    // A ship that stands next to the planet it was sent at, its moves unused, is picked and sent
-    // at the planet again with a right click, which carries it in at once. (End Turn leaves such a
-    // ship standing with its moves and its orders, turn after turn.)
+    // A ship that stands next to the undefended planet it was sent at with its moves (it arrived
+    // there as its moves ran out) is picked and sent at the planet again with a right click, which
+    // carries it in at once, in the turn its orbit was cleared: after End Turn the enemy may
+    // garrison it again.
     void SendAgainNextToThePlanet(classStarShip* ship, classPlanet* target) {
         int32_t shipX = 0, shipY = 0, targetX = 0, targetY = 0;
-        if (ship->IsDestroyed() != 0 || ship->GetDistanceTo(target, kMetricChebyshev) > 1 || ship->nMovesLeft <= 0 ||
+        if (ship->IsDestroyed() != 0 || target->HasDefenses() != 0 ||
+            ship->GetDistanceTo(target, kMetricChebyshev) > 1 || ship->nMovesLeft <= 0 ||
             !ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY) ||
             !ScriptedPlayer::MapScreenPoint(*target, &targetX, &targetY)) {
             return;
@@ -1271,24 +1278,26 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ReportTurns();
 }
 
-// The war to its first troop ship at an enemy planet: after the opening above, a fleet of warships
-// bought one by one, gathered on one tile and formed by hand on the "Objects Here" panel clears the
-// nearest enemy planet's orbit of its defender; a troop ship of the player's design is bought,
-// launched with troops aboard and sent at the planet.
-TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndATroopShipSent) {
+// The war to its first invasion: after the opening above, a fleet of warships bought one by one,
+// gathered on one tile and formed by hand on the "Objects Here" panel clears the nearest enemy
+// planet's orbit of its defender; a troop ship of the player's design is bought, launched with
+// troops aboard and sent at the planet; the fleet clears the orbit again when the enemy has
+// garrisoned it, and the troop ship invades, led on the tactics dialog and the invasion screen.
+TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndAPlanetInvaded) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
-    ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy(1, false));
+    ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy(1));
     EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
+    EXPECT_EQ(invasionsLed, 1) << "no invasion was led";
     ReportTurns();
 }
 
 // The whole war: on from the first troop ship, invading the enemy's planets one after another
 // until the enemy holds none; the game ends with its summary, and a new game starts from the title.
-// Not yet played through: the troop ship sent at the enemy's planet (Stillmere, turn 82, its orbit
-// cleared by the fleet, no defender left) stops on the tile next to it and never enters: it keeps
-// its moves (2/2) and its orders turn after turn, and a right click at the planet each turn does not
-// carry it in either; no invasion comes in 20 End Turns.
+// Not yet played through: after the first invasion (Stillmere taken on turn 83) the enemy holds
+// three planets, all in the fog: none shows on the map zoomed out to its farthest, so the player
+// has to find them first. No victory but the conquest comes within the test's time (surrenders are
+// weighed from turn 200 only).
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
     ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
