@@ -47,6 +47,9 @@ void classGalaxy::ReadyForPlay(GameStart start) {
     if (synchronousWorkers == 0) {
         StartWorkerThreads();
     }
+    // Every game saves (the autosave at the latest): its image's memory is made while the player
+    // plays, not when the first save waits for it.
+    PrepareSaveImageMemory();
     if (start == GameStart::NewGame) {
         // Relations the setup or a scenario gave are acquaintances made, as a loaded game reads
         // them; only civilizations not met are met by play.
