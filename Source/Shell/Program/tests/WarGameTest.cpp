@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -45,6 +46,8 @@ constexpr int32_t kOneOpponent = 0;
 // End Turns the player may take to meet the enemy by play, and to see the game end.
 constexpr int32_t kMostTurnsToMeet = 60;
 constexpr int32_t kMostTurnsToTheEnd = 200;
+// Turns of its moves the scout is sent ahead at a time.
+constexpr int32_t kScoutTurnsAhead = 3;
 // The options' battles setting that shows every battle of the player's on the fleet battle screen.
 constexpr int32_t kWatchEveryRound = 3;
 // End Turns by which an agent is trained and placed on an enemy planet in sight.
@@ -231,12 +234,14 @@ protected:
                     enemy);
     }
 
-    // End Turns until the enemy is met by play: a ship or planet of theirs comes into the player's
-    // sight (the scout sent out into the dark helps); both sides then stand at first contact.
+    // End Turns until the enemy is met by play: the player's scout explores toward the enemy's
+    // home turn after turn until a ship or planet of theirs comes into the player's sight; both
+    // sides then stand at first contact.
     void MeetTheEnemy() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         int32_t turns = 0;
         for (; turns < kMostTurnsToMeet && civ->hasMet[static_cast<size_t>(enemy)] == 0; ++turns) {
+            ASSERT_NO_FATAL_FAILURE(ExploreTowardTheEnemy());
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
@@ -244,6 +249,83 @@ protected:
         EXPECT_EQ(GetGalaxy()->GetCivilization(enemy)->GetRelation(g_currentPlayer), kRelationFirstContact);
         std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
         player.Shot("enemy-met");
+    }
+
+    // The player's scout: a survey ship on the map that can move, else any other ship that can
+    // (no colony ship, no starbase); null when none.
+    static classStarShip* TheScout() {
+        classStarShip* scout = nullptr;
+        for (classStarShip* ship : PlayerShipsOnTheMap()) {
+            if (ship->CanColonize() || !ship->CanMove() || ship->GetTotalMoves() <= 0) {
+                continue;
+            }
+            const bool survey = (ship->pShipType->currentStats.abilityFlags & ShipAbility::Survey) != 0;
+            if (scout == nullptr ||
+                (survey && (scout->pShipType->currentStats.abilityFlags & ShipAbility::Survey) == 0)) {
+                scout = ship;
+            }
+        }
+        return scout;
+    }
+
+    // The empty tile within reach of a few turns of the scout's moves and its range that lies
+    // nearest to where the player looks for the enemy, and nearer to it than the scout stands; it
+    // must show on the screen. False when none.
+    static bool ExploringTile(const classStarShip& scout, const Vec3& goal, int32_t* column, int32_t* row) {
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        const auto away = [&goal](const Vec3& at) { return std::hypot(at.x - goal.x, at.y - goal.y); };
+        const int32_t reach = kScoutTurnsAhead * scout.GetTotalMoves();
+        float best = away(scout.GetPosition()) - kTileSize / 2;
+        bool found = false;
+        for (int32_t dx = -reach; dx <= reach; ++dx) {
+            for (int32_t dy = -reach; dy <= reach; ++dy) {
+                const int32_t c = scout.GetTileX() + dx, r = scout.GetTileY() + dy;
+                const Vec3 at = TileCentre(c, r);
+                int32_t x = 0, y = 0;
+                if (away(at) < best && mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr &&
+                    scout.IsTileInRange(c, r, false) && ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
+                    best = away(at);
+                    *column = c;
+                    *row = r;
+                    found = true;
+                }
+            }
+        }
+        return found;
+    }
+
+    // The player's scout that waits for orders is picked on the map and sent with a right click some turns on toward
+    // the enemy's home (the map zoomed out with the wheel when the scout or its way does not show).
+    void ExploreTowardTheEnemy() {
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        classPlanet* home = other != nullptr ? other->GetCapitalPlanet(0) : nullptr;
+        classStarShip* scout = TheScout();
+        if (home == nullptr || scout == nullptr || scout->HasOrders() || scout->nMovesLeft <= 0) {
+            return;
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        int32_t column = -1, row = -1, x = 0, y = 0;
+        const auto shown = [&] {
+            return ScriptedPlayer::MapScreenPoint(*scout, &x, &y) &&
+                   ExploringTile(*scout, home->GetPosition(), &column, &row);
+        };
+        const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
+        for (int32_t notches = 0; notches < kMostZoomNotches && !shown(); ++notches) {
+            player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
+            ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
+        }
+        if (!shown()) {
+            // The scout stands as near as its range lets it go (or off the screen at the farthest zoom).
+            std::printf("[ player ] %s can explore no nearer to the enemy\n", DescribeShip(*scout).c_str());
+            return;
+        }
+        std::printf("[ player ] exploring with %s toward %d,%d\n", DescribeShip(*scout).c_str(), column, row);
+        ASSERT_NO_FATAL_FAILURE(PickShip(scout, x, y));
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(TileCentre(column, row), &x, &y));
+        ASSERT_TRUE(player.RightClickMap(x, y));
+        ASSERT_TRUE(scout->HasOrders() || StandsOn(*scout, column, row))
+            << "the right click gave the scout no order: " << DescribeShip(*scout);
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
     }
 
     // The enemy's planets taken one after another: a fleet of warships of the player's design, bought
@@ -1272,6 +1354,8 @@ protected:
 TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar());
     for (int32_t turns = 0; turns < kMostTurnsToSpy && spiesPlaced == 0; ++turns) {
+        // The enemy's home lies far off in the dark: the scout goes to find a planet of theirs.
+        ASSERT_NO_FATAL_FAILURE(ExploreTowardTheEnemy());
         ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
     }
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
