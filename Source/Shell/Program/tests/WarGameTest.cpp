@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -268,30 +269,45 @@ protected:
         return scout;
     }
 
-    // The empty tile within reach of a few turns of the scout's moves and its range that lies
-    // nearest to where the player looks for the enemy, and nearer to it than the scout stands; it
-    // must show on the screen. False when none.
+    // The empty tile within reach of a few turns of the scout's moves and its range that shows on
+    // the screen and lies nearest to where the player looks for the enemy: nearer to it than the
+    // scout stands, or, where the scout's range lets it go no nearer, in a sector not yet explored
+    // (the player looks round the edge of its reach for the enemy's ships). False when none.
     static bool ExploringTile(const classStarShip& scout, const Vec3& goal, int32_t* column, int32_t* row) {
         CSectorMapper* mapper = GetGlobalSectorMapper();
+        const classGalaxy* galaxy = GetGalaxy();
+        const int32_t perSector =
+            std::max(galaxy->sectorsAcross > 0 ? galaxy->tilesAcross / galaxy->sectorsAcross : 1, 1);
         const auto away = [&goal](const Vec3& at) { return std::hypot(at.x - goal.x, at.y - goal.y); };
+        const auto unexplored = [&](int32_t c, int32_t r) {
+            return galaxy->sectorExplored[std::min(c / perSector, kMaxSectors - 1)]
+                                         [std::min(r / perSector, kMaxSectors - 1)] == 0;
+        };
         const int32_t reach = kScoutTurnsAhead * scout.GetTotalMoves();
-        float best = away(scout.GetPosition()) - kTileSize / 2;
-        bool found = false;
-        for (int32_t dx = -reach; dx <= reach; ++dx) {
-            for (int32_t dy = -reach; dy <= reach; ++dy) {
-                const int32_t c = scout.GetTileX() + dx, r = scout.GetTileY() + dy;
-                const Vec3 at = TileCentre(c, r);
-                int32_t x = 0, y = 0;
-                if (away(at) < best && mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr &&
-                    scout.IsTileInRange(c, r, false) && ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
-                    best = away(at);
-                    *column = c;
-                    *row = r;
-                    found = true;
+        const float nearer = away(scout.GetPosition()) - kTileSize / 2;
+        for (const bool toTheGoal : {true, false}) {
+            float best = toTheGoal ? nearer : std::numeric_limits<float>::max();
+            bool found = false;
+            for (int32_t dx = -reach; dx <= reach; ++dx) {
+                for (int32_t dy = -reach; dy <= reach; ++dy) {
+                    const int32_t c = scout.GetTileX() + dx, r = scout.GetTileY() + dy;
+                    const Vec3 at = TileCentre(c, r);
+                    int32_t x = 0, y = 0;
+                    if (away(at) < best && mapper->IsPositionInMap(at) && (toTheGoal || unexplored(c, r)) &&
+                        mapper->PickObjectAt(at) == nullptr && scout.IsTileInRange(c, r, false) &&
+                        ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
+                        best = away(at);
+                        *column = c;
+                        *row = r;
+                        found = true;
+                    }
                 }
             }
+            if (found) {
+                return true;
+            }
         }
-        return found;
+        return false;
     }
 
     // The player's scout that waits for orders is picked on the map and sent with a right click some turns on toward
@@ -309,8 +325,13 @@ protected:
             return ScriptedPlayer::MapScreenPoint(*scout, &x, &y) &&
                    ExploringTile(*scout, home->GetPosition(), &column, &row);
         };
+        // The player zooms out until the way shows a turn of the scout's moves or more ahead.
+        const auto farEnough = [&] {
+            return shown() && std::max(std::abs(scout->GetTileX() - column), std::abs(scout->GetTileY() - row)) >=
+                                  scout->GetTotalMoves();
+        };
         const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
-        for (int32_t notches = 0; notches < kMostZoomNotches && !shown(); ++notches) {
+        for (int32_t notches = 0; notches < kMostZoomNotches && !farEnough(); ++notches) {
             player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
             ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
         }
