@@ -345,16 +345,7 @@ TurnFigures PlayEndTurn(ScriptedPlayer& hands) {
     const uint64_t framesBefore = GetFrameCounters().frames;
     const double wallStart = ClockMs(CLOCK_MONOTONIC);
     const double cpuStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
-    for (const bool down : {true, false}) {
-        SDL_Event press{};
-        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        press.button.button = SDL_BUTTON_LEFT;
-        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        press.button.clicks = 1;
-        press.button.x = x;
-        press.button.y = y;
-        SDL_PushEvent(&press);
-    }
+    hands.PushClickUnstepped(x, y);
     for (int32_t pass = 0; pass < kTurnFrames && !accepted(); ++pass) {
         const int64_t animationsBefore = ReadTurnTimings().Calls(TurnTimingKind::Animation);
         const double passStart = ClockMs(CLOCK_MONOTONIC);

@@ -557,16 +557,7 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
     player.MoveMouse(x, y);
     const uint64_t framesBefore = GetFrameCounters().frames;
-    for (const bool down : {true, false}) {
-        SDL_Event press{};
-        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        press.button.button = SDL_BUTTON_LEFT;
-        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        press.button.clicks = 1;
-        press.button.x = x;
-        press.button.y = y;
-        SDL_PushEvent(&press);
-    }
+    player.PushClickUnstepped(x, y);
     ASSERT_TRUE(
         player.StepUntil([turn] { return GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0; }, kTurnFrames));
     EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";

@@ -415,6 +415,19 @@ void ScriptedPlayer::PushMouseButton(int32_t x, int32_t y, uint8_t button, bool 
     StepFrames(kFramesPerInput);
 }
 
+void ScriptedPlayer::PushClickUnstepped(int32_t x, int32_t y) {
+    for (const bool down : {true, false}) {
+        SDL_Event press{};
+        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        press.button.clicks = 1;
+        press.button.x = x;
+        press.button.y = y;
+        SDL_PushEvent(&press);
+    }
+}
+
 void ScriptedPlayer::ClickAt(int32_t x, int32_t y, uint8_t button, uint8_t clicks) {
     MoveMouse(x, y);
     PushMouseButton(x, y, button, true, clicks);

@@ -121,6 +121,10 @@ public:
     // time; an empty function leaves every popup to the default answer.
     void SetPopupAnswerer(std::function<bool(const std::string& popup)> answerer) { m_answerer = std::move(answerer); }
 
+    // Pushes a left press and release at (x, y) into the window's input and steps no frame, for a
+    // caller that counts the frames the click takes.
+    void PushClickUnstepped(int32_t x, int32_t y);
+
     // --- turns
     // Presses End Turn and plays the turn out, answering every popup: steps until the galaxy's turn
     // number has moved on, the player's phase has come back and no popup has shown for a few
