@@ -316,7 +316,8 @@ protected:
         classCivilization* other = GetGalaxy()->GetCivilization(enemy);
         classPlanet* home = other != nullptr ? other->GetCapitalPlanet(0) : nullptr;
         classStarShip* scout = TheScout();
-        if (home == nullptr || scout == nullptr || scout->HasOrders() || scout->nMovesLeft <= 0) {
+        if (home == nullptr || scout == nullptr || scout->HasOrders() || scout->nMovesLeft <= 0 ||
+            (scoutStuck && StandsOn(*scout, stuckColumn, stuckRow))) {
             return;
         }
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
@@ -338,6 +339,9 @@ protected:
         if (!shown()) {
             // The scout stands as near as its range lets it go (or off the screen at the farthest zoom).
             std::printf("[ player ] %s can explore no nearer to the enemy\n", DescribeShip(*scout).c_str());
+            scoutStuck = true;
+            stuckColumn = scout->GetTileX();
+            stuckRow = scout->GetTileY();
             return;
         }
         std::printf("[ player ] exploring with %s toward %d,%d\n", DescribeShip(*scout).c_str(), column, row);
@@ -1364,6 +1368,9 @@ protected:
     }
 
     int32_t enemy = -1;
+    // The tile where the scout could explore no further (the map is not zoomed for it again).
+    bool scoutStuck = false;
+    int32_t stuckColumn = -1, stuckRow = -1;
     int32_t battlesWatched = 0;
     int32_t spiesPlaced = 0;
     int32_t councilVotes = 0;
