@@ -124,6 +124,10 @@ constexpr int32_t kTroopBays = 4;
 // The names the player gives the designs made on the design screen.
 constexpr const char* kWarshipDesign = "Lancer";
 constexpr const char* kTroopShipDesign = "Lander";
+// The scout the player designs when the first can explore no nearer to the enemy: on the largest
+// hull, as many life support modules (each adds to a ship's range) as it takes, up to this.
+constexpr const char* kFarScoutDesign = "Farstrider";
+constexpr int32_t kFarScoutLifeSupports = 8;
 
 // The one opponent's slot, or -1.
 int32_t EnemySlot() {
@@ -252,17 +256,26 @@ protected:
         player.Shot("enemy-met");
     }
 
-    // The player's scout: a survey ship on the map that can move, else any other ship that can
-    // (no colony ship, no starbase); null when none.
-    static classStarShip* TheScout() {
+    // The player's scout: the ship on the map with the longest range that can move (no colony
+    // ship, no starbase), a survey ship among equals; with surveyFirst, a survey ship before any
+    // other. Null when none.
+    static classStarShip* TheScout(bool surveyFirst = false) {
         classStarShip* scout = nullptr;
+        const auto survey = [](const classStarShip& ship) {
+            return (ship.pShipType->currentStats.abilityFlags & ShipAbility::Survey) != 0;
+        };
+        const auto before = [&](const classStarShip& a, const classStarShip& b) {
+            if (surveyFirst && survey(a) != survey(b)) {
+                return survey(a);
+            }
+            return a.ComputeRange() > b.ComputeRange() ||
+                   (a.ComputeRange() == b.ComputeRange() && survey(a) && !survey(b));
+        };
         for (classStarShip* ship : PlayerShipsOnTheMap()) {
             if (ship->CanColonize() || !ship->CanMove() || ship->GetTotalMoves() <= 0) {
                 continue;
             }
-            const bool survey = (ship->pShipType->currentStats.abilityFlags & ShipAbility::Survey) != 0;
-            if (scout == nullptr ||
-                (survey && (scout->pShipType->currentStats.abilityFlags & ShipAbility::Survey) == 0)) {
+            if (scout == nullptr || before(*ship, *scout)) {
                 scout = ship;
             }
         }
@@ -270,63 +283,95 @@ protected:
     }
 
     // The empty tile within reach of a few turns of the scout's moves and its range that shows on
-    // the screen and lies nearest to where the player looks for the enemy: nearer to it than the
-    // scout stands, or, where the scout's range lets it go no nearer, in a sector not yet explored
-    // (the player looks round the edge of its reach for the enemy's ships). False when none.
-    static bool ExploringTile(const classStarShip& scout, const Vec3& goal, int32_t* column, int32_t* row) {
+    // the screen and lies nearest to the goal: nearer to it than the scout stands, or with
+    // onlyTheDark a tile not yet explored. False when none.
+    static bool ExploringTile(const classStarShip& scout, const Vec3& goal, bool onlyTheDark, int32_t* column,
+                              int32_t* row) {
         CSectorMapper* mapper = GetGlobalSectorMapper();
-        const classGalaxy* galaxy = GetGalaxy();
-        const int32_t perSector =
-            std::max(galaxy->sectorsAcross > 0 ? galaxy->tilesAcross / galaxy->sectorsAcross : 1, 1);
         const auto away = [&goal](const Vec3& at) { return std::hypot(at.x - goal.x, at.y - goal.y); };
-        const auto unexplored = [&](int32_t c, int32_t r) {
-            return galaxy->sectorExplored[std::min(c / perSector, kMaxSectors - 1)]
-                                         [std::min(r / perSector, kMaxSectors - 1)] == 0;
-        };
+        const auto unexplored = [&](int32_t c, int32_t r) { return !mapper->GetSensorGrid().IsExplored(c, r); };
         const int32_t reach = kScoutTurnsAhead * scout.GetTotalMoves();
-        const float nearer = away(scout.GetPosition()) - kTileSize / 2;
-        for (const bool toTheGoal : {true, false}) {
-            float best = toTheGoal ? nearer : std::numeric_limits<float>::max();
-            bool found = false;
-            for (int32_t dx = -reach; dx <= reach; ++dx) {
-                for (int32_t dy = -reach; dy <= reach; ++dy) {
-                    const int32_t c = scout.GetTileX() + dx, r = scout.GetTileY() + dy;
-                    const Vec3 at = TileCentre(c, r);
-                    int32_t x = 0, y = 0;
-                    if (away(at) < best && mapper->IsPositionInMap(at) && (toTheGoal || unexplored(c, r)) &&
-                        mapper->PickObjectAt(at) == nullptr && scout.IsTileInRange(c, r, false) &&
-                        ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
-                        best = away(at);
-                        *column = c;
-                        *row = r;
-                        found = true;
-                    }
+        // A tile nearer the goal than the scout stands, or with onlyTheDark any in the dark.
+        float best = onlyTheDark ? std::numeric_limits<float>::max() : away(scout.GetPosition()) - kTileSize / 2;
+        bool found = false;
+        for (int32_t dx = -reach; dx <= reach; ++dx) {
+            for (int32_t dy = -reach; dy <= reach; ++dy) {
+                const int32_t c = scout.GetTileX() + dx, r = scout.GetTileY() + dy;
+                const Vec3 at = TileCentre(c, r);
+                int32_t x = 0, y = 0;
+                if (away(at) < best && mapper->IsPositionInMap(at) && (!onlyTheDark || unexplored(c, r)) &&
+                    mapper->PickObjectAt(at) == nullptr && scout.IsTileInRange(c, r, false) &&
+                    ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
+                    best = away(at);
+                    *column = c;
+                    *row = r;
+                    found = true;
                 }
             }
-            if (found) {
-                return true;
-            }
         }
-        return false;
+        return found;
     }
 
-    // The player's scout that waits for orders is picked on the map and sent with a right click some turns on toward
-    // the enemy's home (the map zoomed out with the wheel when the scout or its way does not show).
+    // The player's scout that waits for orders is picked on the map and sent with a right click some
+    // turns on toward the enemy's home (the map zoomed out with the wheel when the scout or its way
+    // does not show); where its range stops it, a scout that reaches farther is designed and sent.
     void ExploreTowardTheEnemy() {
         classCivilization* other = GetGalaxy()->GetCivilization(enemy);
         classPlanet* home = other != nullptr ? other->GetCapitalPlanet(0) : nullptr;
         classStarShip* scout = TheScout();
-        if (home == nullptr || scout == nullptr || scout->HasOrders() || scout->nMovesLeft <= 0 ||
-            (scoutStuck && StandsOn(*scout, stuckColumn, stuckRow))) {
+        if (home == nullptr || scout == nullptr || (scoutStuck && StandsOn(*scout, stuckColumn, stuckRow))) {
+            return;
+        }
+        bool sent = false;
+        ASSERT_NO_FATAL_FAILURE(Explore(scout, home->GetPosition(), false, &sent));
+        if (!sent && !scout->HasOrders() && scout->nMovesLeft > 0) {
+            std::printf("[ player ] %s can explore no nearer to the enemy\n", DescribeShip(*scout).c_str());
+            scoutStuck = true;
+            scoutRange = scout->ComputeRange();
+            stuckColumn = scout->GetTileX();
+            stuckRow = scout->GetTileY();
+            ASSERT_NO_FATAL_FAILURE(SendAFartherScout());
+        }
+    }
+
+    // Once the enemy is met: the survey ship looks round the dark nearest the player's capital until
+    // an enemy planet within its range shows (the planets the player's ships can reach).
+    void ExploreNearHome() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        classPlanet* capital = civ->GetCapitalPlanet(0);
+        classStarShip* scout = TheScout(true);
+        if (civ->hasMet[static_cast<size_t>(enemy)] == 0 || capital == nullptr || scout == nullptr || homeSwept) {
+            return;
+        }
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            const classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                scout->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false)) {
+                std::printf("[ player ] %s found within reach on turn %d\n", planet->GetName().c_str(),
+                            GetGalaxy()->turn);
+                homeSwept = true;
+                return;
+            }
+        }
+        bool sent = false;
+        ASSERT_NO_FATAL_FAILURE(Explore(scout, capital->GetPosition(), true, &sent));
+        homeSwept = !sent && !scout->HasOrders() && scout->nMovesLeft > 0;
+    }
+
+    // The scout, when it waits for orders, sent with a right click to the tile ExploringTile gives
+    // (the map zoomed out until the way shows a turn of its moves or more ahead). sent: whether an
+    // order was given.
+    void Explore(classStarShip* scout, const Vec3& goal, bool onlyTheDark, bool* sent) {
+        *sent = false;
+        if (scout->HasOrders() || scout->nMovesLeft <= 0) {
             return;
         }
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         int32_t column = -1, row = -1, x = 0, y = 0;
         const auto shown = [&] {
             return ScriptedPlayer::MapScreenPoint(*scout, &x, &y) &&
-                   ExploringTile(*scout, home->GetPosition(), &column, &row);
+                   ExploringTile(*scout, goal, onlyTheDark, &column, &row);
         };
-        // The player zooms out until the way shows a turn of the scout's moves or more ahead.
         const auto farEnough = [&] {
             return shown() && std::max(std::abs(scout->GetTileX() - column), std::abs(scout->GetTileY() - row)) >=
                                   scout->GetTotalMoves();
@@ -337,11 +382,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
         }
         if (!shown()) {
-            // The scout stands as near as its range lets it go (or off the screen at the farthest zoom).
-            std::printf("[ player ] %s can explore no nearer to the enemy\n", DescribeShip(*scout).c_str());
-            scoutStuck = true;
-            stuckColumn = scout->GetTileX();
-            stuckRow = scout->GetTileY();
+            // Nowhere to go within its range (or off the screen at the farthest zoom).
             return;
         }
         std::printf("[ player ] exploring with %s toward %d,%d\n", DescribeShip(*scout).c_str(), column, row);
@@ -350,7 +391,32 @@ protected:
         ASSERT_TRUE(player.RightClickMap(x, y));
         ASSERT_TRUE(scout->HasOrders() || StandsOn(*scout, column, row))
             << "the right click gave the scout no order: " << DescribeShip(*scout);
+        *sent = true;
         player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+    }
+
+    // Once: a scout of the player's own design, the largest hull with as many life support modules
+    // as it takes, designed on the design screen, bought at the capital and launched; it explores on
+    // from where the first had to stop.
+    void SendAFartherScout() {
+        if (ScriptedPlayer::PlayerCivilization()->FindOwnShipType(kFarScoutDesign) != nullptr) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(DesignAShip(
+            kFarScoutDesign, "SDesign_Modules_Button", 'P', kFarScoutLifeSupports,
+            [](const CComponentDef& part) { return part.GetClass() == kComponentLifeSupport && part.GetRange() > 0; },
+            true));
+        const classShipTypes* design = ScriptedPlayer::PlayerCivilization()->FindOwnShipType(kFarScoutDesign);
+        ASSERT_NE(design, nullptr);
+        classStarShip* scout = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+            [](const classShipTypes& type) { return type.GetName() == kFarScoutDesign; }, "scout", &scout));
+        ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(scout));
+        EXPECT_GT(scout->ComputeRange(), scoutRange)
+            << "the scout designed reaches no farther: " << DescribeShip(*scout);
+        std::printf("[ player ] %s, range %d against %d\n", DescribeShip(*scout).c_str(), scout->ComputeRange(),
+                    scoutRange);
+        scoutStuck = false;
     }
 
     // The enemy's planets taken one after another: a fleet of warships of the player's design, bought
@@ -407,13 +473,14 @@ protected:
         return other != nullptr && other->dead == 0 ? other->colonyCount : 0;
     }
 
-    // The enemy's planet nearest to the ship that shows on the map, or null.
+    // The enemy's planet within the ship's range nearest to it that shows on the map, or null.
     classPlanet* NearestEnemyPlanet(const classStarShip& ship) const {
         classPlanet* nearest = nullptr;
         for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
             classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
             int32_t x = 0, y = 0;
             if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ship.IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
                 ScriptedPlayer::MapScreenPoint(*planet, &x, &y) &&
                 (nearest == nullptr || ship.GetDistanceTo(planet) < ship.GetDistanceTo(nearest))) {
                 nearest = planet;
@@ -573,6 +640,9 @@ protected:
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (IsGameInProgress() && !civ->HasTechNamed("UniversalTranslator")) {
             ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
+        }
+        if (IsGameInProgress()) {
+            ASSERT_NO_FATAL_FAILURE(ExploreNearHome());
         }
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         if (spiesPlaced == 0 && IsGameInProgress()) {
@@ -1136,7 +1206,7 @@ protected:
     }
 
     // The warship launched, picked on the map and sent with a right click at an enemy ship in
-    // sight (else at an enemy planet in sight, where its fleet waits); End Turns until a battle is
+    // sight and within its range (else at such an enemy planet, where its fleet waits); End Turns until a battle is
     // fought and watched on the fleet battle screen. After it, one side has lost a ship or taken
     // damage.
     void FightABattle(classStarShip* warship) {
@@ -1153,13 +1223,15 @@ protected:
             for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr && target == nullptr;
                  ship = static_cast<classStarShip*>(ship->GetNext())) {
                 if (ship->GetOwner() == enemy && ship->IsDestroyed() == 0 && ship->IsActive() &&
-                    ship->IsHiddenByFog() == 0 && ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
+                    ship->IsHiddenByFog() == 0 && warship->IsTileInRange(ship->GetTileX(), ship->GetTileY(), false) &&
+                    ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
                     target = ship;
                 }
             }
             for (int32_t id = 0; target == nullptr && id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
                 classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
                 if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                    warship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
                     ScriptedPlayer::MapScreenPoint(*planet, &theirX, &theirY)) {
                     target = planet;
                 }
@@ -1370,6 +1442,9 @@ protected:
     int32_t enemy = -1;
     // The tile where the scout could explore no further (the map is not zoomed for it again).
     bool scoutStuck = false;
+    // Whether the survey ship's look round home is over (an enemy planet found, or no dark left).
+    bool homeSwept = false;
+    int32_t scoutRange = 0;
     int32_t stuckColumn = -1, stuckRow = -1;
     int32_t battlesWatched = 0;
     int32_t spiesPlaced = 0;
