@@ -35,6 +35,15 @@ void classGalaxy::ReadyForPlay(GameStart start) {
                 mapper->RemovePlanet(planet);
             }
         }
+        // A new galaxy's objects answer whether the player's sensors see them from the sensors as
+        // they stand (the making of the galaxy left some answered for another player): first
+        // contact, the lookups and the map read it from the first turn on. A loaded game keeps
+        // the answers it saved, which its sensors kept up to date.
+        const auto across = static_cast<int32_t>(mapper->GetSectorsAcross());
+        const auto down = static_cast<int32_t>(mapper->GetSectorsDown());
+        if (start == GameStart::NewGame && across > 0 && down > 0) {
+            mapper->RefreshSectorVisibility(0, 0, across - 1, down - 1);
+        }
     }
     // Without the passes the computer players would never plan and the culture never move.
     workerPasses = &GameTurnWorkerPasses();
