@@ -5,7 +5,52 @@
 
 #include "Platform/Gfx/GfxMath.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
+
+// The nodes of an indexed subtree by name (empty names are left out). A name held by several
+// nodes keeps them all; FindDescendant then walks, as only the walk knows their order.
+struct CSceneNode::NameIndex {
+    std::unordered_map<std::string, std::vector<ISceneNode*>> nodes;
+
+    void Add(const std::string& name, ISceneNode* node) {
+        if (!name.empty()) {
+            nodes[name].push_back(node);
+        }
+    }
+    void Remove(const std::string& name, ISceneNode* node) {
+        if (name.empty()) {
+            return;
+        }
+        auto it = nodes.find(name);
+        if (it == nodes.end()) {
+            return;
+        }
+        auto& list = it->second;
+        if (auto at = std::find(list.begin(), list.end(), node); at != list.end()) {
+            list.erase(at);
+        }
+        if (list.empty()) {
+            nodes.erase(it);
+        }
+    }
+    // The node and everything below it, in or out.
+    void Subtree(ISceneNode* node, bool add) {
+        if (node == nullptr) {
+            return;
+        }
+        if (add) {
+            Add(node->GetName(), node);
+        } else {
+            Remove(node->GetName(), node);
+        }
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            Subtree(node->GetChild(i), add);
+        }
+    }
+};
 
 ISceneNode::ISceneNode() = default;
 ISceneNode::ISceneNode(const ISceneNode&) = default;
@@ -17,6 +62,29 @@ CSceneNode::CSceneNode() = default;
 
 CSceneNode::~CSceneNode() {
     CSceneNode::RemoveAllChildren();
+}
+
+template <class Visit> void CSceneNode::ForEachTreeNameIndex(Visit&& visit) {
+    for (ISceneNode* node = this; node != nullptr; node = node->GetParent()) {
+        auto* ours = node == this ? this : dynamic_cast<CSceneNode*>(node);
+        if (ours != nullptr && ours->m_nameIndex != nullptr) {
+            visit(*ours->m_nameIndex);
+        }
+    }
+}
+
+void CSceneNode::EnableNameIndex() {
+    if (m_nameIndex != nullptr) {
+        return;
+    }
+    m_nameIndex = std::make_unique<NameIndex>();
+    m_nameIndex->Subtree(this, true);
+}
+
+void CSceneNode::SetName(const char* name) {
+    ForEachTreeNameIndex([this](NameIndex& index) { index.Remove(m_name, this); });
+    m_name = name != nullptr ? name : "";
+    ForEachTreeNameIndex([this](NameIndex& index) { index.Add(m_name, this); });
 }
 
 bool CSceneNode::QueryInterface(const CoreGuid& iid, void** out) {
@@ -61,6 +129,7 @@ gfx::Result CSceneNode::AddChild(ISceneNode* node) {
     }
     m_children.push_back(node);
     node->SetParent(this);
+    ForEachTreeNameIndex([node](NameIndex& index) { index.Subtree(node, true); });
     return gfx::kOk;
 }
 
@@ -68,6 +137,7 @@ gfx::Result CSceneNode::RemoveChild(ISceneNode* node) {
     if (gfx::Failed(CHierarchical::RemoveChild(node))) {
         return gfx::kFail;
     }
+    ForEachTreeNameIndex([node](NameIndex& index) { index.Subtree(node, false); });
     node->SetParent(nullptr);
     node->Release();
     return gfx::kOk;
@@ -86,6 +156,11 @@ gfx::Result CSceneNode::RemoveDescendant(ISceneNode* node) {
 }
 
 gfx::Result CSceneNode::RemoveAllChildren() {
+    ForEachTreeNameIndex([this](NameIndex& index) {
+        for (ISceneNode* child : m_children) {
+            index.Subtree(child, false);
+        }
+    });
     size_t count = m_children.size();
     for (size_t i = 0; i < count && !m_children.empty(); ++i) {
         ISceneNode* child = m_children.front();
@@ -103,6 +178,15 @@ ISceneNode* CSceneNode::FindDescendant(const char* name) {
     }
     if (m_name == name) {
         return this;
+    }
+    if (m_nameIndex != nullptr && *name != '\0') {
+        auto it = m_nameIndex->nodes.find(name);
+        if (it == m_nameIndex->nodes.end()) {
+            return nullptr;
+        }
+        if (it->second.size() == 1) {
+            return it->second.front();
+        }
     }
     for (ISceneNode* child : m_children) {
         if (child == nullptr) {

@@ -11,6 +11,7 @@
 
 #include "Platform/Gfx/MathTypes.h"
 
+#include <memory>
 #include <string>
 
 class IScene;
@@ -38,6 +39,10 @@ public:
     // This node or the first of its subtree (pre-order) with the name; no reference added.
     virtual ISceneNode* FindDescendant(const char* name) = 0;
     virtual ISceneNode* FindChild(const char* name) = 0;
+    // From now on the node keeps a table of its subtree's nodes by name, kept up to date as nodes
+    // are added, removed and renamed below it, so FindDescendant on it answers without a walk
+    // (the answers stay the same). For the root of a large scene searched often.
+    virtual void EnableNameIndex() = 0;
     virtual ISceneNode* GetParent() = 0;
     // Stores the link only: no reference, no change to any child list.
     virtual void SetParent(ISceneNode* parent) = 0;
@@ -85,7 +90,7 @@ public:
     int32_t Release() override { return CCoreRefCount::Release(); }
 
     const char* GetName() override { return m_name.c_str(); }
-    void SetName(const char* name) override { m_name = name != nullptr ? name : ""; }
+    void SetName(const char* name) override;
     bool HasSameName(ISceneNode* other) override;
     gfx::Result FrameMove(float elapsedSeconds) override;
     gfx::Result PreRender(IScene* scene) override;
@@ -97,6 +102,7 @@ public:
     gfx::Result RemoveAllChildren() override;
     ISceneNode* FindDescendant(const char* name) override;
     ISceneNode* FindChild(const char* name) override;
+    void EnableNameIndex() override;
     ISceneNode* GetParent() override { return m_parent; }
     void SetParent(ISceneNode* parent) override { m_parent = parent; }
     const gfx::Matrix* GetLocalTransform(gfx::Matrix* out) override;
@@ -124,7 +130,12 @@ protected:
     CBoundBox& LocalBounds() { return m_localBounds; }
 
 private:
+    struct NameIndex;
+    // Calls visit with the table of this node and of each ancestor that keeps one.
+    template <class Visit> void ForEachTreeNameIndex(Visit&& visit);
+
     std::string m_name;
+    std::unique_ptr<NameIndex> m_nameIndex;
     gfx::Matrix m_local = gfx::Matrix::Identity();
     CBoundBox m_localBounds;
     CBoundBox m_totalBounds;

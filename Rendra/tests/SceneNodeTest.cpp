@@ -3,6 +3,9 @@
 #include "SceneTestSupport.h"
 
 #include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,88 @@ TEST_F(SceneNodeTest, SearchesCompareNamesExactly) {
     EXPECT_EQ(root->FindChild("Nothing"), nullptr);
     EXPECT_TRUE(second->HasSameName(inner));
     EXPECT_FALSE(second->HasSameName(first));
+}
+
+// The answer of a plain pre-order walk, as FindDescendant gives it without a table.
+ISceneNode* WalkFor(ISceneNode* node, const std::string& name) {
+    if (name == node->GetName()) {
+        return node;
+    }
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        if (ISceneNode* found = WalkFor(node->GetChild(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void Collect(ISceneNode* node, std::vector<ISceneNode*>& out) {
+    out.push_back(node);
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        Collect(node->GetChild(i), out);
+    }
+}
+
+// Adds, moves, removes, renames and clears at random in a tree whose root (and an inner node)
+// keep a name table; after every step each name is searched in both and must give the walk's
+// answer, shared names, names gone and renamed nodes included.
+TEST_F(SceneNodeTest, AnIndexedSubtreeAnswersAsTheWalkAfterEveryChange) {
+    JournalNode* root = Make("Root");
+    JournalNode* inner = MakeUnder(root, "Inner");
+    JournalNode* loose = Make("Loose"); // a detached subtree nodes move in and out of
+    const std::vector<std::string> names = {"Ship", "Star", "Engine", "Root", "Inner", "Loose", "Dust", ""};
+    std::mt19937 random(104);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    for (int i = 0; i < 6; ++i) {
+        MakeUnder(i % 2 == 0 ? static_cast<ISceneNode*>(root) : inner, names[pick(names.size())].c_str());
+    }
+    inner->EnableNameIndex();
+    root->EnableNameIndex();
+    for (int step = 0; step < 600; ++step) {
+        std::vector<ISceneNode*> nodes;
+        Collect(root, nodes);
+        Collect(loose, nodes);
+        ISceneNode* node = nodes[pick(nodes.size())];
+        ISceneNode* other = nodes[pick(nodes.size())];
+        switch (pick(6)) {
+        case 0: // a new node, under any node of either tree
+        case 1:
+            MakeUnder(node, names[pick(names.size())].c_str());
+            break;
+        case 2: // a move, unless it would put a node under itself or move a top
+            if (node != root && node != loose && node != inner) {
+                bool cycle = false;
+                for (ISceneNode* up = other; up != nullptr; up = up->GetParent()) {
+                    cycle = cycle || up == node;
+                }
+                if (!cycle) {
+                    other->AddChild(node);
+                }
+            }
+            break;
+        case 3:
+            node->SetName(names[pick(names.size())].c_str());
+            break;
+        case 4:
+            if (node->GetParent() != nullptr && node != inner) {
+                node->GetParent()->RemoveChild(node);
+            }
+            break;
+        default:
+            if (pick(8) == 0 && node != root) {
+                node->RemoveAllChildren();
+            }
+            break;
+        }
+        for (const std::string& name : names) {
+            ASSERT_EQ(root->FindDescendant(name.c_str()), WalkFor(root, name))
+                << "step " << step << " '" << name << "'";
+            if (inner->GetParent() == root) {
+                ASSERT_EQ(inner->FindDescendant(name.c_str()), WalkFor(inner, name))
+                    << "step " << step << " '" << name << "'";
+            }
+        }
+    }
 }
 
 TEST_F(SceneNodeTest, TotalBoundsUniteChildrenInTheParentsSpace) {
