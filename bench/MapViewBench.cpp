@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,6 +189,45 @@ void BM_BuildMapViewLargestGalaxy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildMapViewLargestGalaxy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Finding the graphics of all the planets and ships by their keys, as the view's notices do, and of
+// as many objects that have none (a key the map never drew): the answer without a walk of the
+// whole scene for either.
+void BM_MapViewFindGraphic(benchmark::State& state) {
+    MapViewWorld world;
+    if (world.view == nullptr || world.view->GetScene() == nullptr) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    world.view->BuildMapView(world.galaxy.get());
+    std::vector<XRObject*> objects;
+    for (int id = 0; id < kBenchPlanets; ++id) {
+        objects.push_back(world.galaxy->planets[static_cast<size_t>(id)]);
+    }
+    for (QVLinkedList* node = world.galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        objects.push_back(static_cast<classStarShip*>(node));
+    }
+    std::vector<std::unique_ptr<classPlanet>> undrawn;
+    for (int id = 0; id < kBenchPlanets + kBenchShips; ++id) {
+        auto planet = std::make_unique<classPlanet>();
+        planet->SetSectorMapper(GetGlobalSectorMapper());
+        planet->SetPosition({static_cast<float>((id % 300) * 100 + 50), 50.0f, 0.0f});
+        planet->UpdateSector();
+        planet->SetUniqueKey("Undrawn" + std::to_string(id));
+        objects.push_back(planet.get());
+        undrawn.push_back(std::move(planet));
+    }
+    int64_t found = 0;
+    for (auto _ : state) {
+        for (XRObject* object : objects) {
+            ISceneNode* graphic = nullptr;
+            found += world.view->FindGraphic(object, &graphic, nullptr) ? 1 : 0;
+        }
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(objects.size()));
+}
+BENCHMARK(BM_MapViewFindGraphic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum class Eye { Still, Panning, Turning };
 

@@ -246,6 +246,9 @@ bool C3DWindow::FindGraphic(XRObject* object, ISceneNode** graphic, ISceneNode**
     }
     if (found == nullptr) {
         holder = m_scene->GetRoot();
+        // The root keeps its subtree's nodes by name: an object with no graphic (asked for on every
+        // notice) costs no walk of the whole map.
+        holder->EnableNameIndex();
         found = holder->FindDescendant(key);
     }
     if (graphic != nullptr) {
