@@ -68,7 +68,8 @@ void BM_CreateFirstGalaxyOfProcess(benchmark::State& state) {
                 std::fflush(nullptr);
                 const pid_t child = fork();
                 if (child == 0) {
-                    Content().Hooks().calls.clear();
+                    // The program's hooks keep no record of the notices: neither does the child's.
+                    Content().Hooks().keepCalls = false;
                     SeedRuntimeRandom(1);
                     const double startMs = benchsupport::ClockMs(CLOCK_MONOTONIC);
                     const double startCpuMs = benchsupport::ClockMs(CLOCK_PROCESS_CPUTIME_ID);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -22,6 +23,34 @@ void KeepFreedMemoryForReuse() {
     constexpr int kMmapThreshold = 8 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
+}
+
+void PrepareHeap(std::size_t bytes) {
+#if defined(__GLIBC__)
+    KeepFreedMemoryForReuse();
+    // Below the mapping threshold set above: the pieces come from the heap, and freed last to
+    // first they join its free top again.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::vector<void*> pieces;
+    pieces.reserve(bytes / kPiece + 1);
+    for (std::size_t made = 0; made < bytes; made += kPiece) {
+        void* piece = std::malloc(kPiece);
+        if (piece == nullptr) {
+            break;
+        }
+        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(piece) + page - 1) / page * page;
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(piece) + kPiece) / page * page;
+        // Only a hint: where the system cannot, the pages come as they are touched.
+        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+        pieces.push_back(piece);
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        std::free(*piece);
+    }
+#else
+    (void)bytes;
 #endif
 }
 

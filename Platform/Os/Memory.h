@@ -12,6 +12,14 @@ namespace os {
 // kept. Idempotent; does nothing where the C library has no such settings.
 void KeepFreedMemoryForReuse();
 
+// Makes the allocator's heap hold at least bytes of free memory in pages already backed, for a
+// step about to allocate about that much in small blocks: their pages are made in one call per
+// megabyte instead of a fault each as the blocks are first written, which on a virtual machine is
+// several times cheaper. Sets what KeepFreedMemoryForReuse sets, or the freed top of the heap
+// would be handed back at once. Pages already backed are passed over at little cost. Does nothing
+// where the C library has no such settings.
+void PrepareHeap(std::size_t bytes);
+
 // A block of zeroed memory in whole pages from the system, not from the allocator's heap: a page
 // costs nothing until it is first written, so a large table of which a program uses the start is
 // not written with zeros first. Null when the system refuses. Freed with FreeZeroedPages.

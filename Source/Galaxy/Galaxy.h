@@ -881,6 +881,10 @@ public:
     // when it could not be had (why says which).
     enum class SaveImageFailure { kNoMemory, kWorkersBusy, kUnwritten };
     std::unique_ptr<MemBuffer> TakeSaveImage(SaveImageFailure* why = nullptr);
+    // What a save of the galaxy is likely to need, in bytes.
+    uint32_t EstimateSaveBytes() const;
+    // Has the memory of the running game's first save image made ahead, off the main thread.
+    void PrepareSaveImageMemory() const;
     // The whole saved-game image, checksum included, appended to the buffer; false when a
     // section's object could not give its image.
     bool BuildSaveImage(MemBuffer& buffer);

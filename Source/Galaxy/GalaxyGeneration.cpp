@@ -13,6 +13,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Platform/Os/Memory.h"
 #include "Rules/CivilizationRules.h"
 
 #include <cstring>
@@ -61,6 +62,11 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
 
     // The game's id was drawn by the new game's stamp before this; the kill leaves it.
     KillGame();
+    // The new galaxy's objects (planets, civilizations, their technology trees) take some
+    // megabytes in small blocks: the heap's pages for them are made at once, not each at its
+    // first write (a process's first galaxy would otherwise take thousands of page faults).
+    constexpr size_t kGenerationHeapBytes = size_t{12} << 20;
+    os::PrepareHeap(kGenerationHeapBytes);
     mapGivesKeshVarinPlanets = 0;
     mapKeepsPlayerPlanets = 0;
     mapPlanetOwners.clear();

@@ -292,8 +292,10 @@ void CSectorMapper::RefreshSectorVisibility(int32_t firstColumn, int32_t firstRo
                                   kBucketAnomalies, kBucketAsteroidFields, kBucketMiningBases}) {
                 for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
                     XRObject* object = it->second;
-                    if (object->IsHiddenByFog() && !object->IsHidden(g_currentPlayer)) {
-                        hooks.NotifyMapViewObject(kNoticeShow, object);
+                    const bool was = object->IsHiddenByFog() != 0;
+                    const bool hidden = object->IsHidden(g_currentPlayer) != 0;
+                    if (was != hidden) {
+                        hooks.NotifyMapViewObject(hidden ? kNoticeHide : kNoticeShow, object);
                     }
                 }
             }

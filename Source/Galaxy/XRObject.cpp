@@ -470,12 +470,40 @@ bool XRObject::LoadBaseImage(ImageReader& in, int32_t version, const char* kindN
     return ok;
 }
 
+namespace {
+// The objects on the tiles a sensor footprint changed are shown or hidden by what the player's
+// sensors now see: a planet, star or anomaly comes out of the fog once its tile is explored, a
+// foreign ship shows while a sensor covers its tile. Each object keeps that answer, which first
+// contact, the lookups and the map read.
+void RefreshObjectsSeenOn(CSectorMapper& mapper, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    const auto perColumn = static_cast<int32_t>(std::max(mapper.GetTilesPerSectorAcross(), 1u));
+    const auto perRow = static_cast<int32_t>(std::max(mapper.GetTilesPerSectorDown(), 1u));
+    const auto lastColumn = static_cast<int32_t>(mapper.GetSectorsAcross()) - 1;
+    const auto lastRow = static_cast<int32_t>(mapper.GetSectorsDown()) - 1;
+    if (lastColumn < 0 || lastRow < 0) {
+        return;
+    }
+    mapper.RefreshSectorVisibility(std::clamp(fromX / perColumn, 0, lastColumn), std::clamp(fromY / perRow, 0, lastRow),
+                                   std::clamp(toX / perColumn, 0, lastColumn), std::clamp(toY / perRow, 0, lastRow));
+}
+} // namespace
+
 void RemoveSensorFootprint(XRObject* object) {
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (object == nullptr || mapper == nullptr || object->GetOwner() != g_currentPlayer) {
         return;
     }
-    mapper->GetSensorGrid().RemoveSensorSource(object->GetTileX(), object->GetTileY());
+    CSensorGrid& grid = mapper->GetSensorGrid();
+    const int32_t x = object->GetTileX(), y = object->GetTileY();
+    const auto& sources = grid.GetSources();
+    const auto source = std::find_if(sources.begin(), sources.end(),
+                                     [&](const CSensorGrid::Source& s) { return s.x == x && s.y == y; });
+    const int32_t reach = source != sources.end() && source->radius > 0.0f
+                              ? static_cast<int32_t>(std::ceil(std::min(source->radius, 1.0e4f)))
+                              : 0;
+    if (grid.RemoveSensorSource(x, y) && reach > 0) {
+        RefreshObjectsSeenOn(*mapper, std::max(x - reach, 0), std::max(y - reach, 0), x + reach, y + reach);
+    }
 }
 
 void MoveSensorFootprint(int32_t owner, int32_t radius, int32_t tileX, int32_t tileY, int32_t oldTileX,
@@ -496,4 +524,6 @@ void MoveSensorFootprint(int32_t owner, int32_t radius, int32_t tileX, int32_t t
     const int32_t toY = hadOld ? std::max(tileY, oldTileY) : tileY;
     MapViewHooks().RefreshMapTiles(std::max(fromX - radius, 0), std::max(fromY - radius, 0), std::max(toX + radius, 0),
                                    std::max(toY + radius, 0));
+    RefreshObjectsSeenOn(*mapper, std::max(fromX - radius, 0), std::max(fromY - radius, 0), std::max(toX + radius, 0),
+                         std::max(toY + radius, 0));
 }

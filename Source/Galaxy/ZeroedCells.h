@@ -57,17 +57,34 @@ public:
         }
         m_count = count;
     }
-    // The cells [first, first + count) back to zero bytes.
+    // The cells [first, first + count) back to zero bytes. Of mapped cells only the pages made
+    // (PrepareWrite) can hold anything: the others still read as the system's zeros, and writing
+    // zeros into them would make each one, a fault apiece.
     void ZeroRange(size_t first, size_t count) {
-        if (count > 0) {
+        if (count == 0) {
+            return;
+        }
+        if (!m_mapped) {
             std::memset(static_cast<void*>(m_cells + first), 0, count * sizeof(T));
+            return;
+        }
+        const uintptr_t base = reinterpret_cast<uintptr_t>(m_cells);
+        const uintptr_t end = reinterpret_cast<uintptr_t>(m_cells + first + count);
+        for (uintptr_t from = reinterpret_cast<uintptr_t>(m_cells + first); from < end;) {
+            const size_t page = (from - base) / kPageBytes;
+            const uintptr_t pageEnd = std::min(end, base + (page + 1) * kPageBytes);
+            if (m_pageMade[page]) {
+                std::memset(reinterpret_cast<void*>(from), 0, pageEnd - from);
+            }
+            from = pageEnd;
         }
     }
 
     // The cells [first, first + count) are about to be read and written: the pages not made yet
     // are made at once, in one call (a first read of a fresh page would map a shared page of zeros
     // and the write after it take a second fault, each a trap of its own). Pages made before are
-    // remembered, so a grid used again costs no call.
+    // remembered, so a grid used again costs no call. Every write into mapped cells comes after
+    // this call for them: ZeroRange empties only the pages made.
     void PrepareWrite(size_t first, size_t count) {
         if (!m_mapped || count == 0) {
             return;

@@ -129,6 +129,7 @@ bool CZocMap::AddSource(int32_t column, int32_t row, int32_t layer, float streng
     }
     CellsWritten();
     m_written.Mark(column, column, row, row);
+    m_sourceCells.PrepareWrite(CellIndex(column, row), 1);
     SourceCell& cell = m_sourceCells[CellIndex(column, row)];
     const int32_t sourceLayer = cell.layerPlusOne - 1;
     if (sourceLayer == -1 || sourceLayer == layer) {

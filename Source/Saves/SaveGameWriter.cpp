@@ -41,30 +41,6 @@ constexpr uint32_t kStartingSaveCapacity = 2097152;
 constexpr uint32_t kSaveGrowthStep = 1048576;
 uint32_t g_saveCapacity = kStartingSaveCapacity;
 
-// What a save of the galaxy is likely to need, from the images that make up most of it: the
-// definitions, the planets, the civilizations (their records and sampled histories) and the ships.
-// The sizes are those of turn-200 games on the largest galaxy, a little on the high side; a short
-// guess costs one growth, a long one pages the save never touches.
-uint32_t EstimateSaveBytes(const classGalaxy& galaxy) {
-    constexpr uint64_t kDefinitionsBytes = 1048576;
-    constexpr uint64_t kPlanetBytes = 1536;
-    constexpr uint64_t kCivilizationBytes = 139264;
-    constexpr uint64_t kShipBytes = 2048;
-    constexpr uint64_t kMostBytes = 256u * 1048576u;
-    uint64_t civilizations = 0;
-    for (const classCivilization* civ : galaxy.civs) {
-        civilizations += civ != nullptr ? 1 : 0;
-    }
-    uint64_t ships = 0;
-    for (const QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
-        ++ships;
-    }
-    const uint64_t planets = static_cast<uint64_t>(std::max(galaxy.planetCount, 0));
-    const uint64_t bytes =
-        kDefinitionsBytes + planets * kPlanetBytes + civilizations * kCivilizationBytes + ships * kShipBytes;
-    return static_cast<uint32_t>(std::min(bytes, kMostBytes));
-}
-
 // How long a save waits for the workers' passes to end before it gives up (steps of 1 ms).
 constexpr int32_t kWorkerWaitSteps = 30000;
 
@@ -308,7 +284,7 @@ std::unique_ptr<MemBuffer> classGalaxy::TakeSaveImage(SaveImageFailure* why) {
     };
     // A buffer short of the save grows by half its size at a time, never byte by byte through
     // many copies of a large image.
-    const uint32_t capacity = std::max(savegame::SaveCapacity(), EstimateSaveBytes(*this));
+    const uint32_t capacity = std::max(savegame::SaveCapacity(), EstimateSaveBytes());
     auto buffer = std::make_unique<MemBuffer>(capacity, std::max(kSaveGrowthStep, capacity / 2),
                                               &GetMemPool(MemPool::UIGame), kDirectWriteBlock);
     if (buffer->GetStatus() != kStatusOk) {

@@ -346,10 +346,12 @@ ShipPathStep* classStarShip::CreateMoveStep(int32_t direction, int32_t cost) {
     step->kind = ShipPathStep::kKindMove;
     step->direction = direction;
     step->heading = way.heading;
-    const Vec3 unit =
-        direction < 8 ? Vec3Normalize(Vec3{static_cast<float>(way.columnStep), static_cast<float>(way.rowStep), 0.0f})
-                      : Vec3{};
-    step->displacement = Vec3{unit.x * 100.0f, unit.y * 100.0f, 0.0f};
+    // A step carries the ship from its tile's centre to the neighbour's: a diagonal step is a whole
+    // tile on both axes. (A unit vector's 70.7 units left a hidden jump, which adds its steps up
+    // before it looks at the tile it ends on, short of the path's last tile by a tile for every two
+    // diagonal steps, and an animated diagonal step short of the tile's centre.)
+    step->displacement =
+        Vec3{static_cast<float>(way.columnStep) * 100.0f, static_cast<float>(way.rowStep) * 100.0f, 0.0f};
     step->cost = cost;
     return step;
 }

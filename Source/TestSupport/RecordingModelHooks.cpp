@@ -30,7 +30,9 @@ ModelServices RecordingModelHooks::AsServices() {
 }
 
 void RecordingModelHooks::Record(const std::string& name, int32_t code, const void* object, const std::string& text) {
-    calls.push_back(Call{name, code, object, text});
+    if (keepCalls) {
+        calls.push_back(Call{name, code, object, text});
+    }
 }
 
 void RecordingModelHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string&) {

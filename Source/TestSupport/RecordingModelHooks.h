@@ -24,6 +24,9 @@ public:
     ~RecordingModelHooks() override;
 
     std::vector<Call> calls;
+    // False: the calls are answered as usual but not kept, as a game's own hooks keep nothing (a
+    // benchmark's figures are then the game's, not the record's).
+    bool keepCalls = true;
     // Folders answered to the model; set them before use.
     std::string baseGamePath = "..";
     std::string language = "English";

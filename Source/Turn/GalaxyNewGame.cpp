@@ -35,6 +35,15 @@ void classGalaxy::ReadyForPlay(GameStart start) {
                 mapper->RemovePlanet(planet);
             }
         }
+        // A new galaxy's objects answer whether the player's sensors see them from the sensors as
+        // they stand (the making of the galaxy left some answered for another player): first
+        // contact, the lookups and the map read it from the first turn on. A loaded game keeps
+        // the answers it saved, which its sensors kept up to date.
+        const auto across = static_cast<int32_t>(mapper->GetSectorsAcross());
+        const auto down = static_cast<int32_t>(mapper->GetSectorsDown());
+        if (start == GameStart::NewGame && across > 0 && down > 0) {
+            mapper->RefreshSectorVisibility(0, 0, across - 1, down - 1);
+        }
     }
     // Without the passes the computer players would never plan and the culture never move.
     workerPasses = &GameTurnWorkerPasses();
@@ -47,6 +56,9 @@ void classGalaxy::ReadyForPlay(GameStart start) {
     if (synchronousWorkers == 0) {
         StartWorkerThreads();
     }
+    // Every game saves (the autosave at the latest): its image's memory is made while the player
+    // plays, not when the first save waits for it.
+    PrepareSaveImageMemory();
     if (start == GameStart::NewGame) {
         // Relations the setup or a scenario gave are acquaintances made, as a loaded game reads
         // them; only civilizations not met are met by play.

@@ -274,13 +274,14 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
     // total, the share treaties' bonuses and the destabilization spending; a renamed home or minor race
     // system renaming its asteroid fields changed size 2's; the civilization image keeping the race's own
     // name and the planning record the counted industry total changed both, and so did the colonies'
-    // images carrying their planet's id.)
+    // images carrying their planet's id, and a new game's planets answering whether the player sees
+    // them from the player's sensors.)
     struct Case {
         int32_t size;
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x78a505c333163ca0ull}, Case{2, 7u, 0x536411e4973763c0ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0xbbf8fd6848cfb4c8ull}, Case{2, 7u, 0x337ea26ef7f8c1b5ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);

@@ -33,8 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ constexpr int32_t kOneOpponent = 0;
 // End Turns the player may take to meet the enemy by play, and to see the game end.
 constexpr int32_t kMostTurnsToMeet = 60;
 constexpr int32_t kMostTurnsToTheEnd = 200;
+// Turns of its moves the scout is sent ahead at a time.
+constexpr int32_t kScoutTurnsAhead = 3;
 // The options' battles setting that shows every battle of the player's on the fleet battle screen.
 constexpr int32_t kWatchEveryRound = 3;
 // End Turns by which an agent is trained and placed on an enemy planet in sight.
@@ -120,6 +124,10 @@ constexpr int32_t kTroopBays = 4;
 // The names the player gives the designs made on the design screen.
 constexpr const char* kWarshipDesign = "Lancer";
 constexpr const char* kTroopShipDesign = "Lander";
+// The scout the player designs when the first can explore no nearer to the enemy: on the largest
+// hull, as many life support modules (each adds to a ship's range) as it takes, up to this.
+constexpr const char* kFarScoutDesign = "Farstrider";
+constexpr int32_t kFarScoutLifeSupports = 8;
 
 // The one opponent's slot, or -1.
 int32_t EnemySlot() {
@@ -231,12 +239,14 @@ protected:
                     enemy);
     }
 
-    // End Turns until the enemy is met by play: a ship or planet of theirs comes into the player's
-    // sight (the scout sent out into the dark helps); both sides then stand at first contact.
+    // End Turns until the enemy is met by play: the player's scout explores toward the enemy's
+    // home turn after turn until a ship or planet of theirs comes into the player's sight; both
+    // sides then stand at first contact.
     void MeetTheEnemy() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         int32_t turns = 0;
         for (; turns < kMostTurnsToMeet && civ->hasMet[static_cast<size_t>(enemy)] == 0; ++turns) {
+            ASSERT_NO_FATAL_FAILURE(ExploreTowardTheEnemy());
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         ASSERT_NE(civ->hasMet[static_cast<size_t>(enemy)], 0) << "the enemy was not met in " << turns << " End Turns";
@@ -244,6 +254,169 @@ protected:
         EXPECT_EQ(GetGalaxy()->GetCivilization(enemy)->GetRelation(g_currentPlayer), kRelationFirstContact);
         std::printf("[ player ] met the enemy on turn %d\n", GetGalaxy()->turn);
         player.Shot("enemy-met");
+    }
+
+    // The player's scout: the ship on the map with the longest range that can move (no colony
+    // ship, no starbase), a survey ship among equals; with surveyFirst, a survey ship before any
+    // other. Null when none.
+    static classStarShip* TheScout(bool surveyFirst = false) {
+        classStarShip* scout = nullptr;
+        const auto survey = [](const classStarShip& ship) {
+            return (ship.pShipType->currentStats.abilityFlags & ShipAbility::Survey) != 0;
+        };
+        const auto before = [&](const classStarShip& a, const classStarShip& b) {
+            if (surveyFirst && survey(a) != survey(b)) {
+                return survey(a);
+            }
+            return a.ComputeRange() > b.ComputeRange() ||
+                   (a.ComputeRange() == b.ComputeRange() && survey(a) && !survey(b));
+        };
+        for (classStarShip* ship : PlayerShipsOnTheMap()) {
+            if (ship->CanColonize() || !ship->CanMove() || ship->GetTotalMoves() <= 0) {
+                continue;
+            }
+            if (scout == nullptr || before(*ship, *scout)) {
+                scout = ship;
+            }
+        }
+        return scout;
+    }
+
+    // The empty tile within reach of a few turns of the scout's moves and its range that shows on
+    // the screen and lies nearest to the goal: nearer to it than the scout stands, or with
+    // onlyTheDark a tile not yet explored. False when none.
+    static bool ExploringTile(const classStarShip& scout, const Vec3& goal, bool onlyTheDark, int32_t* column,
+                              int32_t* row) {
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        const auto away = [&goal](const Vec3& at) { return std::hypot(at.x - goal.x, at.y - goal.y); };
+        const auto unexplored = [&](int32_t c, int32_t r) { return !mapper->GetSensorGrid().IsExplored(c, r); };
+        const int32_t reach = kScoutTurnsAhead * scout.GetTotalMoves();
+        // A tile nearer the goal than the scout stands, or with onlyTheDark any in the dark.
+        float best = onlyTheDark ? std::numeric_limits<float>::max() : away(scout.GetPosition()) - kTileSize / 2;
+        bool found = false;
+        for (int32_t dx = -reach; dx <= reach; ++dx) {
+            for (int32_t dy = -reach; dy <= reach; ++dy) {
+                const int32_t c = scout.GetTileX() + dx, r = scout.GetTileY() + dy;
+                const Vec3 at = TileCentre(c, r);
+                int32_t x = 0, y = 0;
+                if (away(at) < best && mapper->IsPositionInMap(at) && (!onlyTheDark || unexplored(c, r)) &&
+                    mapper->PickObjectAt(at) == nullptr && scout.IsTileInRange(c, r, false) &&
+                    ScriptedPlayer::MapScreenPoint(at, &x, &y)) {
+                    best = away(at);
+                    *column = c;
+                    *row = r;
+                    found = true;
+                }
+            }
+        }
+        return found;
+    }
+
+    // The player's scout that waits for orders is picked on the map and sent with a right click some
+    // turns on toward the enemy's home (the map zoomed out with the wheel when the scout or its way
+    // does not show); where its range stops it, a scout that reaches farther is designed and sent.
+    void ExploreTowardTheEnemy() {
+        classCivilization* other = GetGalaxy()->GetCivilization(enemy);
+        classPlanet* home = other != nullptr ? other->GetCapitalPlanet(0) : nullptr;
+        classStarShip* scout = TheScout();
+        if (home == nullptr || scout == nullptr || (scoutStuck && StandsOn(*scout, stuckColumn, stuckRow))) {
+            return;
+        }
+        bool sent = false;
+        ASSERT_NO_FATAL_FAILURE(Explore(scout, home->GetPosition(), false, &sent));
+        if (!sent && !scout->HasOrders() && scout->nMovesLeft > 0) {
+            std::printf("[ player ] %s can explore no nearer to the enemy\n", DescribeShip(*scout).c_str());
+            scoutStuck = true;
+            scoutRange = scout->ComputeRange();
+            stuckColumn = scout->GetTileX();
+            stuckRow = scout->GetTileY();
+            ASSERT_NO_FATAL_FAILURE(SendAFartherScout());
+        }
+    }
+
+    // Once the enemy is met: the survey ship looks round the dark nearest the player's capital until
+    // an enemy planet within its range shows (the planets the player's ships can reach).
+    void ExploreNearHome() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        classPlanet* capital = civ->GetCapitalPlanet(0);
+        classStarShip* scout = TheScout(true);
+        if (civ->hasMet[static_cast<size_t>(enemy)] == 0 || capital == nullptr || scout == nullptr || homeSwept) {
+            return;
+        }
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            const classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                scout->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false)) {
+                std::printf("[ player ] %s found within reach on turn %d\n", planet->GetName().c_str(),
+                            GetGalaxy()->turn);
+                homeSwept = true;
+                return;
+            }
+        }
+        bool sent = false;
+        ASSERT_NO_FATAL_FAILURE(Explore(scout, capital->GetPosition(), true, &sent));
+        homeSwept = !sent && !scout->HasOrders() && scout->nMovesLeft > 0;
+    }
+
+    // The scout, when it waits for orders, sent with a right click to the tile ExploringTile gives
+    // (the map zoomed out until the way shows a turn of its moves or more ahead). sent: whether an
+    // order was given.
+    void Explore(classStarShip* scout, const Vec3& goal, bool onlyTheDark, bool* sent) {
+        *sent = false;
+        if (scout->HasOrders() || scout->nMovesLeft <= 0) {
+            return;
+        }
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        int32_t column = -1, row = -1, x = 0, y = 0;
+        const auto shown = [&] {
+            return ScriptedPlayer::MapScreenPoint(*scout, &x, &y) &&
+                   ExploringTile(*scout, goal, onlyTheDark, &column, &row);
+        };
+        const auto farEnough = [&] {
+            return shown() && std::max(std::abs(scout->GetTileX() - column), std::abs(scout->GetTileY() - row)) >=
+                                  scout->GetTotalMoves();
+        };
+        const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
+        for (int32_t notches = 0; notches < kMostZoomNotches && !farEnough(); ++notches) {
+            player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
+            ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
+        }
+        if (!shown()) {
+            // Nowhere to go within its range (or off the screen at the farthest zoom).
+            return;
+        }
+        std::printf("[ player ] exploring with %s toward %d,%d\n", DescribeShip(*scout).c_str(), column, row);
+        ASSERT_NO_FATAL_FAILURE(PickShip(scout, x, y));
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(TileCentre(column, row), &x, &y));
+        ASSERT_TRUE(player.RightClickMap(x, y));
+        ASSERT_TRUE(scout->HasOrders() || StandsOn(*scout, column, row))
+            << "the right click gave the scout no order: " << DescribeShip(*scout);
+        *sent = true;
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+    }
+
+    // Once: a scout of the player's own design, the largest hull with as many life support modules
+    // as it takes, designed on the design screen, bought at the capital and launched; it explores on
+    // from where the first had to stop.
+    void SendAFartherScout() {
+        if (ScriptedPlayer::PlayerCivilization()->FindOwnShipType(kFarScoutDesign) != nullptr) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(DesignAShip(
+            kFarScoutDesign, "SDesign_Modules_Button", 'P', kFarScoutLifeSupports,
+            [](const CComponentDef& part) { return part.GetClass() == kComponentLifeSupport && part.GetRange() > 0; },
+            true));
+        const classShipTypes* design = ScriptedPlayer::PlayerCivilization()->FindOwnShipType(kFarScoutDesign);
+        ASSERT_NE(design, nullptr);
+        classStarShip* scout = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
+            [](const classShipTypes& type) { return type.GetName() == kFarScoutDesign; }, "scout", &scout));
+        ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(scout));
+        EXPECT_GT(scout->ComputeRange(), scoutRange)
+            << "the scout designed reaches no farther: " << DescribeShip(*scout);
+        std::printf("[ player ] %s, range %d against %d\n", DescribeShip(*scout).c_str(), scout->ComputeRange(),
+                    scoutRange);
+        scoutStuck = false;
     }
 
     // The enemy's planets taken one after another: a fleet of warships of the player's design, bought
@@ -300,13 +473,14 @@ protected:
         return other != nullptr && other->dead == 0 ? other->colonyCount : 0;
     }
 
-    // The enemy's planet nearest to the ship that shows on the map, or null.
+    // The enemy's planet within the ship's range nearest to it that shows on the map, or null.
     classPlanet* NearestEnemyPlanet(const classStarShip& ship) const {
         classPlanet* nearest = nullptr;
         for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
             classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
             int32_t x = 0, y = 0;
             if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                ship.IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
                 ScriptedPlayer::MapScreenPoint(*planet, &x, &y) &&
                 (nearest == nullptr || ship.GetDistanceTo(planet) < ship.GetDistanceTo(nearest))) {
                 nearest = planet;
@@ -466,6 +640,9 @@ protected:
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (IsGameInProgress() && !civ->HasTechNamed("UniversalTranslator")) {
             ASSERT_NO_FATAL_FAILURE(ResearchTowardsTalks());
+        }
+        if (IsGameInProgress()) {
+            ASSERT_NO_FATAL_FAILURE(ExploreNearHome());
         }
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         if (spiesPlaced == 0 && IsGameInProgress()) {
@@ -1029,7 +1206,7 @@ protected:
     }
 
     // The warship launched, picked on the map and sent with a right click at an enemy ship in
-    // sight (else at an enemy planet in sight, where its fleet waits); End Turns until a battle is
+    // sight and within its range (else at such an enemy planet, where its fleet waits); End Turns until a battle is
     // fought and watched on the fleet battle screen. After it, one side has lost a ship or taken
     // damage.
     void FightABattle(classStarShip* warship) {
@@ -1046,13 +1223,15 @@ protected:
             for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr && target == nullptr;
                  ship = static_cast<classStarShip*>(ship->GetNext())) {
                 if (ship->GetOwner() == enemy && ship->IsDestroyed() == 0 && ship->IsActive() &&
-                    ship->IsHiddenByFog() == 0 && ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
+                    ship->IsHiddenByFog() == 0 && warship->IsTileInRange(ship->GetTileX(), ship->GetTileY(), false) &&
+                    ScriptedPlayer::MapScreenPoint(*ship, &theirX, &theirY)) {
                     target = ship;
                 }
             }
             for (int32_t id = 0; target == nullptr && id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
                 classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
                 if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                    warship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
                     ScriptedPlayer::MapScreenPoint(*planet, &theirX, &theirY)) {
                     target = planet;
                 }
@@ -1261,6 +1440,12 @@ protected:
     }
 
     int32_t enemy = -1;
+    // The tile where the scout could explore no further (the map is not zoomed for it again).
+    bool scoutStuck = false;
+    // Whether the survey ship's look round home is over (an enemy planet found, or no dark left).
+    bool homeSwept = false;
+    int32_t scoutRange = 0;
+    int32_t stuckColumn = -1, stuckRow = -1;
     int32_t battlesWatched = 0;
     int32_t spiesPlaced = 0;
     int32_t councilVotes = 0;
@@ -1272,6 +1457,8 @@ protected:
 TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ASSERT_NO_FATAL_FAILURE(OpenTheWar());
     for (int32_t turns = 0; turns < kMostTurnsToSpy && spiesPlaced == 0; ++turns) {
+        // The enemy's home lies far off in the dark: the scout goes to find a planet of theirs.
+        ASSERT_NO_FATAL_FAILURE(ExploreTowardTheEnemy());
         ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
     }
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
