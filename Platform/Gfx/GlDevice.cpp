@@ -479,6 +479,20 @@ std::vector<uint32_t> GlDevice::SupportedMultisampleTypes(bool* software) {
     return CurrentContextMultisampleTypes();
 }
 
+bool GlDevice::DrawWithSamples(uint32_t multisampleType) {
+    PresentParams params = GetPresentParams();
+    params.multisampleType = multisampleType;
+    if (Failed(Reset(params))) {
+        return false;
+    }
+    if (multisampleType == 0 || CreateMultisampleTargets(params)) {
+        return true;
+    }
+    params.multisampleType = 0;
+    Reset(params);
+    return false;
+}
+
 bool GlDevice::CreateMultisampleTargets(const PresentParams& params) {
     DeleteMultisampleTargets();
     const std::vector<uint32_t> types = CurrentContextMultisampleTypes();

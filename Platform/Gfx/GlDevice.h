@@ -51,6 +51,10 @@ public:
     static std::vector<uint32_t> SupportedMultisampleTypes(bool* software = nullptr);
     // Samples per pixel the back buffer is drawn with; 0 without multisampling.
     uint32_t BackBufferSamples() const { return m_msSamples; }
+    // Draws the back buffer with the multisample type given (0: without samples) from now on, as a
+    // reset to present parameters with that type would, making its buffers at once. False, with the
+    // device drawing without samples, when the GL cannot make them.
+    bool DrawWithSamples(uint32_t multisampleType);
 
     SDL_Window* Window() const;
     std::string Renderer() const;

@@ -1,5 +1,6 @@
 #include "Platform/Movie/Movie.h"
 
+#include "Platform/Movie/LibAvLoad.h"
 #include "Platform/Movie/MovieAudio.h"
 #include "Platform/Movie/MovieIo.h"
 #include "Platform/Os/DebugOutput.h"
@@ -49,6 +50,19 @@ int64_t SteadyMicroseconds() {
 
 void Log(const std::string& name, const std::string& text) {
     os::DebugOutput("Movie \"" + name + "\": " + text + "\n");
+}
+
+// The decoder's libraries, opened with the first movie; a movie is refused without them.
+bool DecoderLoaded(const std::string& name, std::string* error) {
+    std::string why;
+    if (LoadLibAv(&why)) {
+        return true;
+    }
+    Log(name, "refused: " + why);
+    if (error != nullptr) {
+        *error = why;
+    }
+    return false;
 }
 
 struct IndexEntry {
@@ -330,6 +344,9 @@ void Movie::State::RestartClock() {
 }
 
 std::unique_ptr<Movie> Movie::Open(std::string_view path, const MovieOptions& options, std::string* error) {
+    if (!DecoderLoaded(std::string(path), error)) {
+        return nullptr;
+    }
     auto state = std::make_unique<State>();
     state->name = std::string(path);
     state->makeIo = [file = std::string(path)](std::string* why) { return MovieIo::FromFile(file, why); };
@@ -338,6 +355,9 @@ std::unique_ptr<Movie> Movie::Open(std::string_view path, const MovieOptions& op
 
 std::unique_ptr<Movie> Movie::OpenMemory(std::shared_ptr<const std::string> bytes, const MovieOptions& options,
                                          std::string* error) {
+    if (!DecoderLoaded("(memory)", error)) {
+        return nullptr;
+    }
     auto state = std::make_unique<State>();
     state->name = "(memory)";
     state->makeIo = [bytes](std::string*) { return MovieIo::FromMemory(bytes); };

@@ -3,11 +3,12 @@
 #include "Platform/Net/HttpSession.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <mutex>
+#include <type_traits>
 
 namespace net {
 namespace {
@@ -16,9 +17,65 @@ constexpr int kPollMilliseconds = 50;
 // The most one QueryDataAvailable announces, as a socket read would.
 constexpr size_t kReadChunkBytes = 64 * 1024;
 
-void InitializeCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl functions this layer calls. The library is opened with the first session or check,
+// not at the program's start: it and the libraries it brings (TLS, name lookup, compression)
+// took a large share of a start that never goes near the network.
+struct CurlFunctions {
+    decltype(&::curl_global_init) globalInit = nullptr;
+    decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&::curl_easy_reset) easyReset = nullptr;
+    decltype(&::curl_easy_setopt) easySetopt = nullptr;
+    decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&::curl_easy_perform) easyPerform = nullptr;
+    decltype(&::curl_multi_init) multiInit = nullptr;
+    decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&::curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&::curl_multi_perform) multiPerform = nullptr;
+    decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&::curl_multi_poll) multiPoll = nullptr;
+    decltype(&::curl_slist_append) slistAppend = nullptr;
+    decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+// libcurl opened and initialised once for the process; null when it cannot be loaded.
+const CurlFunctions* Curl() {
+    static const CurlFunctions* const functions = []() -> const CurlFunctions* {
+        // The soname libcurl has kept through its whole current interface.
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return nullptr;
+        }
+        auto* f = new CurlFunctions();
+        bool complete = true;
+        const auto find = [library, &complete](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(library, name));
+            complete = complete && slot != nullptr;
+        };
+        find(f->globalInit, "curl_global_init");
+        find(f->easyInit, "curl_easy_init");
+        find(f->easyCleanup, "curl_easy_cleanup");
+        find(f->easyReset, "curl_easy_reset");
+        find(f->easySetopt, "curl_easy_setopt");
+        find(f->easyGetinfo, "curl_easy_getinfo");
+        find(f->easyPerform, "curl_easy_perform");
+        find(f->multiInit, "curl_multi_init");
+        find(f->multiCleanup, "curl_multi_cleanup");
+        find(f->multiAddHandle, "curl_multi_add_handle");
+        find(f->multiRemoveHandle, "curl_multi_remove_handle");
+        find(f->multiPerform, "curl_multi_perform");
+        find(f->multiInfoRead, "curl_multi_info_read");
+        find(f->multiPoll, "curl_multi_poll");
+        find(f->slistAppend, "curl_slist_append");
+        find(f->slistFreeAll, "curl_slist_free_all");
+        if (!complete || f->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            delete f;
+            return nullptr;
+        }
+        return f;
+    }();
+    return functions;
 }
 
 bool IsAsciiLetter(char c) {
@@ -204,23 +261,23 @@ struct Connection::Handles {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    // Made only once libcurl is loaded.
+    const CurlFunctions& curl = *Curl();
     ~Handles() {
         if (multi != nullptr && easy != nullptr) {
-            curl_multi_remove_handle(multi, easy);
+            curl.multiRemoveHandle(multi, easy);
         }
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl.easyCleanup(easy);
         }
         if (multi != nullptr) {
-            curl_multi_cleanup(multi);
+            curl.multiCleanup(multi);
         }
-        curl_slist_free_all(headers);
+        curl.slistFreeAll(headers);
     }
 };
 
-Session::Session(std::string agent) : m_agent(std::move(agent)) {
-    InitializeCurlOnce();
-}
+Session::Session(std::string agent) : m_agent(std::move(agent)) {}
 
 Session::~Session() = default;
 
@@ -231,19 +288,22 @@ uint32_t CheckConnection(const Url& target, const TransferLimits& limits) {
     if (limits.cancel != nullptr && limits.cancel->load()) {
         return kErrorCancelled;
     }
-    InitializeCurlOnce();
-    CURL* easy = curl_easy_init();
+    const CurlFunctions* curl = Curl();
+    if (curl == nullptr) {
+        return kErrorInternal;
+    }
+    CURL* easy = curl->easyInit();
     if (easy == nullptr) {
         return kErrorOutOfHandles;
     }
     const std::string url = target.scheme + "://" + target.host + ":" + std::to_string(target.port) + "/";
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-    const uint32_t result = ErrorOfCurl(curl_easy_perform(easy));
-    curl_easy_cleanup(easy);
+    curl->easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    const uint32_t result = ErrorOfCurl(curl->easyPerform(easy));
+    curl->easyCleanup(easy);
     return result;
 }
 
@@ -252,11 +312,16 @@ std::unique_ptr<Connection> Session::Connect(const Url& target, uint32_t& error)
         error = kErrorBadUrl;
         return nullptr;
     }
+    const CurlFunctions* curl = Curl();
+    if (curl == nullptr) {
+        error = kErrorInternal;
+        return nullptr;
+    }
     auto handles = std::make_unique<Connection::Handles>();
-    handles->multi = curl_multi_init();
-    handles->easy = curl_easy_init();
+    handles->multi = curl->multiInit();
+    handles->easy = curl->easyInit();
     // No "Expect: 100-continue" pause before larger bodies.
-    handles->headers = curl_slist_append(nullptr, "Expect:");
+    handles->headers = curl->slistAppend(nullptr, "Expect:");
     if (handles->multi == nullptr || handles->easy == nullptr || handles->headers == nullptr) {
         error = kErrorOutOfHandles;
         return nullptr;
@@ -296,40 +361,41 @@ uint32_t Request::Send(std::string_view body) {
     }
     Connection::Handles& handles = *m_connection.m_handles;
     CURL* easy = handles.easy;
+    const CurlFunctions& curl = handles.curl;
 
     std::string host = target.host;
     std::string url = target.scheme + "://" + host + ":" + std::to_string(target.port) + m_path;
     ReplySink sink{&m_reply, limits.maxReplyBytes, false};
 
-    curl_easy_reset(easy);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, m_connection.m_session.GetAgent().c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles.headers);
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_verb == "POST" ? nullptr : m_verb.c_str());
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteReply);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+    curl.easyReset(easy);
+    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_USERAGENT, m_connection.m_session.GetAgent().c_str());
+    curl.easySetopt(easy, CURLOPT_HTTPHEADER, handles.headers);
+    curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, m_verb == "POST" ? nullptr : m_verb.c_str());
+    curl.easySetopt(easy, CURLOPT_POST, 1L);
+    curl.easySetopt(easy, CURLOPT_POSTFIELDS, body.data());
+    curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &WriteReply);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
 
-    if (curl_multi_add_handle(handles.multi, easy) != CURLM_OK) {
+    if (curl.multiAddHandle(handles.multi, easy) != CURLM_OK) {
         return kErrorInternal;
     }
     uint32_t result = kErrorInternal;
     bool done = false;
     while (!done) {
         int running = 0;
-        if (curl_multi_perform(handles.multi, &running) != CURLM_OK) {
+        if (curl.multiPerform(handles.multi, &running) != CURLM_OK) {
             break;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(handles.multi, &queued)) {
+        while (CURLMsg* message = curl.multiInfoRead(handles.multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 result = ErrorOfCurl(message->data.result);
                 done = true;
@@ -342,11 +408,11 @@ uint32_t Request::Send(std::string_view body) {
             result = kErrorCancelled;
             break;
         }
-        if (curl_multi_poll(handles.multi, nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+        if (curl.multiPoll(handles.multi, nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
             break;
         }
     }
-    curl_multi_remove_handle(handles.multi, easy);
+    curl.multiRemoveHandle(handles.multi, easy);
 
     if (sink.overflowed) {
         result = kErrorReplyTooLarge;
@@ -356,7 +422,7 @@ uint32_t Request::Send(std::string_view body) {
         return result;
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     m_status = static_cast<int32_t>(status);
     m_sent = true;
     return kOk;

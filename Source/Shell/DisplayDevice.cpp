@@ -225,42 +225,40 @@ gfx::Result CreateD3DDevice() {
         shell.deviceHeight = shell.gameHeight;
         return FinishDeviceSetup();
     }
-    ChooseMultisample();
     gfx::GlDeviceParams params;
     params.present.backBufferWidth = static_cast<uint32_t>(shell.gameWidth);
     params.present.backBufferHeight = static_cast<uint32_t>(shell.gameHeight);
     params.present.windowed = shell.fullScreen == 0;
     params.present.backBufferFormat = gfx::Format::X8R8G8B8;
     params.caption = GetWindowTitle();
-    DebugMessage("Attempting to create D3DDevice at resolution %ld x %ld, Windowed: %lu, Multisample: %ld",
+    DebugMessage("Attempting to create D3DDevice at resolution %ld x %ld, Windowed: %lu",
                  static_cast<long>(shell.gameWidth), static_cast<long>(shell.gameHeight),
-                 static_cast<unsigned long>(params.present.windowed ? 1 : 0), static_cast<long>(shell.multisampleType));
+                 static_cast<unsigned long>(params.present.windowed ? 1 : 0));
     gfx::GlDevice* device = nullptr;
     std::string error;
-    params.present.multisampleType = static_cast<uint32_t>(shell.multisampleType);
-    // Each failed attempt with samples tries again with one sample fewer; one without is the last.
-    while (gfx::GlDevice::Create(params, &device, &error) != gfx::kOk || device == nullptr) {
+    // Made without samples: what the GL offers is asked on the device's own context once it is
+    // there (a context made only to ask took a noticeable share of the start).
+    params.present.multisampleType = 0;
+    if (gfx::GlDevice::Create(params, &device, &error) != gfx::kOk || device == nullptr) {
+        DebugMessage("Could not create the render device.");
         if (gfx::IsNoDisplayError(error)) {
-            // No sample count helps here: there is nothing to show the window on.
-            DebugMessage("Could not create the render device.");
             ShowStartupError(("The game cannot open its window: " + error + ".").c_str());
-            return gfx::kFail;
-        }
-        if (shell.multisampleEnabled == 0) {
-            DebugMessage("Could not create the render device.");
+        } else {
             ReportMissingGraphics(error);
             std::fprintf(stderr, "The game needs an OpenGL 4.5 core context: %s\n", error.c_str());
-            return gfx::kFail;
         }
+        return gfx::kFail;
+    }
+    ChooseMultisample();
+    // Each type the GL cannot make buffers of is tried again with one sample fewer; none is the last.
+    while (shell.multisampleType > 0 && !device->DrawWithSamples(static_cast<uint32_t>(shell.multisampleType))) {
         --shell.multisampleType;
         shell.multisampleEnabled = shell.multisampleType > 0 ? 1 : 0;
-        params.present.multisampleType = static_cast<uint32_t>(shell.multisampleType);
-        device = nullptr;
     }
-    shell.multisampleQuality = static_cast<int32_t>(params.present.multisampleQuality);
+    shell.multisampleQuality = static_cast<int32_t>(device->GetPresentParams().multisampleQuality);
     shell.device = gfx::Ref<gfx::Device>::Adopt(device);
     shell.window = device->Window();
-    shell.presentParams = params.present;
+    shell.presentParams = device->GetPresentParams();
     shell.deviceWidth = shell.gameWidth;
     shell.deviceHeight = shell.gameHeight;
     BuildDisplayModeList();

@@ -659,6 +659,24 @@ TEST_F(GlMultisampleTest, AnEdgeIsSmoothedOnlyWithSamples) {
     EXPECT_EQ(BlendedEdgePixels(kSize, kSize), 0u) << "without samples every pixel is in or out";
 }
 
+// A device made without samples takes them afterwards (the game asks what the GL offers on the
+// device's own context, then takes the samples its preferences ask for), and gives them up again; a
+// type the GL cannot make leaves it drawing without.
+TEST_F(GlMultisampleTest, SamplesTakenAfterCreationSmoothTheEdgeUntilGivenUp) {
+    ASSERT_TRUE(device->DrawWithSamples(4));
+    EXPECT_EQ(device->GetPresentParams().multisampleType, 4u);
+    EXPECT_GT(BlendedEdgePixels(kSize, kSize), kSize / 2);
+    EXPECT_EQ(device->BackBufferSamples(), 4u);
+    ASSERT_TRUE(device->DrawWithSamples(0));
+    EXPECT_EQ(BlendedEdgePixels(kSize, kSize), 0u);
+    EXPECT_EQ(device->BackBufferSamples(), 0u);
+    const uint32_t beyond = GlDevice::SupportedMultisampleTypes().back() + 1;
+    EXPECT_FALSE(device->DrawWithSamples(beyond));
+    EXPECT_EQ(device->GetPresentParams().multisampleType, 0u);
+    EXPECT_EQ(BlendedEdgePixels(kSize, kSize), 0u);
+    EXPECT_EQ(device->BackBufferSamples(), 0u);
+}
+
 class GlFourSampleTest : public GlMultisampleTest {
 protected:
     void SetUp() override {
