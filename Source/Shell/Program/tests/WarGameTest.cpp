@@ -89,6 +89,18 @@ bool IsInsideWindow(const MWin* window, const MWin* ancestor) {
     return false;
 }
 
+// Whether the ship or fleet still fights: among the galaxy's ships and not destroyed (a destroyed
+// one leaves the list at the next turn's start and is freed after; a pointer to it is not read then).
+bool StillFights(const classStarShip* ship) {
+    for (const classStarShip* other = GetGalaxy()->GetFirstShip(); other != nullptr && ship != nullptr;
+         other = static_cast<const classStarShip*>(other->GetNext())) {
+        if (other == ship) {
+            return ship->IsDestroyed() == 0;
+        }
+    }
+    return false;
+}
+
 // Frames the fleet battle screen may play before its Done is offered.
 constexpr int32_t kBattleFrames = 3000;
 // End Turns a warship sent at the enemy may take to fight, and a troop ship to reach its planet.
@@ -272,7 +284,7 @@ protected:
                    (a.ComputeRange() == b.ComputeRange() && survey(a) && !survey(b));
         };
         for (classStarShip* ship : PlayerShipsOnTheMap()) {
-            if (ship->CanColonize() || !ship->CanMove() || ship->GetTotalMoves() <= 0) {
+            if (ship->pShipType == nullptr || ship->CanColonize() || !ship->CanMove() || ship->GetTotalMoves() <= 0) {
                 continue;
             }
             if (scout == nullptr || before(*ship, *scout)) {
@@ -338,9 +350,12 @@ protected:
     // an enemy planet within its range shows (the planets the player's ships can reach).
     void ExploreNearHome() {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (homeSwept || civ->hasMet[static_cast<size_t>(enemy)] == 0) {
+            return;
+        }
         classPlanet* capital = civ->GetCapitalPlanet(0);
         classStarShip* scout = TheScout(true);
-        if (civ->hasMet[static_cast<size_t>(enemy)] == 0 || capital == nullptr || scout == nullptr || homeSwept) {
+        if (capital == nullptr || scout == nullptr) {
             return;
         }
         for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
@@ -439,7 +454,7 @@ protected:
             ASSERT_NE(target, nullptr) << "no enemy planet shows on the map";
             if (target->HasDefenses() != 0) {
                 ASSERT_NO_FATAL_FAILURE(ClearTheOrbit(fleet, target));
-                if (fleet->IsDestroyed() != 0) {
+                if (!StillFights(fleet)) {
                     ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
                 }
                 continue;
@@ -450,7 +465,7 @@ protected:
                                       "troop-ship", &troopShip));
             EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
                 << "the troop ship designed carries no troops";
-            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, fleet, target));
+            ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, &fleet, target));
         }
     }
 
@@ -578,8 +593,11 @@ protected:
     void SendTheFleetAt(classStarShip* fleet, classPlanet* target) {
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         int32_t ourX = 0, ourY = 0, theirX = 0, theirY = 0;
+        if (!StillFights(fleet)) {
+            return;
+        }
         const bool parked = fleet->GetDistanceTo(target, kMetricChebyshev) <= 1 && fleet->nMovesLeft > 0;
-        if (fleet->IsDestroyed() != 0 || (fleet->HasOrders() && !parked) || !fleet->CanMove() ||
+        if ((fleet->HasOrders() && !parked) || !fleet->CanMove() ||
             !ScriptedPlayer::MapScreenPoint(*fleet, &ourX, &ourY) ||
             !ScriptedPlayer::MapScreenPoint(*target, &theirX, &theirY)) {
             return;
@@ -595,18 +613,18 @@ protected:
     // its orbit holds no defender, or the fleet is lost.
     void ClearTheOrbit(classStarShip* fleet, classPlanet* target) {
         int32_t endTurns = 0;
-        for (; endTurns < kMostTurnsToFight && target->HasDefenses() != 0 && fleet->IsDestroyed() == 0 &&
+        for (; endTurns < kMostTurnsToFight && target->HasDefenses() != 0 && StillFights(fleet) &&
                target->GetOwner() == enemy;
              ++endTurns) {
             ASSERT_NO_FATAL_FAILURE(SendTheFleetAt(fleet, target));
-            if (target->HasDefenses() == 0 || fleet->IsDestroyed() != 0) {
+            if (target->HasDefenses() == 0 || !StillFights(fleet)) {
                 break;
             }
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
         }
         std::printf("[ player ] %s after %d End Turns: defended %d, fleet %s\n", target->GetName().c_str(), endTurns,
-                    target->HasDefenses(), fleet->IsDestroyed() != 0 ? "lost" : DescribeShip(*fleet).c_str());
-        ASSERT_TRUE(target->HasDefenses() == 0 || fleet->IsDestroyed() != 0 || target->GetOwner() != enemy)
+                    target->HasDefenses(), !StillFights(fleet) ? "lost" : DescribeShip(*fleet).c_str());
+        ASSERT_TRUE(target->HasDefenses() == 0 || !StillFights(fleet) || target->GetOwner() != enemy)
             << "the fleet neither cleared the orbit of " << target->GetName() << " nor was lost in " << endTurns
             << " End Turns";
     }
@@ -1086,9 +1104,10 @@ protected:
     // The player's troop ship, launched from the capital's orbit with troops aboard when it waits
     // there, sent with a right click at an enemy planet in sight; End Turns until it lands and the
     // invasion is led on the tactics dialog and the invasion screen. While it stands next to the
-    // planet, the fleet clears the orbit of a defender the enemy has put there again. Then the
+    // planet, the fleet clears the orbit of a defender the enemy has put there again (a fleet lost
+    // to the defenders raised again first). Then the
     // planet is the player's, or holds fewer people than before.
-    void InvadeAnEnemyPlanet(classStarShip* ship, classStarShip* fleet, classPlanet* chosen = nullptr) {
+    void InvadeAnEnemyPlanet(classStarShip* ship, classStarShip** fleet, classPlanet* chosen = nullptr) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
             classPlanet* capital = civ->GetCapitalPlanet(0);
@@ -1135,11 +1154,18 @@ protected:
             // The enemy garrisons an undefended colony again (a ship built there, or one sent home);
             // an unarmed troop ship cannot enter a defended orbit, so the fleet clears it first, in
             // the turn the troop ship stands ready next to the planet.
-            if (target->HasDefenses() != 0 && ship->GetDistanceTo(target, kMetricChebyshev) <= 1 && fleet != nullptr) {
-                ASSERT_NO_FATAL_FAILURE(SendTheFleetAt(fleet, target));
+            if (target->HasDefenses() != 0 && ship->GetDistanceTo(target, kMetricChebyshev) <= 1) {
+                // A fleet lost to the defenders is raised again.
+                if (!StillFights(*fleet)) {
+                    ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(fleet));
+                }
+                ASSERT_NO_FATAL_FAILURE(SendTheFleetAt(*fleet, target));
             }
             ASSERT_NO_FATAL_FAILURE(SendAgainNextToThePlanet(ship, target));
             if (invasionsLed == led) {
+                std::printf("[ player ] turn %d: %s defended %d; %s; fleet %s\n", GetGalaxy()->turn,
+                            target->GetName().c_str(), target->HasDefenses(), DescribeShip(*ship).c_str(),
+                            StillFights(*fleet) ? DescribeShip(**fleet).c_str() : "lost");
                 ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
             }
         }
