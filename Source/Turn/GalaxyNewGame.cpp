@@ -37,11 +37,16 @@ void classGalaxy::ReadyForPlay(GameStart start) {
         }
         // A new galaxy's objects answer whether the player's sensors see them from the sensors as
         // they stand (the making of the galaxy left some answered for another player): first
-        // contact, the lookups and the map read it from the first turn on. A loaded game keeps
-        // the answers it saved, which its sensors kept up to date.
+        // contact, the lookups and the map read it from the first turn on, as the map's first
+        // picture would make them. A loaded game keeps the answers it saved, which its sensors kept
+        // up to date. A galaxy with no human player has no player's fog to work out: its objects
+        // keep the answers its making gave (every object would count as hidden, and the computer
+        // players, who meet through those answers, would never meet).
         const auto across = static_cast<int32_t>(mapper->GetSectorsAcross());
         const auto down = static_cast<int32_t>(mapper->GetSectorsDown());
-        if (start == GameStart::NewGame && across > 0 && down > 0) {
+        const bool humanPlays =
+            g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs && civs[static_cast<size_t>(g_currentPlayer)] != nullptr;
+        if (start == GameStart::NewGame && humanPlays && across > 0 && down > 0) {
             mapper->RefreshSectorVisibility(0, 0, across - 1, down - 1);
         }
     }
