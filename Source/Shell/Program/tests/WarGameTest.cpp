@@ -108,6 +108,8 @@ constexpr int32_t kMostTurnsToFight = 15;
 constexpr int32_t kMostTurnsToInvade = 20;
 // Troop ships the player may send before the enemy holds no planet.
 constexpr int32_t kMostInvasions = 16;
+// End Turns the scouts may look for an enemy planet within the fleet's reach.
+constexpr int32_t kMostTurnsToFindAPlanet = 30;
 // Warships the player buys for a fleet that clears an enemy planet's orbit.
 constexpr int32_t kFleetWarships = 6;
 // Frames the invasion screen may play its fight in.
@@ -447,11 +449,19 @@ protected:
              ++round) {
             classPlanet* target = NearestEnemyPlanet(*fleet);
             if (target == nullptr) {
-                // The enemy's planets left lie off the screen: the player zooms the map out.
-                ASSERT_NO_FATAL_FAILURE(ZoomOutUntil([&] { return NearestEnemyPlanet(*fleet) != nullptr; }));
-                target = NearestEnemyPlanet(*fleet);
+                // The enemy's planets left lie in the dark or beyond the fleet's reach: the scouts go
+                // looking toward the nearest while the turns pass (a planet taken widens the reach).
+                ASSERT_NO_FATAL_FAILURE(LookForTheEnemysPlanets(fleet));
+                target = StillFights(fleet) ? NearestEnemyPlanet(*fleet) : nullptr;
+                if (!StillFights(fleet)) {
+                    ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
+                    continue;
+                }
             }
-            ASSERT_NE(target, nullptr) << "no enemy planet shows on the map";
+            if (target == nullptr) {
+                DescribeTheEnemysPlanets(*fleet);
+            }
+            ASSERT_NE(target, nullptr) << "no enemy planet within the fleet's reach shows on the map";
             if (target->HasDefenses() != 0) {
                 ASSERT_NO_FATAL_FAILURE(ClearTheOrbit(fleet, target));
                 if (!StillFights(fleet)) {
@@ -469,9 +479,62 @@ protected:
         }
     }
 
+    // End Turns, the scouts sent toward the enemy's nearest planet the player cannot yet strike at,
+    // until one within the fleet's reach shows on the map (the map zoomed out to find it).
+    void LookForTheEnemysPlanets(classStarShip* fleet) {
+        for (int32_t turns = 0;
+             turns < kMostTurnsToFindAPlanet && IsGameInProgress() && StillFights(fleet) && EnemyColonies() > 0;
+             ++turns) {
+            ASSERT_NO_FATAL_FAILURE(ZoomOutUntil([&] { return NearestEnemyPlanet(*fleet) != nullptr; }, false));
+            if (NearestEnemyPlanet(*fleet) != nullptr) {
+                std::printf("[ player ] an enemy planet within reach shows after %d End Turns of looking\n", turns);
+                return;
+            }
+            const classPlanet* sought = NearestUnreachedEnemyPlanet(*fleet);
+            classStarShip* scout = TheScout();
+            if (sought != nullptr && scout != nullptr) {
+                bool sent = false;
+                ASSERT_NO_FATAL_FAILURE(Explore(scout, sought->GetPosition(), false, &sent));
+            }
+            ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
+        }
+    }
+
+    // The enemy's planet nearest the fleet, whatever the player sees of it (where the scouts head).
+    classPlanet* NearestUnreachedEnemyPlanet(const classStarShip& ship) const {
+        classPlanet* nearest = nullptr;
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            if (planet != nullptr && planet->GetOwner() == enemy &&
+                (nearest == nullptr || ship.GetDistanceTo(planet) < ship.GetDistanceTo(nearest))) {
+                nearest = planet;
+            }
+        }
+        return nearest;
+    }
+
+    // Where the enemy's planets stand to the fleet, for a failure's message.
+    void DescribeTheEnemysPlanets(const classStarShip& fleet) const {
+        for (int32_t id = 0; id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
+            const classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+            int32_t x = 0, y = 0;
+            if (planet != nullptr && planet->GetOwner() == enemy) {
+                std::printf(
+                    "[ player ] enemy planet %s at %d,%d: hidden %d, in the fleet's reach %d, on the screen %d, "
+                    "%d tiles off\n",
+                    planet->GetName().c_str(), planet->GetTileX(), planet->GetTileY(), planet->IsHiddenByFog(),
+                    fleet.IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) ? 1 : 0,
+                    ScriptedPlayer::MapScreenPoint(*planet, &x, &y) ? 1 : 0,
+                    std::max(std::abs(planet->GetTileX() - fleet.GetTileX()),
+                             std::abs(planet->GetTileY() - fleet.GetTileY())));
+            }
+        }
+        std::printf("[ player ] the fleet: %s, range %d\n", DescribeShip(fleet).c_str(), fleet.ComputeRange());
+    }
+
     // The wheel turned back over the map, a notch at a time, each zoom let come to rest, until what
     // the player looks for shows.
-    void ZoomOutUntil(const std::function<bool()>& shown) {
+    void ZoomOutUntil(const std::function<bool()>& shown, bool mustShow = true) {
         const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
         for (int32_t notches = 0; notches < kMostZoomNotches && !shown(); ++notches) {
             ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
@@ -479,7 +542,9 @@ protected:
             ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
         }
         player.Shot("map-zoomed-out");
-        ASSERT_TRUE(shown()) << "the map zoomed out to its farthest does not show what the player looks for";
+        if (mustShow) {
+            ASSERT_TRUE(shown()) << "the map zoomed out to its farthest does not show what the player looks for";
+        }
     }
 
     // The enemy's colonies as the model counts them.
@@ -1507,10 +1572,11 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndAPlanetInvaded) {
 
 // The whole war: on from the first troop ship, invading the enemy's planets one after another
 // until the enemy holds none; the game ends with its summary, and a new game starts from the title.
-// Not yet played through: after the first invasion (Stillmere taken on turn 83) the enemy holds
-// three planets, all in the fog: none shows on the map zoomed out to its farthest, so the player
-// has to find them first. No victory but the conquest comes within the test's time (surrenders are
-// weighed from turn 200 only).
+// Not yet played through: after the first invasion (Baehae III taken on turn 100) the enemy's other
+// planets lie 19 to 37 tiles off, beyond the reach of the warships and the troop ship (the warship
+// design reaches two tiles past the player's territory); the scouts find two of them in 30 turns.
+// The player would need ships of longer range and a war of many more turns: no victory but the
+// conquest comes within the test's time (surrenders are weighed from turn 200 only).
 TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
     ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
