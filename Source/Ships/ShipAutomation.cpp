@@ -289,6 +289,15 @@ void classStarShip::AutoAttackStep() {
     }
 }
 
+namespace {
+// Whether a planet that is not the owner's own stands on the tile.
+bool ForeignPlanetAtTile(const CSectorMapper& mapper, int32_t column, int32_t row, int32_t owner) {
+    const classPlanet* planet = mapper.GetPlanetAt(
+        Vec3{static_cast<float>(column) * 100.0f + 50.0f, static_cast<float>(row) * 100.0f + 50.0f, 0.0f});
+    return planet != nullptr && planet->IsActive() && planet->IsDestroyed() == 0 && planet->GetOwner() != owner;
+}
+} // namespace
+
 void classStarShip::SectorSweepStep() {
     if (HasOrders()) {
         return;
@@ -318,9 +327,12 @@ void classStarShip::SectorSweepStep() {
              ++column) {
             for (int32_t row = sectorRow * kSectorTiles; row < sectorRow * kSectorTiles + kSectorTiles; ++row) {
                 // A tile the ship cannot end its move on is never reached: chosen again each time
-                // the ship is stopped beside it, it would hold the ship (and the turn) there.
+                // the ship is stopped beside it, it would hold the ship (and the turn) there. So is
+                // another owner's planet or an unsettled one: the ship stops beside it (it settles
+                // no planet on a sweep) and a dark tile beside stays dark.
                 if ((column == GetTileX() && row == GetTileY()) || grid.IsExplored(column, row) ||
-                    DistanceFromTerritory(GetOwner(), column, row) > reach || CannotEndMoveOn(column, row)) {
+                    DistanceFromTerritory(GetOwner(), column, row) > reach || CannotEndMoveOn(column, row) ||
+                    ForeignPlanetAtTile(*mapper, column, row, GetOwner())) {
                     continue;
                 }
                 nSweepSector = mapper->MakeSectorKey(sectorColumn, sectorRow);

@@ -259,48 +259,65 @@ TEST(ShipHoldingTurn, AWarshipSentToAnEnemyColonyNeverHoldsTheTurnForGood) {
 }
 
 // A ship of the player's sweeping sectors goes for the first unexplored tile it may reach. A tile
-// holding an anomaly it cannot survey stops it beside the tile; the sweep chose that tile again at
-// once, frame after frame: the ship never moved again and, watched on the map, the turn never ended.
-// The sweep passes over tiles the ship cannot end its move on, and a ship stopped again and again
-// within a turn rests until the next one.
-TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverAnAnomalyItCannotSurvey) {
-    WatchedGame watched;
-    classGalaxy& galaxy = watched.galaxy;
-    classPlanet* capital = watched.Capital();
-    ASSERT_NE(capital, nullptr);
-    classStarShip* ship = watched.NewShipAt(capital->GetTileX() + 1, capital->GetTileY() + 1, [](classStarShip& made) {
-        return made.HasAbility(kShipAbilitySurvey) == 0 && !made.CanConstructStarbase();
-    });
-    ASSERT_NE(ship, nullptr) << "a design that can neither survey nor build";
+// holding an anomaly it cannot survey, or a planet it does not settle, stops it beside the tile; the
+// sweep chose that tile again at once, frame after frame or turn after turn: the ship never moved
+// again and, watched on the map, the turn never ended. The sweep passes over such tiles, and a ship
+// stopped again and again within a turn rests until the next one.
+TEST(ShipHoldingTurn, AShipSweepingSectorsPassesOverWhatItCannotEndItsMoveOn) {
+    for (const bool planetCase : {false, true}) {
+        SCOPED_TRACE(planetCase ? "a planet no one has settled" : "an anomaly it cannot survey");
+        WatchedGame watched;
+        classGalaxy& galaxy = watched.galaxy;
+        classPlanet* capital = watched.Capital();
+        ASSERT_NE(capital, nullptr);
+        classStarShip* ship =
+            watched.NewShipAt(capital->GetTileX() + 1, capital->GetTileY() + 1, [](classStarShip& made) {
+                return made.HasAbility(kShipAbilitySurvey) == 0 && !made.CanConstructStarbase() && !made.CanColonize();
+            });
+        ASSERT_NE(ship, nullptr) << "a design that can neither survey, build nor settle";
 
-    // The tile the sweep goes for first gets an anomaly.
-    ship->SectorSweepStep();
-    ASSERT_TRUE(ship->HasOrders());
-    const int32_t column = ship->pDestinationCursor->GetTileX();
-    const int32_t row = ship->pDestinationCursor->GetTileY();
-    ship->ClearOrders(1);
-    classAnomaly* anomaly = nullptr;
-    for (classAnomaly* candidate : galaxy.anomalies) {
-        if (anomaly == nullptr && candidate != nullptr && !candidate->IsDestroyed()) {
-            anomaly = candidate;
+        // The tile the sweep goes for first gets the anomaly or the planet.
+        ship->SectorSweepStep();
+        ASSERT_TRUE(ship->HasOrders());
+        const int32_t column = ship->pDestinationCursor->GetTileX();
+        const int32_t row = ship->pDestinationCursor->GetTileY();
+        ship->ClearOrders(1);
+        XRObject* placed = nullptr;
+        if (planetCase) {
+            for (classPlanet* candidate : galaxy.planets) {
+                if (placed == nullptr && candidate != nullptr && candidate->IsActive() && !candidate->IsDestroyed() &&
+                    candidate->GetOwner() == -1 && candidate->GetEffectiveQuality() > 0) {
+                    placed = candidate;
+                }
+            }
+        } else {
+            for (classAnomaly* candidate : galaxy.anomalies) {
+                if (placed == nullptr && candidate != nullptr && !candidate->IsDestroyed()) {
+                    placed = candidate;
+                }
+            }
         }
-    }
-    ASSERT_NE(anomaly, nullptr);
-    anomaly->MoveToTile(column, row);
-    anomaly->UpdateSector();
-    ASSERT_TRUE(ship->CannotEndMoveOn(column, row));
+        ASSERT_NE(placed, nullptr);
+        placed->MoveToTile(column, row);
+        placed->UpdateSector();
+        ASSERT_TRUE(planetCase ? GetGlobalSectorMapper()->GetPlanetAt(placed->GetPosition()) == placed
+                               : ship->CannotEndMoveOn(column, row));
 
-    ship->SetSectorSweep(true);
-    ASSERT_TRUE(ship->HasOrders());
-    EXPECT_FALSE(ship->pDestinationCursor->GetTileX() == column && ship->pDestinationCursor->GetTileY() == row)
-        << "the sweep goes for the anomaly's tile";
-    galaxy.SelectShip(ship);
-    // Turns enough for the ship to come beside the anomaly's tile and stay there.
-    for (int32_t turn = 0; turn < 8; ++turn) {
-        ASSERT_TRUE(watched.EndTurn()) << "the turn never ended (turn " << turn << ")";
-        EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
+        ship->SetSectorSweep(true);
+        ASSERT_TRUE(ship->HasOrders());
+        EXPECT_FALSE(ship->pDestinationCursor->GetTileX() == column && ship->pDestinationCursor->GetTileY() == row)
+            << "the sweep goes for the tile of " << placed->GetName();
+        galaxy.SelectShip(ship);
+        // Turns enough for the ship to come beside the tile and stay there.
+        for (int32_t turn = 0; turn < 8; ++turn) {
+            ASSERT_TRUE(watched.EndTurn()) << "the turn never ended (turn " << turn << ")";
+            EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
+            EXPECT_FALSE(ship->HasOrders() && ship->pDestinationCursor->GetTileX() == column &&
+                         ship->pDestinationCursor->GetTileY() == row)
+                << "the sweep went for the tile of " << placed->GetName() << " on turn " << turn;
+        }
+        EXPECT_TRUE(ship->bSectorSweep) << "the sweep goes on";
     }
-    EXPECT_TRUE(ship->bSectorSweep) << "the sweep goes on";
 }
 
 // The player's space truck on automatic improvement stands on an asteroid field whose mining needs
