@@ -97,6 +97,26 @@ bool SoakPlanetAt(int32_t x, int32_t y) {
     return planet != nullptr && planet->IsActive() && planet->IsDestroyed() == 0;
 }
 
+// What stands on a tile, for a failure's message: its planet (name and owner) and its ships' owners.
+std::string SoakTileContents(int32_t x, int32_t y) {
+    std::string text;
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    const classPlanet* planet = mapper != nullptr
+                                    ? mapper->GetPlanetAt(Vec3{static_cast<float>(x) * 100.0f + 50.0f,
+                                                               static_cast<float>(y) * 100.0f + 50.0f, 0.0f})
+                                    : nullptr;
+    if (planet != nullptr) {
+        text += "planet " + planet->GetName() + " of slot " + std::to_string(planet->GetOwner()) +
+                (planet->IsActive() ? "" : ", inactive");
+    }
+    ForEachSoakShip([&](const classStarShip& ship) {
+        if (ship.GetTileX() == x && ship.GetTileY() == y) {
+            text += (text.empty() ? "" : ", ") + std::string("a ship of slot ") + std::to_string(ship.GetOwner());
+        }
+    });
+    return text.empty() ? "nothing" : text;
+}
+
 // Whether a ship of another owner than the one given stands on the tile.
 bool SoakForeignShipAt(int32_t x, int32_t y, int32_t owner) {
     bool found = false;
@@ -117,7 +137,8 @@ std::string SoakShipOrders(const classStarShip& ship) {
            ", target " + (target != nullptr ? target->GetName() : std::string("none")) + ", path steps " +
            std::to_string(ship.CountPathSteps()) + ", blocked moves " + std::to_string(ship.nBlockedMoves) +
            (ship.bSentry != 0 ? ", sentry" : "") + (ship.bGuard != 0 ? ", guard" : "") +
-           (ship.bAutoPilot != 0 ? ", autopilot" : "") + (ship.IsOnTradeRoute() ? ", trade route" : "");
+           (ship.bAutoPilot != 0 ? ", autopilot" : "") + (ship.bAIMove != 0 ? ", moved by automation" : "") +
+           (ship.HasAutomaticMode() ? ", in an automatic mode" : "") + (ship.IsOnTradeRoute() ? ", trade route" : "");
 }
 
 std::string SoakText(int32_t value) {
@@ -263,6 +284,13 @@ void SoakChecks::BeforeEndTurn() {
         mark.name = ship.GetName();
         mark.anomaly = SoakAnomalyIndexOf(ship.GetOrderTarget());
         mark.before = SoakShipDriverState(ship);
+        if (const ShipPathStep* step = ship.GetPathHead()) {
+            const Vec3& at = ship.GetPosition();
+            mark.aheadX = static_cast<int32_t>(at.x + step->displacement.x) / 100;
+            mark.aheadY = static_cast<int32_t>(at.y + step->displacement.y) / 100;
+            mark.ahead = SoakTileContents(mark.aheadX, mark.aheadY);
+            mark.foreignShipAhead = SoakForeignShipAt(mark.aheadX, mark.aheadY, mark.owner);
+        }
         m_marks[ship.GetId()] = mark;
     });
 }
@@ -351,8 +379,12 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         // a destination another owner's ship holds (the step into it is refused): nothing to tell.
         // Also a ship stopped beside a destination it cannot end a move on (a star, an anomaly it
         // cannot survey, another owner's base, a planet it did not go into orbit of or settle): it
-        // arrives as near as it may and its orders end.
-        if ((bound && (destX != mark.destX || destY != mark.destY)) ||
+        // arrives as near as it may and its orders end. And a ship whose first step was refused
+        // because another owner's ship had come onto that tile: the encounter stops it, and a
+        // player's ship's orders end there, for the player to give again.
+        const bool stoppedOnTheWay = !bound && after == before && mark.foreignShipAhead &&
+                                     (mark.aheadX != mark.destX || mark.aheadY != mark.destY);
+        if (stoppedOnTheWay || (bound && (destX != mark.destX || destY != mark.destY)) ||
             (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
             (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner)) ||
             (!bound && after == 1 &&
@@ -369,7 +401,9 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
                  std::to_string(ship.GetTileY()) + " on turn " + std::to_string(turn) + " (" + std::to_string(after) +
                  " tiles away, " + std::to_string(before) + " before; moves " + std::to_string(ship.nMovesLeft) + "/" +
                  std::to_string(ship.GetTotalMoves()) + (bound ? ", still bound there" : ", its orders gone") + "; " +
-                 SoakShipOrders(ship) + "; before End Turn: " + mark.before + ")"});
+                 SoakShipOrders(ship) + (ship.IsStopped() ? ", stopped" : "") + "; before End Turn: " + mark.before +
+                 "; on the destination: " + SoakTileContents(mark.destX, mark.destY) +
+                 (mark.ahead.empty() ? "" : "; ahead at End Turn: " + mark.ahead) + ")"});
     }
 }
 

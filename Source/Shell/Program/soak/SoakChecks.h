@@ -65,6 +65,11 @@ private:
         std::string name;
         // Where the turn's driver had it, for a failure's report.
         std::string before;
+        // The tile its first step enters, what stood there at End Turn ("nothing" when empty) and
+        // whether that was another owner's ship.
+        int32_t aheadX = -1, aheadY = -1;
+        std::string ahead;
+        bool foreignShipAhead = false;
     };
     void CheckPlans(std::vector<SoakFailure>& failures);
     void CheckShipProgress(std::vector<SoakFailure>& failures);
