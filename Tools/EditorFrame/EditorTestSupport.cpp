@@ -65,10 +65,13 @@ void StopEditorTestFramework() {
 }
 
 void PumpEditorEvents() {
-    // The toolkit draws on its frame clock: let the loop run for a few frames.
+    // The toolkit draws on its frame clock: let the loop run for a few frames. A view that paints
+    // slower than its pace (a loaded machine, the software rasteriser) asks for its next paint as
+    // each one ends, so the queue may never run dry: each frame dispatches a bounded number.
+    constexpr int kMostEventsAFrame = 200;
     for (int i = 0; i < 10; ++i) {
         wxTheApp->ProcessPendingEvents();
-        while (wxTheApp->Pending()) {
+        for (int n = 0; n < kMostEventsAFrame && wxTheApp->Pending(); ++n) {
             wxTheApp->Dispatch();
         }
         wxTheApp->Yield(true);
