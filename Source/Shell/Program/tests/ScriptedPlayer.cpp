@@ -90,8 +90,9 @@ bool ReachesControl(MWin* control) {
 // for them. A popup
 // whose only way out is named Cancel (a random event's Done) is left by it last.
 constexpr const char* kAnswerWords[] = {"_OK", "Done", "Close", "Accept", "Continue", "Vote", "Cancel"};
-// The name part of a choice a popup wants made before it can be answered (a random event's options).
-constexpr const char* kChoiceWord = "CheckBox";
+// The name parts of a choice a popup wants made before it can be answered (a random event's
+// options, the ethics dialog's alignments).
+constexpr const char* kChoiceWords[] = {"CheckBox", "Align_Button"};
 
 // The first shown list of the popup with entries (a council's options), or null.
 CCustomListBox* FirstListWithEntries(MWin* window) {
@@ -524,7 +525,11 @@ bool ScriptedPlayer::AnswerPopup() {
     if (answer.empty() || answer.find("Cancel") != std::string::npos) {
         // A choice to make first (the answer stays disabled until then): the player takes the
         // first one offered, a choice box or the first row of a list.
-        if (const std::string choice = ReachableButtonOf(popup, kChoiceWord); !choice.empty()) {
+        std::string choice;
+        for (const char* word : kChoiceWords) {
+            choice = choice.empty() ? ReachableButtonOf(popup, word) : choice;
+        }
+        if (!choice.empty()) {
             if (!ClickControl(choice, 1)) {
                 return false;
             }
