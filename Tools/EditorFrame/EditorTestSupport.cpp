@@ -12,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -67,11 +68,12 @@ void StopEditorTestFramework() {
 void PumpEditorEvents() {
     // The toolkit draws on its frame clock: let the loop run for a few frames. A view that paints
     // slower than its pace (a loaded machine, the software rasteriser) asks for its next paint as
-    // each one ends, so the queue may never run dry: each frame dispatches a bounded number.
-    constexpr int kMostEventsAFrame = 200;
+    // each one ends, so the queue may never run dry: each frame dispatches for a bounded time.
+    constexpr auto kMostDispatchAFrame = std::chrono::milliseconds(100);
     for (int i = 0; i < 10; ++i) {
         wxTheApp->ProcessPendingEvents();
-        for (int n = 0; n < kMostEventsAFrame && wxTheApp->Pending(); ++n) {
+        const auto until = std::chrono::steady_clock::now() + kMostDispatchAFrame;
+        while (wxTheApp->Pending() && std::chrono::steady_clock::now() < until) {
             wxTheApp->Dispatch();
         }
         wxTheApp->Yield(true);
