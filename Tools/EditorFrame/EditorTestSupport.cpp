@@ -12,7 +12,6 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -66,16 +65,10 @@ void StopEditorTestFramework() {
 }
 
 void PumpEditorEvents() {
-    // The toolkit draws on its frame clock: let the loop run for a few frames. A view that paints
-    // slower than its pace (a loaded machine, the software rasteriser) asks for its next paint as
-    // each one ends, so the queue may never run dry: each frame dispatches for a bounded time.
-    constexpr auto kMostDispatchAFrame = std::chrono::milliseconds(100);
+    // The toolkit draws on its frame clock: let the loop run for a few frames. The tests run no
+    // main loop, so a yield (which makes one for the call) is what dispatches the toolkit's events.
     for (int i = 0; i < 10; ++i) {
         wxTheApp->ProcessPendingEvents();
-        const auto until = std::chrono::steady_clock::now() + kMostDispatchAFrame;
-        while (wxTheApp->Pending() && std::chrono::steady_clock::now() < until) {
-            wxTheApp->Dispatch();
-        }
         wxTheApp->Yield(true);
         wxMilliSleep(20);
     }

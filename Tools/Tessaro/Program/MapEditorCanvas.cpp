@@ -141,10 +141,15 @@ bool CMapEditorCanvas::PaceOnce() {
 
 void CMapEditorCanvas::OnTimer(wxTimerEvent&) {
     PaceOnce();
-    // The window library's timer takes no wait of 0: the shortest it has stands for it.
-    if (m_pacing) {
-        m_timer.StartOnce(std::max(m_wait, 1));
+    if (!m_pacing) {
+        return;
     }
+    // The wait before the next pass begins when the paint this pass asked for has ended: a paint
+    // slower than the pace (a busy machine, the software rasteriser) would otherwise find the next
+    // pass already due, and the window library's queue would never run dry. A paint that does not
+    // come (a hidden window) leaves the passes at a slower beat. The library's timer takes no wait
+    // of 0: the shortest it has stands for it.
+    m_timer.StartOnce(m_paintPending ? kUnpaintedPassMs : std::max(m_wait, 1));
 }
 
 void CMapEditorCanvas::PaintNow() {
@@ -156,5 +161,8 @@ void CMapEditorCanvas::PaintNow() {
 void CMapEditorCanvas::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     PaintNow();
+    if (m_paintPending && m_pacing) {
+        m_timer.StartOnce(std::max(m_wait, 1));
+    }
     m_paintPending = false;
 }

@@ -69,6 +69,8 @@ private:
     CProcessManager m_secondProcesses;
     std::chrono::steady_clock::time_point m_lastPass;
     int32_t m_wait = kPaintIntervalMs;
+    // The beat of the passes while a paint they asked for does not come.
+    static constexpr int32_t kUnpaintedPassMs = 250;
     int32_t m_passes = 0;
     double m_timeLeftSum = 0.0;
     std::function<void()> m_paint;

@@ -697,6 +697,32 @@ TEST_F(MapEditorFrameTest, ThePaintPacingKeepsAtMostOnePaintPending) {
     EXPECT_TRUE(canvas->PaceOnce());
 }
 
+// A view that paints slower than its pace (a busy machine) still leaves the window library's queue
+// empty between passes: the next pass waits from the paint's end. Otherwise a yield, which runs
+// until the queue is empty (the input simulator yields after every event), runs on paint after
+// paint. Here the first 20 paints are slow, and no yield may take more than a few of them.
+TEST_F(MapEditorFrameTest, APaintSlowerThanThePaceLeavesTheQueueRunningDry) {
+    CMapEditorCanvas* canvas = frame->Canvas();
+    ASSERT_TRUE(canvas->IsPacing());
+    constexpr int kSlowPaints = 20;
+    int paints = 0;
+    canvas->SetPaintHandler([&paints] {
+        if (++paints <= kSlowPaints) {
+            wxMilliSleep(40);
+        }
+    });
+    int mostInOneYield = 0;
+    for (int i = 0; i < 200 && paints < kSlowPaints; ++i) {
+        const int before = paints;
+        wxYield();
+        mostInOneYield = std::max(mostInOneYield, paints - before);
+        wxMilliSleep(5);
+    }
+    canvas->SetPaintHandler([this] { frame->PaintNow(); });
+    EXPECT_GE(paints, 3) << "the view did not paint";
+    EXPECT_LE(mostInOneYield, 3) << "a yield ran on through " << mostInOneYield << " paints";
+}
+
 // A process that notes each update's list and elapsed time.
 class PaceProbe : public CProcess {
 public:
