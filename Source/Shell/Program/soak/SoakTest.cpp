@@ -288,12 +288,50 @@ protected:
     }
 
     // --- End Turn
+    // End Turn asked for while the player's ships still move: their moves play out over the frames
+    // (a ship left waiting for orders is skipped, as a player would) until the turn itself begins.
+    bool PlayOutPlayersMoves() {
+        const auto start = std::chrono::steady_clock::now();
+        while (true) {
+            const classGalaxy* galaxy = GameView::Galaxy();
+            if (galaxy == nullptr || galaxy->turnPhase != 0 || galaxy->endTurnRequested == 0) {
+                return true;
+            }
+            if (HasFatalFailure() || !IsGameInProgress()) {
+                return false;
+            }
+            if (SoakElapsedSeconds(start) > settings.turnSeconds) {
+                ReportStall("the player's ships did not finish their moves within " +
+                            std::to_string(settings.turnSeconds) + " seconds of End Turn");
+                return false;
+            }
+            PopupManager* popups = GetPopupManager();
+            if (popups != nullptr && popups->IsShowing()) {
+                if (player.AnswerPopups(0, 1, &answered) == 0 && HasFailure()) {
+                    return false;
+                }
+            } else if (MWin* skip = player.FindControl("MainSkipBtn"); skip != nullptr && skip->IsDisabled() == 0) {
+                if (!player.ClickControl("MainSkipBtn", 1)) {
+                    return false;
+                }
+            } else if (!Frame()) {
+                return false;
+            }
+        }
+    }
+
     // Popups answered and screens closed until End Turn can be pressed; false (and a failure) when
     // it stays covered or disabled.
     bool UncoverEndTurn() {
         for (int32_t attempt = 0; attempt < kSoakUncoverTries; ++attempt) {
-            // A turn the human began itself (a click that went through to End Turn) plays out first.
+            // A turn the human began itself (a click that went through to End Turn) plays out first:
+            // the player's own ships use their moves (End Turn is hidden meanwhile), then the turn.
             const classGalaxy* galaxy = GameView::Galaxy();
+            if (galaxy != nullptr && galaxy->turnPhase == 0 && galaxy->endTurnRequested != 0 &&
+                !PlayOutPlayersMoves()) {
+                return false;
+            }
+            galaxy = GameView::Galaxy();
             if (galaxy != nullptr && (galaxy->turnPhase != 0 || galaxy->nextTurnRequested != 0) &&
                 !Settle("the turn the player began")) {
                 return false;
