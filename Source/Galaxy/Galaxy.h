@@ -985,6 +985,9 @@ public:
     int32_t year = 2227;
     int32_t month = 1;
     int32_t turn = 0;
+    // The turn whose pass of the computer players has run (its diplomacy is in the game); -1 none.
+    // Written by the planner worker at its pass's end, read on the main thread once it is idle.
+    int32_t plannedTurn = -1;
     int32_t week = 1;
     int32_t zocDirty = 0;
     int32_t setupLevel = 0;

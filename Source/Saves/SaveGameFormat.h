@@ -26,6 +26,9 @@ constexpr const char* kDataDefs = "Data Defs";
 constexpr const char* kGame = "Game";
 constexpr const char* kGalaxy = "Galaxy";
 constexpr const char* kFogOfWar = "FOW Map";
+// An empty section, written in the player's phase once the computer players' pass of the turn has
+// run: the turn's diplomacy is in the file. A reader that does not know it passes over its name.
+constexpr const char* kTurnPlanned = "Turn Planned";
 constexpr const char* kZoc = "ZOC Map";
 constexpr const char* kPlanets = "Planets";
 constexpr const char* kStars = "Stars";

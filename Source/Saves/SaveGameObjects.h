@@ -30,6 +30,8 @@ struct LoadState {
     std::set<std::string> sectionsRead;
     // The writer's rank of the last object section read: they come in the writer's order.
     int32_t lastObjectRank = -1;
+    // The file was saved after the turn's pass of the computer players (its "Turn Planned" section).
+    bool turnPlanned = false;
 };
 
 // Whether the name is one of the object sections "Planets" through "Treaties".

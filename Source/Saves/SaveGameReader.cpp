@@ -172,12 +172,13 @@ struct FileView {
 // Sections the file holds at most once: reading one again would free objects the map still files.
 bool IsSingleSection(const std::string& name) {
     return name == kDataDefs || name == kGalaxy || name == kGame || name == kFogOfWar || name == kZoc ||
+           name == kTurnPlanned ||
            name == kCustomMap || ObjectSectionRank(name) >= 0;
 }
 
 // Sections that need the map's size, which the "Galaxy" section gives.
 bool NeedsGalaxy(const std::string& name) {
-    return name == kFogOfWar || name == kZoc || ObjectSectionRank(name) >= 0;
+    return name == kFogOfWar || name == kTurnPlanned || name == kZoc || ObjectSectionRank(name) >= 0;
 }
 
 // Whether a section may come where it stands; logged, naming it, when it may not.
@@ -343,6 +344,8 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
             const uint32_t sectors = static_cast<uint32_t>(std::max(galaxy.sectorsAcross, 0));
             in.Skip(sectors * sectors * 4);
         }
+    } else if (name == kTurnPlanned) {
+        state.turnPlanned = true;
     } else if (name == "Tech Order") {
         int32_t count = in.ReadInt();
         int32_t width = in.ReadInt();
@@ -443,6 +446,9 @@ void CountNewCivilizationsAgain(classGalaxy& galaxy) {
 }
 
 void Rebuild(classGalaxy& galaxy, const LoadState& state) {
+    // A game saved after its turn's pass of the computer players holds that turn's diplomacy: the
+    // pass the load starts plans again without talking again.
+    galaxy.plannedTurn = state.turnPlanned ? galaxy.turn : -1;
     // The ship list in the order the game made its ships, which the turn walks.
     RestoreLoadedShipOrder();
     // Ships may target ships that come later in the file: found once every ship is read.

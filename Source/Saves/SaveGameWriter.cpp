@@ -259,6 +259,9 @@ bool classGalaxy::BuildSaveImage(MemBuffer& buffer) {
 
     WriteName(out, kGalaxy);
     SaveGalaxySection(buffer);
+    if (turnPhase == 0 && plannedTurn == turn) {
+        WriteName(out, kTurnPlanned);
+    }
 
     CSectorMapper* mapper = GetGlobalSectorMapper();
     WriteName(out, kFogOfWar);

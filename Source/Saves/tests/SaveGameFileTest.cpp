@@ -351,6 +351,31 @@ TEST_F(SaveGameTest, TheTurnStartsTamperMarkIsSavedWithTheGame) {
     EXPECT_EQ(galaxy->invalidDataFlag, 1);
 }
 
+// A game saved in the player's phase after the computer players' pass of the turn says so: the
+// pass its load starts plans again without a second round of the turn's diplomacy (a save made
+// before the pass, as the autosave is, has its load run the whole pass).
+TEST_F(SaveGameTest, ASaveAfterTheTurnsComputerPassSaysSoAndItsLoadKeepsIt) {
+    MakeGame();
+    galaxy->turnPhase = 0;
+    const struct {
+        int32_t plannedTurn;
+        bool marked;
+    } cases[] = {{-1, false}, {galaxy->turn - 1, false}, {galaxy->turn, true}};
+    for (const auto& c : cases) {
+        galaxy->plannedTurn = c.plannedTurn;
+        const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+        const size_t marked = FindName(image, savegame::kTurnPlanned);
+        EXPECT_EQ(marked != std::string::npos, c.marked) << c.plannedTurn;
+        if (c.marked) {
+            EXPECT_EQ(marked, FindName(image, savegame::kFogOfWar) - savegame::kNameBytes)
+                << "an empty section right after the galaxy's";
+        }
+        galaxy->plannedTurn = 12345;
+        ASSERT_EQ(Load(image), 1);
+        EXPECT_EQ(galaxy->plannedTurn, c.marked ? galaxy->turn : -1) << c.plannedTurn;
+    }
+}
+
 TEST_F(SaveGameTest, ATooShortFileLeavesTheRunningGame) {
     MakeGame();
     const int32_t planets = galaxy->planetCount;
