@@ -288,6 +288,19 @@ protected:
     }
 
     // --- End Turn
+    // One step of a turn under way, as a player waits it out: the popup shown answered, a ship
+    // waiting for orders skipped, or a frame. False when that failed.
+    bool PlayTurnStep() {
+        PopupManager* popups = GetPopupManager();
+        if (popups != nullptr && popups->IsShowing()) {
+            return !(player.AnswerPopups(0, 1, &answered) == 0 && HasFailure());
+        }
+        if (MWin* skip = player.FindControl("MainSkipBtn"); skip != nullptr && skip->IsDisabled() == 0) {
+            return player.ClickControl("MainSkipBtn", 1);
+        }
+        return Frame();
+    }
+
     // End Turn asked for while the player's ships still move: their moves play out over the frames
     // (a ship left waiting for orders is skipped, as a player would) until the turn itself begins.
     bool PlayOutPlayersMoves() {
@@ -305,16 +318,7 @@ protected:
                             std::to_string(settings.turnSeconds) + " seconds of End Turn");
                 return false;
             }
-            PopupManager* popups = GetPopupManager();
-            if (popups != nullptr && popups->IsShowing()) {
-                if (player.AnswerPopups(0, 1, &answered) == 0 && HasFailure()) {
-                    return false;
-                }
-            } else if (MWin* skip = player.FindControl("MainSkipBtn"); skip != nullptr && skip->IsDisabled() == 0) {
-                if (!player.ClickControl("MainSkipBtn", 1)) {
-                    return false;
-                }
-            } else if (!Frame()) {
+            if (!PlayTurnStep()) {
                 return false;
             }
         }
@@ -482,16 +486,7 @@ protected:
                             std::to_string(settings.turnSeconds) + " seconds of End Turn");
                 return false;
             }
-            PopupManager* popups = GetPopupManager();
-            if (popups != nullptr && popups->IsShowing()) {
-                if (player.AnswerPopups(0, 1, &answered) == 0 && HasFailure()) {
-                    return false;
-                }
-            } else if (MWin* skip = player.FindControl("MainSkipBtn"); skip != nullptr && skip->IsDisabled() == 0) {
-                if (!player.ClickControl("MainSkipBtn", 1)) {
-                    return false;
-                }
-            } else if (!Frame()) {
+            if (!PlayTurnStep()) {
                 return false;
             }
         }
