@@ -58,12 +58,20 @@ std::string EnsureComponentThumbnail(const CComponentDef* component, const char*
     if (device == nullptr || model.empty()) {
         return name;
     }
+    // Parts are modelled per style, with the base style's model for a style that has none of its
+    // own (as the design screen and the ships show them); hulls and structures by their style alone.
+    std::string modelPrefix = prefix;
+    const int32_t componentClass = component->GetClass();
+    if (componentClass != kComponentHull && componentClass != kComponentStructure &&
+        ResourceManagerFileExists(("./gfx/models/" + prefix + "_" + model + ".x").c_str()) == 0) {
+        modelPrefix = "S0";
+    }
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
     const uint32_t colour0 = civ != nullptr ? civ->Race().baseColor : 0xFFFFFFFFu;
     const uint32_t colour1 = civ != nullptr ? civ->Race().trimColor : 0xFFD0D0D0u;
     gfx::Texture* texture = nullptr;
-    if (RenderShipModelThumbnail(device, model.c_str(), prefix.c_str(), colour0, colour1, false, &texture, nullptr,
+    if (RenderShipModelThumbnail(device, model.c_str(), modelPrefix.c_str(), colour0, colour1, false, &texture, nullptr,
                                  nullptr, nullptr, false) &&
         texture != nullptr) {
         AddCachedTexture(name.c_str(), texture);

@@ -114,14 +114,25 @@ TEST_F(TechDetailsWndTest, ComponentTextsNameTheirFirstBonusAndWarnWithoutOne) {
 
 // A component without a picture file gets its thumbnail drawn from its model (the install ships no
 // component pictures), so the unlock row shows it.
+// A part with no picture file has its model drawn; a style with no model of its own for the part
+// draws the base style's, as the design screen shows it, and names no missing model.
 TEST_F(TechDetailsWndTest, AComponentWithoutAPictureFileHasItsThumbnailDrawn) {
-    const CComponentDef* weapon = FindComponentDef("LumenBeam");
-    ASSERT_NE(weapon, nullptr);
-    std::string path;
-    ASSERT_TRUE(popup->LoadComponentThumbnail(weapon, FormatText("S%ld", civ->GetShipStyleID()).c_str(),
-                                              civ->GetShipStyleID(), path));
-    EXPECT_TRUE(IsTextureCached(path.c_str())) << path;
-    ReleaseCachedTexture(path.c_str());
+    const struct {
+        const char* component;
+        int32_t style;
+    } cases[] = {{"LumenBeam", civ->GetShipStyleID()}, {"ClosedLoopHabitat", 3}, {"LumenBeam", 99}};
+    for (const auto& c : cases) {
+        const CComponentDef* part = FindComponentDef(c.component);
+        ASSERT_NE(part, nullptr) << c.component;
+        std::string path;
+        testing::internal::CaptureStderr();
+        const bool loaded = popup->LoadComponentThumbnail(part, FormatText("S%ld", c.style).c_str(), c.style, path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(loaded) << c.component << " S" << c.style;
+        EXPECT_TRUE(IsTextureCached(path.c_str())) << path;
+        EXPECT_EQ(said.find("is missing or damaged"), std::string::npos) << said;
+        ReleaseCachedTexture(path.c_str());
+    }
 }
 
 TEST_F(TechDetailsWndTest, SummaryRowsShowOneGroupAndKeepTheTextsOfTheOthers) {
