@@ -291,6 +291,14 @@ void SoakChecks::BeforeEndTurn() {
             mark.ahead = SoakTileContents(mark.aheadX, mark.aheadY);
             mark.foreignShipAhead = SoakForeignShipAt(mark.aheadX, mark.aheadY, mark.owner);
         }
+        Vec3 at = ship.GetPosition();
+        for (const ShipPathStep* step = ship.GetPathHead(); step != nullptr; step = step->next) {
+            if (step->kind == ShipPathStep::kKindMove) {
+                at.x += step->displacement.x;
+                at.y += step->displacement.y;
+                mark.path.emplace_back(static_cast<int32_t>(at.x) / 100, static_cast<int32_t>(at.y) / 100);
+            }
+        }
         m_marks[ship.GetId()] = mark;
     });
 }
@@ -364,7 +372,12 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
             ship.bGuard != 0) {
             continue;
         }
-        if (there || after < before) {
+        // Nearer, or on along the path it had planned at End Turn: a way round what stands between
+        // need not bring it nearer at every step.
+        const bool alongItsPath =
+            (ship.GetTileX() != mark.tileX || ship.GetTileY() != mark.tileY) &&
+            std::find(mark.path.begin(), mark.path.end(), std::pair{ship.GetTileX(), ship.GetTileY()}) != mark.path.end();
+        if (there || after < before || alongItsPath) {
             Count("ships");
             continue;
         }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SoakFailure {
@@ -70,6 +71,8 @@ private:
         int32_t aheadX = -1, aheadY = -1;
         std::string ahead;
         bool foreignShipAhead = false;
+        // The tiles its planned path enters, in order.
+        std::vector<std::pair<int32_t, int32_t>> path;
     };
     void CheckPlans(std::vector<SoakFailure>& failures);
     void CheckShipProgress(std::vector<SoakFailure>& failures);
