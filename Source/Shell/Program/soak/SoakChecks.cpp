@@ -299,6 +299,18 @@ void SoakChecks::BeforeEndTurn() {
                 mark.path.emplace_back(static_cast<int32_t>(at.x) / 100, static_cast<int32_t>(at.y) / 100);
             }
         }
+        const classGalaxy* galaxy = GameView::Galaxy();
+        for (int32_t i = 0; galaxy != nullptr && i < kMaxAnomalies; ++i) {
+            const classAnomaly* anomaly = galaxy->GetAnomaly(i);
+            if (anomaly == nullptr || anomaly->IsDestroyed() != 0) {
+                continue;
+            }
+            const std::pair tile{anomaly->GetTileX(), anomaly->GetTileY()};
+            if (tile == std::pair{mark.tileX, mark.tileY} ||
+                std::find(mark.path.begin(), mark.path.end(), tile) != mark.path.end()) {
+                mark.anomaliesOnTheWay.emplace_back(i, tile);
+            }
+        }
         m_marks[ship.GetId()] = mark;
     });
 }
@@ -397,7 +409,15 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         // player's ship's orders end there, for the player to give again.
         const bool stoppedOnTheWay = !bound && after == before && mark.foreignShipAhead &&
                                      (mark.aheadX != mark.destX || mark.aheadY != mark.destY);
-        if (stoppedOnTheWay || (bound && (destX != mark.destX || destY != mark.destY)) ||
+        // A survey ship that comes onto an anomaly on its way surveys it, and a player's ship's
+        // orders end there (the anomaly is gone from the map).
+        const bool surveyedOnTheWay =
+            !bound && std::any_of(mark.anomaliesOnTheWay.begin(), mark.anomaliesOnTheWay.end(), [&](const auto& entry) {
+                const classAnomaly* anomaly = GameView::Galaxy()->GetAnomaly(entry.first);
+                return entry.second == std::pair{ship.GetTileX(), ship.GetTileY()} &&
+                       (anomaly == nullptr || anomaly->IsDestroyed() != 0);
+            });
+        if (stoppedOnTheWay || surveyedOnTheWay || (bound && (destX != mark.destX || destY != mark.destY)) ||
             (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
             (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner)) ||
             (!bound && after == 1 &&

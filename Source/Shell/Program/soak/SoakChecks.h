@@ -73,6 +73,8 @@ private:
         bool foreignShipAhead = false;
         // The tiles its planned path enters, in order.
         std::vector<std::pair<int32_t, int32_t>> path;
+        // The anomalies on its tile and on its path (by index), and the tiles they stood on.
+        std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> anomaliesOnTheWay;
     };
     void CheckPlans(std::vector<SoakFailure>& failures);
     void CheckShipProgress(std::vector<SoakFailure>& failures);
