@@ -14,9 +14,13 @@
 #include "Ships/StarShip.h"
 #include "Saves/ScenarioRulesLink.h"
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -673,4 +677,66 @@ TEST_F(CustomMapTest, AMissionsGalaxyHoldsTheSetupsCampaignAndScenarioBesideTheS
     EXPECT_EQ(scenario->GetRefCount(), 1);
     campaign->Release();
     scenario->Release();
+}
+
+// The shipped two-player map, played by two races it does not name (they take its owners in slot
+// order): each empire gets its homeworld, twelve tiles from the other's, and its colony ship,
+// survey ship and space miner on the tiles beside it, on the map rather than in orbit; the four
+// worlds between them are free.
+TEST_F(CustomMapTest, TheShippedDuelMapGivesEachEmpireItsHomeAndItsFirstShipsBesideIt) {
+    StoreRaces({4, 7});
+    for (const auto& [name, flags] :
+         {std::pair{"ColonyShip", ShipAbility::Colonize}, std::pair{"SurveyShip", ShipAbility::Survey},
+          std::pair{"SpaceMiner", ShipAbility::SpaceTruck}}) {
+        auto* design = new classShipTypes;
+        design->name = name;
+        design->currentStats.abilityFlags = flags;
+        galaxy->AddShipType(design);
+    }
+    const std::string path = std::string(HALVANE_CONTENT_DIR) + "/Data/CustomMaps/Duel.XR2Map";
+    EXPECT_EQ(CountCustomMapPlayers(path), 2);
+    EXPECT_EQ(GetCustomMapTitle(path), "Duel");
+    NewGameSetup setup = MapGameSetup(path, {{0, 4}, {1, 7}});
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    SeedRuntimeRandom(5);
+    ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
+    mapper = GetGlobalSectorMapper();
+    EXPECT_EQ(galaxy->sectorsAcross, 3);
+
+    std::array<const classPlanet*, 2> homes{};
+    for (int32_t slot : {0, 1}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        ASSERT_NE(civ, nullptr);
+        ASSERT_NE(civ->capitalPlanet, nullptr);
+        homes[static_cast<size_t>(slot)] = civ->capitalPlanet;
+        EXPECT_EQ(civ->capitalPlanet->GetName(), slot == 0 ? "Thessar" : "Ondrel");
+        EXPECT_TRUE(civ->capitalPlanet->IsHomeworld());
+        std::set<std::string> designs;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            const auto* ship = static_cast<const classStarShip*>(node);
+            if (ship->GetOwner() != slot) {
+                continue;
+            }
+            designs.insert(ship->GetDesign() != nullptr ? ship->GetDesign()->GetName() : std::string("?"));
+            EXPECT_TRUE(ship->IsActive()) << ship->GetName();
+            EXPECT_EQ(ship->pOrbitPlanet, nullptr) << ship->GetName();
+            EXPECT_EQ(std::max(std::abs(ship->GetTileX() - civ->capitalPlanet->GetTileX()),
+                               std::abs(ship->GetTileY() - civ->capitalPlanet->GetTileY())),
+                      1)
+                << ship->GetName() << " at " << ship->GetTileX() << "," << ship->GetTileY();
+        }
+        EXPECT_EQ(designs, (std::set<std::string>{"ColonyShip", "SpaceMiner", "SurveyShip"}));
+    }
+    EXPECT_EQ(std::max(std::abs(homes[0]->GetTileX() - homes[1]->GetTileX()),
+                       std::abs(homes[0]->GetTileY() - homes[1]->GetTileY())),
+              12);
+    int32_t free = 0;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        free += planet->IsActive() && planet->GetOwner() == -1 ? 1 : 0;
+    }
+    EXPECT_EQ(free, 4);
 }

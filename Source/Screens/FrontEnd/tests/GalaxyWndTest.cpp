@@ -166,8 +166,8 @@ TEST_F(GalaxyWndTest, AMapSavedIntoTheUsersFolderIsListed) {
     ASSERT_NO_FATAL_FAILURE(RemakePage());
     ASSERT_EQ(CustomMapTable().count("My Saved Galaxy"), 1u);
     EXPECT_EQ(CustomMapTable().count("Crossroads"), 1u);
-    // None, the shipped map and the saved one.
-    EXPECT_EQ(page->GetCustomMapCombo()->GetCount(), 3);
+    // None, the two shipped maps and the saved one.
+    EXPECT_EQ(page->GetCustomMapCombo()->GetCount(), 4);
     ApplyCustomMapAndScenario("My Saved Galaxy", "None");
     EXPECT_NE(setup->customMapPath.find("My_Saved_Galaxy.XR2Map"), std::string::npos) << setup->customMapPath;
     EXPECT_EQ(setup->customMapPlayers, 4);

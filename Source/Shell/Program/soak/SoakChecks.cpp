@@ -386,9 +386,9 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         }
         // Nearer, or on along the path it had planned at End Turn: a way round what stands between
         // need not bring it nearer at every step.
-        const bool alongItsPath =
-            (ship.GetTileX() != mark.tileX || ship.GetTileY() != mark.tileY) &&
-            std::find(mark.path.begin(), mark.path.end(), std::pair{ship.GetTileX(), ship.GetTileY()}) != mark.path.end();
+        const bool alongItsPath = (ship.GetTileX() != mark.tileX || ship.GetTileY() != mark.tileY) &&
+                                  std::find(mark.path.begin(), mark.path.end(),
+                                            std::pair{ship.GetTileX(), ship.GetTileY()}) != mark.path.end();
         if (there || after < before || alongItsPath) {
             Count("ships");
             continue;

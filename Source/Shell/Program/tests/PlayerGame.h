@@ -115,6 +115,8 @@ constexpr float kGiftShare = 0.1f;
 constexpr int32_t kQuarterlyReportTurn = 12;
 // Wheel notches the player may scroll a list by to find a row.
 constexpr int32_t kMostScrollNotches = 40;
+// End Turns the player may wait for the capital to build a ship.
+constexpr int32_t kMostTurnsToBuild = 30;
 // Wheel notches the player may zoom the map out by to see a ship's target, and frames without a
 // change that tell the zoom has come to rest.
 constexpr int32_t kMostZoomNotches = 10;
@@ -302,10 +304,10 @@ protected:
 
     // The title screen to the race page: New Game, the smallest galaxy without minor races, Next.
     // fastTechnology: the galaxy page's technology rate turned up to its fastest.
-    void PlayToRacePage(bool fastTechnology = false) {
+    void PlayToRacePage(bool fastTechnology = false, const std::string& customMap = std::string()) {
         ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
         ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
-        ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy(fastTechnology));
+        ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy(fastTechnology, customMap));
     }
 
     // The program started and its title screen offering New Game.
@@ -327,10 +329,15 @@ protected:
         player.Shot("title");
     }
 
-    // The galaxy page to the race page: the smallest galaxy without minor races, Next.
-    void SetUpTheSmallestGalaxy(bool fastTechnology = false) {
+    // The galaxy page to the race page: the smallest galaxy without minor races, Next. customMap:
+    // the title of a custom map chosen in the page's list in place of the smallest galaxy.
+    void SetUpTheSmallestGalaxy(bool fastTechnology = false, const std::string& customMap = std::string()) {
         ASSERT_NE(player.WaitForControl("Size_Spinner_Back"), nullptr) << "the galaxy page did not open";
-        ASSERT_NO_FATAL_FAILURE(SpinToFirst("Size_Spinner_Back"));
+        if (customMap.empty()) {
+            ASSERT_NO_FATAL_FAILURE(SpinToFirst("Size_Spinner_Back"));
+        } else {
+            ASSERT_TRUE(player.ChooseInComboBox("Galaxy_Custom_Combo_Back", customMap));
+        }
         ASSERT_NO_FATAL_FAILURE(SpinToFirst("Minor_Spinner_Back"));
         for (int32_t clicks = 0; fastTechnology && clicks < kTechnologyRates; ++clicks) {
             auto* rate = dynamic_cast<SpinnerWin*>(player.FindControl("Galaxy_Tech_Back"));
@@ -344,7 +351,11 @@ protected:
         ASSERT_TRUE(player.ClickControl("Next"));
         // The galaxy page's choices are the new game's record; the galaxy is made in the background.
         const NewGameSetup& setup = *GameFlowHooks().SetupRecord();
-        EXPECT_EQ(setup.galaxySize, 0);
+        if (customMap.empty()) {
+            EXPECT_EQ(setup.galaxySize, 0);
+        } else {
+            EXPECT_NE(setup.customMapPath.find("/" + customMap + "."), std::string::npos) << setup.customMapPath;
+        }
         EXPECT_EQ(setup.minorRaces, 0);
         EXPECT_EQ(setup.techRate, fastTechnology ? kTechnologyRates - 1 : kNormalTechnologyRate);
         ASSERT_NE(player.WaitForControl(kPremadeRacePortrait), nullptr) << "Next did not open the race page";
@@ -563,6 +574,17 @@ protected:
                 continue;
             }
             const int32_t distance = ship->GetDistanceToTile(noted.column, noted.row, kMetricChebyshev);
+            // An unarmed ship waits beside another owner's planet whose orbit holds a defender: the
+            // step into a defended orbit is refused until it is cleared.
+            const CSectorMapper* mapper = GetGlobalSectorMapper();
+            const classPlanet* planet =
+                mapper != nullptr ? mapper->GetPlanetAt(Vec3{static_cast<float>(noted.column) * 100.0f + 50.0f,
+                                                             static_cast<float>(noted.row) * 100.0f + 50.0f, 0.0f})
+                                  : nullptr;
+            if (distance == 1 && planet != nullptr && planet->GetOwner() != ship->GetOwner() &&
+                planet->HasDefenses() != 0 && ship->GetAttack(-1) <= 0.0f) {
+                continue;
+            }
             EXPECT_TRUE(distance == 0 || distance < noted.distance)
                 << DescribeShip(*ship) << " headed for " << noted.column << "," << noted.row << ": " << noted.distance
                 << " tiles away as turn " << turn << " began, " << distance << " after its End Turn";
@@ -587,6 +609,9 @@ protected:
                 // The game ended within the turn: its summary shows.
                 return;
             }
+            // A player who lost its last colony in the computer players' moves is found eliminated
+            // by the check at the end of its next turn, which ends the game.
+            EXPECT_GT(before.population, 0) << "the player holds no colony and the game goes on: " << before;
             const PlayerStanding after = ReadStanding();
             ASSERT_EQ(after.turn, before.turn + 1) << after;
             ExpectShipsNearer(headed, before.turn);
@@ -594,7 +619,6 @@ protected:
             EXPECT_NE(after.week * 10000 + after.month * 100 + after.year % 100,
                       before.week * 10000 + before.month * 100 + before.year % 100)
                 << "the date did not move: " << after;
-            EXPECT_GT(after.population, 0) << after;
             ASSERT_NO_FATAL_FAILURE(ExpectComputerEmpiresPlanned());
         }
     }
@@ -862,9 +886,10 @@ protected:
 
     // The capital's colony screen opened from the planet panel, its starport from the ship under
     // construction, the cheapest design the test wants chosen in the design list and bought; the
-    // ship flies after End Turn.
+    // ship flies after End Turn. endTurn: the design is chosen as the capital's next ship instead
+    // (Done, not Purchase), and the turns this plays pass until the capital has built it.
     void BuyAShipAtTheStarport(const std::function<bool(const classShipTypes&)>& wanted, const std::string& what,
-                               classStarShip** bought) {
+                               classStarShip** bought, const std::function<void()>& endTurn = nullptr) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         classPlanet* capital = civ->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
@@ -895,6 +920,28 @@ protected:
         ASSERT_NE(starport->GetSelectedDesign(), nullptr);
         EXPECT_EQ(starport->GetSelectedDesign()->GetName(), design);
         player.Shot("starport-" + what);
+        if (endTurn) {
+            ASSERT_TRUE(player.ClickControl("StarPort_Button_Close"));
+            EXPECT_EQ(std::string(colony->shipDesignName), design) << "Done did not set the capital building it";
+            const std::vector<classStarShip*> before = PlayerShipsOfDesign(design);
+            int32_t turns = 0;
+            for (; turns < kMostTurnsToBuild && PlayerShipsOfDesign(design).size() == before.size() &&
+                   IsGameInProgress() && civ->GetCapitalPlanet(0) == capital;
+                 ++turns) {
+                ASSERT_NO_FATAL_FAILURE(endTurn());
+            }
+            if (!IsGameInProgress() || civ->GetCapitalPlanet(0) != capital) {
+                std::printf("[ player ] the capital was lost or the game ended while building a %s\n", what.c_str());
+                return;
+            }
+            for (classStarShip* ship : PlayerShipsOfDesign(design)) {
+                *bought = std::find(before.begin(), before.end(), ship) == before.end() ? ship : *bought;
+            }
+            ASSERT_NE(*bought, nullptr) << "the capital did not build the " << what << " in " << turns << " End Turns";
+            std::printf("[ player ] built %s (%s) in %d End Turns, on turn %d\n", DescribeShip(**bought).c_str(),
+                        design.c_str(), turns, GetGalaxy()->turn);
+            return;
+        }
         ASSERT_TRUE(player.ClickControl("StarPort_Button_Close2"));
         ASSERT_NE(player.WaitForControl("PurchaseWnd_Button_OK"), nullptr) << "Purchase opened no purchase dialog";
         EXPECT_EQ(std::string(colony->shipDesignName), design);

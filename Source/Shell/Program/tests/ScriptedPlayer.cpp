@@ -14,8 +14,10 @@
 #include "Shell/FrameDriver.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/EventRouting.h"
+#include "Window/ListBoxWin.h"
 #include "Window/MWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
@@ -271,6 +273,55 @@ bool ScriptedPlayer::ClickListEntry(const std::string& list, int32_t index, uint
     if (clicks == 2) {
         PushMouseButton(x, y, SDL_BUTTON_LEFT, true, 2);
         PushMouseButton(x, y, SDL_BUTTON_LEFT, false, 2);
+    }
+    return true;
+}
+
+bool ScriptedPlayer::ChooseInComboBox(const std::string& name, const std::string& text) {
+    auto* combo = dynamic_cast<ComboBoxWin*>(WaitForControl(name));
+    if (combo == nullptr || combo->GetButton() == nullptr || combo->GetList() == nullptr) {
+        ADD_FAILURE() << name << " is not a shown combo box";
+        return false;
+    }
+    int32_t x = 0, y = 0;
+    CentreOf(combo->GetButton(), &x, &y);
+    ClickAt(x, y, SDL_BUTTON_LEFT, 1);
+    ListBoxWin* list = combo->GetList();
+    if (!StepUntil([list] { return list->IsHiddenInTree() == 0; }, kControlWaitFrames)) {
+        ADD_FAILURE() << name << "'s list did not open";
+        return false;
+    }
+    int32_t index = -1;
+    for (int32_t i = 0; i < list->GetItemCount() && index < 0; ++i) {
+        const ListBoxItem* item = list->ItemAtIndex(i);
+        if (item != nullptr && text == list->ColumnText(*item, 0)) {
+            index = i;
+        }
+    }
+    if (index < 0) {
+        ADD_FAILURE() << name << " offers no " << text;
+        return false;
+    }
+    // The list's rows are one line each, from its top item down.
+    const int32_t row = index - list->GetTopIndex();
+    if (row < 0 || row >= list->GetVisibleLines()) {
+        ADD_FAILURE() << name << "'s row " << text << " is scrolled away";
+        return false;
+    }
+    const WindowRect& rect = list->GetScreenRect();
+    x = (rect.left + rect.right) / 2;
+    y = rect.top + list->GetTextOffsetY() + row * list->GetLineHeight() + list->GetLineHeight() / 2;
+    if (!IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), list)) {
+        ADD_FAILURE() << name << "'s row " << text << " is covered" << CoverNote(x, y, list);
+        return false;
+    }
+    ClickAt(x, y, SDL_BUTTON_LEFT, 1);
+    StepFrames(2);
+    const char* shown = combo->GetSelectedText();
+    if (shown == nullptr || text != shown) {
+        ADD_FAILURE() << name << " shows " << (shown != nullptr ? shown : "nothing") << " after " << text
+                      << " was clicked";
+        return false;
     }
     return true;
 }

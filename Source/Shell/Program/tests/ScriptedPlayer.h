@@ -63,6 +63,9 @@ public:
     // Clicks the index-th entry of a custom list box (clicks 2: a double click); fails when the
     // list has fewer entries or the entry is scrolled away or covered.
     bool ClickListEntry(const std::string& list, int32_t index, uint8_t clicks = 1);
+    // Opens a combo box with a click on its button and clicks the row of its list that reads text;
+    // fails when the list does not open, holds no such row, or the combo box does not show it after.
+    bool ChooseInComboBox(const std::string& combo, const std::string& text);
     // Presses the left button on the control's centre, moves with it held to a screen point and
     // lets go there (a slider's thumb, a dragged part).
     bool DragControl(const std::string& name, int32_t toX, int32_t toY);

@@ -1,5 +1,5 @@
-// The scripted player's second game: war to the end. On the smallest galaxy with one opponent set at
-// war on the opponents page and the fastest technology rate, the player meets the enemy by play,
+// The scripted player's second game: war to the end. On the smallest galaxy (or the two-player map
+// "Duel") with one opponent and the fastest technology rate, the player meets the enemy by play,
 // fights it and plays on until the game ends with its summary; then a new game starts from the
 // title. Every step goes through the player's hands and checks what the model says after it.
 #include "PlayerGame.h"
@@ -110,7 +110,10 @@ constexpr int32_t kMostTurnsToInvade = 20;
 constexpr int32_t kMostInvasions = 16;
 // End Turns the scouts may look for an enemy planet within the fleet's reach.
 constexpr int32_t kMostTurnsToFindAPlanet = 30;
-// Warships the player buys for a fleet that clears an enemy planet's orbit.
+// The game's end modes of a conquest and of the player's elimination.
+constexpr int32_t kEndConquest = 1;
+constexpr int32_t kEndPlayerEliminated = 3;
+// Warships the player raises for a fleet that clears an enemy planet's orbit.
 constexpr int32_t kFleetWarships = 6;
 // Frames the invasion screen may play its fight in.
 constexpr int32_t kInvasionFrames = 3000;
@@ -217,8 +220,9 @@ protected:
     // The title to the map: the smallest galaxy at the fastest technology rate, a premade race,
     // one opponent. atWar: the opponents page's relation set at war, so the game starts with the
     // enemy known and at war; else it is left "Not yet met", and the opponent waits to be met.
-    void StartTheWar(bool atWar = true) {
-        ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true));
+    // customMap: a custom map's title, played in place of the smallest galaxy.
+    void StartTheWar(bool atWar = true, const std::string& customMap = std::string()) {
+        ASSERT_NO_FATAL_FAILURE(PlayToRacePage(true, customMap));
         ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
         ASSERT_TRUE(player.ClickControl("Next"));
         MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
@@ -436,17 +440,22 @@ protected:
         scoutStuck = false;
     }
 
-    // The enemy's planets taken one after another: a fleet of warships of the player's design, bought
-    // at the capital, launched, gathered on one tile and formed by hand on the "Objects Here" panel,
-    // clears each planet's orbit of its defenders; then a troop ship of the player's design invades
-    // it, until the enemy holds none and the game ends in the player's conquest.
+    // The enemy's planets taken one after another: the war paid for, a fleet of warships of the
+    // player's design, built at the capital, launched, gathered on one tile and formed by hand on the
+    // "Objects Here" panel, clears each planet's orbit of its defenders; then a troop ship of the
+    // player's design invades it, until the enemy holds none (the game ends in the player's
+    // conquest) or the player has lost its capital.
     // mostInvasions: the invasions led after which the player stops (all the enemy's planets when 0).
     void ConquerTheEnemy(int32_t mostInvasions = 0) {
+        ASSERT_NO_FATAL_FAILURE(FundTheWar());
         classStarShip* fleet = nullptr;
         ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
-        for (int32_t round = 0; round < kMostInvasions && IsGameInProgress() && EnemyColonies() > 0 &&
-                                (mostInvasions == 0 || invasionsLed < mostInvasions);
+        for (int32_t round = 0;
+             round < kMostInvasions && TheWarGoesOn() && (mostInvasions == 0 || invasionsLed < mostInvasions);
              ++round) {
+            if (fleet == nullptr) {
+                break; // the capital fell while the fleet was being built
+            }
             classPlanet* target = NearestEnemyPlanet(*fleet);
             if (target == nullptr) {
                 // The enemy's planets left lie in the dark or beyond the fleet's reach: the scouts go
@@ -472,11 +481,41 @@ protected:
             classStarShip* troopShip = nullptr;
             ASSERT_NO_FATAL_FAILURE(
                 BuyAShipAtTheStarport([](const classShipTypes& design) { return design.GetName() == kTroopShipDesign; },
-                                      "troop-ship", &troopShip));
+                                      "troop-ship", &troopShip, [this] { PlayAWarTurn(); }));
+            if (troopShip == nullptr) {
+                break; // the capital fell while the troop ship was being built
+            }
             EXPECT_NE(troopShip->pShipType->currentStats.abilityFlags & ShipAbility::Troops, 0u)
                 << "the troop ship designed carries no troops";
             ASSERT_NO_FATAL_FAILURE(InvadeAnEnemyPlanet(troopShip, &fleet, target));
         }
+    }
+
+    // The war paid for: on the domestic screen the colonies' spending goes to the military (what
+    // research needed is known), so that the capital builds the fleets and the troop ships (bought,
+    // a ship costs six times its price), and the agents' training stops (the spy is placed).
+    void FundTheWar() {
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+        const int32_t military = civ->militaryShare;
+        ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+        ASSERT_TRUE(player.ClickControl("Domestic_Economic_Tab"));
+        ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 0.0f));
+        ASSERT_TRUE(player.DragSlider("Economic_Military_Slider", kMostOfTheTrack));
+        EXPECT_GT(civ->militaryShare, military) << "the military slider gave the military nothing more";
+        ASSERT_TRUE(player.ClickControl("Domestic_Espionage_Tab"));
+        ASSERT_TRUE(player.DragSlider("Espionage_Slider_Back", 0.0f));
+        EXPECT_EQ(civ->GetEspionageSpending(), 0) << "the espionage slider still trains agents";
+        player.Shot("budget-war");
+        ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+        std::printf("[ player ] the war funded on turn %d: military %d%% (was %d%%), espionage off\n",
+                    GetGalaxy()->turn, civ->militaryShare, military);
+    }
+
+    // Whether the war goes on: the game runs, the enemy holds a planet and the player its capital.
+    bool TheWarGoesOn() const {
+        return IsGameInProgress() && EnemyColonies() > 0 &&
+               ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0) != nullptr;
     }
 
     // End Turns, the scouts sent toward the enemy's nearest planet the player cannot yet strike at,
@@ -569,7 +608,7 @@ protected:
         return nearest;
     }
 
-    // Warships of the player's design bought at the capital one turn after another and launched;
+    // Warships of the player's design built at the capital one after another and launched;
     // each picked on the map and sent with a right click to one empty tile near the capital; the
     // tile clicked shows them on the "Objects Here" panel, where a click on each row marks it and
     // Create Fleet makes them one fleet, which is then the one picked.
@@ -577,8 +616,13 @@ protected:
         std::vector<classStarShip*> warships;
         for (int32_t bought = 0; bought < kFleetWarships; ++bought) {
             classStarShip* ship = nullptr;
-            ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(
-                [](const classShipTypes& design) { return design.GetName() == kWarshipDesign; }, "warship", &ship));
+            ASSERT_NO_FATAL_FAILURE(
+                BuyAShipAtTheStarport([](const classShipTypes& design) { return design.GetName() == kWarshipDesign; },
+                                      "warship", &ship, [this] { PlayAWarTurn(); }));
+            if (ship == nullptr) {
+                *fleet = nullptr; // the capital fell while the warship was being built
+                return;
+            }
             ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(ship));
             warships.push_back(ship);
         }
@@ -704,6 +748,12 @@ protected:
             << "the game did not end in " << turns << " End Turns";
         EXPECT_FALSE(IsGameInProgress());
         EXPECT_NE(GetGalaxy()->endMode, 0);
+        // A conquest leaves the enemy no planet; a defeat leaves the player none.
+        if (GetGalaxy()->endMode == kEndConquest) {
+            EXPECT_EQ(EnemyColonies(), 0);
+        } else if (GetGalaxy()->endMode == kEndPlayerEliminated) {
+            EXPECT_EQ(ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0), nullptr);
+        }
         player.Shot("end-summary");
         std::printf("[ player ] the game ended on turn %d, end mode %d (%s)\n", GetGalaxy()->turn, GetGalaxy()->endMode,
                     GetGalaxy()->IsHumanVictory() != 0 ? "won" : "lost");
@@ -1216,6 +1266,15 @@ protected:
         const int32_t led = invasionsLed;
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToInvade && invasionsLed == led && IsGameInProgress(); ++endTurns) {
+            // The troop ship lost on the way, or the planet out of the fleet's reach (a colony that
+            // widened the player's reach lost again): the player chooses again what to strike at.
+            if (!StillFights(ship) || (StillFights(*fleet) && target->HasDefenses() != 0 &&
+                                       !(*fleet)->IsTileInRange(target->GetTileX(), target->GetTileY(), false))) {
+                std::printf("[ player ] the invasion of %s given up on turn %d: %s\n", target->GetName().c_str(),
+                            GetGalaxy()->turn,
+                            StillFights(ship) ? "the fleet cannot reach it" : "the troop ship was lost");
+                return;
+            }
             // The enemy garrisons an undefended colony again (a ship built there, or one sent home);
             // an unarmed troop ship cannot enter a defended orbit, so the fleet clears it first, in
             // the turn the troop ship stands ready next to the planet.
@@ -1297,8 +1356,8 @@ protected:
     }
 
     // The warship launched, picked on the map and sent with a right click at an enemy ship in
-    // sight and within its range (else at such an enemy planet, where its fleet waits); End Turns until a battle is
-    // fought and watched on the fleet battle screen. After it, one side has lost a ship or taken
+    // sight and within its range (else at such an enemy planet with a defender in orbit); End Turns
+    // until a battle is fought and watched on the fleet battle screen. After it, one side has lost a ship or taken
     // damage.
     void FightABattle(classStarShip* warship) {
         ASSERT_NO_FATAL_FAILURE(LaunchFromTheCapital(warship));
@@ -1321,7 +1380,9 @@ protected:
             }
             for (int32_t id = 0; target == nullptr && id < std::min(GetGalaxy()->planetCount, kMaxPlanets); ++id) {
                 classPlanet* planet = GetGalaxy()->planets[static_cast<size_t>(id)];
+                // An undefended planet offers no battle: a warship cannot go into its orbit.
                 if (planet != nullptr && planet->GetOwner() == enemy && planet->IsHiddenByFog() == 0 &&
+                    planet->HasDefenses() != 0 &&
                     warship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) &&
                     ScriptedPlayer::MapScreenPoint(*planet, &theirX, &theirY)) {
                     target = planet;
@@ -1495,8 +1556,8 @@ protected:
     // The game started at war; every battle of the player's shows on the fleet battle screen,
     // which the player watches; the council and the invasions are answered as they come; the
     // money goes to research and espionage.
-    void OpenTheWar(bool atWar = true) {
-        ASSERT_NO_FATAL_FAILURE(StartTheWar(atWar));
+    void OpenTheWar(bool atWar = true, const std::string& customMap = std::string()) {
+        ASSERT_NO_FATAL_FAILURE(StartTheWar(atWar, customMap));
         player.SetPopupAnswerer([this](const std::string& popup) {
             return WatchTheBattle(popup) || AnswerTheCouncil(popup) || LeadTheInvasion(popup);
         });
@@ -1510,8 +1571,8 @@ protected:
     // screen (parts dragged onto the hull), buys it, launches it, picks it from the ships on its tile
     // and sends it at the enemy, and watches the battle on the fleet battle screen; then learns
     // invasion and designs a troop ship.
-    void PlayToTheTroopShip() {
-        ASSERT_NO_FATAL_FAILURE(OpenTheWar(false));
+    void PlayToTheTroopShip(const std::string& customMap = std::string()) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheWar(false, customMap));
         ASSERT_NO_FATAL_FAILURE(MeetTheEnemy());
         ASSERT_NO_FATAL_FAILURE(LearnToTalk());
         ASSERT_NO_FATAL_FAILURE(ProposeASwapAndATreaty());
@@ -1556,9 +1617,9 @@ TEST_F(WarGameTest, AnEnemyAtWarIsSpiedOnByPlay) {
     ReportTurns();
 }
 
-// The war to its first invasion: after the opening above, a fleet of warships bought one by one,
+// The war to its first invasion: after the opening above, a fleet of warships built one by one,
 // gathered on one tile and formed by hand on the "Objects Here" panel clears the nearest enemy
-// planet's orbit of its defender; a troop ship of the player's design is bought, launched with
+// planet's orbit of its defender; a troop ship of the player's design is built, launched with
 // troops aboard and sent at the planet; the fleet clears the orbit again when the enemy has
 // garrisoned it, and the troop ship invades, led on the tactics dialog and the invasion screen.
 TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndAPlanetInvaded) {
@@ -1570,15 +1631,14 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndAPlanetInvaded) {
     ReportTurns();
 }
 
-// The whole war: on from the first troop ship, invading the enemy's planets one after another
-// until the enemy holds none; the game ends with its summary, and a new game starts from the title.
-// Not yet played through: after the first invasion (Baehae III taken on turn 100) the enemy's other
-// planets lie 19 to 37 tiles off, beyond the reach of the warships and the troop ship (the warship
-// design reaches two tiles past the player's territory); the scouts find two of them in 30 turns.
-// The player would need ships of longer range and a war of many more turns: no victory but the
-// conquest comes within the test's time (surrenders are weighed from turn 200 only).
-TEST_F(WarGameTest, DISABLED_AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
-    ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip());
+// The whole war, on the shipped two-player map "Duel" (the two homeworlds twelve tiles apart, so
+// that it ends within the test's time): the opening above, then the war paid for (the colonies'
+// spending on the military, the capital building the fleets and the troop ships), the enemy's
+// planets invaded one after another while the player holds its capital; the game ends in a
+// conquest or in the player's defeat, shown on the end summary, and a new game starts from the
+// title.
+TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip("Duel"));
     ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
     EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
