@@ -259,6 +259,9 @@ void CFleetCombatWnd::LoadLayout() {
                               [this] {
                                   PauseBattle();
                                   m_pauseState = true;
+                                  // Paused by the player before the countdown ran out: it must not
+                                  // start the battle after him either.
+                                  m_autoStarted = true;
                               }},
                              {"FleetCombat_End_Button", report},
                              {"FleetCombat_Report_Button", report},

@@ -341,6 +341,19 @@ TEST_F(FleetCombatTest, ABattleThePlayerStartedAndPausedIsNotStartedAgainByAutoP
     EXPECT_TRUE(wnd.IsPaused());
 }
 
+// The player presses Pause while the countdown still runs (the battle has not started): auto play
+// leaves it paused, as after Play and Pause.
+TEST_F(FleetCombatTest, ABattleThePlayerPausedBeforeItStartedIsNotStartedByAutoPlay) {
+    GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
+    CFleetCombatWnd& wnd = ShowTwoFleets();
+    Tick(wnd, 100);
+    Click(wnd, "FleetCombat_Pause_Button");
+    EXPECT_TRUE(wnd.GetPauseState());
+    Tick(wnd, 2000);
+    EXPECT_TRUE(wnd.IsPaused());
+    EXPECT_TRUE(wnd.GetPauseState()) << "auto play started a battle the player had paused";
+}
+
 TEST_F(FleetCombatTest, DamageBarsRiseInQuartersAndHideUnderTwelvePixels) {
     struct Case {
         int32_t damage, height, bar;
