@@ -42,6 +42,11 @@ void classCivilization::RaiseRelation(int32_t slot) {
     if (other == nullptr || other == this) {
         return;
     }
+    // A gift or a generous trade warms a relation; a war ends by peace only (one raised to the
+    // next level had both sides read "Wary" while their fleets and the player thought them at war).
+    if (GetRelation(slot) == kRelationWar) {
+        return;
+    }
     const int32_t level = std::min(GetRelation(slot) + 1, kHighestPeace);
     SetRelation(slot, level);
     if (slot == g_currentPlayer) {

@@ -45,6 +45,20 @@ TEST_F(CivTest, ImprovingAndWorseningRelations) {
     EXPECT_EQ(civ.warned[3], 1) << "at 2 the civilization is only warned";
 }
 
+// A gift or a generous trade raises a relation one level, on both sides toward the human player;
+// a war is not ended that way (it ends by peace only).
+TEST_F(CivTest, AGiftRaisesARelationButDoesNotEndAWar) {
+    classCivilization& civ = Civ(1);
+    classCivilization& human = Civ(0);
+    for (const auto& [before, after] : {std::pair{2, 3}, std::pair{6, 7}, std::pair{8, 8}, std::pair{1, 1}}) {
+        civ.relations[0] = before;
+        human.relations[1] = before;
+        civ.RaiseRelation(0);
+        EXPECT_EQ(civ.GetRelation(0), after) << "from " << before;
+        EXPECT_EQ(human.GetRelation(1), after) << "the human player's side, from " << before;
+    }
+}
+
 TEST_F(CivTest, WarDrawsInTheAllies) {
     Story();
     classCivilization& declarer = Civ(1);
