@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +27,32 @@
 namespace {
 class CustomMapTest : public SaveGameTest {
 protected:
+    void TearDown() override {
+        m_mapReaders.reset();
+        SaveGameTest::TearDown();
+    }
+    // The custom map readers installed for the rest of the test, the runtime draws seeded and a new
+    // game made on the setup's map: CreateGalaxy's answer.
+    int32_t CreateMapGame(NewGameSetup& setup) {
+        if (!m_mapReaders) {
+            ModelServices services = Services();
+            services.rulesLink = &ScenarioRulesLink();
+            m_mapReaders = std::make_unique<ScopedModelServices>(services);
+        }
+        SeedRuntimeRandom(5);
+        const int32_t made = galaxy->CreateGalaxy(&setup);
+        mapper = GetGlobalSectorMapper();
+        return made;
+    }
+    // Ship designs of the names and abilities given.
+    void AddDesigns(std::initializer_list<std::pair<const char*, uint32_t>> designs) {
+        for (const auto& [name, flags] : designs) {
+            auto* design = new classShipTypes;
+            design->name = name;
+            design->currentStats.abilityFlags = flags;
+            galaxy->AddShipType(design);
+        }
+    }
     std::string MapFile(const std::string& body) {
         folder.Write("test.XR2Map", "<?xml version=\"1.0\"?><XR2Map>" + body + "</XR2Map>");
         return folder.File("test.XR2Map");
@@ -62,6 +89,9 @@ protected:
             galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
         }
     }
+
+private:
+    std::unique_ptr<ScopedModelServices> m_mapReaders;
 };
 } // namespace
 
@@ -218,12 +248,7 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     const int32_t startId = start->GetId();
     // Ships of both map owners: owner 1's colonizer in orbit of one of its planets, owner 0's
     // warship on a tile of its own.
-    for (const auto& [name, flags] : {std::pair{"Colonizer", ShipAbility::Colonize}, std::pair{"Warship", 0u}}) {
-        auto* design = new classShipTypes;
-        design->name = name;
-        design->currentStats.abilityFlags = flags;
-        galaxy->AddShipType(design);
-    }
+    AddDesigns({{"Colonizer", ShipAbility::Colonize}, {"Warship", 0u}});
     classPlanet* orbit = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount && orbit == nullptr; ++id) {
         orbit = galaxy->planets[static_cast<size_t>(id)]->GetOwner() == 1 ? galaxy->planets[static_cast<size_t>(id)]
@@ -256,12 +281,7 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     NewGameSetup setup = MapGameSetup(path, {{0, 1}, {1, 3}, {2, 2}});
     EXPECT_EQ(galaxy->CreateGalaxy(&setup), 0) << "without the map readers a custom map is refused";
 
-    ModelServices services = Services();
-    services.rulesLink = &ScenarioRulesLink();
-    ScopedModelServices scope(services);
-    SeedRuntimeRandom(5);
-    ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
-    mapper = GetGlobalSectorMapper();
+    ASSERT_NE(CreateMapGame(setup), 0);
     EXPECT_EQ(galaxy->sectorsAcross, sectors);
     EXPECT_TRUE(galaxy->IsCustomMap());
     EXPECT_EQ(galaxy->starCount, map.info.stars);
@@ -472,12 +492,7 @@ TEST_F(CustomMapTest, AMapWrittenWithAHomelessCivilizationLetsPlayersStartWithou
     ReleaseHeld();
 
     NewGameSetup setup = MapGameSetup(path, {{0, 0}, {1, 1}, {2, 4}});
-    ModelServices services = Services();
-    services.rulesLink = &ScenarioRulesLink();
-    ScopedModelServices scope(services);
-    SeedRuntimeRandom(5);
-    ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
-    mapper = GetGlobalSectorMapper();
+    ASSERT_NE(CreateMapGame(setup), 0);
     EXPECT_EQ(galaxy->mapKeepsPlayerPlanets, 1);
 
     // The map's owners keep their planets and homeworlds.
@@ -505,13 +520,8 @@ TEST_F(CustomMapTest, AMapWrittenWithAHomelessCivilizationLetsPlayersStartWithou
 }
 
 TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
-    for (const auto& [name, flags] : {std::pair{"Trooper", ShipAbility::Troops | ShipAbility::Survey},
-                                      std::pair{"Truck", ShipAbility::SpaceTruck}, std::pair{"Hulk", 0u}}) {
-        auto* design = new classShipTypes;
-        design->name = name;
-        design->currentStats.abilityFlags = flags;
-        galaxy->AddShipType(design);
-    }
+    AddDesigns(
+        {{"Trooper", ShipAbility::Troops | ShipAbility::Survey}, {"Truck", ShipAbility::SpaceTruck}, {"Hulk", 0u}});
     // Ships of map player 2 (tied to the Vodadoda, slot 2) and one of player 3; the loader makes
     // player 2's for slot 5.
     const std::string path = MapFile(
@@ -685,24 +695,14 @@ TEST_F(CustomMapTest, AMissionsGalaxyHoldsTheSetupsCampaignAndScenarioBesideTheS
 // worlds between them are free.
 TEST_F(CustomMapTest, TheShippedDuelMapGivesEachEmpireItsHomeAndItsFirstShipsBesideIt) {
     StoreRaces({4, 7});
-    for (const auto& [name, flags] :
-         {std::pair{"ColonyShip", ShipAbility::Colonize}, std::pair{"SurveyShip", ShipAbility::Survey},
-          std::pair{"SpaceMiner", ShipAbility::SpaceTruck}}) {
-        auto* design = new classShipTypes;
-        design->name = name;
-        design->currentStats.abilityFlags = flags;
-        galaxy->AddShipType(design);
-    }
+    AddDesigns({{"ColonyShip", ShipAbility::Colonize},
+                {"SurveyShip", ShipAbility::Survey},
+                {"SpaceMiner", ShipAbility::SpaceTruck}});
     const std::string path = std::string(HALVANE_CONTENT_DIR) + "/Data/CustomMaps/Duel.XR2Map";
     EXPECT_EQ(CountCustomMapPlayers(path), 2);
     EXPECT_EQ(GetCustomMapTitle(path), "Duel");
     NewGameSetup setup = MapGameSetup(path, {{0, 4}, {1, 7}});
-    ModelServices services = Services();
-    services.rulesLink = &ScenarioRulesLink();
-    ScopedModelServices scope(services);
-    SeedRuntimeRandom(5);
-    ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
-    mapper = GetGlobalSectorMapper();
+    ASSERT_NE(CreateMapGame(setup), 0);
     EXPECT_EQ(galaxy->sectorsAcross, 3);
 
     std::array<const classPlanet*, 2> homes{};
