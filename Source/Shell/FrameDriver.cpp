@@ -16,6 +16,7 @@
 #include "Shell/DisplayDevice.h"
 #include "Shell/GameInitialize.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/MessageCatalogue.h"
 #include "Shell/ShellInput.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -321,6 +322,7 @@ void GameLoop() {
     if (shell.popups) {
         shell.popups->Update();
     }
+    KeepMessageBoxInFront();
     if (GameBranchActive()) {
         RunGameBranch(seconds, milliseconds);
     } else {

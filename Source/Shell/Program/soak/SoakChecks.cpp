@@ -315,6 +315,26 @@ void SoakChecks::BeforeEndTurn() {
     });
 }
 
+void SoakChecks::WatchTheTurn() {
+    if (m_marks.empty() || GameView::Galaxy() == nullptr) {
+        return;
+    }
+    std::map<int32_t, std::pair<int32_t, int32_t>> tiles;
+    ForEachSoakShip([&tiles](const classStarShip& ship) { tiles[ship.GetId()] = {ship.GetTileX(), ship.GetTileY()}; });
+    for (auto& [id, mark] : m_marks) {
+        const auto found = tiles.find(id);
+        if (mark.metForeignShip || found == tiles.end()) {
+            continue;
+        }
+        const auto [x, y] = found->second;
+        mark.metForeignShip = SoakForeignShipAt(mark.destX, mark.destY, mark.owner) ||
+                              std::any_of(mark.path.begin(), mark.path.end(), [&](const auto& tile) {
+                                  return SoakTileDistance(x, y, tile.first, tile.second) <= 1 &&
+                                         SoakForeignShipAt(tile.first, tile.second, mark.owner);
+                              });
+    }
+}
+
 void SoakChecks::AfterTurn(std::vector<SoakFailure>& failures) {
     CheckPlans(failures);
     CheckShipProgress(failures);
@@ -409,6 +429,9 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
         // player's ship's orders end there, for the player to give again.
         const bool stoppedOnTheWay = !bound && after == before && mark.foreignShipAhead &&
                                      (mark.aheadX != mark.destX || mark.aheadY != mark.destY);
+        // The same for another owner's ship that came onto its destination or the next tile of its
+        // path while the turn played, and went on before the turn's end.
+        const bool metOnTheWay = !bound && mark.metForeignShip;
         // A survey ship that comes onto an anomaly on its way surveys it, and a player's ship's
         // orders end there (the anomaly is gone from the map).
         const bool surveyedOnTheWay =
@@ -417,7 +440,8 @@ void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {
                 return entry.second == std::pair{ship.GetTileX(), ship.GetTileY()} &&
                        (anomaly == nullptr || anomaly->IsDestroyed() != 0);
             });
-        if (stoppedOnTheWay || surveyedOnTheWay || (bound && (destX != mark.destX || destY != mark.destY)) ||
+        if (stoppedOnTheWay || metOnTheWay || surveyedOnTheWay ||
+            (bound && (destX != mark.destX || destY != mark.destY)) ||
             (!bound && mark.anomaly >= 0 && SoakAnomalyTakenFrom(mark.anomaly, id)) ||
             (!bound && SoakForeignShipAt(mark.destX, mark.destY, mark.owner)) ||
             (!bound && after == 1 &&

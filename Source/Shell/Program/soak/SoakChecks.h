@@ -46,6 +46,11 @@ class SoakChecks {
 public:
     // Before End Turn, with the workers idle: where each ship with a destination is and is bound.
     void BeforeEndTurn();
+    // After each frame while the turn plays (the workers idle): marks a ship that another owner's
+    // ship came beside on its way, on its destination or on a tile of its path next to it. Such a
+    // meeting can end a ship's orders in a step, and the other ship may have gone on by the
+    // turn's end.
+    void WatchTheTurn();
     // After the next turn has come to the player, with the workers idle: every check, failures added.
     void AfterTurn(std::vector<SoakFailure>& failures);
     // A game was loaded: the ships marked before belong to another game.
@@ -75,6 +80,8 @@ private:
         std::vector<std::pair<int32_t, int32_t>> path;
         // The anomalies on its tile and on its path (by index), and the tiles they stood on.
         std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> anomaliesOnTheWay;
+        // Another owner's ship stood on its destination or on its path next to it during the turn.
+        bool metForeignShip = false;
     };
     void CheckPlans(std::vector<SoakFailure>& failures);
     void CheckShipProgress(std::vector<SoakFailure>& failures);

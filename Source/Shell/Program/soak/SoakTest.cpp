@@ -725,6 +725,7 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
     os::testing::SetFakeClock(&gameClock);
     player.SetFrameObserver([this] {
         WaitForWorkerPasses();
+        checks.WatchTheTurn();
         gameClock += kSoakFrameNanoseconds;
         watch->Beat();
     });

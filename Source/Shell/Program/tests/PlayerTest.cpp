@@ -617,6 +617,49 @@ TEST_F(PlayerTest, AScreenOpenedByKeyOverTheLargeMinimapComesInFront) {
     }
 }
 
+// A message of the model (a colony ship's unplaced module, queued as the game does) waits on the
+// map for its OK; the player then opens the research screen with the main bar's button and a
+// technology's details: the message box stays above both, its OK reached by a click, and the screens under it are
+// closed by their own buttons after. (Covered by the details window, the box could not be answered
+// where it stood, and the turn stayed blocked behind it.)
+TEST_F(PlayerTest, AWaitingMessageStaysAboveTheScreensOpenedAfterIt) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    ShowUnplacedMessage(GetPlayerMessagePortrait(), "The colony ship has no place for its module.", "");
+    ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames)) << "the message did not show";
+    ASSERT_EQ(GetPopupManager()->GetCurrentKind(), kPopupMessageBox);
+    ASSERT_NE(player.WaitForControl("MessageBox_Button_OK"), nullptr);
+    ASSERT_TRUE(player.ClickControl("MainTechBtn"));
+    ASSERT_NE(player.WaitForControl("Research_Details_Button"), nullptr) << "Research opened no research screen";
+    player.StepFrames(2);
+    EXPECT_TRUE(player.IsReachable("MessageBox_Button_OK")) << "the research screen covers the message's OK";
+    ASSERT_TRUE(player.ClickControl("Research_Details_Button"));
+    classEditFieldWin* details = FindCreatedScreen("CTechDetailsWnd");
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(
+        player.StepUntil([details] { return details->IsHiddenInTree() == 0; }, ScriptedPlayer::kControlWaitFrames))
+        << "Details opened no technology";
+    player.StepFrames(2);
+    player.Shot("message-above-the-details");
+    EXPECT_TRUE(player.IsReachable("MessageBox_Button_OK")) << "the technology's details cover the message's OK";
+    ASSERT_TRUE(player.ClickControl("MessageBox_Button_OK", 1));
+    ASSERT_TRUE(player.StepUntil([] { return !GetPopupManager()->IsShowing(); }, ScriptedPlayer::kControlWaitFrames))
+        << "OK did not answer the message";
+    EXPECT_EQ(details->IsHiddenInTree(), 0) << "answering the message closed the details under it";
+    ASSERT_TRUE(player.ClickControl("Tech_Details_Done_Button"));
+    ASSERT_TRUE(player.ClickControl("Research_Done_Button"));
+    // The research screen's first closing in a game shows the capital's colony screen.
+    player.StepFrames(2);
+    if (player.IsShown("Planet_Done_Button")) {
+        ASSERT_TRUE(player.ClickControl("Planet_Done_Button"));
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMapBack("the research screen under the message"));
+}
+
 // The share of the map's pixels (the middle of the screen, below the status strip and above the
 // console) that are not near black: the nebulae of the sky make most of them coloured.
 // The nebulae of the map's sky: where each stands and its picture.
