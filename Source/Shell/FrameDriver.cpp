@@ -16,7 +16,6 @@
 #include "Shell/DisplayDevice.h"
 #include "Shell/GameInitialize.h"
 #include "Shell/GameScreenLink.h"
-#include "Shell/MessageCatalogue.h"
 #include "Shell/ShellInput.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -321,8 +320,8 @@ void GameLoop() {
     }
     if (shell.popups) {
         shell.popups->Update();
+        shell.popups->KeepNoticeInFront();
     }
-    KeepMessageBoxInFront();
     if (GameBranchActive()) {
         RunGameBranch(seconds, milliseconds);
     } else {

@@ -72,34 +72,6 @@ void DeliverMessage(CMessageData* message, MessageDelivery delivery) {
     }
 }
 
-void KeepMessageBoxInFront() {
-    auto* box = dynamic_cast<CMessageBoxWnd*>(FindCreatedScreen("CMessageBoxWnd"));
-    MWin* parent = box != nullptr ? box->GetParent() : nullptr;
-    if (parent == nullptr || box->IsHiddenInTree() != 0) {
-        return;
-    }
-    const WindowRect own = box->GetScreenRect();
-    bool after = false;
-    for (int i = 0;; ++i) {
-        MWin* sibling = parent->GetChildLocked(i);
-        if (sibling == nullptr) {
-            return;
-        }
-        if (sibling == box) {
-            after = true;
-            continue;
-        }
-        if (!after || sibling->IsHiddenInTree() != 0 || (sibling->GetFlags() & wflag::MouseTransparent) != 0) {
-            continue;
-        }
-        const WindowRect& r = sibling->GetScreenRect();
-        if (r.left < own.right && own.left < r.right && r.top < own.bottom && own.top < r.bottom) {
-            box->SetPopup(1);
-            return;
-        }
-    }
-}
-
 void ShowMessageBox(const char* picture, int32_t pictureMode, const char* text, const char* secondText,
                     const char* sound) {
     auto* message = new CMessageData;

@@ -24,9 +24,6 @@ enum class MessageDelivery {
 
 // Hands the record to the popup queue or the message box; the record is owned from here on.
 void DeliverMessage(CMessageData* message, MessageDelivery delivery);
-// Raises the message box again while it waits for an answer and a window opened after it (a
-// screen called up by a key or a click) covers part of it; tooltips may stand above it.
-void KeepMessageBoxInFront();
 // A string-table text formatted with the checked formatter.
 template <class... Args> std::string CatalogueText(const char* section, const char* key, const Args&... args);
 

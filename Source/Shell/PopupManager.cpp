@@ -43,6 +43,7 @@ enum PopupFlag : uint32_t {
     kDropped = 0x800,       // nothing is shown (no producer queues it)
     kNeverShown = 0x1000,   // would wait at the head for good: dropped with a log
     kSpecial = 0x2000,      // has its own start
+    kNotice = 0x4000,       // opens nothing of its own: stays above windows opened after it
 };
 
 struct PopupKindRow {
@@ -61,8 +62,8 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 7 */ {"CTradeWnd", kHideMain | kCover | kNoShow | kSpecial},
     /* 8 */ {"CStarbaseWnd", 0},
     /* 9 */ {"CStarbaseWnd", 0},
-    /* 10 */ {"CMessageBoxWnd", kTakesMessage | kSpecial},
-    /* 11 */ {"CAlertWnd", kSpecial},
+    /* 10 */ {"CMessageBoxWnd", kTakesMessage | kSpecial | kNotice},
+    /* 11 */ {"CAlertWnd", kSpecial | kNotice},
     /* 12 */ {"CRandomEventWnd", kHideMain | kCover},
     /* 13 */ {"CPlanetWnd", kCover | kNoShow | kSpecial},
     /* 14 */ {nullptr, kDropped},
@@ -71,7 +72,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 17 */ {"CRallyPointWnd", 0},
     /* 18 */ {"CDavudiVizuzidWnd", 0},
     /* 19 */ {"COptionsWnd", kHideMain | kCover},
-    /* 20 */ {"CQuarterlyWnd", kSpecial},
+    /* 20 */ {"CQuarterlyWnd", kSpecial | kNotice},
     /* 21 */ {"CQuickProjectWnd", kSpecial},
     /* 22 */ {"CHeadlineWnd", kHideMain | kCover | kSpecial},
     /* 23 */ {"CShipDesignScreen", kAtOnce | kHideMain | kCover},
@@ -84,7 +85,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 30 */ {"CFleetCombatWnd", 0},
     /* 31 */ {"CFleetReportWnd", 0},
     /* 32 */ {"CShipDetailsWnd", kSpecial},
-    /* 33 */ {"CAlienMsgWnd", 0},
+    /* 33 */ {"CAlienMsgWnd", kNotice},
     /* 34 */ {"CGNNWnd", kSpecial},
     /* 35 */ {"CCampaignWnd", kHideMain | kCover | kNotInGame},
     /* 36 */ {"CSummaryWnd", kHideAll | kCover},
@@ -158,6 +159,35 @@ void PopupAndShow(MWin* window) {
     window->Show();
 }
 
+// Raises a window above the later siblings that cover part of it; windows the mouse passes through
+// (tooltips) may stay above.
+void RaiseAboveCovering(MWin* window) {
+    MWin* parent = window != nullptr ? window->GetParent() : nullptr;
+    if (parent == nullptr || window->IsHiddenInTree() != 0) {
+        return;
+    }
+    const WindowRect own = window->GetScreenRect();
+    bool after = false;
+    for (int i = 0;; ++i) {
+        MWin* sibling = parent->GetChildLocked(i);
+        if (sibling == nullptr) {
+            return;
+        }
+        if (sibling == window) {
+            after = true;
+            continue;
+        }
+        if (!after || sibling->IsHiddenInTree() != 0 || (sibling->GetFlags() & wflag::MouseTransparent) != 0) {
+            continue;
+        }
+        const WindowRect& r = sibling->GetScreenRect();
+        if (r.left < own.right && own.left < r.right && r.top < own.bottom && own.top < r.bottom) {
+            window->SetPopup(1);
+            return;
+        }
+    }
+}
+
 bool IsGameRunning() {
     const CGameModeInfo* mode = GetGameModeInfo();
     return mode != nullptr && mode->IsInGame();
@@ -178,6 +208,17 @@ void PopupManager::Add(int32_t kind, const PopupRequest& request) {
     }
     m_kinds.push_back(kind);
     m_requests.push_back(request);
+}
+
+void PopupManager::KeepNoticeInFront() {
+    if (m_current != nullptr && m_currentKind >= 0 && m_currentKind < kPopupKinds &&
+        (kPopupKindTable[m_currentKind].flags & kNotice) != 0) {
+        RaiseAboveCovering(m_current);
+    }
+    MWin* box = FindCreatedScreen("CMessageBoxWnd");
+    if (box != nullptr && box != m_current) {
+        RaiseAboveCovering(box);
+    }
 }
 
 void PopupManager::InsertNext(int32_t kind, const PopupRequest& request) {

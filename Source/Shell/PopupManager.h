@@ -123,6 +123,10 @@ public:
     void PurgeDestroyed();
     // Once per frame: notices a hidden popup, brings the main screen back, starts the next request.
     void Update();
+    // Once per frame: a notice that waits for its answer (a message box, an alert, the quarterly
+    // report, an alien message, or the message box shown at once beside the queue) is raised again
+    // when a window opened after it covers part of it, so that its button stays in reach.
+    void KeepNoticeInFront();
 
     size_t Count() const { return m_kinds.size(); }
     int32_t KindAt(size_t index) const { return m_kinds[index]; }
