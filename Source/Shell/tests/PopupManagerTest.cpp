@@ -422,3 +422,55 @@ TEST_F(PopupTest, AnAlertRecordTheWindowCannotTakeWaitsAtTheHeadWithItsRecord) {
     alert->held = nullptr;
     EXPECT_EQ(secondLog.deleted, 1);
 }
+
+// A notice that waits for its answer (here an alert) is raised again above a window opened after it
+// that covers part of it; a window beside it, a tooltip over it, and another kind of popup (which
+// may open windows of its own above it) leave the order as it is.
+TEST_F(PopupTest, AWaitingNoticeStaysAboveALaterWindowThatCoversIt) {
+    struct Case {
+        const char* name;
+        bool notice;
+        int16_t laterX;
+        bool passThrough;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"a notice under a later window", true, 150, false, true},
+        {"a notice beside a later window", true, 400, false, false},
+        {"a notice under a tooltip", true, 150, true, false},
+        {"another popup under a later window", false, 150, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessage::Log log;
+        MWin* popup = nullptr;
+        if (c.notice) {
+            auto* alert = Adopt(new OneRecordAlert());
+            PopupRequest request;
+            request.Message = new RecordingMessage(&log);
+            Popups().Add(kPopupAlert, request);
+            popup = alert;
+        } else {
+            popup = MakeScreen("CDavudiVizuzidWnd");
+            Popups().Add(kPopupDavudiVizuzid, PlainRequest());
+        }
+        popup->SetPosition(100, 100);
+        popup->SetSize(200, 100);
+        Popups().Update();
+        ASSERT_EQ(Popups().GetCurrentWindow(), popup);
+        ShowCountingScreen* later = MakeLooseScreen("Later");
+        later->SetPosition(c.laterX, 120);
+        later->SetSize(200, 100);
+        if (c.passThrough) {
+            later->AddFlags(wflag::MouseTransparent);
+        }
+        later->Show();
+        MWin* root = GetDesktopWindow();
+        ASSERT_EQ(root->GetChildLocked(root->ChildCount() - 1), later);
+        Popups().KeepNoticeInFront();
+        EXPECT_EQ(root->GetChildLocked(root->ChildCount() - 1), c.raised ? popup : later);
+        Popups().Clear(1);
+        Popups().Update();
+        later->Hide(1);
+    }
+}
