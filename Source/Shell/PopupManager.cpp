@@ -160,8 +160,8 @@ void PopupAndShow(MWin* window) {
 }
 
 // Raises a window above the later siblings that cover part of it; windows the mouse passes through
-// (tooltips) may stay above.
-void RaiseAboveCovering(MWin* window) {
+// (tooltips) and the one window given as standing above it may stay above.
+void RaiseAboveCovering(MWin* window, const MWin* standsAbove) {
     MWin* parent = window != nullptr ? window->GetParent() : nullptr;
     if (parent == nullptr || window->IsHiddenInTree() != 0) {
         return;
@@ -177,7 +177,8 @@ void RaiseAboveCovering(MWin* window) {
             after = true;
             continue;
         }
-        if (!after || sibling->IsHiddenInTree() != 0 || (sibling->GetFlags() & wflag::MouseTransparent) != 0) {
+        if (!after || sibling == standsAbove || sibling->IsHiddenInTree() != 0 ||
+            (sibling->GetFlags() & wflag::MouseTransparent) != 0) {
             continue;
         }
         const WindowRect& r = sibling->GetScreenRect();
@@ -211,13 +212,18 @@ void PopupManager::Add(int32_t kind, const PopupRequest& request) {
 }
 
 void PopupManager::KeepNoticeInFront() {
+    // The message box shown at once beside the queue answers the player's last step: it stands above
+    // the queue's notice as well.
+    MWin* box = FindCreatedScreen("CMessageBoxWnd");
+    if (box == m_current || (box != nullptr && box->IsHiddenInTree() != 0)) {
+        box = nullptr;
+    }
     if (m_current != nullptr && m_currentKind >= 0 && m_currentKind < kPopupKinds &&
         (kPopupKindTable[m_currentKind].flags & kNotice) != 0) {
-        RaiseAboveCovering(m_current);
+        RaiseAboveCovering(m_current, box);
     }
-    MWin* box = FindCreatedScreen("CMessageBoxWnd");
-    if (box != nullptr && box != m_current) {
-        RaiseAboveCovering(box);
+    if (box != nullptr) {
+        RaiseAboveCovering(box, nullptr);
     }
 }
 

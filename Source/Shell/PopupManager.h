@@ -125,7 +125,8 @@ public:
     void Update();
     // Once per frame: a notice that waits for its answer (a message box, an alert, the quarterly
     // report, an alien message, or the message box shown at once beside the queue) is raised again
-    // when a window opened after it covers part of it, so that its button stays in reach.
+    // when a window opened after it covers part of it, so that its button stays in reach; the
+    // message box shown at once stays above the queue's notice.
     void KeepNoticeInFront();
 
     size_t Count() const { return m_kinds.size(); }

@@ -440,12 +440,12 @@ TEST_F(PopupTest, AWaitingNoticeStaysAboveALaterWindowThatCoversIt) {
         {"a notice under a tooltip", true, 150, true, false},
         {"another popup under a later window", false, 150, false, false},
     };
+    auto* alert = Adopt(new OneRecordAlert());
+    RecordingMessage::Log log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingMessage::Log log;
         MWin* popup = nullptr;
         if (c.notice) {
-            auto* alert = Adopt(new OneRecordAlert());
             PopupRequest request;
             request.Message = new RecordingMessage(&log);
             Popups().Add(kPopupAlert, request);
@@ -472,5 +472,48 @@ TEST_F(PopupTest, AWaitingNoticeStaysAboveALaterWindowThatCoversIt) {
         Popups().Clear(1);
         Popups().Update();
         later->Hide(1);
+        delete alert->held; // the alert closes with its record
+        alert->held = nullptr;
+    }
+}
+
+// The message box shown at once beside the queue answers the player's last step: it stands above the
+// queue's notice, whichever showed first, and the two are not raised in turn frame after frame.
+TEST_F(PopupTest, TheMessageBoxShownAtOnceStandsAboveTheQueuesNotice) {
+    ShowCountingScreen* box = MakeScreen("CMessageBoxWnd");
+    box->SetPosition(150, 120);
+    box->SetSize(200, 100);
+    auto* alert = Adopt(new OneRecordAlert());
+    alert->SetPosition(100, 100);
+    alert->SetSize(200, 100);
+    RecordingMessage::Log log;
+    for (const bool boxFirst : {false, true}) {
+        SCOPED_TRACE(boxFirst ? "the box first" : "the notice first");
+        if (boxFirst) {
+            box->SetPopup(1);
+            box->Show();
+        }
+        PopupRequest request;
+        request.Message = new RecordingMessage(&log);
+        Popups().Add(kPopupAlert, request);
+        Popups().Update();
+        ASSERT_EQ(Popups().GetCurrentWindow(), alert);
+        if (!boxFirst) {
+            box->SetPopup(1);
+            box->Show();
+        }
+        MWin* root = GetDesktopWindow();
+        Popups().KeepNoticeInFront();
+        EXPECT_EQ(root->GetChildLocked(root->ChildCount() - 1), box);
+        EXPECT_EQ(root->GetChildLocked(root->ChildCount() - 2), alert);
+        const int32_t raises = box->raises + alert->raises;
+        Popups().KeepNoticeInFront();
+        EXPECT_EQ(root->GetChildLocked(root->ChildCount() - 1), box);
+        EXPECT_EQ(box->raises + alert->raises, raises) << "the two were raised again in the next frame";
+        Popups().Clear(1);
+        Popups().Update();
+        box->Hide(1);
+        delete alert->held; // the alert closes with its record
+        alert->held = nullptr;
     }
 }

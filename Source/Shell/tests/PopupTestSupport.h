@@ -25,7 +25,12 @@ public:
         ++shows;
         classEditFieldWin::Show();
     }
+    void SetPopup(int32_t on) override {
+        ++raises;
+        classEditFieldWin::SetPopup(on);
+    }
     int32_t shows = 0;
+    int32_t raises = 0;
 
 private:
     std::string m_class;

@@ -572,6 +572,13 @@ bool ScriptedPlayer::AnswerPopup() {
         PressKey(SDLK_ESCAPE);
         return true;
     }
+    // A message box shown at once beside the queue (the answer to the player's last step) stands
+    // above the popup: the player answers it first.
+    if (MWin* box = FindCreatedScreen("CMessageBoxWnd"); box != nullptr && box != popup && box->IsHiddenInTree() == 0) {
+        if (const std::string boxAnswer = AnswerButtonOf(box); !boxAnswer.empty()) {
+            return ClickControl(boxAnswer, 1);
+        }
+    }
     std::string answer = AnswerButtonOf(popup);
     if (answer.empty() || answer.find("Cancel") != std::string::npos) {
         // A choice to make first (the answer stays disabled until then): the player takes the
