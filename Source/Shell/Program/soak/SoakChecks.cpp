@@ -152,6 +152,17 @@ int32_t SoakKnownTechs(const classCivilization& civ) {
     return static_cast<int32_t>(std::count(civ.techProgress.begin(), civ.techProgress.end(), -1));
 }
 
+// The technologies the civilization knows, by id.
+std::set<int32_t> SoakKnownTechSet(const classCivilization& civ) {
+    std::set<int32_t> known;
+    for (size_t id = 0; id < civ.techProgress.size(); ++id) {
+        if (civ.techProgress[id] == -1) {
+            known.insert(static_cast<int32_t>(id));
+        }
+    }
+    return known;
+}
+
 // Whether the civilization owns a colony.
 int32_t SoakColoniesOf(int32_t slot) {
     const classGalaxy* galaxy = GameView::Galaxy();
@@ -271,6 +282,12 @@ std::vector<std::string> SoakGameRecord::Differences(const SoakGameRecord& saved
 // ----------------------------------------------------------------------------------------------
 void SoakChecks::BeforeEndTurn() {
     m_marks.clear();
+    m_knownBefore.clear();
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (const classCivilization* civ = GameView::Civ(slot); IsLiving(civ)) {
+            m_knownBefore[slot] = SoakKnownTechSet(*civ);
+        }
+    }
     ForEachSoakShip([this](const classStarShip& ship) {
         ShipMark mark;
         if (!ship.IsActive() || !SoakDestinationOf(ship, &mark.destX, &mark.destY)) {
@@ -356,7 +373,7 @@ void SoakChecks::CheckPlans(std::vector<SoakFailure>& failures) {
         Count("plans");
         const bool knowsAll = std::none_of(civ->techProgress.begin(), civ->techProgress.end(),
                                            [](int32_t progress) { return progress != -1; });
-        if (civ->currentResearch < 0 && !knowsAll) {
+        if (civ->currentResearch < 0 && !knowsAll && !SwappedTechnologies(slot)) {
             failures.push_back({"plans", "research " + std::to_string(slot),
                                 SoakCivName(*civ) + " has colonies and has chosen no research on turn " +
                                     std::to_string(galaxy->turn) + " (it knows " +
@@ -381,6 +398,40 @@ void SoakChecks::CheckPlans(std::vector<SoakFailure>& failures) {
                                     " ships has a destination or a mission"});
         }
     }
+}
+
+bool SoakChecks::SwappedTechnologies(int32_t slot) const {
+    // The computer players' diplomacy runs in their pass after their plans: a swap of technologies
+    // that hands a civilization the one it was researching leaves it without research until its
+    // next plans. A swap shows as a technology gained that the other side knew at End Turn, while
+    // the other side gained one this civilization knew.
+    const auto before = m_knownBefore.find(slot);
+    const classCivilization* civ = GameView::Civ(slot);
+    if (before == m_knownBefore.end() || civ == nullptr) {
+        return false;
+    }
+    std::set<int32_t> gained;
+    for (const int32_t id : SoakKnownTechSet(*civ)) {
+        if (before->second.count(id) == 0) {
+            gained.insert(id);
+        }
+    }
+    for (const auto& [other, otherBefore] : m_knownBefore) {
+        const classCivilization* otherCiv = GameView::Civ(other);
+        if (other == slot || otherCiv == nullptr) {
+            continue;
+        }
+        const bool tookFromOther =
+            std::any_of(gained.begin(), gained.end(), [&](int32_t id) { return otherBefore.count(id) != 0; });
+        bool gaveToOther = false;
+        for (const int32_t id : SoakKnownTechSet(*otherCiv)) {
+            gaveToOther = gaveToOther || (otherBefore.count(id) == 0 && before->second.count(id) != 0);
+        }
+        if (tookFromOther && gaveToOther) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SoakChecks::CheckShipProgress(std::vector<SoakFailure>& failures) {

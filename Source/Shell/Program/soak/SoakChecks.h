@@ -1,8 +1,9 @@
 // What the soak checks of the game after every turn, read from the model through its const view
 // and queries (never changing it):
 // - plans: every living computer civilization with a colony has chosen its research (unless it
-//   knows all there is) and given orders: a ship some colony builds, or a ship with a destination or
-//   a mission;
+//   knows all there is, or a swap of technologies in the turn's diplomacy, which follows its
+//   plans, handed it the one it was researching) and given orders: a ship some colony builds, or a ship with a
+//   destination or a mission;
 // - ships: a ship that had a destination before End Turn and has the same one after is nearer to it
 //   (in tiles) or there, unless it had no moves left at End Turn;
 // - references: the ships the map and the turn name (selected, active, moving, queued to move) are
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +56,10 @@ public:
     // After the next turn has come to the player, with the workers idle: every check, failures added.
     void AfterTurn(std::vector<SoakFailure>& failures);
     // A game was loaded: the ships marked before belong to another game.
-    void Forget() { m_marks.clear(); }
+    void Forget() {
+        m_marks.clear();
+        m_knownBefore.clear();
+    }
 
     // How many times each invariant was checked (a civilization, a ship, a reference, a load).
     void Count(const std::string& invariant, int64_t times = 1) { m_counts[invariant] += times; }
@@ -84,11 +89,15 @@ private:
         bool metForeignShip = false;
     };
     void CheckPlans(std::vector<SoakFailure>& failures);
+    // Whether the civilization swapped technologies with another during the turn.
+    bool SwappedTechnologies(int32_t slot) const;
     void CheckShipProgress(std::vector<SoakFailure>& failures);
     void CheckReferences(std::vector<SoakFailure>& failures);
 
     std::map<int32_t, ShipMark> m_marks;
     std::map<std::string, int64_t> m_counts;
+    // The technologies each civilization knew at End Turn, by slot.
+    std::map<int32_t, std::set<int32_t>> m_knownBefore;
 };
 
 // The turn engine's state in one line, for a stall's report: the phase, the requests, the workers'
