@@ -59,6 +59,8 @@ void BuildGalaxyOfSetup() {
 
 void GalaxyThreadProc() {
     t_onGalaxyThread = true;
+    // The galaxy is made from the main stream, on this thread, while the main thread waits for it.
+    SelectRandomStream(RandomStream::Main);
     SeedGameStreams();
     if (g_galaxyBody) {
         g_galaxyBody();

@@ -35,7 +35,10 @@ enum class RandomStream : int32_t {
 void SeedRuntimeRandom(uint32_t gameSeed);
 // Seeds one stream.
 void SeedRandomStream(RandomStream stream, uint32_t seed);
-// The stream the calling thread draws from (the main stream until the thread picks another).
+// The stream the calling thread draws from (the main stream until the thread picks another). A
+// thread other than the program's first one must pick its stream before it draws, and while it
+// has picked the main stream the first thread draws none from it; a draw that breaks either rule
+// is logged ("Random draw ...", once a game) and made all the same.
 void SelectRandomStream(RandomStream stream);
 RandomStream GetSelectedRandomStream();
 // The next value, 0 to kRuntimeRandMax, from the calling thread's stream.

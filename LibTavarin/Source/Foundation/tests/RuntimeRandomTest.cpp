@@ -1,10 +1,13 @@
 // The runtime generator, its per-thread streams and the helpers that draw from it.
 #include "Foundation/Helpers.h"
 #include "Foundation/RuntimeRandom.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -55,13 +58,73 @@ TEST(RuntimeRandom, EachThreadDrawsFromItsOwnStream) {
     EXPECT_EQ(drawOn(RandomStream::Planner, 50), planner);
     EXPECT_EQ(drawOn(RandomStream::Culture, 50), culture);
     EXPECT_NE(planner, culture);
+}
 
-    // A new thread draws from the main stream until it picks another.
-    SeedRuntimeRandom(seed);
-    std::vector<int32_t> fromNewThread;
-    std::thread plain([&] { fromNewThread.push_back(RuntimeRand()); });
-    plain.join();
-    EXPECT_EQ(fromNewThread.front(), RuntimeRandom(seed).Next());
+// A draw whose place in its stream depends on which thread runs first is named in the log: a thread
+// that chose no stream, or the program's first thread drawing from the main stream while another
+// thread has it. Such a draw is still made from the main stream. A worker on its own stream, and
+// the first thread once the borrower has ended, draw without a word.
+TEST(RuntimeRandom, ADrawWhoseOrderDependsOnTheThreadsPaceIsLogged) {
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a thread that chose no stream", [] { std::thread([] { RuntimeRand(); }).join(); }, "chose no random stream"},
+        {"the main stream drawn while another thread has it",
+         [] {
+             std::atomic<int32_t> step{0};
+             std::thread borrower([&] {
+                 SelectRandomStream(RandomStream::Main);
+                 RuntimeRand();
+                 step = 1;
+                 while (step.load() != 2) {
+                     std::this_thread::yield();
+                 }
+             });
+             while (step.load() != 1) {
+                 std::this_thread::yield();
+             }
+             RuntimeRand();
+             step = 2;
+             borrower.join();
+         },
+         "while another thread draws from it"},
+        {"a worker on its own stream",
+         [] {
+             std::thread([] {
+                 SelectRandomStream(RandomStream::Planner);
+                 RuntimeRand();
+             }).join();
+         },
+         nullptr},
+        {"the main stream after its borrower ended",
+         [] {
+             std::thread([] {
+                 SelectRandomStream(RandomStream::Main);
+                 RuntimeRand();
+             }).join();
+             RuntimeRand();
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        SeedRuntimeRandom(5);
+        c.draw();
+        const std::string text = log.Text();
+        if (c.logged != nullptr) {
+            EXPECT_NE(text.find(c.logged), std::string::npos) << c.what << ": " << text;
+        } else {
+            EXPECT_EQ(text.find("Random draw"), std::string::npos) << c.what << ": " << text;
+        }
+    }
+    // Made all the same, from the main stream.
+    SeedRuntimeRandom(9);
+    int32_t fromNewThread = 0;
+    std::thread([&] { fromNewThread = RuntimeRand(); }).join();
+    EXPECT_EQ(fromNewThread, RuntimeRandom(9).Next());
 }
 
 TEST(RuntimeRandom, ScopedStreamRestoresTheSelection) {
