@@ -144,6 +144,11 @@ public:
     void StartComputerPlayerPass();
     // Effects the workers' passes asked of the interface, handed over on the main thread.
     void DrainWorkerNotices();
+    // Whether the player's phase has begun and its worker passes are still to start, one is under
+    // way, or what the passes asked of the interface still waits to be handed over. The player's
+    // input (the shell holds it) and the player's ship moves wait meanwhile, so that the passes
+    // always plan on the turn as it began, however fast they run.
+    bool WorkerPassesPending() const;
 
     // --- the turn cycle (Turn/TurnCycle.cpp); main thread only
     // The end-of-turn request: 0 when carried out (a phase set), nonzero when refused or postponed.
@@ -1071,6 +1076,8 @@ public:
     // Hand-shake with the worker threads: each worker sets its done flag, the main thread reads it.
     std::atomic<int32_t> cultureDone = 1;
     std::atomic<int32_t> aiDone = 1;
+    // 1 from the start of the player's phase until its worker passes are started (main thread).
+    int32_t workerPassDue = 0;
     int32_t turnFlagA = 1;
     std::atomic<int32_t> threadsRestarted = 0;
     int32_t turnPhase = 0;

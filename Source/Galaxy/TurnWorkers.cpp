@@ -164,6 +164,7 @@ void classGalaxy::StartCulturePass() {
 }
 
 void classGalaxy::StartComputerPlayerPass() {
+    workerPassDue = 0;
     if (aiDone == 0) {
         DebugMessage("ERROR: Thread starting when it shouldn't.");
     }
@@ -182,4 +183,9 @@ void classGalaxy::DrainWorkerNotices() {
     if (workerThreads != nullptr) {
         workerThreads->notices.Drain();
     }
+}
+
+bool classGalaxy::WorkerPassesPending() const {
+    return (turnPhase == 0 && workerPassDue != 0) || aiDone.load() == 0 || cultureDone.load() == 0 ||
+           (workerThreads != nullptr && workerThreads->notices.GetQueuedCount() > 0);
 }

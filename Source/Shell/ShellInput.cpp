@@ -3,6 +3,8 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ShellState.h"
 #include "Shell/Shutdown.h"
@@ -51,7 +53,23 @@ void SetActive(int32_t active) {
     Shell().appActive = active;
     SetSoundActive(active);
 }
+
+// The next SDL event to handle: while the player's input is held only the window's own events
+// (quit, close, focus, the end of a movie), the input staying queued in its order.
+bool TakeNextEvent(SDL_Event& event) {
+    if (!IsPlayerInputHeld()) {
+        return SDL_PollEvent(&event) != 0;
+    }
+    SDL_PumpEvents();
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) > 0 ||
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_LASTEVENT) > 0;
+}
 } // namespace
+
+bool IsPlayerInputHeld() {
+    const classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr && IsGameInProgress() && galaxy->WorkerPassesPending();
+}
 
 void PostShellMessage(const ShellMessage& message) {
     std::lock_guard<std::mutex> guard(g_messageLock);
@@ -91,7 +109,7 @@ int32_t HandleNextMessage() {
         return 1;
     }
     SDL_Event event;
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || SDL_PollEvent(&event) == 0) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || !TakeNextEvent(event)) {
         return 0;
     }
     HandleShellEvent(event);

@@ -70,6 +70,7 @@ void classGalaxy::ClearGalaxySettings() {
     endMode = 0;
     cultureDone = 1;
     aiDone = 1;
+    workerPassDue = 0;
     movingCivilization = -1;
     endTurnRequested = 0;
     turnHoldingShipId = -1;

@@ -27,6 +27,8 @@ int32_t classGalaxy::SetTurnPhase(int32_t phase) {
     if (phase == 0) {
         handMovedThisTurn = 0;
         autoTurnActive = 0;
+        // The phase's process starts the workers' passes at its end.
+        workerPassDue = 1;
     }
     GameProcesses().AttachTurnPhase(phase);
     return 0;
@@ -98,7 +100,10 @@ int32_t classGalaxy::PrepareMoveQueue() {
 }
 
 void classGalaxy::ServiceWorkerRequests() {
-    {
+    // What the passes asked of the interface is handed over once both are done, all in one frame:
+    // the player's input, which the shell holds while a pass runs, then meets the same interface
+    // (the same popups queued, the same map) however fast the passes ran.
+    if (turn::BothWorkersDone(*this)) {
         ScopedTurnTiming timing(TurnTimingKind::Notices);
         DrainWorkerNotices();
     }
@@ -127,6 +132,14 @@ int32_t classGalaxy::UpdateTurn(float frameTime) {
         return 0;
     }
     switch (turnPhase) {
+    case 0:
+        // The player's ships go on with their orders once the computer players have planned the
+        // turn as it began (they read those ships): the moves then come out the same however long
+        // the planning took.
+        if (WorkerPassesPending()) {
+            return 0;
+        }
+        break;
     case 1:
         SetTurnPhase(2);
         return 0;
