@@ -236,15 +236,6 @@ protected:
         return player.StepFrames(1);
     }
 
-    // Waits, between two frames, for the workers' passes under way to end (the watch ends a wait
-    // that never does).
-    static void WaitForWorkerPasses() {
-        const classGalaxy* galaxy = GameView::Galaxy();
-        while (galaxy != nullptr && (galaxy->aiDone.load() == 0 || galaxy->cultureDone.load() == 0)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
     // A save or load under way, or a turn phase's step not yet run (the player turn's beginning
     // queues the autosave: until it has run, the autosave on disk is the one before).
     static bool PendingSaveOrLoad() {
@@ -440,6 +431,7 @@ protected:
         }
         const int32_t turn = Turn();
         Did("End Turn on turn " + std::to_string(turn));
+        ScriptedPlayer::WriteDigest();
         if (!player.ClickControl("MainTurnBtn", 1)) {
             return false;
         }
@@ -703,8 +695,6 @@ protected:
     SoakGameRecord quickSave, autosave;
     bool hasQuickSave = false, hasAutosave = false;
     std::filesystem::file_time_type autosaveTime{};
-    // The game's clock, moved on by every frame (ShellTest puts the real clock back).
-    int64_t gameClock = 1'000'000'000;
 
 private:
     std::filesystem::path m_previousFolder;
@@ -722,11 +712,9 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
     // stood at the same frame of the game played before, however fast the machine ran the passes,
     // which a replay needs. (The program's own code runs as it does for a player; only its main
     // thread waits between two frames.)
-    os::testing::SetFakeClock(&gameClock);
+    player.PlayAtFixedPace(kSoakFrameNanoseconds);
     player.SetFrameObserver([this] {
-        WaitForWorkerPasses();
         checks.WatchTheTurn();
-        gameClock += kSoakFrameNanoseconds;
         watch->Beat();
     });
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -784,9 +772,10 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
             Report(failure);
         }
     }
-    // Every control a screen looked for exists, and every text it showed.
+    // Every control a screen looked for exists, and every text it showed; every random draw came from
+    // its own thread's stream.
     const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
-    for (const char* missing : {"Cannot find OBJID", "String Not Found", "Phrase not Found"}) {
+    for (const char* missing : {"Cannot find OBJID", "String Not Found", "Phrase not Found", "Random draw"}) {
         for (size_t at = log.find(missing); at != std::string::npos; at = log.find(missing, at + 1)) {
             const size_t begin = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
             const std::string line = log.substr(begin, log.find('\n', at) - begin);

@@ -240,6 +240,14 @@ TestAccount RankedAccount() {
     return account;
 }
 
+// Where a test's screenshots go: HALVANE_PLAYER_SHOTS names another root than the build's, so that
+// two runs of one test side by side keep their own.
+std::string PlayerShotsFolder() {
+    const char* root = std::getenv("HALVANE_PLAYER_SHOTS");
+    return std::string(root != nullptr && *root != '\0' ? root : HALVANE_SHOTS_DIR) + "/" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 class PlayerTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -261,6 +269,9 @@ protected:
         EXPECT_TRUE(m_cutLayout || log.find("Cannot find OBJID") == std::string::npos)
             << LogLinesWith(log, "Cannot find OBJID");
         EXPECT_EQ(log.find("String Not Found"), std::string::npos) << LogLinesWith(log, "String Not Found");
+        // Every random draw came from its own thread's stream: the game's course depends on the seed
+        // and the player's input, not on the threads' pace.
+        EXPECT_EQ(log.find("Random draw"), std::string::npos) << LogLinesWith(log, "Random draw");
         // A whole install starts without warnings about the earlier games.
         EXPECT_EQ(log.find("was not detected"), std::string::npos) << LogLinesWith(log, "was not detected");
         std::filesystem::current_path(m_previousFolder);
@@ -285,6 +296,8 @@ protected:
         for (std::string& word : words) {
             argv.push_back(word.data());
         }
+        // The same script plays the same game on any machine (ShellTest puts the real clock back).
+        player.PlayAtFixedPace();
         m_started = EnterShell(static_cast<int>(argv.size()), argv.data());
         ASSERT_TRUE(m_started);
     }
@@ -1247,8 +1260,7 @@ protected:
         std::printf("[ player ] autosave on turn %d: %s\n", GetGalaxy()->turn, path.c_str());
     }
 
-    ScriptedPlayer player{HALVANE_SHOTS_DIR "/" +
-                          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    ScriptedPlayer player{PlayerShotsFolder()};
     std::vector<std::string> answered;
     std::vector<Underway> underway;
     int32_t underwayTurn = -1;

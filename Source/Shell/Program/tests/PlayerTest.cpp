@@ -21,6 +21,8 @@
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/TurnWorkers.h"
+#include "Shell/ShellInput.h"
 #include "Graphics/Starbox.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
@@ -76,6 +78,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -87,6 +90,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -558,9 +562,107 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     player.MoveMouse(x, y);
     const uint64_t framesBefore = GetFrameCounters().frames;
     player.PushClickUnstepped(x, y);
-    ASSERT_TRUE(
-        player.StepUntil([turn] { return GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0; }, kTurnFrames));
+    ASSERT_TRUE(player.StepFramesWhilePassesRun(1));
+    EXPECT_TRUE(GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0);
     EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";
+}
+
+// The computer players' planning pass, held on its thread until the test lets it go; the culture
+// pass and the planning itself are the game's own.
+class HeldWorkerPasses : public ITurnWorkerPasses {
+public:
+    explicit HeldWorkerPasses(ITurnWorkerPasses& game) : m_game(game) {}
+    void RunComputerPlayerPass(classGalaxy& galaxy, const CWorkerSignal& stop) override {
+        entered = true;
+        while (held.load() && !stop.StopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        m_game.RunComputerPlayerPass(galaxy, stop);
+    }
+    void RunCultureDefectionPass(classGalaxy& galaxy, const CWorkerSignal& stop) override {
+        m_game.RunCultureDefectionPass(galaxy, stop);
+    }
+    std::atomic<bool> held{true};
+    std::atomic<bool> entered{false};
+
+private:
+    ITurnWorkerPasses& m_game;
+};
+
+// SDL events of the player's (mouse and keys) waiting in the window's queue.
+int32_t QueuedPlayerInput() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE);
+}
+
+// The computer players plan the turn just begun on their thread while the screens go on drawing;
+// what the player does meanwhile waits, in its order, and so do the player's ships that carry
+// orders over from the turn before: the planning sees the turn as it began, however long it takes
+// on a busy machine, and the player's clicks and moves come after it. (Taken as they came, the
+// player's orders and moves met the planning at whatever point the machine's pace put them.)
+TEST_F(PlayerTest, ThePlayersInputAndShipsWaitForTheComputerPlayersPlanning) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    SentShip sent;
+    ASSERT_NO_FATAL_FAILURE(SendAShip(&sent));
+    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+    classStarShip* ship = PlayerShipWithId(sent.id);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(ship->HasOrders() && !StandsOn(*ship, sent.column, sent.row))
+        << "the ship sent should still be under way: " << DescribeShip(*ship);
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+
+    classGalaxy* galaxy = GetGalaxy();
+    ITurnWorkerPasses* game = galaxy->workerPasses;
+    ASSERT_NE(game, nullptr);
+    HeldWorkerPasses passes(*game);
+    galaxy->workerPasses = &passes;
+    // End Turn; the next turn begins and its planning is held.
+    MWin* endTurn = player.FindControl("MainTurnBtn");
+    ASSERT_NE(endTurn, nullptr);
+    const WindowRect& rect = endTurn->GetScreenRect();
+    const int32_t turn = galaxy->turn;
+    player.PushClickUnstepped((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    for (int32_t frames = 0; frames < kTurnFrames && !(galaxy->turn > turn && passes.entered.load()); ++frames) {
+        ASSERT_TRUE(player.StepFramesWhilePassesRun(1));
+        if (GetPopupManager()->IsShowing() && galaxy->turn == turn) {
+            ASSERT_TRUE(player.AnswerPopup());
+        }
+    }
+    ASSERT_TRUE(galaxy->turn > turn && passes.entered.load()) << "the next turn's planning never began";
+    const Vec3 where = ship->GetPosition();
+    const int32_t moves = ship->nMovesLeft;
+    // A click on End Turn while the planning runs: it waits in the window's queue.
+    player.PushClickUnstepped((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const int32_t queued = QueuedPlayerInput();
+    EXPECT_GE(queued, 2);
+    ASSERT_TRUE(player.StepFramesWhilePassesRun(60));
+    player.Shot("planning-held");
+    EXPECT_TRUE(IsPlayerInputHeld());
+    EXPECT_EQ(QueuedPlayerInput(), queued) << "the player's input was taken while the computer players planned";
+    EXPECT_EQ(galaxy->turnPhase, 0);
+    EXPECT_EQ(galaxy->endTurnRequested, 0) << "End Turn was taken while the computer players planned";
+    EXPECT_TRUE(ship->GetPosition().x == where.x && ship->GetPosition().y == where.y && ship->nMovesLeft == moves)
+        << "the ship moved on while the computer players planned: " << DescribeShip(*ship);
+    // The planning let go: the input is taken in its order and the ship goes on.
+    passes.held = false;
+    ASSERT_TRUE(player.StepFrames(1));
+    EXPECT_FALSE(IsPlayerInputHeld());
+    ASSERT_TRUE(player.StepFrames(2));
+    EXPECT_EQ(QueuedPlayerInput(), 0) << "the held input was never taken";
+    galaxy->workerPasses = game;
+    ASSERT_TRUE(player.StepUntil(
+        [&] {
+            player.AnswerPopups(0, 1, &answered);
+            classStarShip* now = PlayerShipWithId(sent.id);
+            return now == nullptr || now->GetPosition().x != where.x || now->GetPosition().y != where.y;
+        },
+        kTurnFrames))
+        << "the ship did not go on once the planning was done";
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens

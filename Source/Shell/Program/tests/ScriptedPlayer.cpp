@@ -7,13 +7,16 @@
 #include "Galaxy/XRObject.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
+#include "Platform/Os/Clock.h"
 #include "Rendra/Camera.h"
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/ShellInput.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Turn/TurnDigest.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/EventRouting.h"
@@ -24,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -157,14 +163,58 @@ ScriptedPlayer::ScriptedPlayer(std::string shotsFolder) : m_shots(std::move(shot
     std::filesystem::create_directories(m_shots);
 }
 
+void ScriptedPlayer::PlayAtFixedPace(int64_t frameNanoseconds) {
+    m_frameNanoseconds = frameNanoseconds;
+    os::testing::SetFakeClock(frameNanoseconds > 0 ? &m_clock : nullptr);
+}
+
+bool ScriptedPlayer::StepFrame(bool waitForPasses) {
+    if (!RunLoopPass()) {
+        ADD_FAILURE() << "the program's loop ended";
+        return false;
+    }
+    if (m_frameNanoseconds > 0 && waitForPasses) {
+        // A pass of the workers under way ends before the next frame, and the clock moves one
+        // frame's step: what the frames show then stands where it stood at the same frame of the
+        // same game played before, however fast the machine ran.
+        const auto start = std::chrono::steady_clock::now();
+        const classGalaxy* galaxy = GetGalaxy();
+        while (galaxy != nullptr && (galaxy->aiDone.load() == 0 || galaxy->cultureDone.load() == 0)) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(kMostPassSeconds)) {
+                ADD_FAILURE() << "the workers' pass did not end within " << kMostPassSeconds << " seconds";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    m_clock += m_frameNanoseconds;
+    if (m_frameObserver) {
+        m_frameObserver();
+    }
+    return true;
+}
+
 bool ScriptedPlayer::StepFrames(int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) {
-        if (!RunLoopPass()) {
-            ADD_FAILURE() << "the program's loop ended";
+        if (!StepFrame()) {
             return false;
         }
-        if (m_frameObserver) {
-            m_frameObserver();
+    }
+    // While the game holds the player's input (the computer players plan the turn just begun) the
+    // hands wait with it, as a player sees the game take no clicks: what they look at next and act
+    // on comes after the passes.
+    while (IsPlayerInputHeld()) {
+        if (!StepFrame()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptedPlayer::StepFramesWhilePassesRun(int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+        if (!StepFrame(false)) {
+            return false;
         }
     }
     return true;
@@ -699,6 +749,7 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
         ADD_FAILURE() << "the popups of turn " << turn << " were not all answered within " << maxFrames << " frames";
         return -1;
     }
+    WriteDigest();
     if (!ClickControl("MainTurnBtn")) {
         return -1;
     }
@@ -734,6 +785,27 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
         AnswerPopups(kQuietFramesAfterTurn, maxFrames, answered);
     }
     return static_cast<int32_t>(GetFrameCounters().frames - start);
+}
+
+void ScriptedPlayer::WriteDigest() {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !IsGameInProgress()) {
+        return;
+    }
+    const std::string line = MakeTurnDigest(*galaxy).Line();
+    std::printf("[ digest ] %s\n", line.c_str());
+    std::fflush(stdout);
+    // HALVANE_DIGEST_FILE collects the digests of a run, every ship and planet below each with
+    // HALVANE_DIGEST_OBJECTS=1, for comparing two runs turn by turn.
+    if (const char* path = std::getenv("HALVANE_DIGEST_FILE"); path != nullptr && *path != '\0') {
+        if (FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s\n", line.c_str());
+            if (const char* objects = std::getenv("HALVANE_DIGEST_OBJECTS"); objects != nullptr && *objects == '1') {
+                std::fputs(DescribeTurnDigestObjects(*galaxy).c_str(), file);
+            }
+            std::fclose(file);
+        }
+    }
 }
 
 classCivilization* ScriptedPlayer::PlayerCivilization() {

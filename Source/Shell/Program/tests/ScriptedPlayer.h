@@ -36,9 +36,22 @@ public:
     // Screenshots go to shotsFolder as "NN-step.png", numbered in order.
     explicit ScriptedPlayer(std::string shotsFolder);
 
+    // Seconds a pass of the workers may take before a fixed-pace frame gives up waiting for it.
+    static constexpr int32_t kMostPassSeconds = 600;
+    // A frame's step of the game's clock at the pace the tests play at (30 frames a second).
+    static constexpr int64_t kFrameNanoseconds = 1'000'000'000 / 30;
+
     // --- time
-    // Passes of the program's loop (its messages, then a frame). False once the loop has ended.
+    // The game's clocks move a fixed step a frame (0: the real clock again), and a pass of the
+    // workers under way ends before the next frame begins: the same script then plays the same
+    // game, frame for frame, on any machine and under any load.
+    void PlayAtFixedPace(int64_t frameNanoseconds = kFrameNanoseconds);
+    // Passes of the program's loop (its messages, then a frame); then more while the game holds the
+    // player's input. False once the loop has ended.
     bool StepFrames(int32_t frames);
+    // Passes of the loop that neither wait for the workers' passes nor for the game to take the
+    // player's input again: for watching what the game does while a pass runs.
+    bool StepFramesWhilePassesRun(int32_t frames);
     // Steps until done() holds, at most maxFrames; answers whether it held.
     bool StepUntil(const std::function<bool()>& done, int32_t maxFrames);
     // Called after each pass of the loop (the soak's watch counts the frames); empty for none.
@@ -135,6 +148,9 @@ public:
     // Skip is pressed for it. A game that ends within the turn stops it there, its summary left
     // showing. Answers the frames it took, or -1 (and a failure) after maxFrames.
     int32_t EndTurn(int32_t maxFrames, std::vector<std::string>* answered = nullptr);
+    // Writes the model's digest ("[ digest ] turn N ...") to the output, and to the file
+    // HALVANE_DIGEST_FILE names; End Turn writes it before each press.
+    static void WriteDigest();
     // How often End Turn has pressed Skip for a waiting ship.
     int32_t SkipsPressed() const { return m_skips; }
 
@@ -164,4 +180,9 @@ private:
     // first closing opens is closed once they are answered.
     bool m_colonyScreenToClose = false;
     std::function<void()> m_frameObserver;
+    int64_t m_frameNanoseconds = 0;
+    // The game's clock at the fixed pace.
+    int64_t m_clock = 1'000'000'000;
+
+    bool StepFrame(bool waitForPasses = true);
 };
