@@ -4,6 +4,7 @@
 #include "Battles/BattleHooks.h"
 #include "Battles/BattlePresentation.h"
 #include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/TerrorStarAttack.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
@@ -15,6 +16,8 @@
 #include "Shell/ShellState.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+
+#include <new>
 
 namespace {
 // The map view's notices of a ship that moved, and of a battle at a planet beginning and ending.
@@ -234,8 +237,18 @@ void UITerrorStarAttack(classStarShip* terrorStar, classStar* target) {
         return;
     }
     g_bPreventMoveShip = 1;
-    // The strike's start process waits for the map camera at the terror star; it is built with the
-    // strike's own processes in the map view's scene, so the strike begins here.
+    // With "ViewAttacks" the map camera first goes to the terror star; the strike begins when it is
+    // there (or after two seconds). Otherwise, or when the wait cannot be made, it begins at once.
+    if (StarterGameOption("ViewAttacks", 1) != 0) {
+        const Vec3& at = terrorStar->GetPosition();
+        ProcessPtr start(new (std::nothrow) CStartTerrorStarAttackProcess(
+            at.x, at.y, target, terrorStar,
+            [](classStar* star, classStarShip* ship) { UIBeginTerrorStarAttack(ship, star); }));
+        if (start) {
+            GameProcessManager().Attach(start);
+            return;
+        }
+    }
     UIBeginTerrorStarAttack(terrorStar, target);
 }
 

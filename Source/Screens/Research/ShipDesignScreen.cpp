@@ -780,7 +780,7 @@ void CShipDesignScreen::Ask(CMessageData* prompt, const char* key) {
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
-void CShipDesignScreen::AskToOverwrite(const classShipTypes* design, const classShipTypes* shipTemplate,
+void CShipDesignScreen::AskToOverwrite(classShipTypes* design, const classShipTypes* shipTemplate,
                                        const std::string& typed, bool alsoTemplate) {
     // The question names what is replaced: the design, the template, or both.
     const char* templateName = shipTemplate != nullptr ? shipTemplate->GetDisplayName() : "";
@@ -791,7 +791,19 @@ void CShipDesignScreen::AskToOverwrite(const classShipTypes* design, const class
                                  ? CatalogueText("Dialog", key, typed.c_str(), templateName)
                              : design != nullptr ? CatalogueText("Dialog", key, typed.c_str())
                                                  : CatalogueText("Dialog", key, templateName);
-    auto* prompt = new COverwriteShipDesignPrompt([this, alsoTemplate] { SaveDesign(true, alsoTemplate); });
+    // Overwriting a design while editing one: the player's ships of the overwritten design are then
+    // offered the refit to the new one on the upgrade screen.
+    const bool editing = m_opened;
+    auto overwrite = [this, alsoTemplate, editing, design] {
+        if (SaveDesign(true, alsoTemplate) != SaveResult::Saved || !editing || design == nullptr) {
+            return;
+        }
+        const classCivilization* player = GameView::Civ(GameView::PlayerSlot());
+        if (player != nullptr && m_lastSaved != nullptr && player->CountShipsOfDesign(design->designId, 0) > 0) {
+            OpenShipUpgradeScreenForDesign(design, m_lastSaved);
+        }
+    };
+    auto* prompt = new COverwriteShipDesignPrompt(overwrite);
     m_lastPrompt = key;
     prompt->SetText(text.c_str());
     prompt->yesNo = 1;
@@ -1459,6 +1471,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
         return SaveResult::NoDesign;
     }
     ShowSavedDesign(m_view, *civ, *design, false);
+    m_lastSaved = design;
     m_replaced = nullptr;
     m_modified = false;
     ResetToNewDesign();

@@ -180,7 +180,7 @@ private:
     void ShowNeeded(CComponentEntryWnd* entry);
     void Prompt(const char* key);
     // The question whether the player's own design, template or both of that name are replaced.
-    void AskToOverwrite(const classShipTypes* design, const classShipTypes* shipTemplate, const std::string& typed,
+    void AskToOverwrite(classShipTypes* design, const classShipTypes* shipTemplate, const std::string& typed,
                         bool alsoTemplate);
     // Queues a question with the text of the key (yes/no unless it has an entry field).
     void Ask(CMessageData* prompt, const char* key);
@@ -195,6 +195,8 @@ private:
     CCustomListBox* m_slots = nullptr;
     CShipDesignWindow* m_view = nullptr;
     classShipTypes* m_replaced = nullptr;
+    // The design the last save added to the galaxy.
+    classShipTypes* m_lastSaved = nullptr;
     bool m_opened = false;
     bool m_autoSelect = false;
     // A drag the screen took (from its list, or a part picked up in the view) until its drop.

@@ -1,18 +1,24 @@
 // The shell's battle commands with the galaxy map view shown: a battle whose camera is not sent to it
 // ("ViewAttacks" off) is still drawn on the map, the ships turning to face each other first, and it
-// ends as the same battle settled at once ends.
+// ends as the same battle settled at once ends; a terror star's strike watched from the map begins once
+// the camera has come to the terror star.
 #include "MapViewTestSupport.h"
 
+#include "Battles/Scenes/TerrorStarAttack.h"
 #include "Battles/TurnProcesses.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/Process.h"
+#include "Galaxy/Star.h"
 #include "Shell/BattleStarters.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "TestSupport/BattleTestSupport.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +72,63 @@ TEST_F(BattleStartersMapTest, WithoutTheCameraWaitTheBattleIsStillDrawnOnTheMapA
     EXPECT_EQ(defender->GetFacing(), defenderGoal);
     EXPECT_TRUE(defender->IsDestroyed());
     EXPECT_FALSE(attacker->IsDestroyed());
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+TEST_F(BattleStartersMapTest, ATerrorStarStrikeWatchedOnTheMapBeginsWhenTheCameraHasComeToTheTerrorStar) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    hooks.Preferences().SetInt("GameOptions", "BattleType", 1);
+    hooks.Preferences().SetInt("GameOptions", "ViewAttacks", 1);
+    hooks.Preferences().SetInt("GameOptions", "ShowShipBattles", 1);
+    ShellPopupHooks popups;
+    ModelServices services = Services();
+    services.popups = &popups;
+    ScopedModelServices withShellPopups(services);
+
+    classStar* star = AddStar(0, 5, 2);
+    star->SetActive(1);
+    Attach(star, "Star0");
+    classStarShip* terrorStar = AddShip(0, 7, 2, 3);
+    terrorStar->nAbilities |= kShipAbilityStarbase;
+    terrorStar->pStarbase = std::make_unique<classStarbase>(0);
+    terrorStar->pStarbase->nType = kStarbaseTerrorStar;
+    terrorStar->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+    terrorStar->nTotalMoves = 2;
+    terrorStar->nMovesLeft = 2;
+    terrorStar->AddToList(galaxy->shipList);
+    // The test frees its own ships: off the galaxy's list again however the test ends.
+    struct OffTheList {
+        classGalaxy& galaxy;
+        classStarShip* ship;
+        ~OffTheList() { ship->RemoveFromList(galaxy.shipList); }
+    } offTheList{*galaxy, terrorStar};
+    // What the presentation asks of the map camera.
+    struct CameraRecorder : ShellBattleHooks {
+        std::vector<std::pair<float, float>> scrolls;
+        void ScrollMapToPoint(float x, float y) override {
+            scrolls.emplace_back(x, y);
+            ShellBattleHooks::ScrollMapToPoint(x, y);
+        }
+    } camera;
+    BattleHooksScope withCamera(&camera);
+
+    // The human player's terror star strikes the star (the model's step, with the map shown).
+    terrorStar->StartTerrorStarStrike(star);
+    CProcessManager& manager = GameProcessManager();
+    std::vector<ProcessPtr> waits;
+    manager.GetProcessesOfType(kStartTerrorStarAttackProcessType, waits, false, 0);
+    ASSERT_EQ(waits.size(), 1u) << "the strike waits for the camera first";
+    EXPECT_EQ(g_bPreventMoveShip, 1);
+    manager.UpdateProcesses(20);
+    ASSERT_FALSE(camera.scrolls.empty());
+    EXPECT_FLOAT_EQ(camera.scrolls.front().first, terrorStar->GetPosition().x)
+        << "the camera is sent to the terror star";
+    EXPECT_FLOAT_EQ(camera.scrolls.front().second, terrorStar->GetPosition().y);
+    EXPECT_FALSE(star->IsDestroyed()) << "nothing is struck before the camera is there";
+
+    RunProcessesWithView(40000);
+    EXPECT_FALSE(manager.HasProcesses()) << "the strike ended";
+    EXPECT_TRUE(star->IsDestroyed());
     EXPECT_EQ(g_bPreventMoveShip, 0);
 }
 

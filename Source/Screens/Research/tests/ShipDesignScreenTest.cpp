@@ -26,11 +26,14 @@
 #include "Saves/SaveGameManager.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipDesignPrompts.h"
+#include "Screens/Research/UpgradeShipWnd.h"
 #include "Shell/InvalidateNotices.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/DialWin.h"
@@ -240,6 +243,79 @@ TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeRepla
     EXPECT_NE(revised, saved);
     EXPECT_EQ(revised->revision, 1);
     EXPECT_EQ(saved->hidden, 1) << "the old one, of the same shown name, is obsolete";
+}
+
+// The design opened for editing saved again under its name, through the save button, the description
+// and the overwrite question answered on the message box: the player's ships of the overwritten
+// design are offered the refit to the new one on the upgrade screen.
+TEST_F(ShipDesignScreenTest, OverwritingTheOpenedDesignOffersItsShipsTheRefitToTheNewOne) {
+    ASSERT_FALSE(HullWithWeapon().empty());
+    Name("Test Lancer");
+    ASSERT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::Saved);
+    classGalaxy& galaxy = game->Galaxy();
+    classShipTypes* old = galaxy.FindShipType("TestLancer", 0, 0);
+    ASSERT_NE(old, nullptr);
+    classStarShip* ship = galaxy.CreateShip(old, 0, nullptr);
+    ASSERT_NE(ship, nullptr);
+    ship->SetActive(1);
+
+    std::unique_ptr<CUpgradeShipWnd> upgrade;
+    ASSERT_NO_FATAL_FAILURE(MakeOnDesktop(upgrade));
+    upgrade->Hide(1);
+    ASSERT_TRUE(SetCreatedScreen("CUpgradeShipWnd", upgrade.get()));
+    CMessageBoxWnd box(GetDesktopWindow());
+    box.Hide(1);
+    box.Create();
+    box.SetPopup(1);
+    ASSERT_EQ(box.CreateSprite(device.Get()), gfx::kOk);
+    ASSERT_TRUE(SetCreatedScreen("CMessageBoxWnd", &box));
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupManager& popups = *Shell().popups;
+    auto shown = [](MWin* window) { return window != nullptr && window->IsHiddenInTree() == 0; };
+    // The box takes an answer on one frame and shows the next question on the following one.
+    auto frames = [&popups] {
+        popups.Update();
+        popups.Update();
+    };
+
+    screen->OpenDesign(old);
+    ASSERT_TRUE(screen->IsOpened());
+    Click("SDesign_Button_Save");
+    frames();
+    ASSERT_TRUE(shown(&box)) << "the description is asked";
+    ASSERT_TRUE(ClickWindow(*box.GetOkButton()));
+    frames();
+    ASSERT_EQ(screen->GetLastPrompt(), "OverwriteShipDesign");
+    ASSERT_TRUE(shown(&box)) << "the overwrite is asked";
+    EXPECT_FALSE(shown(upgrade.get())) << "nothing is offered before the answer";
+    ASSERT_TRUE(ClickWindow(*box.GetCancelButton())) << "Yes";
+    frames();
+
+    classShipTypes* revised = galaxy.FindShipType("TestLancer", 0, 0);
+    ASSERT_NE(revised, nullptr);
+    ASSERT_NE(revised, old) << "the new design is the next revision";
+    EXPECT_TRUE(shown(upgrade.get())) << "the ships of the old design are offered the refit";
+    EXPECT_EQ(upgrade->GetSource(), old);
+    EXPECT_EQ(upgrade->GetTarget(), revised);
+    WriteShot(*GetDesktopWindow(), "ShipDesignOverwriteOffersRefit.png");
+
+    // A design no ship of the player uses, overwritten the same way, offers nothing.
+    upgrade->Hide(1);
+    screen->OpenDesign(revised);
+    Click("SDesign_Button_Save");
+    frames();
+    ASSERT_TRUE(ClickWindow(*box.GetOkButton()));
+    frames();
+    ASSERT_TRUE(ClickWindow(*box.GetCancelButton()));
+    frames();
+    EXPECT_NE(galaxy.FindShipType("TestLancer", 0, 0), revised);
+    EXPECT_FALSE(shown(upgrade.get()));
+
+    Shell().popups.reset();
+    SetCreatedScreen("CMessageBoxWnd", nullptr);
+    SetCreatedScreen("CUpgradeShipWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&box);
+    DropWindow(upgrade);
 }
 
 TEST_F(ShipDesignScreenTest, ADropOnAMarkersPointAddsThePartAndRemovingTakesItOff) {
