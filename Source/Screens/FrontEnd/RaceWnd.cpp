@@ -384,7 +384,8 @@ void CRaceWnd::ShowPoliticalParty(int32_t partyId) {
     }
     std::string bonus;
     galaxy->BuildPartyAbilityText(bonus, party);
-    SetPictureFrame(GetObjId("Race_PolParty_Logo"), party->model[0] != '\0' ? party->model : nullptr);
+    const std::string logo = PoliticalPartyLogoPicture(party);
+    SetPictureFrame(GetObjId("Race_PolParty_Logo"), logo.empty() ? nullptr : logo.c_str());
     SetFieldFormattedText(GetObjId("Race_Political_FText"), (std::string(party->displayName) + "\n" + bonus).c_str());
 }
 

@@ -43,7 +43,9 @@
 #include "Window/CustomListBox.h"
 #include "Window/ImageSelectWnd.h"
 #include "Window/ListBoxWin.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/SpinnerWin.h"
+#include "Window/TexturePainter.h"
 #include "Window/ToolTipWin.h"
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
@@ -833,6 +835,35 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     // The new game gives the player that party.
     EXPECT_EQ(setup->humanParty, unity->id);
     EXPECT_EQ(page.GetPreviewCivilization(kZeriru)->politicalPartyID, unity->id);
+    GetDesktopWindow()->RemoveChild(&page);
+}
+
+// A race's party shows its logo from the government pictures on the race page, the designer's
+// overview and its party page.
+TEST_F(CustomRaceWndTest, ThePartysLogoIsThePictureInTheGovernmentFolder) {
+    Make();
+    designer->Hide(1);
+    StandIn("COpponentWnd");
+    CRaceWnd page(GetDesktopWindow());
+    ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
+    page.Show();
+    GetRaceConfig(3)->SetInt("PoliticalParty", 2);
+    ASSERT_NE(galaxy->FindPoliticalParty(2), nullptr);
+    const std::string expected = std::string("Gfx\\Government\\") + galaxy->FindPoliticalParty(2)->model;
+    ASSERT_FALSE(ResolveResourceFile(expected.c_str()).empty()) << expected << " is one of the shipped pictures";
+    const auto pictureOf = [](classEditFieldWin& window, const char* control) {
+        auto* frame = dynamic_cast<PictureFrameWin*>(window.GetField(window.GetObjId(control)));
+        return frame != nullptr ? frame->GetImageName() : std::string("(no frame)");
+    };
+    ASSERT_TRUE(ClickControl(page, page.FrameId(3)));
+    EXPECT_EQ(pictureOf(page, "Race_PolParty_Logo"), ResolveResourceFile(expected.c_str()));
+    ASSERT_TRUE(ClickControl(page, "Next"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    EXPECT_EQ(pictureOf(*designer->Overview(), "CustomOverView_Political_Logo_PictureFrame"),
+              ResolveResourceFile(expected.c_str()));
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Tab_Political"));
+    EXPECT_EQ(pictureOf(*designer->Political(), "CustomPolitical_Logo_PictureFrame"),
+              ResolveResourceFile(expected.c_str()));
     GetDesktopWindow()->RemoveChild(&page);
 }
 
