@@ -468,10 +468,13 @@ void CRaceWnd::GoNext() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     StorePlayerRace();
     // The designer opens on the chosen race: a standard race by its name; the custom slot on the
-    // race last designed, or a new one when none is remembered.
+    // race last designed, or a new one when none is remembered. Either way it edits the player's
+    // own race, whatever race (an opponent's) it edited last.
     if (PrepareRaceDesigner()) {
         Hide(1);
         if (m_selected == kCustomRaceSlotIndex) {
+            const classCivilization* civ = GetPreviewCivilization(m_selected);
+            BeginRaceDesignerEdit(civ != nullptr ? civ->displayName.c_str() : "", true);
             const std::string last = RacePrefs().GetString("CustomRace", "LastRace", "");
             if (last.empty() || LoadDesignedRace(last.c_str(), false) == 0) {
                 ResetDesignedRace(true);

@@ -867,6 +867,52 @@ TEST_F(CustomRaceWndTest, ThePartysLogoIsThePictureInTheGovernmentFolder) {
     GetDesktopWindow()->RemoveChild(&page);
 }
 
+// After an opponent was designed (the designer then edits opponents' races), the race page's
+// custom race slot opens the designer on the player's own race again: its title says so, and Done
+// gives the race to the player.
+TEST_F(CustomRaceWndTest, TheCustomSlotEditsThePlayersOwnRaceAfterAnOpponentWasDesigned) {
+    Make();
+    designer->Hide(1);
+    setup->humanSlot = 0;
+    setup->slotRaceName[0] = GetRaceConfig(0)->GetString("DisplayName", "");
+    auto opponents = std::make_unique<COpponentWnd>(GetDesktopWindow());
+    SetCreatedScreen("COpponentWnd", opponents.get());
+    ASSERT_EQ(opponents->CreateSprite(device.Get()), gfx::kOk);
+    opponents->Show();
+    ASSERT_TRUE(ClickControl(*opponents, "Avalible_New_Race_Button"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    ASSERT_FALSE(designer->IsPlayerMode());
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Back_Button"));
+    opponents->Hide(1);
+
+    CRaceWnd page(GetDesktopWindow());
+    SetCreatedScreen("CRaceWnd", &page);
+    ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
+    page.Show();
+    ASSERT_TRUE(ClickControl(page, page.FrameId(kCustomRaceSlotIndex)));
+    ASSERT_TRUE(ClickControl(page, "Next"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    EXPECT_TRUE(designer->IsPlayerMode());
+    EXPECT_TRUE(IsEditingPlayerRace());
+    EXPECT_EQ(designer->GetFieldText(designer->Id("CustomRace_Title")),
+              GameString("CustomRaceWnd", "CustomizeRaceTitle"));
+    designer->RenameRace("Tallowmere");
+    designer->SetFieldText(designer->Id("CustomRace_Leader_Value"), "Ilse");
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Done_Button"));
+    classCivilization* preview = page.GetPreviewCivilization(kCustomRaceSlotIndex);
+    EXPECT_EQ(SelectedRaceCivilization(), preview);
+    EXPECT_EQ(preview->displayName, "Tallowmere") << "the player's race takes what was designed";
+    EXPECT_EQ(preview->raceLeader, "Ilse");
+    EXPECT_EQ(setup->humanSlot, kCustomRaceSlotIndex);
+    EXPECT_EQ(setup->slotRaceName[static_cast<size_t>(kCustomRaceSlotIndex)], "Tallowmere");
+    EXPECT_EQ(GameFolders().Preferences().GetString("CustomRace", "LastRace", ""), "Tallowmere");
+    EXPECT_EQ(opponents->IsHiddenInTree(), 0) << "and the opponents page follows";
+    SetCreatedScreen("CRaceWnd", nullptr);
+    SetCreatedScreen("COpponentWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&page);
+    GetDesktopWindow()->RemoveChild(opponents.get());
+}
+
 TEST_F(CustomRaceWndTest, BackReturnsToTheTournamentScreenOrTheMissionBriefing) {
     Make();
     CGameModeInfo mode;
