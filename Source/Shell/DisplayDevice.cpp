@@ -91,6 +91,12 @@ void PlaceWindowedWindow() {
     }
 }
 
+// Full screen presents once per vertical blank; a window presents at once, as the desktop's
+// compositor paces it anyway.
+uint32_t PresentIntervalFor(int32_t fullScreen) {
+    return fullScreen != 0 ? 1u : 0u;
+}
+
 void ChooseMultisample() {
     ShellState& shell = Shell();
     shell.maxMultisampleType = DeviceMaxMultisample();
@@ -214,6 +220,7 @@ gfx::Result CreateD3DDevice() {
         params.backBufferWidth = static_cast<uint32_t>(shell.gameWidth);
         params.backBufferHeight = static_cast<uint32_t>(shell.gameHeight);
         params.windowed = shell.fullScreen == 0;
+        params.presentInterval = PresentIntervalFor(shell.fullScreen);
         shell.backBuffer = nullptr;
         if (shell.device->Reset(params) != gfx::kOk) {
             DebugMessage("Could not reset the render device to %ld x %ld.", static_cast<long>(shell.gameWidth),
@@ -229,6 +236,7 @@ gfx::Result CreateD3DDevice() {
     params.present.backBufferWidth = static_cast<uint32_t>(shell.gameWidth);
     params.present.backBufferHeight = static_cast<uint32_t>(shell.gameHeight);
     params.present.windowed = shell.fullScreen == 0;
+    params.present.presentInterval = PresentIntervalFor(shell.fullScreen);
     params.present.backBufferFormat = gfx::Format::X8R8G8B8;
     params.caption = GetWindowTitle();
     DebugMessage("Attempting to create D3DDevice at resolution %ld x %ld, Windowed: %lu",
@@ -265,7 +273,8 @@ gfx::Result CreateD3DDevice() {
     DebugMessage("Game Resolution: %ld x %ld", static_cast<long>(shell.gameWidth), static_cast<long>(shell.gameHeight));
     DebugMessage(shell.fullScreen == 0 ? "Running in windowed mode." : "Running fullscreen.");
     DebugMessage("HAL (hw vp): %.200s", device->Renderer().c_str());
-    DebugMessage("D3DPRESENT_INTERVAL_IMMEDIATE");
+    DebugMessage(shell.presentParams.presentInterval != 0 ? "D3DPRESENT_INTERVAL_DEFAULT"
+                                                          : "D3DPRESENT_INTERVAL_IMMEDIATE");
     DebugMessage("Bit Depth: 32 bit.");
     if (shell.input == nullptr) {
         shell.input = std::make_unique<InputTranslator>(GetDesktopWindow());
