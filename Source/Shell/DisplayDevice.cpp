@@ -7,6 +7,8 @@
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/GlContext.h"
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/ImageCodec.h"
+#include "Platform/Gfx/TextureIO.h"
 #include "Shell/DeviceReport.h"
 #include "Shell/StartupChecks.h"
 #include "Shell/FrameDriver.h"
@@ -266,6 +268,7 @@ gfx::Result CreateD3DDevice() {
     shell.multisampleQuality = static_cast<int32_t>(device->GetPresentParams().multisampleQuality);
     shell.device = gfx::Ref<gfx::Device>::Adopt(device);
     shell.window = device->Window();
+    shell.programIcon = SetProgramIcon(shell.window, kProgramIconPicture);
     shell.presentParams = device->GetPresentParams();
     shell.deviceWidth = shell.gameWidth;
     shell.deviceHeight = shell.gameHeight;
@@ -347,6 +350,29 @@ void CreateAnimatedCursor() {
     if (shell.input && shell.switches.softwareCursor != 0) {
         shell.input->SetAnimatedCursor(shell.animatedCursor.get());
     }
+}
+
+bool SetProgramIcon(SDL_Window* window, const char* picture) {
+    std::vector<uint8_t> bytes;
+    gfx::DecodedImage image;
+    if (window == nullptr || picture == nullptr || gfx::Failed(gfx::ReadFileBytes(picture, &bytes)) ||
+        gfx::Failed(gfx::DecodeImage(bytes.data(), bytes.size(), &image)) || image.levels.empty() ||
+        image.levels[0].pixels.empty()) {
+        DebugMessage("The program's icon %s cannot be read: the window goes without it.",
+                     picture != nullptr ? picture : "");
+        return false;
+    }
+    gfx::ArgbImage& icon = image.levels[0];
+    // The pixels are 32-bit ARGB words, as SDL's ARGB8888 format packs them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+        static_cast<int>(icon.width * sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void OnDeviceLost() {

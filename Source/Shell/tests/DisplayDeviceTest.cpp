@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -113,6 +114,20 @@ TEST_F(ShellTest, FullScreenWaitsForTheVerticalBlankAndAWindowDoesNot) {
         EXPECT_EQ(windowed, 0);
         EXPECT_EQ(fullScreen, 1);
     }
+}
+
+// The window carries the program's icon, the install folder's picture; a picture that cannot be
+// read leaves the window without one (and the game goes on).
+TEST_F(ShellTest, TheWindowCarriesTheProgramsIcon) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    ASSERT_EQ(SetDisplayMode(0, 320, 240), 0);
+    ASSERT_NE(Shell().window, nullptr);
+    EXPECT_TRUE(Shell().programIcon);
+    EXPECT_FALSE(SetProgramIcon(Shell().window, "Gfx\\NoSuchIcon.png"));
+    EXPECT_NE(m_log.Text().find("NoSuchIcon.png cannot be read"), std::string::npos);
+    std::filesystem::current_path(previous);
 }
 
 // Without a colour cursor of its own (no screen), the game leaves its drawn cursor for the system
