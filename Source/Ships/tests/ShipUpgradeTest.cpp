@@ -175,7 +175,9 @@ TEST_F(DesignRefitTest, OnlyShipsFreeToRefitAreRefittedAndOnlyTheyArePaidFor) {
     ASSERT_NE(owner->GetLeases(), nullptr);
     const auto* booked = static_cast<const classLease*>(owner->GetLeases());
     EXPECT_EQ(booked->paymentPerTurn, 2 * one.paymentPerTurn);
-    EXPECT_EQ(booked->itemName, "New Frigate");
+    std::string picture;
+    target->GetThumbnailPath("", owner->raceID, picture);
+    EXPECT_EQ(booked->itemName, picture) << "named by the refitted design's picture";
 
     EXPECT_EQ(owner->OrderShipRefits(nullptr, source, target, 2), 0) << "nothing left to refit";
     EXPECT_EQ(owner->treasury, 100000 - 2 * one.initialCost) << "and nothing charged";
