@@ -500,11 +500,12 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
         if (placed) {
             planet->SetStarId(star->GetId());
         }
+        // Named by the map (its display name, else its own name), else after its star with the
+        // roman numeral of its place, as every generated planet is.
         std::string name = entry.customName && !entry.displayName.empty() ? entry.displayName : entry.name;
-        if (!entry.customName && placed) {
-            name =
-                FormatText("%s %d", star->GetBaseName().empty() ? star->GetName().c_str() : star->GetBaseName().c_str(),
-                           place + 1);
+        if (placed && (!entry.customName || name.empty())) {
+            const std::string starName = star->GetBaseName().empty() ? star->GetName() : star->GetBaseName();
+            name = starName + " " + FormatRomanNumeral(place + 1);
         }
         planet->SetNameAndBase(name);
         // A planet the map gives no influence gets a little of its own; the planet types carry no

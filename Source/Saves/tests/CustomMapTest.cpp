@@ -173,6 +173,36 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
     EXPECT_EQ(galaxy->mapGivesKeshVarinPlanets, 1);
 }
 
+// A planet the map does not name is named after its star with its place as a roman numeral, as
+// every generated planet is; one the map names keeps its display name, else its own name.
+TEST_F(CustomMapTest, UnnamedPlanetsTakeTheirStarsNameAndTheRomanNumeralOfTheirPlace) {
+    const struct {
+        const char* element;
+        const char* expected;
+    } planets[] = {
+        {"<Planet Name=\"A\"><X>5</X><Y>5</Y><Star>Orun</Star></Planet>", "Orun I"},
+        {"<Planet Name=\"B\"><X>6</X><Y>5</Y><Star>Orun</Star><CustomName>0</CustomName></Planet>", "Orun II"},
+        {"<Planet Name=\"C\"><X>7</X><Y>5</Y><Star>Orun</Star><CustomName>1</CustomName>"
+         "<DisplayName>Cradle</DisplayName></Planet>",
+         "Cradle"},
+        {"<Planet Name=\"Dusk\"><X>8</X><Y>5</Y><Star>Orun</Star><CustomName>1</CustomName></Planet>", "Dusk"},
+        {"<Planet Name=\"E\"><X>9</X><Y>5</Y><Star>Orun</Star></Planet>", "Orun V"},
+    };
+    std::string body = "<Info><Size>0</Size><Stars>1</Stars><Planets>5</Planets></Info>"
+                       "<Star Name=\"Orun\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>";
+    for (const auto& planet : planets) {
+        body += planet.element;
+    }
+    const std::string path = MapFile(body);
+    ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
+    ASSERT_TRUE(LoadCustomMapPlanets(*galaxy, path));
+    ASSERT_EQ(galaxy->planetCount, 5);
+    ASSERT_EQ(galaxy->stars[0]->GetName(), "Orun");
+    for (size_t i = 0; i < std::size(planets); ++i) {
+        EXPECT_EQ(galaxy->planets[i]->GetName(), planets[i].expected) << i;
+    }
+}
+
 TEST_F(CustomMapTest, CrystalsAndAsteroidFields) {
     const std::string path = MapFile(
         "<Info><Size>0</Size><Stars>1</Stars><AsteroidFields>2</AsteroidFields><AscensionCrystals>2</"
