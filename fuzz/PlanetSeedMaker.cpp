@@ -125,7 +125,7 @@ void Colonies(fuzz::PlanetImagesWorld& world) {
 
 void PlanetTypes() {
     std::vector<PlanetTypeRecord> records(2);
-    CopyTextField(records[0].name, "Terran");
+    CopyTextField(records[0].name, "Zeriru");
     CopyTextField(records[1].text4, "fourth");
     MemBuffer buffer = NewBuffer();
     SavePlanetTypesSection(buffer, records);

@@ -312,7 +312,8 @@ void TextSeeds(const fs::path& content) {
           "\r\n\r\n[Sound]\r\nVolume=\"0.75\"\r\n"
           "loose line\r\n[video]\r\nGamma=-12\r\n");
     Write("ini_profile", "races.ini",
-          "[Terran]\nName=Human\nShips=12\n=orphan\njunk line\n; comment\n[Zorn]\n\n[Keth]\nName='Keth'\n");
+          "[Zazazidu]\nName=Zoduru Zazazidu\nShips=12\n=orphan\njunk line\n; comment\n[Dividez]\n\n[Vodo]\n"
+          "Name='Vodo'\n");
     Copy("string_table", content / "Data/English/AI.str");
     Copy("string_table", content / "Data/English/Planets.str");
     // The last six bytes are the generator's seed, the options and a delimiter.

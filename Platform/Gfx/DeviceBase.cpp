@@ -223,7 +223,11 @@ Result DeviceBase::Reset(const PresentParams& params) {
     }
     FlushPendingDraws();
     BeforeReset();
-    return InitialiseTargets(params, m_hub);
+    const Result result = InitialiseTargets(params, m_hub);
+    if (Succeeded(result)) {
+        AfterReset(params);
+    }
+    return result;
 }
 
 void DeviceBase::FillCaps(DeviceCaps& caps) const {

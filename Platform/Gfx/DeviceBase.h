@@ -180,6 +180,8 @@ protected:
     virtual Result DoReadFront(std::vector<uint32_t>& pixels) = 0;
     // Lets the device release what it holds for the old targets before a reset replaces them.
     virtual void BeforeReset() {}
+    // Lets the device take the reset's presentation settings (the wait for the vertical blank).
+    virtual void AfterReset(const PresentParams&) {}
     virtual void FillCaps(DeviceCaps& caps) const;
 
     // The area a clear covers: the viewport, intersected with each rectangle when rectangles are given.

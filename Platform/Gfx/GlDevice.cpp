@@ -426,6 +426,12 @@ void GlDevice::BeforeReset() {
     m_attachedColor = m_attachedDepth = 0;
 }
 
+void GlDevice::AfterReset(const PresentParams& params) {
+    // A change between windowed and full screen changes whether presenting waits for the
+    // vertical blank.
+    m_context->SetSwapInterval(params.presentInterval);
+}
+
 namespace {
 
 // The sample counts the GL takes for a renderbuffer of the format, largest first.

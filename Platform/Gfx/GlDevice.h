@@ -92,6 +92,7 @@ protected:
     Result DoPresent() override;
     Result DoReadFront(std::vector<uint32_t>& pixels) override;
     void BeforeReset() override;
+    void AfterReset(const PresentParams& params) override;
     void FillCaps(DeviceCaps& caps) const override;
     Result CompileProgram(ShaderProgram& program, std::string* errors) override;
 

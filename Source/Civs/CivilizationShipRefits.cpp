@@ -48,8 +48,11 @@ int32_t classCivilization::OrderShipRefits(classStarShip* ship, const classShipT
         ReplaceShipTypeInBuildQueuesByName(source->name.c_str(), target->name.c_str(), 0);
     }
     if (refitted > 0) {
+        // The plan is named, as a bought ship's is, by the picture of the design: its thumbnail
+        // in the civilization's style.
         auto* plan = new classLease();
-        plan->itemName = target->displayName;
+        const char* prefix = shipStyle != nullptr ? GetShipStylePrefix() : nullptr;
+        target->GetThumbnailPath(prefix != nullptr ? prefix : "", raceID, plan->itemName);
         CalcRefitPlan(source->GetUpgradeCost(*target), planKind, refitted, plan);
         AddLease(plan);
     }

@@ -97,6 +97,24 @@ bool IsPlanetNameOfSystem(const CCustomStarSystem& system, const std::string& na
     return false;
 }
 
+// A custom map's home star on a predefined star system: the system named like the star (its name
+// in the map), else the first holding a planet named like one at the star's five places.
+const CCustomStarSystem* FindMapHomeStarSystem(const classStar& star) {
+    if (const CCustomStarSystem* system = FindCustomStarSystem(star.GetUniqueKey())) {
+        return system;
+    }
+    for (int32_t place = 0; place < kStarOrbitSlots; ++place) {
+        const classPlanet* planet = star.GetPlanet(place);
+        if (planet == nullptr) {
+            continue;
+        }
+        if (const CCustomStarSystem* system = FindCustomStarSystemOfPlanet(planet->GetName())) {
+            return system;
+        }
+    }
+    return nullptr;
+}
+
 // Builds the planets' surfaces on a few threads at once. Each surface draws from its own
 // generator seeded by its planet and holds its planet's surface lock, so the surfaces come out
 // the same whatever thread builds them; nothing else changes while they are built.
@@ -182,12 +200,22 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         if (rules == nullptr) {
             continue;
         }
-        if (classStar* reserved = reservedStartStars[static_cast<size_t>(slot)]) {
+        if (classStar* reserved = reservedStartStars[static_cast<size_t>(slot)]; reserved != nullptr && !customMap) {
             SettleReservedHomePlanet(civ, reserved, configRaceIds[static_cast<size_t>(slot)]);
             continue;
         }
         classPlanet* home = nullptr;
         if (customMap) {
+            // The map's homeworld of this owner on a predefined star system: its star takes that
+            // system's planets and names before the map's planets are handed out.
+            const int32_t owner = mapOwners[static_cast<size_t>(slot)];
+            classStar* homeStar =
+                owner >= 0 && owner < kMaxMajorCivs ? reservedStartStars[static_cast<size_t>(owner)] : nullptr;
+            if (homeStar != nullptr) {
+                if (const CCustomStarSystem* system = FindMapHomeStarSystem(*homeStar)) {
+                    ApplyCustomStarSystem(homeStar, system);
+                }
+            }
             // A race the map gives planets plays them; with the map keeping its planets nobody
             // gets another.
             if (GiveMapPlanetsToCivilization(mapOwners[static_cast<size_t>(slot)], civ) > 0 || mapKeepsPlayerPlanets) {

@@ -1,6 +1,11 @@
 #include "Graphics/OffscreenScene.h"
 
+#include "Civs/Civilization.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
 #include "Graphics/GraphicsFactory.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/LogoPath.h"
 #include "Graphics/LitNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
@@ -379,8 +384,8 @@ bool RenderShipConfigThumbnail(gfx::Device* device, const char* designName, cons
         nullptr);
 }
 
-bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, const char* stylePrefix,
-                             uint32_t colour0, uint32_t colour1, gfx::Texture* texture) {
+bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, int32_t civilization,
+                             gfx::Texture* texture) {
     if (device == nullptr || design == nullptr || texture == nullptr || texture->Width() == 0) {
         return false;
     }
@@ -388,6 +393,17 @@ bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, 
     if (gfx::Failed(offscreen.Init(device, 0))) {
         return false;
     }
+    const classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = galaxy != nullptr && civilization >= 0 && civilization < kMaxCivs
+                                       ? galaxy->civs[static_cast<size_t>(civilization)]
+                                       : nullptr;
+    if (civ == nullptr) {
+        DebugMessage("XR2ImageGen::CreateShipDesignImage FAILED to find civilization with id=%lu",
+                     static_cast<unsigned long>(civilization));
+    }
+    // A civilization without a style of its own has its ships in the plain style, as the map does.
+    const char* prefix = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
+    const char* stylePrefix = prefix != nullptr && prefix[0] != '\0' ? prefix : "S0";
     IScene* scene = offscreen.GetScene();
     ShipGraphicFlags flags;
     flags.shipTemplate = design->isTemplate != 0;
@@ -400,11 +416,21 @@ bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, 
         ship = CreateShipGraphicFromDesign(scene, 0, 0, design, stylePrefix, 0, false);
     }
     if (ship == nullptr) {
+        DebugMessage("XR2ImageGen::CreateShipDesignImage FAILED to create ship node");
         return false;
     }
-    const gfx::Color first = ArgbToColour(colour0), second = ArgbToColour(colour1);
-    ship->SetColor(0, &first);
-    ship->SetColor(1, &second);
+    // The civilization's hull, trim and engine colours and its logo, as its ships show them.
+    if (civ != nullptr) {
+        const std::array<gfx::Color, 3> colours = CivilizationShipColours(civilization);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            ship->SetColor(static_cast<int>(i), &colours[i]);
+        }
+        if (!civ->logo.empty()) {
+            const LogoPathParts logo = SplitLogoPath(civ->logo);
+            ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
+            ship->ResetLogoFrames();
+        }
+    }
     gfx::Vec3 low, high;
     if (ship->GetModelBounds(&low, &high)) {
         CBoundBox bounds;

@@ -85,8 +85,9 @@ bool RenderShipConfigThumbnail(gfx::Device* device, const char* designName, cons
                                uint32_t colour1, bool singleMesh, gfx::Texture** texture, bool shipTemplate,
                                const char* logoFolder, const char* logoName, const char* logoSuffix);
 // A design's picture at the size of a square render-target texture the caller keeps, drawn into it
-// in place (a dialog's large ship picture): the design's ship configuration in the style when there
-// is one, else its parts on its hull, in colours 0 and 1, seen as a thumbnail sees it. False when
-// no ship can be made or drawn.
-bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, const char* stylePrefix,
-                             uint32_t colour0, uint32_t colour1, gfx::Texture* texture);
+// in place (a dialog's large ship picture): the design's ship configuration in the style of the
+// civilization in the slot when there is one, else its parts on its hull, in the civilization's
+// three ship colours with its logo, seen as a thumbnail sees it. Without that civilization the
+// plain style, uncoloured and without logo. False when no ship can be made or drawn.
+bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, int32_t civilization,
+                             gfx::Texture* texture);

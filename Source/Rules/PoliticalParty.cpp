@@ -156,3 +156,13 @@ bool classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_
     }
     return !reader.Failed();
 }
+
+std::string PoliticalPartyLogoPicture(const classPoliticalPartyType* party) {
+    if (party == nullptr) {
+        return {};
+    }
+    const std::string model = party->model;
+    const size_t slash = model.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? model : model.substr(slash + 1);
+    return IsPlainFileName(name) ? "Gfx\\Government\\" + name : std::string();
+}

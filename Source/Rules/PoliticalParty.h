@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class CPropertyBucket;
 class MemBuffer;
@@ -45,6 +46,10 @@ public:
     int32_t colorGreen = 0;
     int32_t colorBlue = 0;
 };
+
+// The picture of a party's logo: its model's plain last name inside the government pictures
+// folder; empty without a party, without a model or when the name is not a plain file name.
+std::string PoliticalPartyLogoPicture(const classPoliticalPartyType* party);
 
 // Reads an ability list ("3:10, 5:-5") into the table: pairs of an index below 38 and a value.
 void ParsePartyAbilityList(const char* text, std::array<int32_t, kPartyAbilityCount>& table);

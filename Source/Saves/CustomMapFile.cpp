@@ -17,6 +17,7 @@
 #include "Galaxy/Star.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/CustomStarSystems.h"
 #include "Rules/ResourceType.h"
 #include "Saves/DefinitionFile.h"
 
@@ -500,11 +501,12 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
         if (placed) {
             planet->SetStarId(star->GetId());
         }
+        // Named by the map (its display name, else its own name), else after its star with the
+        // roman numeral of its place, as every generated planet is.
         std::string name = entry.customName && !entry.displayName.empty() ? entry.displayName : entry.name;
-        if (!entry.customName && placed) {
-            name =
-                FormatText("%s %d", star->GetBaseName().empty() ? star->GetName().c_str() : star->GetBaseName().c_str(),
-                           place + 1);
+        if (placed && (!entry.customName || name.empty())) {
+            const std::string starName = star->GetBaseName().empty() ? star->GetName() : star->GetBaseName();
+            name = starName + " " + FormatRomanNumeral(place + 1);
         }
         planet->SetNameAndBase(name);
         // A planet the map gives no influence gets a little of its own; the planet types carry no
@@ -537,6 +539,12 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
         // own starts there.
         if (entry.homeworld) {
             planet->SetHomeworld(1, 0);
+            // A homeworld on a predefined star system (its star or the planet itself named like
+            // one) makes its star its owner's home star: the galaxy's creation gives it the system.
+            if (placed && owner >= 0 && owner < kMaxMajorCivs &&
+                (FindCustomStarSystem(entry.star) != nullptr || FindCustomStarSystemOfPlanet(entry.name) != nullptr)) {
+                galaxy.reservedStartStars[static_cast<size_t>(owner)] = star;
+            }
         }
         // The satellite's look is drawn; a ring keeps the map's orbit as its inner edge and the
         // satellite's size as its width.

@@ -7,6 +7,8 @@
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/GlContext.h"
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/ImageCodec.h"
+#include "Platform/Gfx/TextureIO.h"
 #include "Shell/DeviceReport.h"
 #include "Shell/StartupChecks.h"
 #include "Shell/FrameDriver.h"
@@ -89,6 +91,12 @@ void PlaceWindowedWindow() {
         SDL_SetWindowBordered(shell.window, SDL_FALSE);
         SDL_SetWindowPosition(shell.window, 0, 0);
     }
+}
+
+// Full screen presents once per vertical blank; a window presents at once, as the desktop's
+// compositor paces it anyway.
+uint32_t PresentIntervalFor(int32_t fullScreen) {
+    return fullScreen != 0 ? 1u : 0u;
 }
 
 void ChooseMultisample() {
@@ -214,6 +222,7 @@ gfx::Result CreateD3DDevice() {
         params.backBufferWidth = static_cast<uint32_t>(shell.gameWidth);
         params.backBufferHeight = static_cast<uint32_t>(shell.gameHeight);
         params.windowed = shell.fullScreen == 0;
+        params.presentInterval = PresentIntervalFor(shell.fullScreen);
         shell.backBuffer = nullptr;
         if (shell.device->Reset(params) != gfx::kOk) {
             DebugMessage("Could not reset the render device to %ld x %ld.", static_cast<long>(shell.gameWidth),
@@ -229,6 +238,7 @@ gfx::Result CreateD3DDevice() {
     params.present.backBufferWidth = static_cast<uint32_t>(shell.gameWidth);
     params.present.backBufferHeight = static_cast<uint32_t>(shell.gameHeight);
     params.present.windowed = shell.fullScreen == 0;
+    params.present.presentInterval = PresentIntervalFor(shell.fullScreen);
     params.present.backBufferFormat = gfx::Format::X8R8G8B8;
     params.caption = GetWindowTitle();
     DebugMessage("Attempting to create D3DDevice at resolution %ld x %ld, Windowed: %lu",
@@ -258,6 +268,7 @@ gfx::Result CreateD3DDevice() {
     shell.multisampleQuality = static_cast<int32_t>(device->GetPresentParams().multisampleQuality);
     shell.device = gfx::Ref<gfx::Device>::Adopt(device);
     shell.window = device->Window();
+    shell.programIcon = SetProgramIcon(shell.window, kProgramIconPicture);
     shell.presentParams = device->GetPresentParams();
     shell.deviceWidth = shell.gameWidth;
     shell.deviceHeight = shell.gameHeight;
@@ -265,7 +276,8 @@ gfx::Result CreateD3DDevice() {
     DebugMessage("Game Resolution: %ld x %ld", static_cast<long>(shell.gameWidth), static_cast<long>(shell.gameHeight));
     DebugMessage(shell.fullScreen == 0 ? "Running in windowed mode." : "Running fullscreen.");
     DebugMessage("HAL (hw vp): %.200s", device->Renderer().c_str());
-    DebugMessage("D3DPRESENT_INTERVAL_IMMEDIATE");
+    DebugMessage(shell.presentParams.presentInterval != 0 ? "D3DPRESENT_INTERVAL_DEFAULT"
+                                                          : "D3DPRESENT_INTERVAL_IMMEDIATE");
     DebugMessage("Bit Depth: 32 bit.");
     if (shell.input == nullptr) {
         shell.input = std::make_unique<InputTranslator>(GetDesktopWindow());
@@ -338,6 +350,29 @@ void CreateAnimatedCursor() {
     if (shell.input && shell.switches.softwareCursor != 0) {
         shell.input->SetAnimatedCursor(shell.animatedCursor.get());
     }
+}
+
+bool SetProgramIcon(SDL_Window* window, const char* picture) {
+    std::vector<uint8_t> bytes;
+    gfx::DecodedImage image;
+    if (window == nullptr || picture == nullptr || gfx::Failed(gfx::ReadFileBytes(picture, &bytes)) ||
+        gfx::Failed(gfx::DecodeImage(bytes.data(), bytes.size(), &image)) || image.levels.empty() ||
+        image.levels[0].pixels.empty()) {
+        DebugMessage("The program's icon %s cannot be read: the window goes without it.",
+                     picture != nullptr ? picture : "");
+        return false;
+    }
+    gfx::ArgbImage& icon = image.levels[0];
+    // The pixels are 32-bit ARGB words, as SDL's ARGB8888 format packs them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+        static_cast<int>(icon.width * sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void OnDeviceLost() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Window;
+
 // 0 when the window and device stand, 1 when the display could not be started (the user has been
 // told "Failed to initialize display").
 int32_t InitializeShell();
@@ -24,6 +26,10 @@ gfx::Result SetFullViewport();
 gfx::Result SetProjection();
 void SetAmbientColor(uint32_t color);
 void CreateAnimatedCursor();
+// The install folder's picture of the program's icon.
+inline constexpr const char* kProgramIconPicture = "Gfx\\ProgramIcon.png";
+// Gives the window the picture as its icon; false (logged) when the picture cannot be read.
+bool SetProgramIcon(SDL_Window* window, const char* picture);
 // The name of a multisample type as the log writes it.
 const char* MultisampleTypeName(int32_t type);
 int32_t GetMaxMultisampleType();

@@ -133,6 +133,8 @@ struct ShellState {
     bool externalDevice = false;
     // A window without caption or frame: windowed at a size as wide or as tall as the desktop.
     bool windowBorderless = false;
+    // The window shows the program's icon.
+    bool programIcon = false;
 
     // --- input and cursor
     std::unique_ptr<InputTranslator> input;

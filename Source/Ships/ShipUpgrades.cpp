@@ -123,8 +123,10 @@ void classStarShip::CompleteUpgrade() {
     if (selected) {
         MapViewHooks().NotifyMapViewObject(kNoticeDeselected, this);
     }
+    // A design overwritten (superseded by its next revision), made obsolete or deleted since the
+    // refit began is no longer built: the refit is called off.
     classShipTypes* design = galaxy ? galaxy->FindShipTypeById(nUpgradeTypeID, true) : nullptr;
-    if (design == nullptr || design->deleted) {
+    if (design == nullptr || design->hidden != 0 || design->deleted != 0) {
         CancelUpgrade();
         return;
     }

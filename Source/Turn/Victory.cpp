@@ -29,6 +29,8 @@ constexpr int32_t kCultureVictoryShare = 75;
 constexpr int32_t kCultureCountdownTurns = 10;
 constexpr int32_t kFirstCultureYear = 2228;
 constexpr int32_t kVictoryTechIndex = 1;
+// The end mode that writes no ending story (no story event, final story log or epic).
+constexpr int32_t kEndModeWithoutStory = 8;
 // Victory switches, in the order the setup keeps them.
 enum VictorySwitch : size_t { kCulture = 0, kResearch = 1, kAlliance = 2, kComputerResearch = 3, kAscension = 4 };
 
@@ -353,7 +355,8 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
         }
         TurnHooks().HideMainScreen();
         TurnHooks().QueueMoviePopup(movie);
-        if (storyGenerator != nullptr) {
+        // End mode 8 closes the game without an ending story: no event, story log or epic.
+        if (storyGenerator != nullptr && endMode != kEndModeWithoutStory) {
             auto* event = new CStoryEvent(storyId, turn, -1, -1);
             event->AddPlayer(g_currentPlayer, -1);
             storyGenerator->AddEvent(event);

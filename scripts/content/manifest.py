@@ -36,7 +36,8 @@ def fixed_entries():
     out.append(Entry(f"{picturetable.CURSOR_FOLDER}/Default.ini", "file", "AnimatedCursor::LoadCursorInfo",
                      "picturetable.cursor_ini", None))
     for name, owner in (("Gfx/TitleBack.png", "LoadingScreen callers, online processes"),
-                        ("Gfx/Logo.png", "CTitleWnd"), ("Gfx/BusyPleaseWait.png", "CTitleWnd (progress animation)")):
+                        ("Gfx/Logo.png", "CTitleWnd"), ("Gfx/BusyPleaseWait.png", "CTitleWnd (progress animation)"),
+                        ("Gfx/ProgramIcon.png", "the game's window, the editors' frames and About boxes (program icon)")):
         out.append(Entry(name, "file", owner, "picturetable.fixed_pictures", None))
     for name, _, _, _ in picturetable.MESSAGE_PICTURES:
         out.append(Entry(name, "file", "the message catalogue and prompts (message pictures)",

@@ -239,13 +239,17 @@ def backdrop(p, rng):
 
 
 def emblem(p, rng):
-    """The game's emblem: a ring with a rising arc and a star, light on a transparent ground."""
+    """The game's emblem: a ring with a rising arc and a star, light on a transparent ground, or
+    with the option "ground" on a disc of the panel fill (an icon that must read on light
+    desktops too)."""
     w, h = p.size
     img = Image.new("RGBA", (w * 4, h * 4), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     s = min(w, h) * 4
     cx, cy = w * 2, h * 2
     r = s * 0.42
+    if p.options.get("ground"):
+        d.ellipse([cx - s * 0.49, cy - s * 0.49, cx + s * 0.49, cy + s * 0.49], fill=(0x10, 0x18, 0x26, 255))
     accent = p.colour(0, ACCENT)
     d.ellipse([cx - r, cy - r, cx + r, cy + r], outline=accent + (255,), width=max(4, s // 24))
     d.arc([cx - r * 0.7, cy - r * 0.2, cx + r * 0.7, cy + r * 1.2], 200, 340, fill=TEXT + (255,),

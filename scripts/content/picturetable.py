@@ -213,6 +213,8 @@ def fixed_pictures():
     out = [
         Picture("Gfx/TitleBack.png", (1024, 768), "backdrop"),
         Picture("Gfx/Logo.png", (256, 256), "emblem"),
+        # The program's icon: the game's window and the editors' frames and About boxes.
+        Picture("Gfx/ProgramIcon.png", (48, 48), "emblem", ground=True),
         Picture("Gfx/BusyPleaseWait.png", (256, 32), "busy_strip", frames=8),
         # The pulsing glow over the main screen's End Turn button.
         Picture("Gfx/models/Turn_Glow.png", (128, 40), "halo", colours=[ACCENT]),

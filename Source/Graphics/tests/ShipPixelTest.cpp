@@ -24,9 +24,14 @@
 #include "Rules/ComponentDef.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipDesignFile.h"
+#include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
+#include "Civs/Civilization.h"
 #include "Foundation/FileRegistry.h"
+#include "Foundation/PropertyBucket.h"
+#include "Galaxy/Galaxy.h"
+#include "TestSupport/SmallGalaxy.h"
 #include "Platform/Gfx/Mesh.h"
 #include "Platform/Gfx/Texture.h"
 
@@ -627,6 +632,54 @@ TEST_F(ShipPixelTest, ShipThumbnailsShowTheShipOnATransparentSquare) {
     EXPECT_FALSE(RenderShipConfigThumbnail(device.Get(), "NoSuchDesign", "QQ", 0, 0, false, &none, false, nullptr,
                                            nullptr, nullptr));
     EXPECT_EQ(none, nullptr);
+}
+
+// A design's large picture (the quick project dialog's) is drawn for a civilization: in its ship
+// style and colours, with its logo. The logo changes the picture; another hull colour does too.
+TEST_F(ShipPixelTest, ADesignsPictureShowsItsCivilizationsColoursAndLogo) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "ParticleBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    RegisterShipConfigFolders(false, "");
+    std::unique_ptr<classGalaxy> galaxy;
+    ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+    CPropertyBucket styleRecord;
+    styleRecord.AddProperty("Name", "Picture Style");
+    styleRecord.AddProperty("Prefix", "DE");
+    CShipStyle style;
+    style.ReadProperties(styleRecord);
+    classCivilization& civ = PlaceCivilization(*galaxy, 1);
+    civ.shipStyle = &style;
+    civ.baseColor = 0xFFD08020u;
+    civ.trimColor = 0xFF2040A0u;
+    civ.engineColor = 0xFF20E040u;
+    civ.logo = "Gfx\\Race\\RaceLogo03.png";
+    gfx::Texture* target = nullptr;
+    ASSERT_EQ(device->CreateTexture(kThumbnailSize, kThumbnailSize, 1, gfx::usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                    gfx::Pool::Default, &target),
+              gfx::kOk);
+    const auto picture = [&](const char* shot) {
+        EXPECT_TRUE(RenderShipDesignPicture(device.Get(), &design, 1, target));
+        return ReadShipThumbnail(target, shots, shot);
+    };
+    const std::vector<uint32_t> full = picture("ship-design-picture");
+    civ.logo.clear();
+    const std::vector<uint32_t> noLogo = picture("ship-design-picture-nologo");
+    civ.logo = "Gfx\\Race\\RaceLogo03.png";
+    civ.baseColor = 0xFF3060E0u;
+    const std::vector<uint32_t> otherHull = picture("ship-design-picture-hull");
+    EXPECT_GT(Lit(full), static_cast<int>(full.size() / 10));
+    EXPECT_GT(Differing(full, noLogo, 12), 0) << "the ship carries the civilization's logo";
+    EXPECT_GT(Differing(full, otherHull, 12), 0) << "the hull takes the civilization's colour";
+    target->Release();
+    civ.shipStyle = nullptr;
+    DestroySmallGalaxy(galaxy);
 }
 
 TEST_F(ShipPixelTest, AFleetOfThreeStandsInItsVeeAndAnEngineTrailGlowsBehindAShip) {

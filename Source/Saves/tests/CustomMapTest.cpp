@@ -10,9 +10,12 @@
 #include "Rules/RaceConfig.h"
 #include "Rules/ShipDesignStats.h"
 #include "Rules/ShipTypes.h"
+#include "Rules/CustomStarSystems.h"
 #include "Saves/CustomMapFile.h"
 #include "Ships/StarShip.h"
 #include "Saves/ScenarioRulesLink.h"
+
+#include <pugixml.hpp>
 
 #include <array>
 #include <cstdlib>
@@ -171,6 +174,60 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
     // Map player 11 is no slot of its own on a map of the base game: the KeshVarins' index plays 23.
     EXPECT_EQ(galaxy->planets[0]->GetOwner(), kKeshVarinCivSlot);
     EXPECT_EQ(galaxy->mapGivesKeshVarinPlanets, 1);
+}
+
+// A planet the map does not name is named after its star with its place as a roman numeral, as
+// every generated planet is; one the map names keeps its display name, else its own name.
+TEST_F(CustomMapTest, UnnamedPlanetsTakeTheirStarsNameAndTheRomanNumeralOfTheirPlace) {
+    const struct {
+        const char* element;
+        const char* expected;
+    } planets[] = {
+        {"<Planet Name=\"A\"><X>5</X><Y>5</Y><Star>Orun</Star></Planet>", "Orun I"},
+        {"<Planet Name=\"B\"><X>6</X><Y>5</Y><Star>Orun</Star><CustomName>0</CustomName></Planet>", "Orun II"},
+        {"<Planet Name=\"C\"><X>7</X><Y>5</Y><Star>Orun</Star><CustomName>1</CustomName>"
+         "<DisplayName>Cradle</DisplayName></Planet>",
+         "Cradle"},
+        {"<Planet Name=\"Dusk\"><X>8</X><Y>5</Y><Star>Orun</Star><CustomName>1</CustomName></Planet>", "Dusk"},
+        {"<Planet Name=\"E\"><X>9</X><Y>5</Y><Star>Orun</Star></Planet>", "Orun V"},
+    };
+    std::string body = "<Info><Size>0</Size><Stars>1</Stars><Planets>5</Planets></Info>"
+                       "<Star Name=\"Orun\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>";
+    for (const auto& planet : planets) {
+        body += planet.element;
+    }
+    const std::string path = MapFile(body);
+    ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
+    ASSERT_TRUE(LoadCustomMapPlanets(*galaxy, path));
+    ASSERT_EQ(galaxy->planetCount, 5);
+    ASSERT_EQ(galaxy->stars[0]->GetName(), "Orun");
+    for (size_t i = 0; i < std::size(planets); ++i) {
+        EXPECT_EQ(galaxy->planets[i]->GetName(), planets[i].expected) << i;
+    }
+}
+
+// A homeworld on a predefined star system (its star named like one, or the planet named like one
+// of its planets) makes its star its owner's home star; a homeworld elsewhere does not.
+TEST_F(CustomMapTest, AHomeworldOnAPredefinedStarSystemMakesItsStarTheOwnersHomeStar) {
+    pugi::xml_document systems;
+    ASSERT_TRUE(systems.load_string("<CUSTOMPLANETS><StarSystem Name=\"Corvanis\"><DisplayName>Corvanis</DisplayName>"
+                                    "<Planet><Name>Tessaly</Name><Class>22</Class></Planet></StarSystem>"
+                                    "</CUSTOMPLANETS>"));
+    AddCustomStarSystems(systems.child("CUSTOMPLANETS"));
+    const std::string path = MapFile(
+        "<Info><Size>0</Size><Stars>3</Stars><Planets>3</Planets></Info>"
+        "<Star Name=\"Corvanis\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>"
+        "<Star Name=\"Orun\"><X>20</X><Y>20</Y><CustomName>1</CustomName></Star>"
+        "<Star Name=\"Brask\"><X>30</X><Y>30</Y><CustomName>1</CustomName></Star>"
+        "<Planet Name=\"Home\"><X>5</X><Y>5</Y><Star>Corvanis</Star><Owner>0</Owner><Homeworld>1</Homeworld></Planet>"
+        "<Planet Name=\"Tessaly\"><X>21</X><Y>21</Y><Star>Orun</Star><Owner>1</Owner><Homeworld>1</Homeworld>"
+        "</Planet>"
+        "<Planet Name=\"Plain\"><X>31</X><Y>31</Y><Star>Brask</Star><Owner>2</Owner><Homeworld>1</Homeworld></Planet>");
+    ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
+    ASSERT_TRUE(LoadCustomMapPlanets(*galaxy, path));
+    EXPECT_EQ(galaxy->reservedStartStars[0], galaxy->stars[0]) << "its star is named like the system";
+    EXPECT_EQ(galaxy->reservedStartStars[1], galaxy->stars[1]) << "the planet is named like one of the system's";
+    EXPECT_EQ(galaxy->reservedStartStars[2], nullptr) << "a homeworld elsewhere";
 }
 
 TEST_F(CustomMapTest, CrystalsAndAsteroidFields) {
@@ -453,6 +510,45 @@ TEST_F(CustomMapTest, AHandWrittenMapPlayedKeepsWhatItSays) {
         looks += byName[name]->GetRingNumber();
     }
     EXPECT_GT(looks, 0);
+    ResetGameProcessManager();
+}
+
+// Played, a home star on a predefined system takes that system's planets and names, and the
+// civilization playing the map's owner starts on its homeworld there; another owner's home star
+// keeps what the map gave it.
+TEST_F(CustomMapTest, AHomeStarOnAPredefinedSystemTakesTheSystemWhenTheMapIsPlayed) {
+    StoreRaces({0, 1});
+    MakeNamedGame(1, 9);
+    const std::string path =
+        MapFile("<Info><Size>0</Size><Stars>2</Stars><Planets>2</Planets></Info><Race><Human>0</Human></Race>"
+                "<Star Name=\"Corvanis\"><CustomName>1</CustomName><X>2</X><Y>2</Y></Star>"
+                "<Star Name=\"Beta\"><CustomName>1</CustomName><X>30</X><Y>30</Y></Star>"
+                "<Planet Name=\"Home\"><CustomName>1</CustomName><X>3</X><Y>3</Y><Star>Corvanis</Star><Owner>0</Owner>"
+                "<Homeworld>1</Homeworld><Quality>12</Quality></Planet>"
+                "<Planet Name=\"Plain\"><CustomName>1</CustomName><X>31</X><Y>31</Y><Star>Beta</Star><Owner>1</Owner>"
+                "<Homeworld>1</Homeworld><Quality>12</Quality></Planet>");
+    ReleaseHeld();
+    pugi::xml_document systems;
+    ASSERT_TRUE(systems.load_string("<CUSTOMPLANETS><StarSystem Name=\"Corvanis\"><DisplayName>Corvanis</DisplayName>"
+                                    "<Planet><Name>Tessaly</Name><Class>22</Class></Planet></StarSystem>"
+                                    "</CUSTOMPLANETS>"));
+    AddCustomStarSystems(systems.child("CUSTOMPLANETS"));
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    SeedRuntimeRandom(5);
+    galaxy->synchronousWorkers = 1;
+    const NewGameSetup setup = MapGameSetup(path, {{0, 0}, {1, 1}});
+    ASSERT_TRUE(galaxy->NewGame(setup));
+    mapper = GetGlobalSectorMapper();
+    ASSERT_EQ(galaxy->planetCount, 2);
+    const classPlanet* home = galaxy->planets[0];
+    EXPECT_EQ(home->GetName(), "Tessaly") << "the system's planet";
+    EXPECT_EQ(home->GetOwner(), 0);
+    ASSERT_NE(galaxy->GetCivilization(0), nullptr);
+    EXPECT_EQ(galaxy->GetCivilization(0)->capitalPlanet, home);
+    EXPECT_EQ(galaxy->planets[1]->GetName(), "Plain") << "a home star elsewhere keeps the map's planet";
+    EXPECT_EQ(galaxy->planets[1]->GetOwner(), 1);
     ResetGameProcessManager();
 }
 

@@ -631,8 +631,10 @@ void CTradeWnd::SwitchTalks(int32_t step) {
     if (!m_talk.locked) {
         const int32_t next = m_talk.FindNextCivilization(step);
         if (next >= 0 && m_talk.SwitchCivilization(next)) {
-            PlayLeaderMovie();
-            ShowNegotiation();
+            // The talks with the next empire open as any talks do: its music, the lower text in
+            // the neutral colour, no report chosen, its leader.
+            PlayTradeMusic(next);
+            FinishOpening();
         }
     }
 }

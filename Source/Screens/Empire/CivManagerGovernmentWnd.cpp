@@ -45,10 +45,6 @@ const char* LeaningWord(int32_t score) {
     return GameString("EthicsWnd", score > 60 ? "Good" : score < 40 ? "Evil" : "Neutral");
 }
 
-std::string PartyLogoPicture(const classPoliticalPartyType* party) {
-    return party != nullptr && party->model[0] != '\0' ? std::string("Gfx\\Government\\") + party->model
-                                                       : std::string();
-}
 } // namespace
 
 CCivManagerGovernmentWnd::CCivManagerGovernmentWnd(MWin* parent) : classEditFieldWin(parent) {
@@ -229,7 +225,7 @@ void CCivManagerGovernmentWnd::Refresh() {
         const classPoliticalPartyType* ruling = galaxy->FindPoliticalParty(civ->GetPoliticalPartyID());
         SetFieldText(GetObjId("CivManager_Government_Value_2"), ruling != nullptr ? ruling->displayName : "");
         SetFieldFormattedText(GetObjId("CivManager_Government_Text_2"), DescribeParty(*civ).c_str());
-        const std::string logo = PartyLogoPicture(chosen);
+        const std::string logo = PoliticalPartyLogoPicture(chosen);
         SetPictureFrame(GetObjId("CivManager_Government_Logo_2"), logo.empty() ? nullptr : logo.c_str());
     }
     if (MWin* gauge = GetField(GetObjId("Ethics_Current_Slider"))) {

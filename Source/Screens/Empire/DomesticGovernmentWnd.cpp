@@ -50,10 +50,6 @@ std::string GovernmentButton(int32_t government) {
     return FormatText("DGovernment_GovSlot_Btn%lu", static_cast<unsigned long>(government + 1));
 }
 
-std::string PartyLogo(const classPoliticalPartyType* party) {
-    return party != nullptr && party->model[0] != '\0' ? std::string("Gfx\\Government\\") + party->model
-                                                       : std::string();
-}
 // The alignment's click sound of a government page button.
 void PlayGovernmentClick(int32_t sound) {
     if (const classGalaxy* galaxy = GameView::Galaxy()) {
@@ -202,7 +198,7 @@ void CDomesticGovernmentWnd::Refresh() {
     }
     const std::string raceLogo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("DGovernment_Senate_Race_Logo"), raceLogo.empty() ? nullptr : raceLogo.c_str());
-    const std::string rulingLogo = PartyLogo(galaxy->FindPoliticalParty(civ->GetPoliticalPartyID()));
+    const std::string rulingLogo = PoliticalPartyLogoPicture(galaxy->FindPoliticalParty(civ->GetPoliticalPartyID()));
     SetPictureFrame(GetObjId("DGovernment_Senate_LeadingParty_Logo"),
                     rulingLogo.empty() ? nullptr : rulingLogo.c_str());
     if (m_senate != nullptr) {
@@ -216,7 +212,7 @@ void CDomesticGovernmentWnd::Refresh() {
         const auto* party = static_cast<const classPoliticalPartyType*>(node);
         auto* entry = new CSenateListEntry(m_rundown, &m_entryLayout);
         entry->SetEntryData(party->id);
-        const std::string logo = PartyLogo(party);
+        const std::string logo = PoliticalPartyLogoPicture(party);
         entry->SetParty(party->displayName, civ->governmentRecord.GetShare(party->id),
                         logo.empty() ? nullptr : logo.c_str());
         entry->SetTint(party->GetColor());

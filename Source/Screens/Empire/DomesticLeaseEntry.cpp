@@ -5,6 +5,8 @@
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
 #include "Window/LayoutPackage.h"
+#include "Window/TextureCache.h"
+#include "Window/TexturePainter.h"
 
 namespace {
 constexpr const char* kLeaseEntryTexts = "DomesticLeaseEntryWnd";
@@ -25,7 +27,14 @@ void CDomesticLeaseEntry::SetLease(const classLease* lease) {
                  FormatText(GameString(kLeaseEntryTexts, "Payoff"), payment * turns).c_str());
     SetFieldText(GetObjId("Lease_Entry_Remaining_Title"),
                  FormatText(GameString(kLeaseEntryTexts, "WeeksRemaining"), turns).c_str());
-    SetPictureFrame(GetObjId("Lease_Entry_Icon"), nullptr);
+    // The lease is named by the picture of what was bought: a ship design's thumbnail (kept among
+    // the cached textures while the game has drawn it) or an improvement's icon file. A thumbnail
+    // not drawn in this session shows nothing.
+    const char* picture = lease != nullptr && !lease->itemName.empty() ? lease->itemName.c_str() : nullptr;
+    if (picture != nullptr && !IsTextureCached(picture) && ResolveResourceFile(picture).empty()) {
+        picture = nullptr;
+    }
+    SetPictureFrameTexture(GetObjId("Lease_Entry_Icon"), picture, nullptr, 0, 0);
 }
 
 int32_t CDomesticLeaseEntry::GetPayment() const {

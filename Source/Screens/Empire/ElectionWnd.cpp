@@ -44,11 +44,6 @@ std::string Row(const char* stem, int32_t row) {
     return FormatText("%s%lu", stem, static_cast<unsigned long>(row));
 }
 
-std::string PartyLogoOf(const classPoliticalPartyType* party) {
-    return party != nullptr && party->model[0] != '\0' ? std::string("Gfx\\Government\\") + party->model
-                                                       : std::string();
-}
-
 const char* GovernmentName(int32_t government) {
     return GameString("DomGovernmentScreen", kGovernmentNameKeys[government >= 0 && government <= 3 ? government : 0]);
 }
@@ -319,7 +314,7 @@ void CElectionWnd::ShowParties() {
                                    : std::clamp(m_results[static_cast<size_t>(id)], 0, 100);
         SetFieldText(title, party->displayName);
         SetFieldTextColor(title, party->GetColor());
-        const std::string logo = PartyLogoOf(party);
+        const std::string logo = PoliticalPartyLogoPicture(party);
         SetPictureFrame(icon, logo.empty() ? nullptr : logo.c_str());
         SetFieldValue(bar, result, 100);
         SetFieldText(value, FormatText(GameString(kElectionTexts, "PartyPercent"), static_cast<long>(result)).c_str());
@@ -345,7 +340,7 @@ void CElectionWnd::ShowPartyFigures() {
             SetFieldTextColor(text, kOpaqueWhite);
             continue;
         }
-        const std::string logo = PartyLogoOf(party);
+        const std::string logo = PoliticalPartyLogoPicture(party);
         SetPictureFrame(GetObjId(controls.first), logo.empty() ? nullptr : logo.c_str());
         SetFieldText(text, party->displayName);
         SetFieldTextColor(text, party->GetColor());

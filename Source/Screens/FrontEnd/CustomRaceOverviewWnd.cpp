@@ -103,8 +103,8 @@ void CCustomRaceOverviewWnd::Refresh() {
     if (party != nullptr) {
         std::string bonus;
         galaxy->BuildPartyAbilityText(bonus, party);
-        SetPictureFrame(GetObjId("CustomOverView_Political_Logo_PictureFrame"),
-                        party->model[0] != '\0' ? party->model : nullptr);
+        const std::string logo = PoliticalPartyLogoPicture(party);
+        SetPictureFrame(GetObjId("CustomOverView_Political_Logo_PictureFrame"), logo.empty() ? nullptr : logo.c_str());
         SetFieldFormattedText(GetObjId("CustomOverView_Political_FText"), bonus.c_str());
         SetFieldText(GetObjId("CustomApperance_ShipColor_Title"), party->displayName);
     } else {

@@ -38,8 +38,10 @@ std::string BuildRaceAbilitySummary(const classCivilization& race, const char* l
 bool HasRaceDesigner();
 // The designer made (its layout loaded) and ready to be shown; false when the program has none.
 bool PrepareRaceDesigner();
-// The designer begins editing the race of that name, the player's own or a computer opponent's,
-// and shows on its first page.
+// The designer begins editing the race of that name, the player's own or a computer opponent's
+// (it stays hidden).
+void BeginRaceDesignerEdit(const char* raceName, bool playerRace);
+// The same, and the designer shows on its first page.
 void OpenRaceDesigner(const char* raceName, bool playerRace);
 // The designer shows on its first page with the working race as it is.
 void ShowRaceDesignerFirstPage();

@@ -227,6 +227,12 @@ bool PrepareRaceDesigner() {
     return true;
 }
 
+void BeginRaceDesignerEdit(const char* raceName, bool playerRace) {
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->BeginEdit(raceName, playerRace);
+    }
+}
+
 void OpenRaceDesigner(const char* raceName, bool playerRace) {
     if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
         designer->BeginEdit(raceName, playerRace);

@@ -384,7 +384,8 @@ void CRaceWnd::ShowPoliticalParty(int32_t partyId) {
     }
     std::string bonus;
     galaxy->BuildPartyAbilityText(bonus, party);
-    SetPictureFrame(GetObjId("Race_PolParty_Logo"), party->model[0] != '\0' ? party->model : nullptr);
+    const std::string logo = PoliticalPartyLogoPicture(party);
+    SetPictureFrame(GetObjId("Race_PolParty_Logo"), logo.empty() ? nullptr : logo.c_str());
     SetFieldFormattedText(GetObjId("Race_Political_FText"), (std::string(party->displayName) + "\n" + bonus).c_str());
 }
 
@@ -467,10 +468,13 @@ void CRaceWnd::GoNext() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     StorePlayerRace();
     // The designer opens on the chosen race: a standard race by its name; the custom slot on the
-    // race last designed, or a new one when none is remembered.
+    // race last designed, or a new one when none is remembered. Either way it edits the player's
+    // own race, whatever race (an opponent's) it edited last.
     if (PrepareRaceDesigner()) {
         Hide(1);
         if (m_selected == kCustomRaceSlotIndex) {
+            const classCivilization* civ = GetPreviewCivilization(m_selected);
+            BeginRaceDesignerEdit(civ != nullptr ? civ->displayName.c_str() : "", true);
             const std::string last = RacePrefs().GetString("CustomRace", "LastRace", "");
             if (last.empty() || LoadDesignedRace(last.c_str(), false) == 0) {
                 ResetDesignedRace(true);

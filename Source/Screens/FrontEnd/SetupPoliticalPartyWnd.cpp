@@ -62,7 +62,8 @@ void CSetupPoliticalPartyWnd::ShowParty(int32_t partyId) {
     }
     SetFieldText(GetObjId("CustomPolitical_Name_Title"), party->displayName);
     SetFieldFormattedText(GetObjId("CustomPolitical_Discription_FText"), party->description);
-    SetPictureFrame(GetObjId("CustomPolitical_Logo_PictureFrame"), party->model[0] != '\0' ? party->model : nullptr);
+    const std::string logo = PoliticalPartyLogoPicture(party);
+    SetPictureFrame(GetObjId("CustomPolitical_Logo_PictureFrame"), logo.empty() ? nullptr : logo.c_str());
     std::string bonus;
     galaxy->BuildPartyAbilityText(bonus, party);
     SetFieldFormattedText(GetObjId("CustomPolitical_Bonus_Values"), bonus.c_str());

@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlaceAgentWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
 #include "Civs/GameView.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
@@ -14,6 +15,7 @@
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/SurfaceGridFit.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlayerTint.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/LayoutPackage.h"
 #include "Window/MWinEditFields.h"
@@ -123,7 +125,7 @@ void CPlaceAgentWnd::ApplyTint() {
         return;
     }
     if (m_planet != nullptr) {
-        SetTint(GetInterfaceColor());
+        SetTint(InterfaceColourOf(GameView::Civ(m_planet->GetOwner())));
     }
     SetTintPending(0);
 }
@@ -138,16 +140,24 @@ void CPlaceAgentWnd::Refresh() {
     QueryTile();
     const classCivilization* owner = m_planet != nullptr ? GameView::Civ(m_planet->GetOwner()) : nullptr;
     const bool own = m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer;
+    // The dialog takes the colours of the planet's owner, whose world it shows.
     if (m_planet != nullptr && owner != nullptr) {
-        SetTint(GetInterfaceColor());
+        SetTint(InterfaceColourOf(owner));
         SetFieldText(GetObjId("PlaceAgnet_Window_Title"),
                      GameString(kAgentTexts, own ? "NullifyTitle" : "PlaceRemoveTitle"));
         if (own) {
             m_mode = kModeNullify;
         }
     }
+    // The placing text stands until the mode names another (a dialog without a tile chosen has
+    // none).
+    SetFieldFormattedText(GetObjId("PlaceAgnet_Discription_List"), GameString(kAgentTexts, "PlaceDescriptionText"));
     if (m_planet != nullptr) {
         SetFieldText(GetObjId("PlaceAgnet_Planet_Tile"), m_planet->GetName().c_str());
+        if (owner != nullptr) {
+            const std::string logo = CivilizationLogoPicture(owner);
+            SetPictureFrame(GetObjId("PlaceAgnet_RaceLogo"), logo.empty() ? nullptr : logo.c_str());
+        }
         SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile4"), m_planet->GetAgentsOnPlanet(), 1, nullptr);
         SetFieldNumber(GetObjId("PlaceAgnet_Planet_Tile5"), AvailableAgents(), 1, nullptr);
         classColony* colony = m_planet->GetColony();

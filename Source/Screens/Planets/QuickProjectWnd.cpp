@@ -7,7 +7,6 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OffscreenScene.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
@@ -35,7 +34,6 @@ constexpr int32_t kNothingToBuild = -1;
 constexpr uint32_t kIconSide = 128;
 constexpr const char* kIconName = "QuickProjectWnd_HighResIcon";
 // The design's second colour, as the design lists draw it.
-constexpr uint32_t kIconSecondColour = 0xFFD0D0D0u;
 const char* const kQuickAttackKinds[] = {"Mass", "Beam", "Missile"};
 const char* const kQuickDefenseKinds[] = {"Armor", "Shield", "Point"};
 
@@ -278,12 +276,9 @@ void CQuickProjectWnd::ShowDesignPicture(const classShipTypes& design) {
         DebugMessage("Failed to create high-res icon texture");
         return;
     }
-    // Drawn once per design, in the current player's ship style and colour.
+    // Drawn once per design, for the current player: in its ship style, colours and logo.
     if (&design != m_drawnDesign) {
-        const classCivilization* player = GameView::Civ(g_currentPlayer);
-        const char* style = player != nullptr ? player->GetShipStylePrefix() : nullptr;
-        RenderShipDesignPicture(device, &design, style != nullptr ? style : "S0",
-                                CivilizationColour(g_currentPlayer).ToArgb(), kIconSecondColour, m_iconTexture);
+        RenderShipDesignPicture(device, &design, g_currentPlayer, m_iconTexture);
         m_drawnDesign = &design;
     }
     SetPictureFrameTexture(GetObjId("QuickProject_Picture"), kIconName, m_iconTexture, 1, 0);

@@ -215,8 +215,8 @@ void CTechTreeViewWindow::BuildUnlockTables() {
             }
         }
     }
-    // Technology 0 is known from the start: it never shows unlocks.
-    m_unlocks.erase(0);
+    // Technology 0 shows the parts it unlocks; it never receives improvements, modules or
+    // abilities (their walks start at 1).
     for (auto it = m_unlocks.begin(); it != m_unlocks.end();) {
         it = it->second.empty() ? m_unlocks.erase(it) : std::next(it);
     }

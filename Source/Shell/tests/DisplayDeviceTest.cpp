@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -86,6 +87,47 @@ TEST_F(ShellTest, FullScreenTakesTheGamesSizeAsTheDisplaysMode) {
     EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     ASSERT_EQ(SetDisplayMode(1, 640, 480), 0);
     EXPECT_EQ(SDL_GetWindowFlags(Shell().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN);
+}
+
+// Full screen presents once per vertical blank (the GL's swap interval 1); a window presents at
+// once. A change of mode changes it both ways.
+TEST_F(ShellTest, FullScreenWaitsForTheVerticalBlankAndAWindowDoesNot) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Whether this GL lets the program choose at all: without it only the parameters can tell.
+    const auto swapShown = [] { return SDL_GL_GetCurrentContext() != nullptr && SDL_GL_SetSwapInterval(1) == 0; };
+    struct Case {
+        int32_t fullScreen;
+        uint32_t interval;
+    };
+    for (const Case& c : {Case{1, 1u}, Case{0, 0u}, Case{1, 1u}}) {
+        SCOPED_TRACE(c.fullScreen != 0 ? "full screen" : "windowed");
+        ASSERT_EQ(SetDisplayMode(c.fullScreen, 640, 480), 0);
+        ASSERT_NE(Shell().device.Get(), nullptr);
+        EXPECT_EQ(Shell().device->GetPresentParams().presentInterval, c.interval);
+        EXPECT_EQ(Shell().presentParams.presentInterval, c.interval);
+    }
+    ASSERT_EQ(SetDisplayMode(0, 640, 480), 0);
+    const int windowed = SDL_GL_GetSwapInterval();
+    ASSERT_EQ(SetDisplayMode(1, 640, 480), 0);
+    const int fullScreen = SDL_GL_GetSwapInterval();
+    if (swapShown()) {
+        EXPECT_EQ(windowed, 0);
+        EXPECT_EQ(fullScreen, 1);
+    }
+}
+
+// The window carries the program's icon, the install folder's picture; a picture that cannot be
+// read leaves the window without one (and the game goes on).
+TEST_F(ShellTest, TheWindowCarriesTheProgramsIcon) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    ASSERT_EQ(SetDisplayMode(0, 320, 240), 0);
+    ASSERT_NE(Shell().window, nullptr);
+    EXPECT_TRUE(Shell().programIcon);
+    EXPECT_FALSE(SetProgramIcon(Shell().window, "Gfx\\NoSuchIcon.png"));
+    EXPECT_NE(m_log.Text().find("NoSuchIcon.png cannot be read"), std::string::npos);
+    std::filesystem::current_path(previous);
 }
 
 // Without a colour cursor of its own (no screen), the game leaves its drawn cursor for the system

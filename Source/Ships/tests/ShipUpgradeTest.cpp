@@ -79,6 +79,41 @@ TEST_F(ShipUpgradeTest, CancelledComputerRefitKeepsTheDamageItHad) {
     EXPECT_EQ(ship->pShipType, target) << "the refit completed with the new design";
 }
 
+// A design overwritten (superseded by a new revision), made obsolete in the shipyard or deleted
+// while a refit to it runs: the refit is called off when it would complete, the ship keeps its
+// own design and gets its held damage back.
+TEST_F(ShipUpgradeTest, ARefitToADesignSinceOverwrittenOrObsoleteIsCalledOff) {
+    struct Case {
+        const char* what;
+        void (*mark)(classShipTypes&);
+    };
+    const Case cases[] = {
+        {"overwritten", [](classShipTypes& d) { d.hidden = 1; }},
+        {"made obsolete", [](classShipTypes& d) { d.MarkObsolete(); }},
+        {"deleted",
+         [](classShipTypes& d) {
+             d.deleted = 1;
+             d.hidden = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target->hidden = 0;
+        target->deleted = 0;
+        classStarShip* ship = AddMovingShip(1, 0, 0, 3);
+        const classShipTypes* own = ship->pShipType;
+        ship->nDamage = 2;
+        ship->BeginUpgrade(target->designId, 1);
+        ASSERT_EQ(ship->nUpgradeTurns, 1);
+        c.mark(*target);
+        ship->TickUpgrade();
+        EXPECT_EQ(ship->nUpgradeTurns, 0);
+        EXPECT_EQ(ship->nUpgradeTypeID, -1);
+        EXPECT_EQ(ship->pShipType, own) << "the ship keeps its design";
+        EXPECT_EQ(ship->nDamage, 2) << "and its held damage comes back";
+    }
+}
+
 // A class of ships refitted at once: which of them take the refit, the time range over them, and
 // what the plan charges.
 class DesignRefitTest : public ShipUpgradeTest {
@@ -140,7 +175,9 @@ TEST_F(DesignRefitTest, OnlyShipsFreeToRefitAreRefittedAndOnlyTheyArePaidFor) {
     ASSERT_NE(owner->GetLeases(), nullptr);
     const auto* booked = static_cast<const classLease*>(owner->GetLeases());
     EXPECT_EQ(booked->paymentPerTurn, 2 * one.paymentPerTurn);
-    EXPECT_EQ(booked->itemName, "New Frigate");
+    std::string picture;
+    target->GetThumbnailPath("", owner->raceID, picture);
+    EXPECT_EQ(booked->itemName, picture) << "named by the refitted design's picture";
 
     EXPECT_EQ(owner->OrderShipRefits(nullptr, source, target, 2), 0) << "nothing left to refit";
     EXPECT_EQ(owner->treasury, 100000 - 2 * one.initialCost) << "and nothing charged";

@@ -3,6 +3,7 @@
 #include "Core/ModelServices.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/ScenarioRules.h"
+#include "Turn/StoryGenerator.h"
 #include "TestSupport/TurnTestFixture.h"
 
 #include <atomic>
@@ -145,6 +146,35 @@ TEST_F(VictoryTest, AForcedEndClosesTheGameWithItsMovieAndScreens) {
         turnHooks.calls.clear();
         galaxy->EndGame(m.mode);
         EXPECT_EQ(turnHooks.Count(std::string("QueueMoviePopup ") + m.movie), 1) << m.mode;
+    }
+}
+
+// A game's own ending is told in its story: one event of the ending's story for the human player,
+// then the final log and epic. End mode 8 ends the game without any of them.
+TEST_F(VictoryTest, EveryEndingButModeEightAddsItsStoryEvent) {
+    const struct {
+        uint32_t mode;
+        int32_t storyId;
+    } cases[] = {{1, 107}, {30, 107}, {2, 108}, {28, 108}, {4, 109},  {6, 106},
+                 {7, 111}, {29, 111}, {3, 110}, {9, 110},  {27, 110}, {8, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto* story = new CStoryGenerator;
+        galaxy->storyGenerator = story;
+        galaxy->turn = 100;
+        turnHooks.calls.clear();
+        ASSERT_EQ(galaxy->EndGame(c.mode), 1);
+        if (c.storyId < 0) {
+            EXPECT_EQ(story->GetEventCount(), 0);
+            EXPECT_EQ(story->GetEpicText(), "");
+        } else {
+            ASSERT_EQ(story->GetEventCount(), 1);
+            EXPECT_EQ(story->GetEvent(0)->GetStoryId(), c.storyId);
+            EXPECT_EQ(story->GetEvent(0)->GetPlayer(0), g_currentPlayer);
+        }
+        EXPECT_EQ(turnHooks.Count("QueueSummaryPopup"), 1);
+        galaxy->storyGenerator = nullptr;
+        delete story;
     }
 }
 

@@ -8,8 +8,10 @@
 #include <wx/choice.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -141,6 +143,17 @@ bool IsWebAddress(const std::string& address) {
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, 100, "About") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // The program's icon, the one its main window carries.
+    auto* top = wxDynamicCast(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr, wxTopLevelWindow);
+    const wxIcon icon = top != nullptr && !top->GetIcons().IsEmpty() ? top->GetIcons().GetIconByIndex(0) : wxIcon();
+    if (icon.IsOk()) {
+        SetIcons(top->GetIcons());
+        wxBitmap picture;
+        picture.CopyFromIcon(icon);
+        m_icon = new wxStaticBitmap(this, wxID_ANY, picture);
+        row->Add(m_icon, 0, wxALL | wxALIGN_TOP, 8);
+    }
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Vekran2 Map Editor");
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Map Editor Version 1.0"), 0, wxALL, 4);
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Builds custom maps for Vekran2."), 0, wxALL, 4);
@@ -154,7 +167,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, 100, "About") {
         }
     });
     box->Add(m_link, 0, wxALL, 4);
-    sizer->Add(box, 1, wxALL | wxEXPAND, 8);
+    row->Add(box, 1, wxALL | wxEXPAND, 8);
+    sizer->Add(row, 1, wxEXPAND);
     auto* ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();
     sizer->Add(ok, 0, wxALL | wxALIGN_RIGHT, 8);

@@ -12,6 +12,7 @@ class CXRMapObject;
 class CMapEditorFrame;
 class wxChoice;
 class wxHyperlinkCtrl;
+class wxStaticBitmap;
 class wxTextCtrl;
 
 // "Tiny (3x3)" ... "Immense (22x22)" by size index 0-6; empty outside.
@@ -69,9 +70,12 @@ class CAboutDlg : public wxDialog {
 public:
     explicit CAboutDlg(wxWindow* parent);
     wxHyperlinkCtrl* Link() const { return m_link; }
+    // The program's icon; null when the main window has none.
+    wxStaticBitmap* Icon() const { return m_icon; }
 
 private:
     wxHyperlinkCtrl* m_link = nullptr;
+    wxStaticBitmap* m_icon = nullptr;
 };
 
 // The About dialog shown modally, centred over its parent.

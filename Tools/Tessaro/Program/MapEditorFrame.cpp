@@ -79,6 +79,15 @@ CMapEditorFrame::CMapEditorFrame(IEditorPrompt& prompt, const std::string& insta
     m_doc.SetTilesPerSector(15);
     BuildMenus();
     BuildToolBar();
+    // The program's icon, from the content folder (the PNG reader is in place after the toolbar);
+    // without the picture the frame keeps the desktop's own.
+    wxImage icon;
+    const std::string iconPath = MapEditorDataPath(m_installFolder, "./Gfx/ProgramIcon.png");
+    if (std::filesystem::exists(iconPath) && icon.LoadFile(iconPath, wxBITMAP_TYPE_PNG)) {
+        wxIcon programIcon;
+        programIcon.CopyFromBitmap(wxBitmap(icon));
+        SetIcon(programIcon);
+    }
     CreateStatusBar(1);
     SetStatusText("Ready");
     m_canvas = new CMapEditorCanvas(this);

@@ -8,6 +8,7 @@
 #include "Civs/TradeNegotiation.h"
 #include "Core/ModelHooks.h"
 #include "Core/GameTexts.h"
+#include "Foundation/SoundManager.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -32,6 +33,7 @@
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "TestSupport/ComputerTestGame.h"
+#include "Platform/Audio/tests/TestSounds.h"
 
 #include "Rendra/ResourceManager.h"
 #include "Window/ComboBoxWin.h"
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -311,6 +314,44 @@ TEST_F(DiplomacyScreenTest, SendingOrTurningToAnotherEmpirePutsAwayTheOpenPopup)
         EXPECT_NE(popup->IsHiddenInTree(), 0) << "the popup of the offer left is put away";
         EXPECT_TRUE(trade->Negotiation().offer.Empty());
     }
+}
+
+// Turning to the next empire with the race buttons opens its talks as any talks open: with that
+// empire's music.
+TEST_F(DiplomacyScreenTest, TurningToAnotherEmpirePlaysThatEmpiresMusic) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("Music"));
+    const std::string bytes = audio::testing::MakeWav(std::vector<int16_t>(4410, 1000), 44100, 1);
+    for (const char* name : {"Race3", "Race5", "Race09"}) {
+        folder.Write(std::string("Music/") + name + ".mp3", bytes);
+    }
+    Shell().sound = std::make_unique<SoundManager>();
+    SoundManager& sound = *Shell().sound;
+    ASSERT_EQ(sound.Startup(), 1);
+    sound.GetAudio().PauseOutput(true);
+    sound.RegisterSoundFiles(folder.Path().c_str());
+    const auto playing = [&sound] {
+        const std::string& path = sound.GetMusicPath();
+        const std::string file = path.substr(path.find_last_of("\\/") + 1);
+        return sound.IsMusicPlaying() ? file.substr(0, file.rfind('.')) : std::string();
+    };
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    human->relations[2] = 5;
+    third->relations[0] = 5;
+    human->hasMet[2] = 1;
+    third->hasMet[0] = 1;
+    human->lastTalkTurn[2] = game->Galaxy().turn - 100;
+    other->raceMusic = "Race3";
+    third->raceMusic = "Race5";
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    EXPECT_EQ(playing(), "Race3");
+    Click(*trade, "Trade_Race_Next_Button");
+    ASSERT_EQ(trade->Negotiation().OtherSlot(), 2);
+    EXPECT_EQ(playing(), "Race5") << "the talks with the next empire play its music";
+    sound.Shutdown();
+    Shell().sound.reset();
 }
 
 TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) {

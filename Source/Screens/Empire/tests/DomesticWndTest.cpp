@@ -20,6 +20,8 @@
 #include "Turn/StoryGenerator.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/TexturePainter.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/TestSupport/ScreenInput.h"
@@ -241,6 +243,32 @@ TEST_F(DomesticWndTest, ACivilizationWithoutColoniesShowsNoApproval) {
     economic->Refresh();
     EXPECT_EQ(Text("Economic_Approval_Value"), GameString("Common", "NotApplicable"));
     civ->colonyCount = colonies;
+}
+
+// A lease's row shows the picture of what was bought with it; a lease that names none shows none.
+TEST_F(DomesticWndTest, ALeasesRowShowsThePictureOfWhatWasBought) {
+    const std::string bought = "Gfx/Improvements/Icons/AdvancedFactory_Icon.png";
+    civ->StartLease(2, 400, bought.c_str());
+    civ->StartLease(3, 300, "");
+    EXPECT_EQ(Click(*domestic, "Domestic_Lease_Tab"), 1);
+    auto* page = static_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases));
+    ASSERT_NE(page, nullptr);
+    CCustomListBox* leases = page->GetLeaseList();
+    ASSERT_NE(leases, nullptr);
+    ASSERT_EQ(leases->GetEntryCount(), 2);
+    for (int32_t i = 0; i < leases->GetEntryCount(); ++i) {
+        auto* entry = static_cast<CDomesticLeaseEntry*>(leases->GetEntry(i));
+        auto* icon = dynamic_cast<PictureFrameWin*>(entry->GetField(entry->GetObjId("Lease_Entry_Icon")));
+        ASSERT_NE(icon, nullptr);
+        if (entry->GetLease()->itemName.empty()) {
+            EXPECT_EQ(icon->GetImageName(), "");
+        } else {
+            EXPECT_NE(icon->GetImageName().find("AdvancedFactory_Icon.png"), std::string::npos) << icon->GetImageName();
+            EXPECT_FALSE(ResolveResourceFile(icon->GetImageName().c_str()).empty()) << "the shipped picture";
+        }
+    }
+    ExpectCleanLog();
+    WriteShot(*domestic, "EconomicLeaseWnd_Pictures.png");
 }
 
 TEST_F(DomesticWndTest, ALeaseIsPaidOffOnlyWhenTheTreasuryHoldsItsRest) {

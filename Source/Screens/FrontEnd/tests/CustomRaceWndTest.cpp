@@ -43,7 +43,9 @@
 #include "Window/CustomListBox.h"
 #include "Window/ImageSelectWnd.h"
 #include "Window/ListBoxWin.h"
+#include "Window/PictureFrameWin.h"
 #include "Window/SpinnerWin.h"
+#include "Window/TexturePainter.h"
 #include "Window/ToolTipWin.h"
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
@@ -834,6 +836,81 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     EXPECT_EQ(setup->humanParty, unity->id);
     EXPECT_EQ(page.GetPreviewCivilization(kZeriru)->politicalPartyID, unity->id);
     GetDesktopWindow()->RemoveChild(&page);
+}
+
+// A race's party shows its logo from the government pictures on the race page, the designer's
+// overview and its party page.
+TEST_F(CustomRaceWndTest, ThePartysLogoIsThePictureInTheGovernmentFolder) {
+    Make();
+    designer->Hide(1);
+    StandIn("COpponentWnd");
+    CRaceWnd page(GetDesktopWindow());
+    ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
+    page.Show();
+    GetRaceConfig(3)->SetInt("PoliticalParty", 2);
+    ASSERT_NE(galaxy->FindPoliticalParty(2), nullptr);
+    const std::string expected = std::string("Gfx\\Government\\") + galaxy->FindPoliticalParty(2)->model;
+    ASSERT_FALSE(ResolveResourceFile(expected.c_str()).empty()) << expected << " is one of the shipped pictures";
+    const auto pictureOf = [](classEditFieldWin& window, const char* control) {
+        auto* frame = dynamic_cast<PictureFrameWin*>(window.GetField(window.GetObjId(control)));
+        return frame != nullptr ? frame->GetImageName() : std::string("(no frame)");
+    };
+    ASSERT_TRUE(ClickControl(page, page.FrameId(3)));
+    EXPECT_EQ(pictureOf(page, "Race_PolParty_Logo"), ResolveResourceFile(expected.c_str()));
+    ASSERT_TRUE(ClickControl(page, "Next"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    EXPECT_EQ(pictureOf(*designer->Overview(), "CustomOverView_Political_Logo_PictureFrame"),
+              ResolveResourceFile(expected.c_str()));
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Tab_Political"));
+    EXPECT_EQ(pictureOf(*designer->Political(), "CustomPolitical_Logo_PictureFrame"),
+              ResolveResourceFile(expected.c_str()));
+    GetDesktopWindow()->RemoveChild(&page);
+}
+
+// After an opponent was designed (the designer then edits opponents' races), the race page's
+// custom race slot opens the designer on the player's own race again: its title says so, and Done
+// gives the race to the player.
+TEST_F(CustomRaceWndTest, TheCustomSlotEditsThePlayersOwnRaceAfterAnOpponentWasDesigned) {
+    Make();
+    designer->Hide(1);
+    setup->humanSlot = 0;
+    setup->slotRaceName[0] = GetRaceConfig(0)->GetString("DisplayName", "");
+    auto opponents = std::make_unique<COpponentWnd>(GetDesktopWindow());
+    SetCreatedScreen("COpponentWnd", opponents.get());
+    ASSERT_EQ(opponents->CreateSprite(device.Get()), gfx::kOk);
+    opponents->Show();
+    ASSERT_TRUE(ClickControl(*opponents, "Avalible_New_Race_Button"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    ASSERT_FALSE(designer->IsPlayerMode());
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Back_Button"));
+    opponents->Hide(1);
+
+    CRaceWnd page(GetDesktopWindow());
+    SetCreatedScreen("CRaceWnd", &page);
+    ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
+    page.Show();
+    ASSERT_TRUE(ClickControl(page, page.FrameId(kCustomRaceSlotIndex)));
+    ASSERT_TRUE(ClickControl(page, "Next"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    EXPECT_TRUE(designer->IsPlayerMode());
+    EXPECT_TRUE(IsEditingPlayerRace());
+    EXPECT_EQ(designer->GetFieldText(designer->Id("CustomRace_Title")),
+              GameString("CustomRaceWnd", "CustomizeRaceTitle"));
+    designer->RenameRace("Tallowmere");
+    designer->SetFieldText(designer->Id("CustomRace_Leader_Value"), "Ilse");
+    ASSERT_TRUE(ClickControl(*designer, "CustomRace_Done_Button"));
+    classCivilization* preview = page.GetPreviewCivilization(kCustomRaceSlotIndex);
+    EXPECT_EQ(SelectedRaceCivilization(), preview);
+    EXPECT_EQ(preview->displayName, "Tallowmere") << "the player's race takes what was designed";
+    EXPECT_EQ(preview->raceLeader, "Ilse");
+    EXPECT_EQ(setup->humanSlot, kCustomRaceSlotIndex);
+    EXPECT_EQ(setup->slotRaceName[static_cast<size_t>(kCustomRaceSlotIndex)], "Tallowmere");
+    EXPECT_EQ(GameFolders().Preferences().GetString("CustomRace", "LastRace", ""), "Tallowmere");
+    EXPECT_EQ(opponents->IsHiddenInTree(), 0) << "and the opponents page follows";
+    SetCreatedScreen("CRaceWnd", nullptr);
+    SetCreatedScreen("COpponentWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&page);
+    GetDesktopWindow()->RemoveChild(opponents.get());
 }
 
 TEST_F(CustomRaceWndTest, BackReturnsToTheTournamentScreenOrTheMissionBriefing) {

@@ -5,6 +5,7 @@
 
 #include "Screens/Planets/PlaceAgentWnd.h"
 #include "Shell/ScreenCreation.h"
+#include "Window/PictureFrameWin.h"
 
 namespace {
 
@@ -63,6 +64,26 @@ TEST_F(PlaceAgentTest, AnAgentIsPlacedOnAForeignImprovementAndCalledBack) {
     EXPECT_TRUE(surface->HasAgent(3, 2));
     Click(wnd, wnd.Id("PlaceAgnet_Place_Button"));
     EXPECT_FALSE(surface->HasAgent(3, 2));
+}
+
+// Opened on another empire's planet before any tile is chosen: the dialog wears that empire's
+// colours and logo, and tells what to do.
+TEST_F(PlaceAgentTest, TheDialogShowsTheOwnersColoursAndLogoAndWhatToDo) {
+    other->interfaceColor = 0xFF30C060u;
+    other->logo = "Gfx\\Race\\RaceLogo05.png";
+    ASSERT_NE(GetInterfaceColor(), other->interfaceColor);
+    classPlanet* planet = AddColony(5, 1);
+    Build(planet, "Factory", {3, 2});
+    CPlaceAgentWnd& wnd = Dialog();
+    wnd.SetPlanet(planet);
+    wnd.SetTintPending(1);
+    wnd.Show();
+    EXPECT_EQ(wnd.GetTintColor(), other->interfaceColor) << "the planet owner's colour, not the player's";
+    auto* logo = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.Id("PlaceAgnet_RaceLogo")));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NE(logo->GetImageName().find("RaceLogo05.png"), std::string::npos) << logo->GetImageName();
+    EXPECT_EQ(Text(wnd, "PlaceAgnet_Discription_List"), GameString("PlaceAgentWnd", "PlaceDescriptionText"));
+    WriteShot(wnd, "PlaceAgentWnd_Opened.png");
 }
 
 TEST_F(PlaceAgentTest, WaterMountainWastelandAndDesertTakeNoAgent) {

@@ -3,6 +3,9 @@
 // finds the tooltip of the icon under the mouse.
 #include "ResearchTestSupport.h"
 
+#include "Foundation/PropertyBucket.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/TechTree.h"
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/TechTreeViewWindow.h"
@@ -165,6 +168,32 @@ TEST_F(TechTreeViewWindowTest, TheTablesBuiltFromTheRulesGiveTechnologyZeroNothi
     // and structures only in the player's style, which not every one of them has).
     EXPECT_GT(components, 0);
     EXPECT_GT(componentPictures, components * 3 / 4);
+}
+
+// Technology 0 is known from the start, yet the parts that need it are shown in its row like any
+// technology's; it never gets improvements, starbase modules or abilities.
+TEST_F(TechTreeViewWindowTest, TechnologyZeroShowsThePartsThatNeedIt) {
+    const CTechTreeEntry* zero = civ->GetTechTree()->FindEntryByID(0, true);
+    ASSERT_NE(zero, nullptr);
+    ASSERT_NE(zero->source, nullptr);
+    const CComponentDef* beam = FindComponentDef("LumenBeam");
+    ASSERT_NE(beam, nullptr);
+    CPropertyBucket part = *beam;
+    part.SetString("Name", "FoundationBeam");
+    part.SetString("DisplayName", "Foundation Beam");
+    part.SetString("Tech_Requirement", zero->source->internalName);
+    RegisterComponentDef(part);
+    LinkComponentTechRequirements();
+    View().FreeUnlockTables();
+    View().BuildUnlockTables();
+    bool shown = false;
+    for (const TechUnlockIcon& icon : View().UnlocksOf(0)) {
+        EXPECT_EQ(icon.kind, TechUnlockIcon::Kind::Component) << icon.name;
+        shown = shown || icon.name == "Foundation Beam";
+    }
+    EXPECT_TRUE(shown) << "technology 0's part is in its row";
+    RemoveComponentDef(FindComponentDef("FoundationBeam"));
+    LinkComponentTechRequirements();
 }
 
 } // namespace

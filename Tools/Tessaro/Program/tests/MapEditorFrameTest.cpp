@@ -33,6 +33,7 @@
 
 #include <pugixml.hpp>
 
+#include <wx/statbmp.h>
 #include <wx/hyperlink.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -224,6 +225,7 @@ TEST_F(MapEditorFrameTest, HelpAboutShowsTheAboutBoxAndItsOkClosesIt) {
         std::string title, link, address, group;
         wxPoint centre, parentCentre;
         bool closedByTimer = false;
+        bool icon = false;
     } seen;
     CAboutDlg* box = nullptr;
     wxTimer guard;
@@ -242,6 +244,7 @@ TEST_F(MapEditorFrameTest, HelpAboutShowsTheAboutBoxAndItsOkClosesIt) {
         seen.title = box->GetTitle().ToStdString();
         seen.link = box->Link()->GetLabel().ToStdString();
         seen.address = box->Link()->GetURL().ToStdString();
+        seen.icon = box->Icon() != nullptr && box->Icon()->GetBitmap().IsOk() && box->Icon()->IsShown();
         seen.centre = box->GetScreenRect().GetPosition() + box->GetSize() / 2;
         seen.parentCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
         if (auto* group = dynamic_cast<wxStaticBox*>(box->Link()->GetParent())) {
@@ -279,6 +282,10 @@ TEST_F(MapEditorFrameTest, HelpAboutShowsTheAboutBoxAndItsOkClosesIt) {
     EXPECT_NEAR(seen.centre.x, seen.parentCentre.x, 2);
     EXPECT_NEAR(seen.centre.y, seen.parentCentre.y, 2);
     EXPECT_FALSE(seen.closedByTimer) << "the click on OK did not close the box";
+    // The frame and its About box show the program's icon.
+    ASSERT_FALSE(frame->GetIcons().IsEmpty());
+    EXPECT_TRUE(frame->GetIcons().GetIconByIndex(0).IsOk());
+    EXPECT_TRUE(seen.icon) << "the About box shows the program's icon";
 }
 
 TEST_F(MapEditorFrameTest, ARealClickPlacesAStarAndReturnsToSelect) {
