@@ -292,6 +292,9 @@ void C3DWindow::BuildMapView(classGalaxy* galaxy) {
     }
     BuildSectorGrid(n, n);
     BuildObjectGraphics(*galaxy);
+    // The territory as the zones stand: their last rebuild's notice came before this map was built
+    // (a new galaxy's first zones, or a loaded game's).
+    RebuildZoneOfControl(&mapper->GetZocMap());
     m_mapBuilt = true;
     m_overlayLookSet = false;
 }
