@@ -573,7 +573,8 @@ private:
 
     IMapViewModes m_noModes;
     IMapViewModes* m_modes = &m_noModes;
-    LineStripBatch m_rectangleLines;
+    // The selection rectangle's four sides, each a line 2 pixels wide.
+    QuadBatch m_rectangleLines;
 };
 
 // The one galaxy map view, or null.
