@@ -516,7 +516,7 @@ public:
     bool IsTechAllowed(const classTech* tech) const;
     bool IsTechIDAllowed(int32_t id) const;
     bool IsTechNamedAllowed(const char* name);
-    bool CanBuildShipType(const classShipTypes* design) const;
+    bool CanBuildShipType(const classShipTypes* design) const override;
     bool CanBuildType(const classShipTypes* design) const;
     bool SetCurrentResearch(int32_t id);
     int32_t GetTechScore() const;

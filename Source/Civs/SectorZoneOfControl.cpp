@@ -50,9 +50,13 @@ void CSectorMapper::UpdateZoc(classGalaxy*) {
         }
     }
 
+    m_zocDirty = 0;
+    UpdateZocBorders();
+}
+
+void CSectorMapper::UpdateZocBorders() {
     m_zocMap.ComputeBorders();
     m_zocMap.BuildAllOutlines();
-    m_zocDirty = 0;
     MapViewHooks().SendMapViewEvent(kEventZocRebuilt, 0, reinterpret_cast<intptr_t>(&m_zocMap));
 }
 

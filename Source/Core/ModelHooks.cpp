@@ -113,6 +113,8 @@ void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) 
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
+void IPopupHooks::QueueDefectionGainMessage(classPlanet*, int32_t, int32_t) {}
+void IPopupHooks::QueueMiningBaseGainMessage(XRObject*, int32_t, int32_t) {}
 bool IPopupHooks::IsPopupOpen() {
     return false;
 }

@@ -353,6 +353,10 @@ public:
     virtual void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                                    bool hasPosition, float x, float y, float z);
     virtual void ShowCheaterMessage();
+    // The human player gained the planet (then its window opens) or the mining base by culture from
+    // the former owner (a slot: by the time the message shows, the object is the new owner's).
+    virtual void QueueDefectionGainMessage(classPlanet* planet, int32_t formerOwner, int32_t newOwner);
+    virtual void QueueMiningBaseGainMessage(XRObject* base, int32_t formerOwner, int32_t newOwner);
     // An event-screen popup with a title, a picture and a text.
     virtual void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text);
     // A message box with a picture and a caption.

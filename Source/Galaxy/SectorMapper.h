@@ -157,6 +157,9 @@ public:
     // The zone-of-control rebuild: sources from the planets and starbases of living major
     // civilizations, borders and outlines; clears the dirty flag and tells the map view (1054).
     void UpdateZoc(classGalaxy* galaxy);
+    // The borders and outlines of the zones as they stand, and the map view's notice (1054); the
+    // owners stay as they are (a loaded game keeps the zones it saved).
+    void UpdateZocBorders();
     // Places a source for each active planet in the range owned by a living major civilization.
     void AddPlanetZocSources(BucketMap::const_iterator first, BucketMap::const_iterator end, float minRadius);
     // -1: every flagged layer, then every flag cleared; 0-13: that layer when flagged.

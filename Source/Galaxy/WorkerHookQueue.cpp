@@ -246,6 +246,16 @@ void CWorkerHookQueue::QueueMessageBoxAt(const std::string& picture, const std::
 void CWorkerHookQueue::ShowCheaterMessage() {
     Push([] { PopupHooks().ShowCheaterMessage(); });
 }
+void CWorkerHookQueue::QueueDefectionGainMessage(classPlanet* planet, int32_t formerOwner, int32_t newOwner) {
+    Push(OnObject<classPlanet>("defection message", planet, [formerOwner, newOwner](classPlanet* live) {
+        PopupHooks().QueueDefectionGainMessage(live, formerOwner, newOwner);
+    }));
+}
+void CWorkerHookQueue::QueueMiningBaseGainMessage(XRObject* base, int32_t formerOwner, int32_t newOwner) {
+    Push(OnObject<XRObject>("mining base defection message", base, [formerOwner, newOwner](XRObject* live) {
+        PopupHooks().QueueMiningBaseGainMessage(live, formerOwner, newOwner);
+    }));
+}
 int32_t CWorkerHookQueue::QueueRaceMessagePopup(const std::string& picture, const std::string& message,
                                                 const std::string& sound, int32_t raceId, int32_t first,
                                                 int32_t second) {

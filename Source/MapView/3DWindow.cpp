@@ -34,6 +34,9 @@ namespace {
 constexpr float kViewPi = 3.14159265358979f;
 // Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
 constexpr uint32_t kSpaceColour = 0xFF000000u;
+// The selection rectangle's sides are lines this many pixels wide.
+constexpr uint32_t kSelectionLineWidth = 2;
+
 C3DWindow* g_galaxyMapView = nullptr;
 
 // The seed of a galaxy's sky: a hash of its stars' places, which the saved game keeps, so that a
@@ -292,6 +295,9 @@ void C3DWindow::BuildMapView(classGalaxy* galaxy) {
     }
     BuildSectorGrid(n, n);
     BuildObjectGraphics(*galaxy);
+    // The territory as the zones stand: their last rebuild's notice came before this map was built
+    // (a new galaxy's first zones, or a loaded game's).
+    RebuildZoneOfControl(&mapper->GetZocMap());
     m_mapBuilt = true;
     m_overlayLookSet = false;
 }
@@ -704,11 +710,10 @@ bool C3DWindow::DrawSkyPicture(gfx::Device* device, uint32_t width, uint32_t hei
 }
 
 void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
-    m_rectangleLines.Clear();
-    for (int i = 0; i < 5; ++i) {
-        m_rectangleLines.AddStripPoint(m_rectangle[2 * i], m_rectangle[2 * i + 1], 0.0f, 0xFF00FF00u,
-                                       i == 0 ? LineStripBatch::Start
-                                              : (i == 4 ? LineStripBatch::Finish : LineStripBatch::Continue));
+    m_rectangleLines.Empty();
+    for (size_t i = 0; i < 4; ++i) {
+        m_rectangleLines.AddThickLine(m_rectangle[2 * i], m_rectangle[2 * i + 1], 0.0f, m_rectangle[2 * i + 2],
+                                      m_rectangle[2 * i + 3], 0.0f, kSelectionLineWidth, 0xFF00FF00u);
     }
     m_rectangleLines.Render(device);
 }

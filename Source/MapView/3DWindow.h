@@ -221,6 +221,9 @@ public:
     // kind for a starbase) stored in the ship, and the graphic drawn into the texture cache under
     // that name unless a picture of it is cached already.
     void MakeObjectThumbnail(classStarShip* ship, ISceneNode* graphic);
+    // The planet's thumbnail name ("Thumbnails\" and its texture's name), and the picture of its
+    // sphere drawn into the texture cache under that name unless one is there already.
+    void MakePlanetThumbnail(classPlanet& planet, ISceneNode* sphere, const std::string& texture);
     // The bonus line from the mining base to the planet it supplies, in its owner's colour (white
     // without one); hidden for a base that is destroyed, hidden from the player or supplies none.
     void UpdateBonusLine(CAsteroidFieldMiningBase* base);
@@ -573,7 +576,8 @@ private:
 
     IMapViewModes m_noModes;
     IMapViewModes* m_modes = &m_noModes;
-    LineStripBatch m_rectangleLines;
+    // The selection rectangle's four sides, each a line 2 pixels wide.
+    QuadBatch m_rectangleLines;
 };
 
 // The one galaxy map view, or null.

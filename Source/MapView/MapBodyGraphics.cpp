@@ -20,6 +20,7 @@
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OffscreenScene.h"
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/PlanetSceneGraphic.h"
@@ -38,6 +39,7 @@
 #include "Ships/StarShip.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/Scene.h"
+#include "Window/TextureCache.h"
 
 #include <cmath>
 #include <cstdio>
@@ -138,6 +140,7 @@ ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAnd
     }
     const gfx::Color colour = PlanetColour(*planet);
     sphere->SetColor(0, &colour);
+    MakePlanetThumbnail(*planet, sphere, texture);
     if (!standalone) {
         sphere->SetName(planet->GetUniqueKey().c_str());
     }
@@ -162,6 +165,26 @@ ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAnd
                                       planet->GetOwner() >= 0 ? planet->GetName() : std::string());
     UpdatePlanetIcons(group, planet);
     return group;
+}
+
+void C3DWindow::MakePlanetThumbnail(classPlanet& planet, ISceneNode* sphere, const std::string& texture) {
+    const std::string name = "Thumbnails\\" + texture;
+    planet.SetThumbnailPath(name);
+    gfx::Device* device = m_scene != nullptr ? m_scene->GetDevice() : nullptr;
+    if (device == nullptr || IsTextureCached(name.c_str())) {
+        return;
+    }
+    // Drawn in its 3D look whatever the map's zoom: the overlay alpha fades colour 0 of wrapped models.
+    const float alpha = GetOverlayAlpha();
+    SetOverlayAlpha(0.0f);
+    gfx::Texture* picture = nullptr;
+    if (RenderMapObjectThumbnail(device, sphere, &picture) && picture != nullptr) {
+        AddCachedTexture(name.c_str(), picture);
+    }
+    if (picture != nullptr) {
+        picture->Release();
+    }
+    SetOverlayAlpha(alpha);
 }
 
 void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* object) {

@@ -81,7 +81,7 @@ void classGalaxy::BuildTechUnlockText(std::string& text, const classTech* tech) 
     items.clear();
     for (QVLinkedList* node = shipTypes; node != nullptr; node = node->GetNext()) {
         const auto* design = static_cast<const classShipTypes*>(node);
-        if (design->GetOwnerIndex() != slot || design->hidden || !design->IsAvailableTo(*player) ||
+        if (design->GetOwnerIndex() != slot || design->hidden || !player->CanBuildShipType(design) ||
             design->IsImpossible() || !design->RequiresTech(tech->id)) {
             continue;
         }

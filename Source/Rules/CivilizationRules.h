@@ -17,6 +17,7 @@ class CShipStyle;
 class ICustomMapRules;
 class IScenarioRules;
 class classCivilization;
+class classShipTypes;
 
 constexpr int32_t kRaceAbilityCount = kAbilityCount;
 
@@ -151,6 +152,8 @@ public:
     virtual void MarkTechKnown(int32_t techId) = 0;
     virtual bool IsTechKnown(int32_t techId) = 0;
     virtual bool IsTechAllowed(int32_t techId) = 0;
+    // Whether the civilization may build the design: available to it, and its alignment allows it.
+    virtual bool CanBuildShipType(const classShipTypes* design) const = 0;
     virtual void ResizeTechProgress(int32_t count) = 0;
     virtual void ResetTechProgress() = 0;
 

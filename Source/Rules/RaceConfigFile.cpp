@@ -55,6 +55,8 @@ public:
     void MarkTechKnown(int32_t techId) override { m_known.insert(techId); }
     bool IsTechKnown(int32_t techId) override { return m_known.count(techId) != 0; }
     bool IsTechAllowed(int32_t) override { return true; }
+    // It builds nothing: it only carries a race while its file is rewritten.
+    bool CanBuildShipType(const classShipTypes*) const override { return false; }
     void ResizeTechProgress(int32_t) override {}
     void ResetTechProgress() override { m_known.clear(); }
     int32_t GetIntelligence() override { return 0; }

@@ -560,6 +560,9 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         // Placing the loaded planets and ships marked the zones for a rebuild; the file's zones are
         // those the running game kept, which rebuilds them only when an owner or a source changes.
         mapper->SetZocDirty(0);
+        // The file holds the zones' sources only: their borders and the outlines the map draws are
+        // worked out from them here.
+        mapper->UpdateZocBorders();
     }
     // A loaded game plays on as a new one does: readied for play the one way every game is (its
     // story is there for the save's story event file to be read back into).

@@ -169,8 +169,8 @@ void QueueDefectionAlert(const char* key, const std::string& name, classCiviliza
 }
 } // namespace
 
-void ShowPlanetDefection(classPlanet* planet, int32_t civSlot) {
-    classCivilization* owner = planet != nullptr ? DiplomacyCiv(planet->GetOwner()) : nullptr;
+void ShowPlanetDefection(classPlanet* planet, int32_t formerOwner, int32_t civSlot) {
+    classCivilization* owner = planet != nullptr ? DiplomacyCiv(formerOwner) : nullptr;
     classCivilization* gainer = DiplomacyCiv(civSlot);
     if (owner == nullptr || gainer == nullptr) {
         return;
@@ -184,8 +184,8 @@ void ShowPlanetDefection(classPlanet* planet, int32_t civSlot) {
     }
 }
 
-void ShowMiningBaseDefection(CAsteroidFieldMiningBase* base, int32_t civSlot) {
-    classCivilization* owner = base != nullptr ? DiplomacyCiv(base->GetOwner()) : nullptr;
+void ShowMiningBaseDefection(XRObject* base, int32_t formerOwner, int32_t civSlot) {
+    classCivilization* owner = base != nullptr ? DiplomacyCiv(formerOwner) : nullptr;
     classCivilization* gainer = DiplomacyCiv(civSlot);
     if (owner == nullptr || gainer == nullptr) {
         return;

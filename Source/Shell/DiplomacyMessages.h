@@ -29,10 +29,10 @@ void ShowTechVictoryWarning(int32_t civSlot, int32_t techId);
 
 // The hint of what an intelligence level (1-4) lets the player see, queued.
 void ShowEspionageTip(int32_t level);
-// A planet or mining base went over to another civilization: an alert with the portrait; the
-// planet's window follows the planet's alert.
-void ShowPlanetDefection(classPlanet* planet, int32_t civSlot);
-void ShowMiningBaseDefection(CAsteroidFieldMiningBase* base, int32_t civSlot);
+// A planet or mining base went over from the former owner to another civilization: an alert with
+// the portrait naming both; the planet's window follows the planet's alert.
+void ShowPlanetDefection(classPlanet* planet, int32_t formerOwner, int32_t civSlot);
+void ShowMiningBaseDefection(XRObject* base, int32_t formerOwner, int32_t civSlot);
 
 // Agent placement on a planet: the reason it is refused (espionage off, a minor race, counter
 // espionage, no agents, no planet or colony) at once with the portrait; otherwise the placement

@@ -9,6 +9,7 @@
 #include "Platform/Gfx/GlDevice.h"
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/TextureIO.h"
+#include "Rendra/ResourceManager.h"
 #include "Shell/DeviceReport.h"
 #include "Shell/StartupChecks.h"
 #include "Shell/FrameDriver.h"
@@ -390,6 +391,8 @@ void OnDeviceLost() {
     if (shell.fonts) {
         shell.fonts->OnLostDevice();
     }
+    // The cached textures, meshes, models and effects go last: the graphics above let go of theirs.
+    InvalidateGlobalResourceManager(shell.device.Get());
 }
 
 void OnDeviceReset() {
@@ -409,6 +412,8 @@ void OnDeviceReset() {
     if (shell.fonts) {
         shell.fonts->OnResetDevice();
     }
+    // What the graphics above did not load again themselves comes back into the cache.
+    RestoreGlobalResourceManager(shell.device.Get());
     if (shell.window != nullptr && shell.fullScreen != 0) {
         SDL_SetWindowGrab(shell.window, SDL_TRUE);
     }

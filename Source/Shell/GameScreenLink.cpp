@@ -5,6 +5,9 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/Resource.h"
+#include "Graphics/ResourceGraphic.h"
+#include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMapWnd.h"
@@ -208,5 +211,30 @@ void UpdateGameScreenFrame(float mapSeconds) {
         const PopupManager* popups = GetPopupManager();
         screen->DisableTurnButton(popups != nullptr && popups->IsShowing());
         screen->UpdateFrame(mapSeconds);
+    }
+    UpdateResourceMarkers();
+}
+
+void UpdateResourceMarkers() {
+    C3DWindow* view = GetGalaxyMapView();
+    const classGalaxy* galaxy = GetGalaxy();
+    if (view == nullptr || galaxy == nullptr || !view->IsMapBuilt() || view->GetCamera() == nullptr) {
+        return;
+    }
+    // The glow is largest with the camera far out and shrinks as it closes in.
+    const float high = 2.576f - 2.4f * view->GetCamera()->GetZoomFraction();
+    const float low = high - 0.2f < 0.00001f ? 0.0f : high - 0.2f;
+    for (int32_t i = 0; i < galaxy->resourceCount; ++i) {
+        classResource* resource = galaxy->GetResource(i);
+        ISceneNode* graphic = nullptr;
+        void* found = nullptr;
+        if (resource == nullptr || !view->FindGraphic(resource, &graphic, nullptr) || graphic == nullptr ||
+            !graphic->QueryInterface(IID_IResourceGraphic, &found) || found == nullptr) {
+            continue;
+        }
+        // The interface answers with the node itself.
+        auto* marker = static_cast<CResourceGraphic*>(static_cast<ISceneNode*>(found));
+        marker->SetGlowSize(low, high);
+        marker->Release();
     }
 }

@@ -16,5 +16,8 @@ bool EndTurnCommand();
 // The map of a galaxy just created or loaded: the main screen's map view and minimap start over.
 void BuildGameScreenMap(classGalaxy* galaxy);
 
-// The main screen's step in a game frame (the map view's update, requested refreshes).
+// The main screen's step in a game frame (the map view's update, requested refreshes, the
+// resources' glows).
 void UpdateGameScreenFrame(float mapSeconds);
+// Every resource's glow on the galaxy map takes its size and pulse from the camera's zoom.
+void UpdateResourceMarkers();

@@ -13,6 +13,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
+#include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/MiniMap.h"
 #include "Shell/DiplomacyMessages.h"
@@ -34,6 +35,7 @@
 #include "Ships/StarShip.h"
 #include "Foundation/TileDistanceTable.h"
 #include "Core/GameTexts.h"
+#include "Rendra/Scene.h"
 #include "Window/EditFieldWin.h"
 #include "Window/WindowEvents.h"
 
@@ -627,8 +629,17 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
     case kMapKeySpaceTruck:
         UseSpaceTruck(*galaxy, ship);
         break;
+    case kMapKeyPolyCounter:
+        // The map's count of drawn primitives, and a report of them from the scene's next frame.
+        if (C3DWindow* view = GetGalaxyMapView()) {
+            view->TogglePolyCounter();
+            if (IScene* scene = view->GetScene()) {
+                scene->RequestPolyCountReport();
+            }
+        }
+        break;
     default:
-        // The numbers between the commands (2, 17, 52, 76) are bound to no key.
+        // The numbers between the commands (2, 17, 52) are bound to no key.
         break;
     }
 }

@@ -63,6 +63,7 @@ enum MapKeyCommand : int32_t {
     kMapKeyPreviousPlanet = 73,
     kMapKeyNextPlanet = 74,
     kMapKeyAutoImprove = 75,
+    kMapKeyPolyCounter = 76,
     kMapKeySpaceTruck = 77,
     kMapKeyLast = 77,
 };

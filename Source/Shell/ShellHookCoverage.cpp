@@ -136,6 +136,8 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_POPUPS, QueueMiniEventMessage),
         ANSWERED(HOOKS_POPUPS, QueueMessageBoxAt),
         ANSWERED(HOOKS_POPUPS, ShowCheaterMessage),
+        ANSWERED(HOOKS_POPUPS, QueueDefectionGainMessage),
+        ANSWERED(HOOKS_POPUPS, QueueMiningBaseGainMessage),
         ANSWERED(HOOKS_POPUPS, QueueEventMessage),
         ANSWERED(HOOKS_POPUPS, QueueTitledMessageBox),
         ANSWERED(HOOKS_POPUPS, QueueCivilizationPopup),

@@ -512,6 +512,14 @@ void ShellPopupHooks::ShowCheaterMessage() {
     ShowCheater();
 }
 
+void ShellPopupHooks::QueueDefectionGainMessage(classPlanet* planet, int32_t formerOwner, int32_t newOwner) {
+    ShowPlanetDefection(planet, formerOwner, newOwner);
+}
+
+void ShellPopupHooks::QueueMiningBaseGainMessage(XRObject* base, int32_t formerOwner, int32_t newOwner) {
+    ShowMiningBaseDefection(base, formerOwner, newOwner);
+}
+
 void ShellPopupHooks::QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) {
     PopupManager* popups = GetPopupManager();
     if (popups == nullptr) {

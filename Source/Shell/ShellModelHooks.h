@@ -140,6 +140,8 @@ public:
     void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                            bool hasPosition, float x, float y, float z) override;
     void ShowCheaterMessage() override;
+    void QueueDefectionGainMessage(classPlanet* planet, int32_t formerOwner, int32_t newOwner) override;
+    void QueueMiningBaseGainMessage(XRObject* base, int32_t formerOwner, int32_t newOwner) override;
     void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) override;
     void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
                            const std::string& picture) override;

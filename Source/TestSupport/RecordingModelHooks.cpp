@@ -102,6 +102,12 @@ void RecordingModelHooks::SelectNextShip(classStarShip* ship) {
 void RecordingModelHooks::ShowCheaterMessage() {
     Record("ShowCheaterMessage");
 }
+void RecordingModelHooks::QueueDefectionGainMessage(classPlanet* planet, int32_t formerOwner, int32_t newOwner) {
+    Record("QueueDefectionGainMessage", newOwner, planet, std::to_string(formerOwner));
+}
+void RecordingModelHooks::QueueMiningBaseGainMessage(XRObject* base, int32_t formerOwner, int32_t newOwner) {
+    Record("QueueMiningBaseGainMessage", newOwner, base, std::to_string(formerOwner));
+}
 
 void RecordingModelHooks::PassHighScoreRecord(const CPropertyBucket& record) {
     std::string text;

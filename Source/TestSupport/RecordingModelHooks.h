@@ -56,6 +56,9 @@ public:
     void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                            bool hasPosition, float x, float y, float z) override;
     void ShowCheaterMessage() override;
+    // Recorded with the new owner as the code and the former owner as the text.
+    void QueueDefectionGainMessage(classPlanet* planet, int32_t formerOwner, int32_t newOwner) override;
+    void QueueMiningBaseGainMessage(XRObject* base, int32_t formerOwner, int32_t newOwner) override;
     void ResetGameInterface() override;
     // Each notice is recorded under the model's name for it: the planet-and-ship list rows with the
     // whole-list flag as code and the object; the removed object and the retired design as object;

@@ -86,6 +86,16 @@ public:
     void MarkTechKnown(int32_t techId) override { known.insert(techId); }
     bool IsTechKnown(int32_t techId) override { return known.count(techId) != 0; }
     bool IsTechAllowed(int32_t techId) override { return disallowed.count(techId) == 0; }
+    // As a civilization decides it: the design is available to it and its alignment allows it.
+    bool CanBuildShipType(const classShipTypes* design) const override {
+        if (design == nullptr || design->IsAvailableTo(*this) == 0) {
+            return false;
+        }
+        if (design->currentStats.goodOnly != 0 && alignment != kAlignmentGood) {
+            return false;
+        }
+        return design->currentStats.evilOnly == 0 || alignment == kAlignmentEvil;
+    }
     void ResizeTechProgress(int32_t count) override { calls.push_back("ResizeTechProgress " + std::to_string(count)); }
     void ResetTechProgress() override { known.clear(); }
     int32_t GetIntelligence() override { return intelligence; }

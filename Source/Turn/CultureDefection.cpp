@@ -118,10 +118,9 @@ void RunPlanetDefection(classGalaxy& galaxy, classPlanet& planet) {
                          turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());
         }
         if (presserSlot == human) {
-            std::string gain;
-            FormatString(gain, GameString("SocialNews", "Defection_Alien"), name.c_str(),
-                         turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());
-            PopupHooks().QueueMessageBoxAt(GetPlayerMessagePortrait(), gain, "", false, 0, 0, 0);
+            // The gain's alert, then the planet's window (the interface takes the former owner's
+            // name from its slot: the planet is the player's by the time it shows).
+            PopupHooks().QueueDefectionGainMessage(&planet, ownerSlot, presserSlot);
         } else {
             ShowOnMap(text, "invasion", planet);
         }
@@ -185,10 +184,7 @@ void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base,
                          turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());
         }
         if (presserSlot == human) {
-            std::string gain;
-            FormatString(gain, GameString("SocialNews", "Defection_MiningBase_Alien"), name.c_str(),
-                         turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());
-            PopupHooks().QueueMessageBoxAt(GetPlayerMessagePortrait(), gain, "", false, 0, 0, 0);
+            PopupHooks().QueueMiningBaseGainMessage(&base, ownerSlot, presserSlot);
         } else {
             ShowOnMap(text, "invasion", base);
         }

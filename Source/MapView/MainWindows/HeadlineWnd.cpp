@@ -166,8 +166,12 @@ void CHeadlineWnd::Refresh() {
     std::string mainTitle;
     if (m_tech != nullptr) {
         OpenTechMovie();
+        // What the technology grants and unlocks for the player: abilities, modules, ships,
+        // improvements, components, technologies, tactics and mining base modules.
         std::string granted;
-        m_tech->BuildRequiredByText(granted);
+        if (const classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->BuildTechUnlockText(granted, m_tech);
+        }
         SetFieldFormattedText(m_improvementsId, granted.c_str());
         std::string description = m_tech->description;
         if (const classCivilization* player = HeadlinePlayer()) {

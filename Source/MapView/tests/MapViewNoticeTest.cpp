@@ -376,6 +376,27 @@ TEST_F(MapViewTest, TheZoneOfControlEventRebuildsOneBandPerOutlineOfEachCiviliza
     EXPECT_EQ(view->ZoneOfControlNodes().size(), outlines);
 }
 
+// The zones of a galaxy just made or loaded were rebuilt, and their notice sent, before its map was
+// built (or to the map of the game before): the map shows them from the start, and again when it
+// is built again.
+TEST_F(MapViewTest, AMapBuiltForAGalaxyShowsTheZonesItAlreadyHas) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF20C040u;
+    PlaceCivilization(*galaxy, 3).raceColor = 0xFFC02040u;
+    CZocMap& zones = mapper->GetZocMap();
+    zones.AddSource(5, 5, 0, 10.0f, 4.0f);
+    zones.AddSource(30, 30, 3, 10.0f, 4.0f);
+    zones.ComputeBorders();
+    zones.BuildAllOutlines();
+    const size_t outlines = zones.GetOutlines(0).size() + zones.GetOutlines(3).size();
+    ASSERT_GT(outlines, 0u);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_EQ(view->ZoneOfControlNodes().size(), outlines);
+    view->ClearMapView();
+    EXPECT_EQ(view->ZoneOfControlNodes().size(), 0u);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_EQ(view->ZoneOfControlNodes().size(), outlines);
+}
+
 } // namespace
 
 namespace {

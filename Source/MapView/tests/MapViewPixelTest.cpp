@@ -10,6 +10,8 @@
 #include "Platform/Gfx/tests/GlTestSupport.h"
 #include "Rendra/ParticleEmitter.h"
 #include "TestSupport/SmallGalaxy.h"
+#include "Window/InputTranslator.h"
+#include "Window/WindowEvents.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -76,6 +78,38 @@ TEST_F(MapViewPixelTest, AnOwnPlanetIsDrawnOnItsTileWithItsMarkerUnderIt) {
     const uint32_t corner = At(px, 706.0f, 794.0f);
     EXPECT_GT((corner >> 8) & 0xFF, 0x80u) << std::hex << corner;
     EXPECT_NE(At(before, 706.0f, 794.0f), corner) << "the marker was not there before the selection";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+}
+
+// The selection rectangle a Shift drag draws: each side a green line 2 pixels wide.
+TEST_F(MapViewPixelTest, TheSelectionRectanglesSidesAreTwoPixelsWide) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    mapviewtest::LookStraightDown(*view, 750.0f, 750.0f, 1200.0f);
+    view->Update(0.0f);
+    const std::vector<uint32_t> before = Draw();
+    appHooks.keyState = mousekey::Shift;
+    Send(wevent::LeftDown, 200, 150);
+    Send(wevent::MouseMove, 400, 300);
+    ASSERT_TRUE(view->IsRectangleDrag());
+    const std::vector<uint32_t> px = Draw();
+    WriteShot(px, "selection-rectangle");
+    Send(wevent::LeftUp, 400, 300);
+    appHooks.keyState = 0;
+    // The green pixels the rectangle added along a line across one side.
+    const auto across = [&](int32_t x0, int32_t y0, int32_t dx, int32_t dy) {
+        int32_t count = 0;
+        for (int32_t i = -8; i <= 8; ++i) {
+            const size_t at = static_cast<size_t>(y0 + i * dy) * kWidth + static_cast<size_t>(x0 + i * dx);
+            const uint32_t c = px[at];
+            const bool green = ((c >> 8) & 0xFF) > 0xC0 && ((c >> 16) & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+            count += green && px[at] != before[at] ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(across(200, 225, 1, 0), 2) << "the left side";
+    EXPECT_EQ(across(400, 225, 1, 0), 2) << "the right side";
+    EXPECT_EQ(across(300, 150, 0, 1), 2) << "the top side";
+    EXPECT_EQ(across(300, 300, 0, 1), 2) << "the bottom side";
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "TestSupport/ShipRulesTestSupport.h"
@@ -416,4 +417,44 @@ TEST(SavedGamePlaysOn, ANewGameKeepsNoInactivePlanetOnTheMapAsALoadedOneDoes) {
     const std::vector<uint8_t> image = SaveImageOf(galaxy);
     ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
     EXPECT_EQ(filed(), std::vector<int32_t>{}) << "in the loaded game";
+}
+
+// The saved game holds its zones' sources only: the loaded game has the borders and the outlines
+// the map draws of the zones it was saved with, and the map view is told of them.
+TEST(SavedGamePlaysOn, ALoadedGameHasTheBordersOfTheZonesItWasSavedWith) {
+    ComputerTestGame game(HumanPlayerSetup(3));
+    classGalaxy& galaxy = game.Galaxy();
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const auto borders = [&] {
+        const CZocMap& zones = mapper->GetZocMap();
+        std::ostringstream out;
+        for (int32_t layer = 0; layer < kZocLayers; ++layer) {
+            for (const Polyline& outline : zones.GetOutlines(layer)) {
+                out << "L" << layer << ":";
+                for (const PolylinePoint& point : outline) {
+                    out << " " << point.x << "," << point.y;
+                }
+                out << "\n";
+            }
+        }
+        for (int32_t column = 0; column < zones.GetTilesAcross(); ++column) {
+            for (int32_t row = 0; row < zones.GetTilesDown(); ++row) {
+                out << zones.GetBorderBits(column, row);
+            }
+        }
+        return out.str();
+    };
+    const std::string saved = borders();
+    ASSERT_NE(saved.find("L0:"), std::string::npos) << "the player's capital draws no border";
+    const std::vector<uint8_t> image = SaveImageOf(galaxy);
+    RecordingModelHooks& hooks = game.ModelHooksRecord();
+    hooks.calls.clear();
+    ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
+    EXPECT_EQ(borders(), saved);
+    bool told = false;
+    for (const RecordingModelHooks::Call& call : hooks.CallsNamed("SendMapViewEvent")) {
+        told = told || (call.code == 1054 && call.object == &mapper->GetZocMap());
+    }
+    EXPECT_TRUE(told) << "the map view never heard of the loaded zones";
 }

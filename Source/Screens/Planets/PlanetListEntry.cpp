@@ -113,6 +113,11 @@ void CPlanetListEntry::Refresh() {
         m_figures[kRowClass] = planet->GetQuality();
         m_figures[kRowType] = planet->GetType();
         m_figures[kRowSector] = ListRowSector(planet);
+        // The picture the galaxy map drew of the planet's sphere into the texture cache (none before
+        // the map showed the planet).
+        const std::string& thumbnail = planet->GetThumbnailPath();
+        SetPictureFrameTexture(GetObjId("Planet_Entry_Planet_Image"), thumbnail.empty() ? nullptr : thumbnail.c_str(),
+                               nullptr, 0, 0);
         SetFieldText(GetObjId("Planet_Entry_Name_Title"), m_planetName.c_str());
         SetFieldText(GetObjId("Planet_Entry_Leval_Title"),
                      FormatText("%lu", static_cast<uint32_t>(planet->GetQuality())).c_str());
@@ -166,6 +171,7 @@ void CPlanetListEntry::Refresh() {
         m_starName.clear();
         m_shipyardText.clear();
         m_projectText.clear();
+        SetPictureFrame(GetObjId("Planet_Entry_Planet_Image"), nullptr);
         SetFieldText(GetObjId("Planet_Entry_Name_Title"), "");
         SetFieldText(GetObjId("Planet_Entry_Leval_Title"), "");
         SetFieldHidden(GetObjId("Planet_Entry_Shield_Icon"), 1, 0);

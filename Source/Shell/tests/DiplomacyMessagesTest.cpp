@@ -5,8 +5,10 @@
 
 #include "Civs/CivMessage.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/WorkerHookQueue.h"
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/MapKeys.h"
 #include "Shell/MessageData.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,15 +181,28 @@ TEST_F(DiplomacyMessagesTest, OnlyTheHumanPlayersFreeMiningBaseIsDecommissioned)
     EXPECT_FALSE(foreign.IsDestroyed());
 }
 
+// The culture worker tells of the gain through its queue, which the main thread takes in: by then the
+// planet is the gainer's, and the alert names the owner it left; the planet's window follows.
 TEST_F(DiplomacyMessagesTest, APlanetsDefectionAlertIsFollowedByItsWindow) {
-    classPlanet& planet = Colony(5, 1, 1000, "Haven");
-    ShowPlanetDefection(&planet, 2);
+    classPlanet& planet = Colony(5, 2, 1000, "Haven");
+    ModelServices services = Services();
+    services.popups = &popups;
+    ScopedModelServices installed(services);
+    CWorkerHookQueue queue;
+    std::thread worker([&] {
+        SetThreadHooks(ThreadHooks{&queue, &queue, &queue});
+        PopupHooks().QueueDefectionGainMessage(&planet, 1, 2);
+        SetThreadHooks(ThreadHooks{});
+    });
+    worker.join();
+    EXPECT_EQ(Shell().popups->Count(), 0u) << "nothing shown from the worker thread";
+    queue.Drain();
     ASSERT_EQ(Shell().popups->Count(), 2u);
     EXPECT_EQ(Shell().popups->KindAt(0), kPopupAlert);
     EXPECT_EQ(Head()->text, "Haven left the Orrin for the Vael.");
     EXPECT_EQ(Shell().popups->KindAt(1), kPopupPlanet);
     EXPECT_EQ(Shell().popups->RequestAt(1).Planet, &planet);
-    ShowPlanetDefection(&planet, 30); // no such civilization
+    PopupHooks().QueueDefectionGainMessage(&planet, 1, 30); // no such civilization
     EXPECT_EQ(Shell().popups->Count(), 2u);
 }
 

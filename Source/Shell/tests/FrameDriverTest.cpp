@@ -5,6 +5,8 @@
 #include "Foundation/TickCounter.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Graphics/ShipGraphic.h"
+#include "Rendra/ResManager.h"
+#include "Rendra/ResourceManager.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/Shutdown.h"
@@ -90,6 +92,34 @@ TEST_F(FrameDriverTest, ALostDeviceIsRestoredOnceItCanBeReset) {
     uint64_t failures = GetFrameCounters().presentFailures;
     Frame(16);
     EXPECT_EQ(GetFrameCounters().presentFailures, failures);
+}
+
+// The resource manager's cache lets go of its device objects with the lost device and has them again
+// once the device is reset.
+TEST_F(FrameDriverTest, ALostDeviceEmptiesTheResourceCacheAndTheResetFillsItAgain) {
+    rendra::SetGlobalResourceManager(nullptr);
+    ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+    const std::string folder = std::string(HALVANE_CONTENT_DIR) + "/Gfx/";
+    // Whether the cache holds the picture, without loading it.
+    const auto cached = [&] {
+        gfx::Ref<gfx::Texture> texture = gfx::Ref<gfx::Texture>::Adopt(
+            GetTextureFromGlobalResourceManager(device, folder.c_str(), "NewsRobotBG00.png", nullptr, 0));
+        return texture.Get() != nullptr;
+    };
+    gfx::Ref<gfx::Texture>::Adopt(
+        GetTextureFromGlobalResourceManager(device, folder.c_str(), "NewsRobotBG00.png", nullptr, 1));
+    ASSERT_TRUE(cached());
+    device->SetLost(true);
+    Frame(16);
+    EXPECT_FALSE(cached()) << "the lost device's texture stays in the cache";
+    device->SetLost(false);
+    device->ClearCalls();
+    Frame(16);
+    Frame(16);
+    ASSERT_EQ(ValidateDevice(), gfx::kOk);
+    EXPECT_TRUE(cached()) << "the reset device's cache is empty";
+    EXPECT_GE(device->CountCalls(gfx::CallKind::CreateTexture), 1u) << "made again on the reset device";
+    DestroyGlobalResourceManager();
 }
 
 TEST_F(FrameDriverTest, AFailedResetQuitsWithTheFailure) {

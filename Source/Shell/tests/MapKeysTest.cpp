@@ -30,6 +30,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Window/KeyMapManager.h"
 #include "Window/MWin.h"
+#include "Window/StaticStringWin.h"
 #include "Window/TestSupport/ScreenInput.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -587,6 +588,37 @@ TEST_F(MapKeysInputTest, CtrlArrowsTurnTheCameraAndTheKeypadZoomsTheMinimap) {
     SetMainMiniMap(nullptr);
     SetGalaxyMapView(nullptr);
     // The windows go before the device they drew with.
+    for (MWin* window : windows) {
+        GetDesktopWindow()->RemoveChild(window);
+        delete window;
+    }
+    windows.clear();
+    SetAppHooks(nullptr);
+}
+
+// Ctrl+Shift+L shows the map's count of drawn primitives; pressed again, it goes.
+TEST_F(MapKeysInputTest, CtrlShiftLShowsAndHidesTheMapsPolygonCount) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 48;
+    gfx::NullDevice* device = nullptr;
+    ASSERT_EQ(gfx::NullDevice::Create(params, &device), gfx::kOk);
+    ASSERT_EQ(AdoptDevice(device, 64, 48), gfx::kOk);
+    device->Release();
+    SetAppHooks(&GameAppHooks());
+    auto* view = new C3DWindow(GetDesktopWindow());
+    windows.push_back(view);
+    SetGalaxyMapView(view);
+    view->Show();
+    MainScreen();
+    ASSERT_NE(view->GetPolyCounter(), nullptr);
+    EXPECT_NE(view->GetPolyCounter()->IsHiddenInTree(), 0) << "hidden until asked for";
+    KeyPress(SDLK_l, KMOD_LCTRL | KMOD_LSHIFT);
+    EXPECT_EQ(view->GetPolyCounter()->IsHiddenInTree(), 0);
+    KeyPress(SDLK_l, KMOD_LCTRL | KMOD_LSHIFT);
+    EXPECT_NE(view->GetPolyCounter()->IsHiddenInTree(), 0);
+
+    SetGalaxyMapView(nullptr);
     for (MWin* window : windows) {
         GetDesktopWindow()->RemoveChild(window);
         delete window;

@@ -6,6 +6,7 @@
 #include "Ships/StarShip.h"
 #include "TestSupport/TurnTestFixture.h"
 #include "Turn/StoryGenerator.h"
+#include "Turn/TurnPasses.h"
 
 namespace {
 constexpr int32_t kPlanetColumn = 10;
@@ -74,6 +75,37 @@ TEST_F(CultureDefectionTest, AWarnedPlanetUnderPressureDefectsWithItsStoryEvent)
     EXPECT_EQ(revolt->GetPlayer(1), 1) << "the old owner";
     EXPECT_EQ(revolt->GetX(), kPlanetColumn);
     EXPECT_EQ(revolt->GetY(), kPlanetRow);
+}
+
+// The human player's culture takes a warned planet: the pass runs on the culture worker, and the
+// main thread, taking the pass's notices in, asks the interface for the gain's message (the alert
+// and the planet's window) naming the planet and its former owner.
+TEST_F(CultureDefectionTest, APlanetTheHumanGainsOnTheWorkerIsAnnouncedOnTheMainThread) {
+    ASSERT_EQ(g_currentPlayer, 0);
+    galaxy->civs[0]->civType = kCivTypeMajor;
+    CZocMap& zones = mapper->GetZocMap();
+    zones.AddInfluence(kPlanetColumn, kPlanetRow, 0, 1000.0f, 4.0f, true);
+    ASSERT_EQ(galaxy->GetZocOwner(kPlanetColumn, kPlanetRow), 0);
+    galaxy->workerPasses = &GameTurnWorkerPasses();
+    galaxy->synchronousWorkers = 0;
+    galaxy->StartWorkerThreads();
+    // A computer player's planet under pressure stays warned: a pass defects it 1 time in 17.
+    for (int32_t pass = 0; pass < 400 && planet->GetOwner() == 1; ++pass) {
+        planet->SetDefectionWarning(1);
+        galaxy->StartCulturePass();
+        galaxy->cultureDone.wait(0);
+        EXPECT_TRUE(hooks->CallsNamed("QueueDefectionGainMessage").empty()) << "told from the worker thread";
+        galaxy->ServiceWorkerRequests();
+    }
+    galaxy->StopWorkerThreads();
+    galaxy->workerPasses = nullptr;
+    ASSERT_EQ(planet->GetOwner(), 0) << "the planet never defected";
+    const std::vector<RecordingModelHooks::Call> gains = hooks->CallsNamed("QueueDefectionGainMessage");
+    ASSERT_EQ(gains.size(), 1u);
+    EXPECT_EQ(gains[0].object, planet);
+    EXPECT_EQ(gains[0].code, 0) << "the new owner";
+    EXPECT_EQ(gains[0].text, "1") << "the former owner";
+    EXPECT_TRUE(hooks->CallsNamed("QueueMessageBoxAt").empty()) << "no other message for the gain";
 }
 
 TEST_F(CultureDefectionTest, APlanetWarnedOrReleasedCarriesItsMapMark) {

@@ -8,8 +8,10 @@
 #include "Foundation/StringTable.h"
 #include "MapView/MainWindows/HeadlineWnd.h"
 #include "Rules/Tech.h"
+#include "Rules/TechTree.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "TestSupport/PlanetTestSupport.h"
 #include "Window/BinkMovieWin.h"
@@ -142,6 +144,37 @@ TEST_F(HeadlineWndTest, ThePopupManagerHandsTheWindowItsTechnologyAndDoneCloses)
     EXPECT_EQ(Shell().popups->Count(), 0u);
     EXPECT_EQ(window->OnEvent(window, EventCode(0x0401), 0, 0), 1);
     EXPECT_EQ(window->OnEvent(window, EventCode(wevent::KeyUp), 0, 0), 0);
+}
+
+TEST_F(HeadlineWndTest, TheAnnouncementTellsWhatTheTechnologyGrantsAndUnlocksForThePlayer) {
+    GameStrings().LoadFiles((ContentDir() + "/Data/English/Rules.str").c_str());
+    classTech* looms = galaxy->FindOrAddTech("QuantumLooms");
+    looms->displayName = "Quantum Looms";
+    looms->model = "UniversalTranslator";
+    looms->abilities[3] = 2;
+    classTech* weaving = galaxy->FindOrAddTech("HullWeaving");
+    weaving->displayName = "Hull Weaving";
+    weaving->AddPrerequisite(looms->id);
+    LoadImprovements(ImprovementXml("LoomHall", "<S_TechRequirement>QuantumLooms</S_TechRequirement>"));
+    CTechTree* tree = galaxy->FindOrAddGameTechTree("HeadlineTree");
+    for (const classTech* t : {looms, weaving}) {
+        tree->AddEntry(galaxy->CreateTechTreeEntry(t->internalName.c_str(), t->id, true));
+    }
+    player->techTree = tree;
+    player->ResizeTechProgress(galaxy->techCount);
+
+    // Announced as a completed technology is: queued, then shown by the popup manager.
+    Shell().popups = std::make_unique<PopupManager>();
+    ASSERT_TRUE(SetCreatedScreen("CHeadlineWnd", window));
+    QueueHeadline(looms);
+    Shell().popups->Update();
+    ASSERT_EQ(window->GetTechnology(), looms);
+    ASSERT_EQ(window->IsHiddenInTree(), 0);
+    EXPECT_EQ(FieldText("Headline_Improvments_Back"), "Abilities gained:\nSpeed: +2\n\n"
+                                                      "New improvements:\nLoomHall Name\n\n"
+                                                      "Leads to:\nHull Weaving\n");
+    window->ApplyTint();
+    screen.Shot(*window, "HeadlineWndUnlocks.png");
 }
 
 TEST_F(HeadlineWndTest, ScreenshotOfTheHeadline) {

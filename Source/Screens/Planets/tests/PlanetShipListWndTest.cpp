@@ -5,6 +5,7 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/SectorMapper.h"
 #include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/PlanetScreens.h"
@@ -20,6 +21,8 @@
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/EntryFieldWin.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/TextureCache.h"
 #include "Window/TestSupport/ScreenInput.h"
 
 #include <climits>
@@ -137,6 +140,44 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
     EXPECT_EQ(brisa->GetFieldText(brisa->GetObjId("Plenet_Entry_Shipyard_Title")),
               GameString("PlanetListEntry", "NoShipyard"));
     WriteShot(*list, "PlanetShipListWnd.png");
+}
+
+// The galaxy map draws each planet's sphere into a picture as it makes the planet's graphic; the
+// planets list shows that picture on the planet's row.
+TEST_F(PlanetShipListWndTest, APlanetRowShowsThePictureTheMapMadeOfThePlanet) {
+    classPlanet* planet = AddColony(3);
+    planet->SetName("Brisa");
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    planet->SetSectorMapper(mapper);
+    planet->MoveToTile(4, 4);
+    planet->UpdateSector();
+    auto* map = new C3DWindow(GetDesktopWindow());
+    map->Hide(1);
+    map->BuildMapView(galaxy.get());
+    ASSERT_TRUE(map->IsMapBuilt());
+    const std::string thumbnail = planet->GetThumbnailPath();
+    EXPECT_EQ(thumbnail, "Thumbnails\\Class_8.png");
+    gfx::Ref<gfx::Texture> drawn = gfx::Ref<gfx::Texture>::Adopt(FindCachedTexture(thumbnail.c_str()));
+    EXPECT_NE(drawn.Get(), nullptr) << "the map drew no picture of the planet";
+
+    list->Refresh();
+    CCustomListBox* box = list->GetList();
+    ASSERT_NE(box, nullptr);
+    CPlanetListEntry* row = nullptr;
+    for (int32_t i = 0; i < box->GetEntryCount(); ++i) {
+        auto* entry = dynamic_cast<CPlanetListEntry*>(box->GetEntry(i));
+        row = entry != nullptr && entry->GetPlanetId() == 3 ? entry : row;
+    }
+    ASSERT_NE(row, nullptr);
+    auto* picture = dynamic_cast<PictureFrameWin*>(row->GetField(row->GetObjId("Planet_Entry_Planet_Image")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImageName(), thumbnail);
+    EXPECT_TRUE(ShowsAPicture(*row, "Planet_Entry_Planet_Image", "PlanetListEntry_Picture.png"));
+    WriteShot(*list, "PlanetShipListWnd_Pictures.png");
+    map->ClearMapView();
+    GetDesktopWindow()->RemoveChild(map);
+    delete map;
 }
 
 TEST_F(PlanetShipListWndTest, SearchAsksForAPlanetOrAShipByName) {

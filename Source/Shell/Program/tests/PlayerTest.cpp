@@ -874,6 +874,59 @@ TEST_F(PlayerTest, AGameLoadedFromTheTitleKeepsItsSkyAndItsTint) {
     EXPECT_EQ(GetGameScreen()->GetTintColor(), raceTint) << "the main screen lost the race's tint";
 }
 
+// The territory of every civilization shows on the map of a new game and, saved and loaded from
+// the title, on the loaded game's map: the same bands, each on its own outline.
+TEST_F(PlayerTest, AGameLoadedFromTheTitleShowsTheBordersItWasSavedWith) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    player.StepFrames(4);
+    const auto bands = [] {
+        const CSectorMapper* mapper = GetGlobalSectorMapper();
+        size_t outlines = 0;
+        for (int32_t layer = 0; mapper != nullptr && layer < kZocLayers; ++layer) {
+            outlines += mapper->GetZocMap().GetOutlines(layer).size();
+        }
+        return std::make_pair(outlines, GetGameScreen()->GetMapView()->ZoneOfControlNodes().size());
+    };
+    const std::pair<size_t, size_t> before = bands();
+    player.Shot("new-game-borders");
+    ASSERT_GT(before.first, 0u) << "the new game has no territory";
+    EXPECT_EQ(before.second, before.first) << "the new game's map does not show its territory";
+
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Save"));
+    ASSERT_TRUE(player.StepUntil(
+        [&] {
+            bool any = false;
+            Shell().saveGames->ScanSaveGameFolder([&](const SaveListing&) { any = true; });
+            return any;
+        },
+        kTurnFrames))
+        << "the game menu's Save wrote no saved game";
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Menu"));
+    ASSERT_NE(player.WaitForControl("NewGame_Btn", kTitleFrames), nullptr) << "the menu did not lead to the title";
+    ASSERT_TRUE(player.ClickControl("SaveGame_Btn"));
+    ASSERT_NE(player.WaitForControl("SaveGames_Button_Load"), nullptr) << "Save / Load opened no save list";
+    ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
+    ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    player.StepFrames(4);
+    player.Shot("loaded-game-borders");
+    EXPECT_EQ(bands(), before) << "the loaded game's map does not show the territory it was saved with";
+    // Far enough out to see the capital's territory whole.
+    const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
+    for (int32_t notch = 0; notch < 12; ++notch) {
+        player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
+        ASSERT_NO_FATAL_FAILURE(WaitForTheZoomToRest());
+    }
+    player.Shot("loaded-game-borders-far");
+}
+
 // An install whose title layout file is damaged: the program says so and ends with an error code,
 // never standing at a black screen. The game's content is mirrored by links, the one file cut short.
 TEST_F(PlayerTest, ADamagedTitleLayoutEndsTheProgramWithAMessage) {
