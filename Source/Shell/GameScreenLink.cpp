@@ -5,6 +5,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMapWnd.h"
@@ -127,6 +128,10 @@ public:
         return true;
     }
     bool SelectPlace(XRObject* object) override {
+        if (object != nullptr && object->GetKind() == kKindPlanet) {
+            SelectPlanet(static_cast<classPlanet*>(object));
+            return true;
+        }
         if (object == nullptr || (object->GetKind() != kKindAsteroidField && object->GetKind() != kKindMiningBase)) {
             return false;
         }

@@ -1,10 +1,12 @@
 // The planets and ships list on its packages over a small seeded galaxy: planet rows filtered to
 // the own ones at every refresh, sorting by name both ways through the spinner's events, a row
 // click selecting its planet, the comparisons on missing objects and extreme values, and ship rows that keep ship ids
-// so a destroyed ship is dropped at the next refresh without being read.
+// so a destroyed ship is dropped at the next refresh without being read, and a row's click picking
+// its planet (not its star) on the map.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/Star.h"
 #include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/PlanetScreens.h"
@@ -110,12 +112,25 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
         }
     }
     ASSERT_NE(brisa, nullptr);
-    const size_t selectionsBefore = hooks.CallsNamed("SelectStarSystem").size();
+    // The click selects the planet itself on the map, not its star, and no other place stays marked.
+    classStar star;
+    galaxy->SetSelectedPlanet(a);
+    galaxy->SetSelectedStar(&star);
     box->ScrollToEntry(brisa);
     ASSERT_TRUE(ClickWindow(*brisa));
     EXPECT_EQ(box->GetSelectedEntry(), brisa);
     EXPECT_EQ(list->GetSelectedPlanetId(), 3);
-    EXPECT_EQ(hooks.CallsNamed("SelectStarSystem").size(), selectionsBefore + 1);
+    EXPECT_EQ(galaxy->selectedPlanet, b);
+    EXPECT_EQ(galaxy->selectedStar, nullptr);
+    EXPECT_FALSE(star.IsSelected());
+    EXPECT_FALSE(a->IsSelected());
+    // A click on the row already selected selects its planet again (a refresh selected the row
+    // without the player meanwhile).
+    galaxy->SetSelectedPlanet(c);
+    ASSERT_TRUE(ClickWindow(*brisa));
+    EXPECT_EQ(galaxy->selectedPlanet, b);
+    galaxy->SetSelectedStar(nullptr);
+    galaxy->SetSelectedPlanet(nullptr);
 
     // A refresh keeps the remembered row selected.
     list->Refresh();
