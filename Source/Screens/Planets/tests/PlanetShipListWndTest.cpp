@@ -289,6 +289,38 @@ TEST_F(PlanetShipListWndTest, TheCentreButtonSendsAnOwnShipOffItsTradeRouteToThe
     SetGalaxyMapView(nullptr);
 }
 
+// A ship row's click picks the ship as a command does: the ship becomes the selection and the only
+// ship marked (one marked before would otherwise go with it at the next right click). A refresh that
+// selects the remembered row again picks nothing.
+TEST_F(PlanetShipListWndTest, AShipRowsClickPicksTheShipAloneAndARefreshPicksNothing) {
+    classStarShip* picked = AddListedShip(9301, 0, "Lantern");
+    classStarShip* marked = AddListedShip(9302, 0, "Wayfarer");
+    classStarShip* other = AddListedShip(9303, 0, "Ember");
+    list->SetMode(kPlanetShipListShips, true);
+    galaxy->SetSelectedShip(other);
+    marked->SetSelected(1);
+    CShipListEntry* row = nullptr;
+    for (int32_t i = 0; i < list->GetList()->GetEntryCount(); ++i) {
+        auto* r = dynamic_cast<CShipListEntry*>(list->GetList()->GetEntry(i));
+        if (r != nullptr && r->GetShipId() == picked->GetId()) {
+            row = r;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    list->GetList()->ScrollToEntry(row);
+    ASSERT_TRUE(ClickWindow(*row));
+    EXPECT_EQ(list->GetSelectedShipId(), picked->GetId());
+    EXPECT_EQ(galaxy->selectedShip, picked);
+    EXPECT_TRUE(picked->IsSelected());
+    EXPECT_FALSE(marked->IsSelected()) << "a ship marked before stays marked beside the one picked";
+    EXPECT_FALSE(other->IsSelected());
+    galaxy->SetSelectedShip(other);
+    list->Refresh();
+    EXPECT_EQ(list->GetSelectedShipId(), picked->GetId());
+    EXPECT_EQ(galaxy->selectedShip, other) << "the refresh picked the remembered ship again";
+    galaxy->SetSelectedShip(nullptr);
+}
+
 TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBeingRead) {
     list->Refresh();
     AddListedShip(9101, 0, "Lantern");
