@@ -92,9 +92,10 @@ public:
     // cleared, the click sound, the map scrolled to the ship); the default empties the galaxy's
     // other selection slots and sets the ship's.
     virtual void SelectShip(classStarShip* ship);
-    // A click's asteroid field or mining base selection: the main screen has the shell make it (the
-    // ship and the other slots cleared, the click sound); the default fills the object's own slot
-    // and empties the others.
+    // A click's planet, asteroid field or mining base selection: the main screen has the shell make
+    // it (the other slots cleared, the click sound); the default fills the object's own slot and
+    // empties the others. A planet keeps the selected ship (a right click still sends it there);
+    // an asteroid field or mining base does not.
     virtual void SelectPlace(XRObject* object);
     // The windows a double click opens: ship details, the fleet manager, the report on a foreign
     // ship, the espionage prompt for a relation level not reached, the planet window.

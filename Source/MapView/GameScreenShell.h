@@ -66,8 +66,9 @@ public:
     // A map click's ship selection (the other selections cleared, the click sound, the map
     // scrolled to the ship); false when the shell leaves it to the map view.
     virtual bool SelectShip(classStarShip* /*ship*/) { return false; }
-    // The same for an asteroid field or a mining base (the ship and the other slots cleared, the
-    // click sound).
+    // The same for a planet (the star, asteroid field and mining base slots cleared, the click
+    // sound, its panel) and for an asteroid field or a mining base (the ship and the other slots
+    // cleared, the click sound).
     virtual bool SelectPlace(XRObject* /*object*/) { return false; }
     // The windows a double click on the map opens: ship details (popup 32), the fleet manager
     // (45), the report on a foreign ship, the espionage prompt for a relation level, and the

@@ -295,10 +295,13 @@ void IMapViewModes::SelectPlace(XRObject* object) {
     if (galaxy == nullptr || object == nullptr) {
         return;
     }
-    // Each has its own slot: the asteroid field's and the mining base's.
-    galaxy->SetSelectedShip(nullptr);
+    // Each has its own slot: the planet's, the asteroid field's and the mining base's.
+    const bool planet = object->GetKind() == kKindPlanet;
+    if (!planet) {
+        galaxy->SetSelectedShip(nullptr);
+    }
     galaxy->SetSelectedStar(nullptr);
-    galaxy->SetSelectedPlanet(nullptr);
+    galaxy->SetSelectedPlanet(planet ? object : nullptr);
     galaxy->SetSelectedObjectA(object->GetKind() == kKindAsteroidField ? object : nullptr);
     galaxy->SetSelectedObjectB(object->GetKind() == kKindMiningBase ? object : nullptr);
 }
@@ -353,7 +356,7 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
         m_modes->ShowContextFor(object);
         break;
     case kKindPlanet:
-        galaxy->SetSelectedPlanet(object);
+        m_modes->SelectPlace(object);
         m_modes->ShowContextFor(object);
         if (m_modes->IsAgentPlacementMode()) {
             m_modes->OpenAgentPlacement(static_cast<classPlanet*>(object), mapX, mapY);

@@ -228,7 +228,12 @@ classColony* classPlanet::HandOver(int32_t newOwner) {
             InterfaceHooks().UpdateShipInPlanetShipList(colony->launchedShip, false);
         }
     }
+    // The colony's build queue starts over: no ship, and none of the old owner's queued
+    // improvements, which the new owner neither chose nor may have the technology for.
     colony->BuildShip(nullptr, 0);
+    if (surface != nullptr) {
+        surface->ClearQueue();
+    }
     if (newCiv != nullptr && newCiv->alignmentKind == 1) {
         colony->ApplyTerraformingLevel(newCiv->GetTerraformingLevel());
     }

@@ -5,6 +5,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ResourceGraphic.h"
 #include "MapView/3DWindow.h"
@@ -130,6 +131,10 @@ public:
         return true;
     }
     bool SelectPlace(XRObject* object) override {
+        if (object != nullptr && object->GetKind() == kKindPlanet) {
+            SelectPlanet(static_cast<classPlanet*>(object));
+            return true;
+        }
         if (object == nullptr || (object->GetKind() != kKindAsteroidField && object->GetKind() != kKindMiningBase)) {
             return false;
         }

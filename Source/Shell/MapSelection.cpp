@@ -93,10 +93,17 @@ void SelectShip(classStarShip* ship, bool playSound, bool byCommand) {
     }
     Shell().selectionByDriver = !byCommand;
     ClearPlaceSlots(*galaxy, true);
+    // One ship is marked from now on: a ship picked before on a list of the tile's objects would
+    // otherwise go with this one at the next right click.
+    galaxy->ClearShipMarks();
     if (ship != nullptr && playSound) {
         InterfaceHooks().PlaySound(ship->GetOwner() == g_currentPlayer ? "XR2_ClickPlayerShip" : "XR2_ClickAlienShip");
     }
     galaxy->SetSelectedShip(ship);
+    // The panel below the map shows the ship, whoever picked it (the map, a list, Find, the turn).
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->ShowContextFor(ship);
+    }
     InterfaceHooks().RefreshMainScreenContext();
     if (ship == nullptr) {
         return;

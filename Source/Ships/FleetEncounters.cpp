@@ -190,6 +190,8 @@ void CFleet::OnEnterForeignPlanet(classPlanet* planet) {
         if (defended) {
             if (HasAbility(kShipAbilityAttack)) {
                 EngagePlanetDefenders(planet);
+            } else if (IsHumanPlayers()) {
+                TellOrbitDefended(*planet);
             }
         } else if (HasAbility(kShipAbilitySpore)) {
             Stop();
@@ -256,6 +258,8 @@ void CFleet::OnEnterForeignPlanet(classPlanet* planet) {
         } else if (defended) {
             if (IsHumanPlayers() && HasAbility(kShipAbilityAttack)) {
                 PopupHooks().PromptStartWarPlanet(this, planet);
+            } else if (IsHumanPlayers()) {
+                TellOrbitDefended(*planet);
             }
         } else if (HasAbility(kShipAbilitySpore)) {
             PopupHooks().PromptStartWarPlanet(this, planet);

@@ -217,6 +217,10 @@ void classStarShip::OnEnterPlanetForeign(classPlanet* planet, bool atWar) {
     }
     if (planet->HasDefenses()) {
         if (!armed) {
+            // The player's ship sent there stops beside the planet: the player is told why.
+            if (IsHumanPlayers() && (dest || pTargetPlanet == planet)) {
+                TellOrbitDefended(*planet);
+            }
             ClearOrders(0);
             return;
         }

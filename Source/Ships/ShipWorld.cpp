@@ -5,6 +5,7 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -96,6 +97,12 @@ void ShowPlayerMessage(const std::string& picture, const std::string& text) {
 
 void ShowPlayerMessageAt(const std::string& picture, const std::string& text, const Vec3& position) {
     PopupHooks().QueueMessageBoxAt(picture, text, std::string(), true, position.x, position.y, position.z);
+}
+
+void TellOrbitDefended(const classPlanet& planet) {
+    ShowPlayerMessageAt(PlayerMessagePortrait(),
+                        FormatText(GameText("Dialog", "OrbitDefended").c_str(), planet.GetName()),
+                        planet.GetPosition());
 }
 
 void RecordShipStory(int32_t storyId, const XRObject& at, std::initializer_list<int32_t> players,

@@ -48,6 +48,9 @@ std::string PlayerMessagePortrait();
 // A message box for the human player with a picture, optionally scrolling to a map position.
 void ShowPlayerMessage(const std::string& picture, const std::string& text);
 void ShowPlayerMessageAt(const std::string& picture, const std::string& text, const Vec3& position);
+// The player's unarmed ship or fleet sent at a planet whose orbit armed ships guard stops beside it:
+// the message that says so, at the planet.
+void TellOrbitDefended(const classPlanet& planet);
 
 // Records a story event at the object's tile, when the galaxy keeps a story.
 void RecordShipStory(int32_t storyId, const XRObject& at, std::initializer_list<int32_t> players,

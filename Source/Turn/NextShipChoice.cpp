@@ -1,6 +1,7 @@
-// The main screen's next-ship buttons and Find: the queued ship nearest to the active or selected
-// ship (or to a point, or to the centre of the view), idle or on autopilot, same sector first;
-// repeated presses cycle through the queued ships by their visited marks.
+// The main screen's next-ship buttons and Find: the ship nearest to the active or selected ship (or
+// to a point, or to the centre of the view), same sector first; the buttons look among the queued
+// ships, idle or on autopilot, Find among the player's ships awaiting orders. Repeated presses
+// cycle through the ships by their visited marks.
 #include "Turn/NextShipChoice.h"
 
 #include "Core/ModelHooks.h"
@@ -8,6 +9,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 
+#include <deque>
 #include <limits>
 
 namespace {
@@ -18,10 +20,17 @@ bool IsCandidate(const classStarShip* ship, bool autopilot) {
            ship->bOnTradeRoute == 0 && (ship->bAutoPilot != 0) == autopilot;
 }
 
+// A ship of the player's that awaits the player's orders: one the turn's start queues as such, and
+// one whose orders have ended since (it arrived, or the player stopped it).
+bool AwaitsOrders(const classStarShip& ship) {
+    return ship.GetOwner() == g_currentPlayer && IsCandidate(&ship, false) && !ship.HasOrders() &&
+           ship.bSectorSweep == 0;
+}
+
 // From the start ship (marked as visited), else from the point given, else from the centre of the
-// view.
-classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, classStarShip* active, const Vec3* from, Vec3* out,
-                                     bool autopilot) {
+// view, among the candidates in their order.
+classStarShip* FindNearestShipOf(const std::deque<classStarShip*>& candidates, classStarShip* active, const Vec3* from,
+                                 Vec3* out, bool autopilot) {
     Vec3 point{};
     int32_t sectorX = 0;
     int32_t sectorY = 0;
@@ -53,7 +62,7 @@ classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, classStarShip* active,
     classStarShip* remembered = nullptr;
     int32_t sameDistance = std::numeric_limits<int32_t>::max();
     int32_t otherDistance = std::numeric_limits<int32_t>::max();
-    for (classStarShip* ship : galaxy.moveQueue) {
+    for (classStarShip* ship : candidates) {
         if (!IsCandidate(ship, autopilot)) {
             continue;
         }
@@ -80,7 +89,7 @@ classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, classStarShip* active,
     if (otherSector != nullptr) {
         return otherSector;
     }
-    for (classStarShip* ship : galaxy.moveQueue) {
+    for (classStarShip* ship : candidates) {
         if (ship != nullptr) {
             ship->SetCycleMark(false);
         }
@@ -97,14 +106,23 @@ classStarShip* FindNearestQueuedShip(classGalaxy& galaxy, classStarShip* active,
 } // namespace
 
 classStarShip* classGalaxy::FindNearestIdleShip(Vec3* out) {
-    return FindNearestQueuedShip(*this, activeShip, nullptr, out, false);
+    return FindNearestShipOf(moveQueue, activeShip, nullptr, out, false);
 }
 
 classStarShip* classGalaxy::FindNearestAutopilotShip(Vec3* out) {
-    return FindNearestQueuedShip(*this, activeShip, nullptr, out, true);
+    return FindNearestShipOf(moveQueue, activeShip, nullptr, out, true);
 }
 
 classStarShip* FindNextShip(classGalaxy& galaxy, const Vec3& point, classStarShip* from) {
+    // The player's ships are looked at themselves, not the move queue: an order given on the map
+    // empties the queue, and every ship left without orders still awaits them.
+    std::deque<classStarShip*> awaiting;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (AwaitsOrders(*ship)) {
+            awaiting.push_back(ship);
+        }
+    }
     const bool living = from != nullptr && !from->IsDestroyed() && from->nHitPoints > 0;
-    return FindNearestQueuedShip(galaxy, living ? from : nullptr, &point, nullptr, false);
+    return FindNearestShipOf(awaiting, living ? from : nullptr, &point, nullptr, false);
 }

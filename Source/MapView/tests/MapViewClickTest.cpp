@@ -1,8 +1,8 @@
 // Clicks on the galaxy map through the real input path: a click on a ship selects it, alone or on
-// a planet, and makes it the ship to move; a double click opens the window of what lies on the
-// tile; resting the mouse on a ship names it. In the placement modes a click places a rally point,
-// chooses a planet's launch tile or the colony a mining base supplies; a right click with a mining
-// base selected chooses its colony too.
+// a planet, and makes it the ship to move; a click on a planet marks that place alone; a double
+// click opens the window of what lies on the tile; resting the mouse on a ship names it. In the
+// placement modes a click places a rally point, chooses a planet's launch tile or the colony a
+// mining base supplies; a right click with a mining base selected chooses its colony too.
 #include "MapViewMouse.h"
 #include "MapViewTestSupport.h"
 
@@ -14,6 +14,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "Rules/AnomalyType.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -178,6 +179,23 @@ TEST_F(MapViewClickTest, AClickOnAShipSelectsItAloneOrOnAPlanetAndMakesItTheShip
         }
         EXPECT_EQ(galaxy->movingShip, ship) << "an own ship that can move is the one the turn moves";
     }
+}
+
+// One place is marked at a time: a click on a planet takes the mark off the star selected before;
+// the selected ship stays selected for a move order.
+TEST_F(MapViewClickTest, AClickOnAPlanetMarksThatPlaceAloneAndKeepsTheSelectedShip) {
+    classStar* star = AddStar(0, 14, 14);
+    classPlanet* planet = PlacePlanet(0, 0, 16, 14, "Far Shore");
+    classStarShip* ship = PlaceShip(0, 15, 16, "Scout");
+    LeftClickTile(15, 16);
+    ASSERT_EQ(galaxy->selectedShip, ship);
+    galaxy->SetSelectedStar(star);
+    LeftClickTile(16, 14);
+    EXPECT_EQ(galaxy->selectedPlanet, planet);
+    EXPECT_TRUE(planet->IsSelected());
+    EXPECT_EQ(galaxy->selectedStar, nullptr);
+    EXPECT_FALSE(star->IsSelected()) << "the star selected before is still marked";
+    EXPECT_EQ(galaxy->selectedShip, ship);
 }
 
 TEST_F(MapViewClickTest, AClickOnEmptySpaceKeepsTheSelectedShipForTheMoveOrder) {

@@ -1,6 +1,7 @@
 // Changes of a planet's owner in a seeded game, through the paths that make them: an invasion by
-// the player's troop ship that takes a rival's last world, and a culture defection of a rival's
-// capital with ships in its orbit and a mining base serving it.
+// the player's troop ship that takes a rival's last world (and a capital whose build queue starts
+// over), and a culture defection of a rival's capital with ships in its orbit and a mining base
+// serving it.
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/AsteroidField.h"
@@ -10,6 +11,10 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/SensorGrid.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetsShared.h"
+#include "Planets/PlanetSurface.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetImpDatabase.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
@@ -131,6 +136,41 @@ TEST_F(PlanetOwnershipGameTest, ThePlayersFirstInvasionIsShownOnceAndTakingARiva
     EXPECT_EQ(MiniEvents().size(), 2u) << "nothing more to show";
     EXPECT_EQ(player->civsEliminated, 1);
     EXPECT_EQ(next->GetCapitalPlanet(0), spare);
+}
+
+// A rival's capital taken by the player's invasion starts with an empty build queue: neither the
+// ship the rival was building nor the improvements it had queued are the player's.
+TEST_F(PlanetOwnershipGameTest, AConqueredCapitalKeepsNoneOfTheFormerOwnersBuildQueue) {
+    classCivilization* rival = galaxy->civs[1];
+    ASSERT_NE(rival, nullptr);
+    classPlanet* capital = rival->capitalPlanet;
+    ASSERT_NE(capital, nullptr);
+    classColony* colony = capital->GetColony();
+    ASSERT_NE(colony, nullptr);
+    colony->hasStarport = 1;
+    const classShipTypes* design = DesignWith(0);
+    ASSERT_NE(design, nullptr);
+    ASSERT_EQ(colony->BuildShip(const_cast<classShipTypes*>(design), 0), 1);
+    CPlanetSurface* surface = colony->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    for (const char* name : {"Farm", "Factory"}) {
+        CPlanetImpDBRecord* record = ImprovementDatabase()->FindRecord(name);
+        ASSERT_NE(record, nullptr) << name;
+        IPlanetImprovement* made = nullptr;
+        ASSERT_TRUE(record->CreateImprovement(&made));
+        CoreRef<IPlanetImprovement> improvement = CoreRef<IPlanetImprovement>::Adopt(made);
+        const SurfacePos tile = surface->FindBestTile(record);
+        ASSERT_GE(tile.x, 0) << name;
+        surface->QueueImprovement(tile, improvement.Get());
+    }
+    ASSERT_GT(surface->GetQueueLength(), 0);
+
+    Invade(capital);
+
+    ASSERT_EQ(capital->GetOwner(), 0);
+    EXPECT_EQ(surface->GetQueueLength(), 0) << "the rival's queued improvements are still queued";
+    EXPECT_EQ(surface->GetCurrentConstruction(), nullptr);
+    EXPECT_TRUE(colony->IsBuildingDesign(nullptr)) << "the rival's ship is still on order";
 }
 
 TEST_F(PlanetOwnershipGameTest,

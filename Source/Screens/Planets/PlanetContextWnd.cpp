@@ -456,7 +456,8 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         return 1;
     }
     if (kind == wevent::StaticClicked) {
-        if (is("PlanetContext_Name_Title") && m_planet != nullptr && m_ownPlanet) {
+        // Any planet shown may be renamed, another empire's too: the name is the player's own label.
+        if (is("PlanetContext_Name_Title") && m_planet != nullptr) {
             AskNamePlanet(m_planet, false, false);
         }
         return 1;
@@ -516,9 +517,7 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
             purchase->OpenForShip(design, colony);
         }
     } else if (is("PlanetContext_Rename_Button")) {
-        if (m_ownPlanet) {
-            AskNamePlanet(m_planet, false, false);
-        }
+        AskNamePlanet(m_planet, false, false);
     } else if (is("Planet_Launch_Area_Button")) {
         // The map waits for the tile next to the planet that its ships leave by.
         if (m_ownPlanet) {

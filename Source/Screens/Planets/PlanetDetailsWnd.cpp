@@ -673,7 +673,8 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         ClearPreview();
         ReturnToColonyScreen(m_planet, this);
     } else if (is("Planet_Details_Rename_Button")) {
-        if (m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer) {
+        // Another empire's planet shown here may be renamed too, as on the side panel.
+        if (m_planet != nullptr) {
             AskNamePlanet(m_planet, false, true);
         }
     } else if (is("Planet_Details_Destroy_Button")) {

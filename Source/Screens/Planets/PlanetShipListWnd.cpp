@@ -12,6 +12,7 @@
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/ShipListEntry.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PlayerTint.h"
 #include "Shell/ScreenCreation.h"
@@ -413,7 +414,7 @@ void CPlanetShipListWnd::RestorePlanetSelection() {
     CPlanetListEntry* row = m_selectedPlanetId >= 0 && m_selectedPlanetId < static_cast<int32_t>(m_planetRows.size())
                                 ? m_planetRows[static_cast<size_t>(m_selectedPlanetId)].get()
                                 : nullptr;
-    m_restoringPlanet = true;
+    m_restoringRow = true;
     if (row != nullptr && m_list->IndexOfEntry(row) >= 0 && row->GetGroup() == m_planetFilter) {
         m_list->SelectEntry(row, 1);
         m_list->ScrollToEntry(row);
@@ -421,7 +422,7 @@ void CPlanetShipListWnd::RestorePlanetSelection() {
         m_selectedPlanetId = -1;
         m_list->SelectFirstEntry();
     }
-    m_restoringPlanet = false;
+    m_restoringRow = false;
 }
 
 void CPlanetShipListWnd::RestoreShipSelection() {
@@ -434,8 +435,10 @@ void CPlanetShipListWnd::RestoreShipSelection() {
     }
     CShipListEntry* row = it->second.get();
     if (m_list->IndexOfEntry(row) >= 0 && row->GetGroup() == m_shipFilter) {
+        m_restoringRow = true;
         m_list->SelectEntry(row, 1);
         m_list->ScrollToEntry(row);
+        m_restoringRow = false;
     } else {
         m_selectedShipId = -1;
     }
@@ -507,6 +510,15 @@ void CPlanetShipListWnd::RemoveShip(const classStarShip* ship) {
     }
 }
 
+void CPlanetShipListWnd::SelectListedPlanet(classPlanet* planet) {
+    if (planet == nullptr) {
+        return;
+    }
+    SelectPlanet(planet);
+    const Vec3& at = planet->GetPosition();
+    MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
+}
+
 int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = code >> 16;
     const uint32_t control = code & 0xFFFF;
@@ -518,26 +530,21 @@ int32_t CPlanetShipListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         return 1;
     case kPlanetRowActivatedEvent:
         m_selectedPlanetId = static_cast<int32_t>(p1);
-        if (!m_restoringPlanet) {
-            // The player's choice of a row selects its star system and brings it into view.
-            if (const classPlanet* planet = GameView::Planet(m_selectedPlanetId); planet != nullptr) {
-                MapViewHooks().SelectStarSystem(planet->GetStar());
-                const Vec3& at = planet->GetPosition();
-                MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
-            }
+        if (!m_restoringRow) {
+            // The player's choice of a row selects its planet, as a click on it on the map does (its
+            // panel below the map, the one place marked), and brings it into view.
+            SelectListedPlanet(GameActions::Planet(m_selectedPlanetId));
         }
         return 1;
     case kShipRowActivatedEvent: {
         m_selectedShipId = static_cast<int32_t>(p1);
-        const classStarShip* ship = GameView::Ship(m_selectedShipId);
+        classStarShip* ship = m_restoringRow ? nullptr : GameActions::Ship(m_selectedShipId);
         if (ship != nullptr) {
-            const auto* planet = dynamic_cast<const classPlanet*>(ship->GetOrbitObject());
-            if (planet != nullptr) {
-                MapViewHooks().SelectStarSystem(planet->GetStar());
-                const Vec3& at = planet->GetPosition();
-                MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
+            if (auto* planet = dynamic_cast<classPlanet*>(ship->GetOrbitObject())) {
+                SelectListedPlanet(planet);
             } else {
-                MapViewHooks().SelectShip(GameActions::Ship(m_selectedShipId));
+                // As a command: its sound, its panel, the map brought to it.
+                SelectShip(ship, true, true);
             }
         }
         return 1;

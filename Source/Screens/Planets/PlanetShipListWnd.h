@@ -72,6 +72,8 @@ private:
     void RestorePlanetSelection();
     void RestoreShipSelection();
     void RestoreSelection();
+    // A row's planet becomes the map's selection, its panel shown and the map brought to it.
+    void SelectListedPlanet(classPlanet* planet);
     void ShowPlanetSummary();
     void ShowShipSummary();
     CPlanetListEntry* PlanetRow(const classPlanet* planet);
@@ -96,7 +98,8 @@ private:
     int32_t m_planetFilter = 0;
     int32_t m_shipFilter = 0;
     int32_t m_selectedPlanetId = -1;
-    // Set while a refresh selects the remembered row again, which is no choice of the player's.
-    bool m_restoringPlanet = false;
+    // Set while a refresh selects the remembered row again, which is no choice of the player's: its
+    // planet or ship is not picked on the map again.
+    bool m_restoringRow = false;
     int32_t m_selectedShipId = -1;
 };

@@ -1,5 +1,10 @@
 // A fleet reaching a planet: one colony ship settles a free planet, the members enter an own
-// planet's orbit one by one, and an unarmed fleet without troops at an enemy planet is stopped.
+// planet's orbit one by one, and an unarmed fleet without troops at an enemy planet is stopped; an
+// unarmed troop ship or troop fleet at an enemy orbit that armed ships guard stops and the player is
+// told why.
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/RallyPoint.h"
@@ -145,6 +150,62 @@ TEST_F(FleetEncountersTest, AFleetWithoutTroopsAtAnEnemyPlanetStopsAndDropsItsOr
     EXPECT_TRUE(fleet->IsStopped());
     EXPECT_EQ(fleet->pTargetPlanet, nullptr);
     EXPECT_EQ(planet->GetOwner(), 2);
+}
+
+// The player's unarmed troop ship, and a fleet of troop ships, sent at an enemy planet whose orbit
+// an armed ship guards: each stops beside the planet with its orders dropped, and the player is
+// told why, at the planet. A computer player's troop ship is told nothing.
+TEST_F(FleetEncountersTest, AnUnarmedTroopShipAtAGuardedEnemyOrbitStopsAndThePlayerIsToldWhy) {
+    AddCiv(2);
+    civ->relations[2] = 1;
+    galaxy->civs[2]->relations[1] = 1;
+    classPlanet* planet = Planet(7, 2);
+    planet->SetColonised(1);
+    classStarShip* guard = Warship(2, 8, 4, {Weapon(0, 4)});
+    ASSERT_GE(planet->AddOrbitingShip(guard, -1), 0);
+    ASSERT_NE(planet->HasDefenses(), 0);
+    const auto troopShip = [this, planet] {
+        classStarShip* ship = Warship(1, 7, 4, {});
+        ship->nAbilities |= kShipAbilityTroops;
+        ship->nCargo = 2000;
+        return ship;
+    };
+    GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str").c_str());
+    planet->SetName("Verhane");
+    const std::string told = FormatText(GameString("Dialog", "OrbitDefended"), planet->GetName());
+    ASSERT_NE(told.find("Verhane"), std::string::npos) << told;
+    for (const int32_t player : {1, 0}) {
+        SCOPED_TRACE(player == 1 ? "the player's troop ship" : "a computer player's troop ship");
+        g_currentPlayer = player;
+        const size_t before = hooks.CallsNamed("QueueMessageBoxAt").size();
+        classStarShip* ship = troopShip();
+        ship->pTargetPlanet = planet;
+        ship->SetDestination(planet->GetPosition(), false);
+        ship->nMoveMode = kMoveInstantEnter;
+        ship->OnEnterPlanet(planet);
+        EXPECT_TRUE(ship->IsStopped());
+        EXPECT_FALSE(ship->HasOrders());
+        EXPECT_EQ(ship->pOrbitPlanet, nullptr);
+        const auto messages = hooks.CallsNamed("QueueMessageBoxAt");
+        ASSERT_EQ(messages.size(), before + (player == 1 ? 1 : 0));
+        if (player == 1) {
+            EXPECT_NE(messages.back().text.find(told), std::string::npos) << messages.back().text;
+            EXPECT_EQ(messages.back().code, 1) << "told at the planet";
+        }
+    }
+    g_currentPlayer = 1;
+    const size_t before = hooks.CallsNamed("QueueMessageBoxAt").size();
+    CFleet* fleet = FleetBeside(planet, {troopShip(), troopShip()});
+    fleet->OnEnterPlanet(planet);
+    EXPECT_TRUE(fleet->IsStopped());
+    EXPECT_EQ(fleet->pTargetPlanet, nullptr);
+    EXPECT_EQ(planet->GetOwner(), 2);
+    const auto messages = hooks.CallsNamed("QueueMessageBoxAt");
+    ASSERT_EQ(messages.size(), before + 1) << "the fleet stopped without a word";
+    EXPECT_NE(messages.back().text.find(told), std::string::npos) << messages.back().text;
+    g_currentPlayer = 0;
+    planet->RemoveOrbitingShip(guard);
+    GameStrings().Clear();
 }
 
 TEST_F(FleetEncountersTest, AConstructorFleetAtAStarbaseWithTheLawsModuleCountFitsNothing) {

@@ -1,7 +1,8 @@
 // The planet side panel on its package over a small seeded galaxy: an own colony's figures and
 // shipyard states (no shipyard, idle), an alien colony the player knows nothing of ("??"), and the
 // ship view of an orbiting ship with its strength figures and the way back to the planet view; the
-// launch area button has the map choose the tile the colony's ships leave by.
+// launch area button has the map choose the tile the colony's ships leave by; Rename asks for the
+// new name of any planet shown, another empire's too.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
@@ -9,6 +10,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
@@ -124,6 +126,27 @@ TEST_F(PlanetContextWndTest, SpeakToOnAnAlienPlanetAsksItsOwnerForTalks) {
     ASSERT_EQ(told.size(), 1u) << "Speak To asked nobody";
     EXPECT_NE(told.front().text.find(GameString("Diplomacy", "CannotSpeak")), std::string::npos) << told.front().text;
     EXPECT_EQ(planet->GetOrbitingShip(0), guard);
+}
+
+// Rename on another empire's planet asks for the planet's new name, as on an own planet, and the
+// answer renames it: the button never sits there doing nothing.
+TEST_F(PlanetContextWndTest, RenameOnAnAlienPlanetAsksForItsNewName) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PlaceCivilization(*galaxy, 1);
+    classPlanet* planet = AddColony(4, 1);
+    panel->SetPlanet(planet);
+    ASSERT_FALSE(panel->IsOwnPlanet());
+    EXPECT_FALSE(PanelDisabled("PlanetContext_Rename_Button"));
+    ASSERT_TRUE(ClickControl(*panel, "PlanetContext_Rename_Button"));
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 1u) << "Rename asked nothing";
+    CMessageData* prompt = popups.RequestAt(0).Message;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text, GameString("Dialog", "RenamePlanet"));
+    EXPECT_EQ(prompt->entryText, planet->GetName());
+    prompt->OnResult("Far Shore", kAnswerOk);
+    EXPECT_EQ(planet->GetName(), "Far Shore");
+    Shell().popups.reset();
 }
 
 TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClicked) {

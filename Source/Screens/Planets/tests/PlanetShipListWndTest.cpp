@@ -1,11 +1,13 @@
 // The planets and ships list on its packages over a small seeded galaxy: planet rows filtered to
 // the own ones at every refresh, sorting by name both ways through the spinner's events, a row
 // click selecting its planet, the comparisons on missing objects and extreme values, and ship rows that keep ship ids
-// so a destroyed ship is dropped at the next refresh without being read.
+// so a destroyed ship is dropped at the next refresh without being read, and a row's click picking
+// its planet (not its star) on the map.
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetListEntry.h"
 #include "Screens/Planets/PlanetScreens.h"
@@ -113,12 +115,25 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
         }
     }
     ASSERT_NE(brisa, nullptr);
-    const size_t selectionsBefore = hooks.CallsNamed("SelectStarSystem").size();
+    // The click selects the planet itself on the map, not its star, and no other place stays marked.
+    classStar star;
+    galaxy->SetSelectedPlanet(a);
+    galaxy->SetSelectedStar(&star);
     box->ScrollToEntry(brisa);
     ASSERT_TRUE(ClickWindow(*brisa));
     EXPECT_EQ(box->GetSelectedEntry(), brisa);
     EXPECT_EQ(list->GetSelectedPlanetId(), 3);
-    EXPECT_EQ(hooks.CallsNamed("SelectStarSystem").size(), selectionsBefore + 1);
+    EXPECT_EQ(galaxy->selectedPlanet, b);
+    EXPECT_EQ(galaxy->selectedStar, nullptr);
+    EXPECT_FALSE(star.IsSelected());
+    EXPECT_FALSE(a->IsSelected());
+    // A click on the row already selected selects its planet again (a refresh selected the row
+    // without the player meanwhile).
+    galaxy->SetSelectedPlanet(c);
+    ASSERT_TRUE(ClickWindow(*brisa));
+    EXPECT_EQ(galaxy->selectedPlanet, b);
+    galaxy->SetSelectedStar(nullptr);
+    galaxy->SetSelectedPlanet(nullptr);
 
     // A refresh keeps the remembered row selected.
     list->Refresh();
@@ -313,6 +328,38 @@ TEST_F(PlanetShipListWndTest, TheCentreButtonSendsAnOwnShipOffItsTradeRouteToThe
     EXPECT_EQ(trader->bSentry, 1) << "a freighter on its trade route keeps to it";
     player->civType = civType;
     SetGalaxyMapView(nullptr);
+}
+
+// A ship row's click picks the ship as a command does: the ship becomes the selection and the only
+// ship marked (one marked before would otherwise go with it at the next right click). A refresh that
+// selects the remembered row again picks nothing.
+TEST_F(PlanetShipListWndTest, AShipRowsClickPicksTheShipAloneAndARefreshPicksNothing) {
+    classStarShip* picked = AddListedShip(9301, 0, "Lantern");
+    classStarShip* marked = AddListedShip(9302, 0, "Wayfarer");
+    classStarShip* other = AddListedShip(9303, 0, "Ember");
+    list->SetMode(kPlanetShipListShips, true);
+    galaxy->SetSelectedShip(other);
+    marked->SetSelected(1);
+    CShipListEntry* row = nullptr;
+    for (int32_t i = 0; i < list->GetList()->GetEntryCount(); ++i) {
+        auto* r = dynamic_cast<CShipListEntry*>(list->GetList()->GetEntry(i));
+        if (r != nullptr && r->GetShipId() == picked->GetId()) {
+            row = r;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    list->GetList()->ScrollToEntry(row);
+    ASSERT_TRUE(ClickWindow(*row));
+    EXPECT_EQ(list->GetSelectedShipId(), picked->GetId());
+    EXPECT_EQ(galaxy->selectedShip, picked);
+    EXPECT_TRUE(picked->IsSelected());
+    EXPECT_FALSE(marked->IsSelected()) << "a ship marked before stays marked beside the one picked";
+    EXPECT_FALSE(other->IsSelected());
+    galaxy->SetSelectedShip(other);
+    list->Refresh();
+    EXPECT_EQ(list->GetSelectedShipId(), picked->GetId());
+    EXPECT_EQ(galaxy->selectedShip, other) << "the refresh picked the remembered ship again";
+    galaxy->SetSelectedShip(nullptr);
 }
 
 TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBeingRead) {

@@ -49,6 +49,18 @@ TEST_F(TroopLoadingTest, TheMostAndTheDefaultFollowCapacityAndPopulation) {
     EXPECT_FALSE(log.Contains("String Not Found"));
 }
 
+// The dialog says what boarding does: the troops are the planet's people, taken from its
+// population, and they are counted in millions.
+TEST_F(TroopLoadingTest, TheDialogSaysTheTroopsAreMillionsOfThePlanetsPeople) {
+    classPlanet* planet = AddColony(5, 0, 10000);
+    classStarShip* ship = AddTroopShip(0, 2000);
+    CTroopLoadingWnd& wnd = Dialog();
+    wnd.SetTroopLoad(planet, ship);
+    EXPECT_NE(Text(wnd, "TroopLoad_Title").find("Population"), std::string::npos) << Text(wnd, "TroopLoad_Title");
+    EXPECT_NE(Text(wnd, "TroopLoad_Troops_Tile").find("millions"), std::string::npos)
+        << Text(wnd, "TroopLoad_Troops_Tile");
+}
+
 TEST_F(TroopLoadingTest, StepsOfAHundredStopAtTheEnds) {
     classPlanet* planet = AddColony(5, 0, 3000);
     classStarShip* ship = AddTroopShip(0, 10000);
