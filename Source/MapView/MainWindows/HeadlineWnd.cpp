@@ -169,7 +169,7 @@ void CHeadlineWnd::Refresh() {
         // What the technology grants and unlocks for the player: abilities, modules, ships,
         // improvements, components, technologies, tactics and mining base modules.
         std::string granted;
-        if (const classGalaxy* galaxy = GetGalaxy()) {
+        if (const classGalaxy* galaxy = GameView::Galaxy()) {
             galaxy->BuildTechUnlockText(granted, m_tech);
         }
         SetFieldFormattedText(m_improvementsId, granted.c_str());
