@@ -139,6 +139,25 @@ TEST_F(OptionsWndTest, EntriesFillTheirTabsColumnByColumn) {
     EXPECT_FALSE(capture.Contains("Cannot find OBJID")) << capture.Text();
 }
 
+// Each tab's first column holds what comes before its column break, down to the last entry, whole:
+// the display tab's last heading (ship movement) and its check box stand in the first column,
+// inside the column's frame, and its battles begin the second.
+TEST_F(OptionsWndTest, TheDisplayTabsLastHeadingAndItsControlStandWholeInTheFirstColumn) {
+    Make();
+    Click(*screen, screen->TabId(1));
+    const std::string heading = GameString("OptionsWnd", "ShipMovement");
+    EXPECT_EQ(screen->EntryPlace("Header", heading).first, 0);
+    EXPECT_EQ(screen->EntryPlace("GameOptions", "WatchAutoPilot").first, 0);
+    EXPECT_EQ(screen->EntryPlace("Header", GameString("OptionsWnd", "BattleOptions")).first, 1);
+    COptionsEntryWnd* watch = screen->FindOptionEntry("GameOptions", "WatchAutoPilot");
+    ASSERT_NE(watch, nullptr);
+    const WindowRect& column = screen->Column(0)->GetScreenRect();
+    const WindowRect& entry = watch->GetScreenRect();
+    EXPECT_GE(entry.top, column.top);
+    EXPECT_LE(entry.bottom, column.bottom) << "the ship movement check box is cut off at the column's foot";
+    EXPECT_EQ(watch->IsHiddenInTree(), 0);
+}
+
 TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
     Make();
     ASSERT_EQ(BoxValue("Display", "ShowTradeRouteLines"), 1);
