@@ -126,9 +126,9 @@ void CDomesticTradeWnd::Refresh() {
         // Without routes of its own the empire may still earn from the routes other empires run to
         // its worlds: the text says so rather than that it has no trade.
         if (member && civ->tradeIncome > 0) {
-            SetFieldText(none, FormatText(GameString(kTradeTexts, "NoOwnRoutes"),
-                                          static_cast<unsigned long>(civ->tradeIncome))
-                                   .c_str());
+            SetFieldText(
+                none, FormatText(GameString(kTradeTexts, "NoOwnRoutes"), static_cast<unsigned long>(civ->tradeIncome))
+                          .c_str());
         } else {
             SetFieldText(none, GameString(kTradeTexts, member ? "NoRoutes" : "NotInDV"));
         }

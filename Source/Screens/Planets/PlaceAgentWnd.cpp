@@ -280,10 +280,10 @@ void CPlaceAgentWnd::QueryTile() {
         if (enabled) {
             m_mode = kModeNullify;
         }
-        m_dimmedBecause = enabled               ? nullptr
-                          : !hasAgent           ? "DimmedNoForeignAgent"
-                          : !agentTerrain       ? "DimmedTerrain"
-                                                : "DimmedNoAgentLeft";
+        m_dimmedBecause = enabled         ? nullptr
+                          : !hasAgent     ? "DimmedNoForeignAgent"
+                          : !agentTerrain ? "DimmedTerrain"
+                                          : "DimmedNoAgentLeft";
     } else {
         SetFieldText(button, GameString(kAgentTexts, "PlaceAgentBtn"));
         const bool enabled = usability <= 0 && AvailableAgents() >= 1 && agentTerrain && canPlace;
@@ -293,13 +293,13 @@ void CPlaceAgentWnd::QueryTile() {
         }
         // The first condition that fails, in the order a player can do something about it.
         IPlanetImprovement* improvement = surface->GetImprovement(m_tile.x, m_tile.y);
-        m_dimmedBecause = enabled                                         ? nullptr
-                          : improvement == nullptr                        ? "DimmedNoImprovement"
-                          : !improvement->CanHaveAgents()                 ? "DimmedImprovementTakesNone"
-                          : hasAgent                                      ? "DimmedTileHasAgent"
-                          : !agentTerrain                                 ? "DimmedTerrain"
-                          : usability > 0                                 ? "DimmedTileNeedsEnhancement"
-                                                                          : "DimmedNoAgentLeft";
+        m_dimmedBecause = enabled                         ? nullptr
+                          : improvement == nullptr        ? "DimmedNoImprovement"
+                          : !improvement->CanHaveAgents() ? "DimmedImprovementTakesNone"
+                          : hasAgent                      ? "DimmedTileHasAgent"
+                          : !agentTerrain                 ? "DimmedTerrain"
+                          : usability > 0                 ? "DimmedTileNeedsEnhancement"
+                                                          : "DimmedNoAgentLeft";
     }
 }
 

@@ -270,8 +270,8 @@ TEST_F(ContentScreenFixture, DialogPanelsHideTheScreenBehindThem) {
         for (int shift : {0, 8, 16}) {
             const int32_t dark = static_cast<int32_t>((seen[0] >> shift) & 0xFF);
             const int32_t light = static_cast<int32_t>((seen[1] >> shift) & 0xFF);
-            EXPECT_LE(light - dark, 1)
-                << std::hex << seen[0] << " over black, " << seen[1] << " over white: the screen behind shows through";
+            EXPECT_LE(light - dark, 1) << std::hex << seen[0] << " over black, " << seen[1]
+                                       << " over white: the screen behind shows through";
         }
     }
 }

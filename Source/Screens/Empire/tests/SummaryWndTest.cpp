@@ -242,12 +242,14 @@ TEST_F(SummaryWndTest, TheOverallScoresHeadingTellsItIsNotTheColumnsSum) {
     summary->SetPopup(1);
     summary->Show();
     ASSERT_TRUE(ClickControl(*summary, summary->TabButtonId(CSummaryWnd::kSummary)));
-    MWin* heading = Table(CSummaryWnd::kSummary).GetField(Table(CSummaryWnd::kSummary).GetObjId("Summary_Table_Collum_Title_4"));
+    MWin* heading =
+        Table(CSummaryWnd::kSummary).GetField(Table(CSummaryWnd::kSummary).GetObjId("Summary_Table_Collum_Title_4"));
     ASSERT_NE(heading, nullptr);
     ASSERT_NE(heading->GetToolTip(), nullptr);
     EXPECT_NE(std::string(heading->GetToolTip()).find("Not the sum"), std::string::npos) << heading->GetToolTip();
     ASSERT_TRUE(ClickControl(*summary, summary->TabButtonId(CSummaryWnd::kTechnology)));
-    MWin* other = Table(CSummaryWnd::kTechnology).GetField(Table(CSummaryWnd::kTechnology).GetObjId("Summary_Table_Collum_Title_4"));
+    MWin* other = Table(CSummaryWnd::kTechnology)
+                      .GetField(Table(CSummaryWnd::kTechnology).GetObjId("Summary_Table_Collum_Title_4"));
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->GetToolTip() == nullptr || *other->GetToolTip() == '\0');
     ExpectCleanLog();
