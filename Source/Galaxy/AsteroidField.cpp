@@ -90,7 +90,8 @@ CAsteroidFieldMiningBase* CAsteroidField::BuildMiningBase(int32_t owner) {
     if (m_miningKind == kMiningNone || galaxy == nullptr || m_id < 0 || m_id >= kMaxMiningBases) {
         return nullptr;
     }
-    auto* base = new (std::nothrow) CAsteroidFieldMiningBase;
+    // Made by the galaxy, which names it ("Mining Base" and its number): the news tell of it by name.
+    CAsteroidFieldMiningBase* base = galaxy->NewMiningBase();
     if (base == nullptr) {
         DebugError("Memory allocation failure while building asteroid field mining base");
         return nullptr;

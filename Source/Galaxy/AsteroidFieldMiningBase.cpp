@@ -1,8 +1,10 @@
 // The mining base object: its module chain, target planet and bonus, demolition and saved image.
 #include "Galaxy/AsteroidFieldMiningBase.h"
 
+#include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/AsteroidField.h"
@@ -212,6 +214,12 @@ uint32_t CAsteroidFieldMiningBase::Save(MemBuffer& buffer) const {
 bool CAsteroidFieldMiningBase::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) {
     ImageReader in(bytes, count);
     bool ok = LoadBaseImage(in, version, "Mining base");
+    // Bases that space trucks built were once left without a name: they take the name a new base
+    // gets, numbered by their slot, so the news and panels can tell of them.
+    if (GetName().empty() && GetId() >= 0) {
+        SetName(FormatText("%s %lu", GameString("Common", "AsteroidFieldMiningBase"),
+                           static_cast<unsigned long>(GetId() + 1)));
+    }
     ok = in.Int(m_bonusKind) && in.Int(m_bonusValue) && ok;
     std::string current;
     std::string next;

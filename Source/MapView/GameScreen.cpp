@@ -269,6 +269,8 @@ void CGameScreen::LayOut() {
     };
     sideHeights("Main_Left_Side", m_leftHeight, m_hiddenLeftHeight);
     sideHeights("Main_Right_Side", m_rightHeight, m_hiddenRightHeight);
+    // The console shows: its Console button is dimmed until Hide puts it away.
+    SetFieldDisabled(GetObjId("Main_Show_Button"), m_consoleHidden != 0 ? 0 : 1, 1);
     if (m_miniMap != nullptr) {
         m_miniMap->Show();
     }
@@ -557,6 +559,7 @@ void CGameScreen::HideConsole() {
         m_contextHost->Hide(0);
     }
     m_consoleHidden = 1;
+    SetFieldDisabled(GetObjId("Main_Show_Button"), 0, 1);
 }
 
 void CGameScreen::ShowConsole() {
@@ -586,6 +589,8 @@ void CGameScreen::ShowConsole() {
         m_contextHost->Show();
     }
     m_consoleHidden = 0;
+    // Shown, the console has nothing more to show: its button is dimmed, not pressed in vain.
+    SetFieldDisabled(GetObjId("Main_Show_Button"), 1, 1);
 }
 
 void CGameScreen::SaveMiniMapSettings(IniSettings& settings) {

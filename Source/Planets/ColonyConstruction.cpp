@@ -328,14 +328,16 @@ int32_t classColony::GetShipBuildTurns(const classShipTypes* design, int32_t pro
     if (design == nullptr) {
         return -1;
     }
-    const int32_t spending = militaryBuildSpending + militaryCarry;
-    const int32_t rate = spending + CalcMilitaryProduction(0, 1);
+    // The production is worked out first: it works out the colony's spending too, which is then
+    // read as it stands, not as the last turn or the last screen left it.
+    const int32_t production = CalcMilitaryProduction(0, 1);
+    const int32_t rate = militaryBuildSpending + militaryCarry + production;
     return TurnsAt(rate, design->currentStats.cost, progress);
 }
 
 int32_t classColony::GetImprovementTurns(int32_t cost, int32_t progress) {
-    const int32_t spending = socialSpending + socialCarry;
-    const int32_t rate = spending + CalcSocialProduction(0, 1);
+    const int32_t production = CalcSocialProduction(0, 1);
+    const int32_t rate = socialSpending + socialCarry + production;
     return TurnsAt(rate, cost, progress);
 }
 

@@ -287,7 +287,7 @@ void UIBeginGameHelper() {
     }
 }
 
-void UIBeginGame() {
+void UIBeginGame(bool goesOnAfterLoad) {
     ShellState& shell = Shell();
     DebugMessage("UIBeginGame called with g_ulLocalPlayerID = %lu", static_cast<unsigned long>(g_currentPlayer));
     if (shell.switches.cheat != 0) {
@@ -328,7 +328,9 @@ void UIBeginGame() {
     } else if (human != nullptr) {
         SelectFirstShipAtBeginning(*galaxy);
     }
-    QueueJourneyBeginsMessage();
+    if (!goesOnAfterLoad) {
+        QueueJourneyBeginsMessage();
+    }
     if (capital != nullptr) {
         SelectPlanet(capital);
     }

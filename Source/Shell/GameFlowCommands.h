@@ -25,7 +25,9 @@ void UIBeginGameHelper();
 // game-flow hooks, the saved-game manager, the new-game key): the texts and conversations, the map
 // on the human player's capital (else first ship), the journal entry, the opening movie or the game
 // screen (with AITEST the computer-only game runs at once), the owners of race-unique technologies.
-void UIBeginGame();
+// A game that goes on after a load (or after a refused load gave the game in play back) begins
+// without the journal's first entry: its story began long before.
+void UIBeginGame(bool goesOnAfterLoad = false);
 
 // The new-game key outside a campaign: a new galaxy from the current setup record, built at once,
 // then begun. In a campaign the campaign screen is queued instead.

@@ -2,6 +2,8 @@
 #include "Shell/ScreenRequests.h"
 
 #include "Foundation/SoundManager.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Core/GameProcesses.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
@@ -17,6 +19,7 @@
 #include "Ships/StarShip.h"
 #include "Window/EditFieldWin.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -363,7 +366,17 @@ void QueueEventMessage(const char* text, const char* picture, const char* sound)
 }
 
 void QueueMiniEventMessage(const char* picture, const char* text) {
-    QueueMessageOfKind(kPopupRandomEvent, MakeMessageRecord(picture, text, nullptr, nullptr));
+    // The window titles its news: the movie's own title ("MiniTitle_" and the movie's name, in small
+    // letters), else the news' common one.
+    std::string key = "MiniTitle_";
+    for (const char* c = picture != nullptr ? picture : ""; *c != '\0'; ++c) {
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    const char* caption = GameStrings().GetString("EventScreen", key.c_str(), true);
+    if (caption == nullptr) {
+        caption = GameStrings().GetString("EventScreen", "MiniTitle", true);
+    }
+    QueueMessageOfKind(kPopupRandomEvent, MakeMessageRecord(picture, text, caption, nullptr));
 }
 
 void QueueAlienMessage(const char* picture, const char* text, const char* sound, int32_t civSlot, int32_t mapX,

@@ -309,7 +309,7 @@ bool ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std
     if (loaded || gameInPlay) {
         // A refused file leaves the game in play (or gives it back): its interface begins again
         // as after a load.
-        UIBeginGame();
+        UIBeginGame(true);
         PreloadShipDesignEntries();
     }
     if (!loaded) {

@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int32_t kRaceStatusStoryId = 0;
+constexpr int32_t kGalaxyStatusStoryId = 1;
 constexpr int32_t kMiniRaceStatusStoryId = 120;
 constexpr int32_t kRankingsStoryId = 129;
 // The slot of the civilization an event adds, told of only on the first turn.
@@ -35,6 +36,18 @@ void CStoryGenerator::LogCivilizationStatus(int32_t slot, int32_t storyId) {
     for (int32_t value : {civ->militaryMight, civ->numAttackers, civ->GetAverageApproval(), civ->alignmentScore,
                           civ->treasury, civ->grossIncome - civ->totalExpenses, civ->planetCount, civ->territoryShare,
                           civ->dead, civ->leaderGender, civ->GetPopulation()}) {
+        event->AddNumber(value, -1);
+    }
+    AddEvent(event);
+}
+
+void CStoryGenerator::LogGalaxyStatus() {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || FindEventForward(kGalaxyStatusStoryId, 0, -1, -1) != nullptr) {
+        return;
+    }
+    auto* event = new CStoryEvent(kGalaxyStatusStoryId, galaxy->turn, -1, -1);
+    for (int32_t value : {galaxy->sectorsAcross, galaxy->techRate, galaxy->difficultyLevel, g_currentPlayer}) {
         event->AddNumber(value, -1);
     }
     AddEvent(event);

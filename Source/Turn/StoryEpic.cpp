@@ -265,6 +265,10 @@ void CStoryGenerator::BuildEpic(const std::string&) {
     EpicState state;
     if (const CStoryEvent* galaxyStatus = FindEventForward(kGalaxyStatusId, 0, -1, -1)) {
         state.human = galaxyStatus->GetNumber(3);
+    } else if (g_currentPlayer >= 0 && g_currentPlayer < kMaxMajorCivs) {
+        // A story begun before its first event named the human player: the game's own human player
+        // is whose story it is, not slot 0's.
+        state.human = g_currentPlayer;
     }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         if (const CStoryEvent* status = FindEventForward(kRaceStatusId, 0, slot, 500)) {

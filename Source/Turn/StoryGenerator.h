@@ -73,6 +73,9 @@ public:
     // The status of the civilization in the slot under the story id (0, 122-124); nothing for an
     // empty slot.
     void LogCivilizationStatus(int32_t slot, int32_t storyId);
+    // Story 1, once at the start of a game's first turn: the galaxy's size, technology rate and
+    // difficulty, and the human player's slot, which tells the epic whose story it is.
+    void LogGalaxyStatus();
     // Story 0 for every civilization (the extra civilization of slot 26 only on the first turn).
     void LogRaceStatus();
     // Story 120 for every civilization but slot 26's: its might, approval, treasury and control.

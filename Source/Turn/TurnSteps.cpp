@@ -99,8 +99,12 @@ void classGalaxy::BeginPlayerTurnChecks() {
     RefreshSectors();
     if (storyGenerator != nullptr && turn % kStatusStoryTurns == 0) {
         ScopedTurnTiming timing(TurnTimingKind::News);
-        // Every civilization's full figures twice a year, the short ones every fourth turn in
-        // between, then the colony rankings.
+        // The game's settings and its human player open the story; every civilization's full
+        // figures twice a year, the short ones every fourth turn in between, then the colony
+        // rankings.
+        if (turn == 0) {
+            storyGenerator->LogGalaxyStatus();
+        }
         if (turn % kRaceStatusTurns == 0) {
             storyGenerator->LogRaceStatus();
         } else {

@@ -444,8 +444,13 @@ TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
     shell.AddScreen("CResearchWnd");
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
     const int16_t laidOut = screen->GetMapView()->GetHeight();
+    // With the console up, its Console button has nothing to show: dimmed, so a player does not
+    // press it in vain.
+    auto showDisabled = [this] { return screen->GetField(screen->Id("Main_Show_Button"))->IsDisabled() != 0; };
+    EXPECT_TRUE(showDisabled());
     Click("MainTechBtn");
     Click("Main_Hide_Button");
+    EXPECT_FALSE(showDisabled()) << "the hidden console cannot be brought back";
     EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
     EXPECT_TRUE(screen->IsConsoleHidden());
     EXPECT_EQ(screen->GetMapView()->GetHeight(), 768 - 32);
@@ -460,6 +465,7 @@ TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
     EXPECT_EQ(screen->GetMapView()->GetHeight(), laidOut);
     EXPECT_TRUE(Visible("Main_Console"));
     EXPECT_TRUE(Visible(screen->GetMiniMap()));
+    EXPECT_TRUE(showDisabled());
 }
 
 TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAreSavedInOrder) {

@@ -6,6 +6,7 @@
 #include "Civs/CivMessage.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/RallyPoint.h"
 #include "Ships/StarShip.h"
 
@@ -310,12 +311,19 @@ TEST_F(ColonyConstruction, EstimatesWithoutProductionAreUnknown) {
     civ->planetCount = 1;
     classColony* colony = Colonise(7, 9);
     classShipTypes* scout = AddDesign("Scout", 100, 0.0f);
-    colony->industry = 0;
-    colony->militaryBuildSpending = 0;
-    colony->militaryCarry = 0;
+    // A budget that gives the military nothing (and the colony's buildings all, so nothing is
+    // carried over to its shipyard): no ship is ever finished.
+    civ->SetSpendingShares(0, 100, 0);
+    CPlanetSurface* surface = colony->GetSurface();
+    CoreRef<IPlanetImprovement> farm = Make("Farm");
+    surface->QueueImprovement(surface->FindBestTile(Record("Farm")), farm.Get());
     EXPECT_EQ(colony->GetShipBuildTurns(scout, 0), -1);
-    colony->militaryBuildSpending = 30;
-    EXPECT_EQ(colony->GetShipBuildTurns(scout, 20), 3);
+    // All of it on the military: the production invested counts.
+    civ->SetSpendingShares(100, 0, 0);
+    const int32_t fromStart = colony->GetShipBuildTurns(scout, 0);
+    ASSERT_GT(fromStart, 1);
+    EXPECT_LT(colony->GetShipBuildTurns(scout, 60), fromStart);
+    EXPECT_EQ(colony->GetShipBuildTurns(scout, 100), 0) << "paid for";
     EXPECT_EQ(colony->GetConstructionTurns(), -1) << "no order";
 }
 
@@ -444,4 +452,72 @@ TEST_F(ColonyConstruction, TheBudgetRatesAndTheHomeworldNameKeepTheirBounds) {
     EXPECT_EQ(civ->homeworld, "Veyra Prime");
     civ->SetHomeworldName(std::string(40, 'N').c_str());
     EXPECT_EQ(civ->homeworld, std::string(32, 'N'));
+}
+
+// The news of a finished improvement names what the colony builds next from its queue: the next
+// project queued behind it, not "building nothing".
+TEST_F(ColonyConstruction, TheNewsOfAFinishedImprovementNamesTheNextInTheQueue) {
+    GameStrings().SetString("SocialProjects", "NowBuilding", "Now building:");
+    GameStrings().SetString("SocialProjects", "NowIdle", "The colony is building nothing.");
+    GameStrings().SetString("Dialog", "CompletedOn", "completed on");
+    civ->planetCount = 1;
+    civ->treasury = 5000;
+    civ->spendingRate = 100;
+    civ->SetSpendingShares(0, 100, 0);
+    classColony* colony = Colonise(8, 12);
+    colony->planet->SetName("Dividar");
+    CPlanetSurface* surface = colony->GetSurface();
+    CoreRef<IPlanetImprovement> farm = Make("Farm");
+    CoreRef<IPlanetImprovement> lab = Make("ResearchLab");
+    surface->QueueImprovement(surface->FindBestTile(Record("Farm")), farm.Get());
+    surface->QueueImprovement(surface->FindBestTile(Record("ResearchLab")), lab.Get());
+    ASSERT_EQ(colony->GetConstructionName(), "Farmstead");
+    // The turns of the colony, until the farm is done.
+    for (int32_t turn = 0; turn < 200 && farm->GetState() != kImprovementBuilt; ++turn) {
+        colony->ProcessTurn();
+    }
+    ASSERT_EQ(farm->GetState(), kImprovementBuilt) << "the farm was never built";
+    ASSERT_EQ(colony->GetConstructionName(), "Laboratory");
+    std::string news;
+    for (const auto& record : civ->messageLog) {
+        if (record->inUse != 0 && record->type == kMessageImprovementBuilt) {
+            news = record->text;
+        }
+    }
+    EXPECT_NE(news.find("Farmstead completed on Dividar."), std::string::npos) << news;
+    EXPECT_NE(news.find("Now building: Laboratory"), std::string::npos) << news;
+    EXPECT_EQ(news.find("building nothing"), std::string::npos) << news;
+}
+
+// A ship's build time is worked out from the colony's spending as it stands: asked twice it answers
+// the same, even when the colony's figures were last worked out before the budget changed (the
+// starport's list, its line and the colony screen ask one after another), and so does an
+// improvement's.
+TEST_F(ColonyConstruction, ABuildTimeIsTheSameWhenAskedAgain) {
+    civ->planetCount = 1;
+    civ->treasury = 5000;
+    civ->spendingRate = 100;
+    classColony* colony = Colonise(8, 12);
+    classShipTypes* corvette = AddDesign("Corvette", 160, 0.0f);
+    ASSERT_EQ(colony->BuildShip(corvette, 0), 1);
+    civ->SetSpendingShares(100, 0, 0);
+    // The figures the last turn left, from a budget that gave the military nothing.
+    colony->militaryBuildSpending = 0;
+    colony->militaryCarry = 0;
+    const int32_t first = colony->GetShipBuildTurns(corvette, colony->shipProgress);
+    const int32_t second = colony->GetShipBuildTurns(corvette, colony->shipProgress);
+    ASSERT_GT(second, 0) << "the colony builds no ship";
+    EXPECT_EQ(first, second) << "the answer depends on whether the colony's figures were worked out before";
+    // The same for an improvement, once the budget gives the colony's buildings all.
+    civ->SetSpendingShares(0, 100, 0);
+    colony->socialSpending = 0;
+    colony->socialCarry = 0;
+    CPlanetSurface* surface = colony->GetSurface();
+    CoreRef<IPlanetImprovement> farm = Make("Farm");
+    surface->QueueImprovement(surface->FindBestTile(Record("Farm")), farm.Get());
+    const int32_t cost = farm->GetCost();
+    const int32_t firstImprovement = colony->GetImprovementTurns(cost, 0);
+    const int32_t secondImprovement = colony->GetImprovementTurns(cost, 0);
+    ASSERT_GT(secondImprovement, 0);
+    EXPECT_EQ(firstImprovement, secondImprovement);
 }

@@ -262,6 +262,10 @@ void CDomesticGovernmentWnd::Accept() {
         request.Value = m_selection;
         popups->Add(kPopupElection, request);
     }
+    // The change is made or goes to the vote: the screen (a popup over the empire screen) leaves
+    // with the panel, so the player sees the new government or the senate's vote, not the screen
+    // still asking.
+    Hide(0);
     if (CGameScreen* screen = GetGameScreen()) {
         screen->SetPanelMode(panelmode::None, false);
     }

@@ -123,7 +123,15 @@ void CDomesticTradeWnd::Refresh() {
     // Membership of the Davudi Vizuzid is what lets a civilization trade at all.
     const bool member = civ->mayTrade != 0;
     if (!member || !GameActions::Player()->HasTechNamed("Trade")) {
-        SetFieldText(none, GameString(kTradeTexts, member ? "NoRoutes" : "NotInDV"));
+        // Without routes of its own the empire may still earn from the routes other empires run to
+        // its worlds: the text says so rather than that it has no trade.
+        if (member && civ->tradeIncome > 0) {
+            SetFieldText(
+                none, FormatText(GameString(kTradeTexts, "NoOwnRoutes"), static_cast<unsigned long>(civ->tradeIncome))
+                          .c_str());
+        } else {
+            SetFieldText(none, GameString(kTradeTexts, member ? "NoRoutes" : "NotInDV"));
+        }
         SetFieldHidden(none, 0, 0);
         if (m_list != nullptr) {
             m_list->Hide(0);

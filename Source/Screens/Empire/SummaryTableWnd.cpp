@@ -5,6 +5,7 @@
 #include "Civs/CivilizationLogo.h"
 #include "Civs/GameView.h"
 #include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Core/Limits.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -182,6 +183,10 @@ void CSummaryTableWnd::Refresh() {
         SetFieldText(GetObjId(FormatText("Summary_Table_Collum_Title_%lu", static_cast<uint32_t>(column)).c_str()),
                      GameString(kTableTexts, kHeadings[m_mode][column]));
     }
+    // The overall score is the galaxy's score of the game, not the sum of the four beside it: its
+    // heading says how it is made.
+    const char* overallTip = m_mode == 0 ? GameStrings().GetString(kTableTexts, "OverallScoreTip", true) : nullptr;
+    SetFieldToolTip(GetObjId("Summary_Table_Collum_Title_4"), overallTip != nullptr ? overallTip : "");
     for (int32_t slot = 0; slot < kSummarySlots; ++slot) {
         const classCivilization* civ = GameView::Civ(slot);
         if (civ == nullptr) {

@@ -49,6 +49,12 @@ void CCheckboxOptionsEntryWnd::SetTitleAndValue(const char* title, int32_t value
     SetFieldChecked(GetObjId("Options_Checkbox"), value != 0 ? 1 : 0);
 }
 
+void CCheckboxOptionsEntryWnd::SetToolTipText(const char* tip) {
+    for (const char* control : {"Options_ListEntry_Title", "Options_Checkbox"}) {
+        SetFieldToolTip(GetObjId(control), tip);
+    }
+}
+
 int32_t CCheckboxOptionsEntryWnd::GetValue() const {
     return IsFieldChecked(GetObjId("Options_Checkbox")) != 0 ? 1 : 0;
 }

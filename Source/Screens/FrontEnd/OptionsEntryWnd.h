@@ -42,6 +42,8 @@ class CCheckboxOptionsEntryWnd : public COptionsEntryWnd {
 public:
     explicit CCheckboxOptionsEntryWnd(std::vector<EditFieldDef>* layoutCache);
     void SetTitleAndValue(const char* title, int32_t value);
+    // The tooltip of the title and the box.
+    void SetToolTipText(const char* tip);
     int32_t GetValue() const;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 };

@@ -9,6 +9,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
@@ -500,6 +501,11 @@ void COptionsWnd::AddRow(const OptionsTableRow& row) {
     case OptionKind::Checkbox: {
         auto* box = new CCheckboxOptionsEntryWnd(&m_caches[kCheckCache]);
         box->SetTitleAndValue(title.c_str(), value);
+        // An option whose effect its title cannot say in full explains itself in a tooltip.
+        const std::string tipKey = std::string("Tip_") + row.key;
+        if (const char* tip = GameStrings().GetString(kOptionsTexts, tipKey.c_str(), true)) {
+            box->SetToolTipText(tip);
+        }
         entry = box;
         break;
     }

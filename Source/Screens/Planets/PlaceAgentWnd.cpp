@@ -172,9 +172,16 @@ void CPlaceAgentWnd::Refresh() {
                                     {"RemoveDescriptionText", "RemoveAgentBtn"},
                                     {"NullifyDescriptionText", "NullifyAgentBtn"}};
     if (m_mode >= kModePlace && m_mode <= kModeNullify) {
-        SetFieldFormattedText(GetObjId("PlaceAgnet_Discription_List"), GameString(kAgentTexts, texts[m_mode][0]));
+        m_descriptionKey = texts[m_mode][0];
         SetFieldText(GetObjId("PlaceAgnet_Place_Button"), GameString(kAgentTexts, texts[m_mode][1]));
     }
+    // A dimmed button says why under the description, so the player is not left guessing.
+    std::string description = GameString(kAgentTexts, m_descriptionKey);
+    if (m_dimmedBecause != nullptr) {
+        description += "\n\n";
+        description += GameString(kAgentTexts, m_dimmedBecause);
+    }
+    SetFieldFormattedText(GetObjId("PlaceAgnet_Discription_List"), description.c_str());
     ShowSurface();
 }
 
@@ -213,6 +220,7 @@ bool CPlaceAgentWnd::SelectTile(int32_t x, int32_t y) {
 
 void CPlaceAgentWnd::QueryTile() {
     const uint32_t button = GetObjId("PlaceAgnet_Place_Button");
+    m_dimmedBecause = nullptr;
     if (m_tile.x < 0 || m_tile.y < 0) {
         SetFieldText(GetObjId("PlaceAgnet_Context_Name_Title"), "");
         SetPictureFrame(GetObjId("PlaceAgnet_Context_Overlay"), "");
@@ -282,6 +290,10 @@ void CPlaceAgentWnd::QueryTile() {
         if (enabled) {
             m_mode = kModeNullify;
         }
+        m_dimmedBecause = enabled         ? nullptr
+                          : !hasAgent     ? "DimmedNoForeignAgent"
+                          : !agentTerrain ? "DimmedTerrain"
+                                          : "DimmedNoAgentLeft";
     } else {
         SetFieldText(button, GameString(kAgentTexts, "PlaceAgentBtn"));
         const bool enabled = usability <= 0 && AvailableAgents() >= 1 && agentTerrain && canPlace;
@@ -289,6 +301,15 @@ void CPlaceAgentWnd::QueryTile() {
         if (enabled) {
             m_mode = kModePlace;
         }
+        // The first condition that fails, in the order a player can do something about it.
+        IPlanetImprovement* improvement = surface->GetImprovement(m_tile.x, m_tile.y);
+        m_dimmedBecause = enabled                         ? nullptr
+                          : improvement == nullptr        ? "DimmedNoImprovement"
+                          : !improvement->CanHaveAgents() ? "DimmedImprovementTakesNone"
+                          : hasAgent                      ? "DimmedTileHasAgent"
+                          : !agentTerrain                 ? "DimmedTerrain"
+                          : usability > 0                 ? "DimmedTileNeedsEnhancement"
+                                                          : "DimmedNoAgentLeft";
     }
 }
 

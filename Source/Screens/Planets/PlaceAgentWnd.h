@@ -59,6 +59,11 @@ private:
     classPlanet* m_planet = nullptr;
     CPlanet3DWindow* m_map = nullptr;
     SurfacePos m_tile;
+    // Why the action button is dimmed on the selected tile (a text key of the dialog's section),
+    // told under the description; empty while the button can be pressed.
+    const char* m_dimmedBecause = nullptr;
+    // The description's text key: the last mode's (a tile of no mode keeps it).
+    const char* m_descriptionKey = "PlaceDescriptionText";
     ClickTable m_clicks;
 };
 

@@ -247,7 +247,7 @@ void CPlanetContextWnd::RefreshStats() {
         return;
     }
     classPlanet& planet = *m_planet;
-    const int32_t classValue = planet.GetQuality();
+    const int32_t classValue = planet.GetEffectiveQuality();
     SetFieldText(GetObjId("PlanetContext_Pop_Value"),
                  FormatMillions(static_cast<uint32_t>(std::max(planet.GetPopulation(), 0))).c_str());
     SetFieldText(GetObjId("PlanetContext_App_Value"), FormatText("%lu%%", planet.CalcApproval()).c_str());

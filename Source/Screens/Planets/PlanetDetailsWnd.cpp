@@ -330,7 +330,7 @@ void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
     if (planet == nullptr) {
         return;
     }
-    const char* sound = planet->GetQuality() > 4 ? "PlanetScreen_ClassA" : "PlanetScreen_ClassE";
+    const char* sound = planet->GetEffectiveQuality() > 4 ? "PlanetScreen_ClassA" : "PlanetScreen_ClassE";
     InterfaceHooks().PlaySound(sound);
     m_planet = planet;
     m_planetId = planet->GetId();
@@ -390,7 +390,7 @@ void CPlanetDetailsWnd::RefreshContents() {
     }
     SetFieldText(GetObjId("Planet_Details_Screen_Title"), planet->GetName().c_str());
     SetFieldText(GetObjId("Planet_Details_Class_Title"),
-                 FormatPlanetText(kDetailsTexts, "ClassValue", planet->GetQuality()).c_str());
+                 FormatPlanetText(kDetailsTexts, "ClassValue", planet->GetEffectiveQuality()).c_str());
     FillStatistics();
     ShowStarbaseBonuses(colony);
     SetFieldFormattedText(GetObjId("Planet_Details_Word_Text"), colony->GetRemarkText().c_str());
@@ -441,7 +441,7 @@ void CPlanetDetailsWnd::ShowDescription(const classPlanet* planet, classColony* 
 
     // What kind of world it is: a world close to revolt, the homeworld, or by its class.
     const int32_t band = score <= 40 ? 2 : score < 60 ? 1 : 0;
-    const int32_t quality = planet->GetQuality();
+    const int32_t quality = planet->GetEffectiveQuality();
     const char* worldTopic = planet->GetDefectionWarning() != 0 ? "PlanetPara_Revolt"
                              : planet->IsHomeworld() != 0       ? "PlanetPara_OriginalHomeworld"
                              : quality <= 1                     ? "PlanetPara_VeryLowQuality"

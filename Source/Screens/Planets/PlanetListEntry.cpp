@@ -110,7 +110,7 @@ void CPlanetListEntry::Refresh() {
         const classStar* star = planet->GetStar();
         m_planetName = planet->GetName();
         m_starName = star != nullptr ? star->GetName() : std::string();
-        m_figures[kRowClass] = planet->GetQuality();
+        m_figures[kRowClass] = planet->GetEffectiveQuality();
         m_figures[kRowType] = planet->GetType();
         m_figures[kRowSector] = ListRowSector(planet);
         // The picture the galaxy map drew of the planet's sphere into the texture cache (none before
@@ -120,7 +120,7 @@ void CPlanetListEntry::Refresh() {
                                nullptr, 0, 0);
         SetFieldText(GetObjId("Planet_Entry_Name_Title"), m_planetName.c_str());
         SetFieldText(GetObjId("Planet_Entry_Leval_Title"),
-                     FormatText("%lu", static_cast<uint32_t>(planet->GetQuality())).c_str());
+                     FormatText("%lu", static_cast<uint32_t>(planet->GetEffectiveQuality())).c_str());
         if (classColony* colony = planet->GetColony()) {
             m_hasColony = true;
             m_figures[kRowMorale] = planet->GetMorale();

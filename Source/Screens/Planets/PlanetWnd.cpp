@@ -474,7 +474,7 @@ void CPlanetWnd::ShowPlanetFigures(classColony* colony, int32_t owner) {
     const classCivilization* civ = GameView::Civ(owner);
     SetFieldText(GetObjId("Planet_Screen_Title"), m_planet->GetName().c_str());
     SetFieldText(GetObjId("Planet_Class_Title"),
-                 FormatPlanetText("PlanetWnd", "PlanetClassFormatString", m_planet->GetQuality()).c_str());
+                 FormatPlanetText("PlanetWnd", "PlanetClassFormatString", m_planet->GetEffectiveQuality()).c_str());
     const char* billion = GameString("Common", "BillionAbbreviation");
     const uint32_t population = static_cast<uint32_t>(std::max(m_planet->GetPopulation(), 0));
     std::string text;

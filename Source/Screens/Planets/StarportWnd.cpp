@@ -302,7 +302,7 @@ void CStarportWnd::SetPlanet(classPlanet* planet) {
     SetFieldText(GetObjId("StarPort_Planet_Spend_Value"),
                  FormatText("%lu %s", planet->GetUpkeep(), StarportCurrency()).c_str());
     SetFieldText(GetObjId("StarPort_Planet_Calss_Title"),
-                 FormatText("%lu", static_cast<uint32_t>(planet->GetQuality())).c_str());
+                 FormatText("%lu", static_cast<uint32_t>(planet->GetEffectiveQuality())).c_str());
     SetFieldText(GetObjId("StarPort_Orbit_Title"),
                  FormatText("%s %s", GameString(kStarportTexts, "Location"), planet->GetName().c_str()).c_str());
     m_picture.Show(*this, GetObjId("StarPort_Planet_Model"), *planet);

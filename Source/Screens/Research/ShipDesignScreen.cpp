@@ -1535,7 +1535,14 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;
     auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
-    const bool fromSlots = m_slots != nullptr && id == (m_slots->GetId() & 0xFFFFu);
+    // The strip's entries tell of a click or a right click with the entry itself as the second
+    // word; the list they stand in may pass the notice on under the entry's own id.
+    const auto* stripEntry =
+        (kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked || kind == wevent::EntryRightClicked)
+            ? reinterpret_cast<const CCustomListBoxEntry*>(p2)
+            : nullptr;
+    const bool fromSlots = m_slots != nullptr && (id == (m_slots->GetId() & 0xFFFFu) ||
+                                                  (stripEntry != nullptr && stripEntry->GetList() == m_slots));
     if (kind == CShipDesignWindow::kHardpointSelected) {
         const auto* name = reinterpret_cast<const char*>(p1);
         SelectHardpoint(name != nullptr ? name : "");
@@ -1552,13 +1559,16 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
     if (kind == wevent::DragStart || kind == wevent::DragMove || kind == wevent::DragDrop) {
         return OnDrag(kind, id, p1, p2);
     }
-    if (kind == wevent::EntryRightClicked && fromSlots) {
-        SelectSlot(static_cast<int32_t>(p1));
+    // A right click on a slot of the parts strip takes its part off; a click selects it (Remove
+    // then takes it off). The slot is known by the entry the notice carries.
+    if (kind == wevent::EntryRightClicked && fromSlots && stripEntry != nullptr) {
+        m_slots->SelectEntry(const_cast<CCustomListBoxEntry*>(stripEntry), 0);
+        SelectSlot(stripEntry->GetEntryData());
         RemoveSelected();
         return 1;
     }
     if ((kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) && fromSlots) {
-        SelectSlot(static_cast<int32_t>(p1));
+        SelectSlot(stripEntry != nullptr ? stripEntry->GetEntryData() : static_cast<int32_t>(p1));
         return 1;
     }
     if (kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {

@@ -128,6 +128,24 @@ void CFleetContextWnd::RebuildShipList() {
     m_list->SetTint(GetTintColor());
 }
 
+bool CFleetContextWnd::RowsMatchMembers() const {
+    if (m_list == nullptr || m_fleet == nullptr) {
+        return true;
+    }
+    std::vector<classStarShip*> members;
+    m_fleet->GetShips(members);
+    if (static_cast<size_t>(m_list->GetEntryCount()) != members.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        const auto* row = dynamic_cast<const CFleetContextEntryWnd*>(m_list->GetEntry(static_cast<int32_t>(i)));
+        if (row == nullptr || row->GetShip() != members[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CFleetContextWnd::RefreshStatus() {
     if (m_fleet == nullptr) {
         return;
@@ -175,7 +193,7 @@ void CFleetContextWnd::Refresh() {
         m_fleet = nullptr;
         m_rebuild = true;
     }
-    if (m_rebuild) {
+    if (m_rebuild || !RowsMatchMembers()) {
         RebuildShipList();
     }
     const bool own = m_fleet != nullptr && m_fleet->GetOwner() == g_currentPlayer;

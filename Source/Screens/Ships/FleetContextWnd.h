@@ -39,6 +39,9 @@ public:
 
 private:
     void RebuildShipList();
+    // Whether the rows still stand for the fleet's members, one for one in order (a member that
+    // left, a colony ship to settle or a ship lost, leaves a row for a ship that is gone).
+    bool RowsMatchMembers() const;
     CFleetContextEntryWnd* NextPooledEntry();
 
     CFleet* m_fleet = nullptr;

@@ -1,6 +1,8 @@
 // Culture defection: a warned planet deep in a foreign culture defects, with its story event, and
 // the planets and bases the pass warns or releases carry the marks the start-of-turn flush sends.
+#include "Core/GameTexts.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Ships/StarShip.h"
@@ -193,3 +195,52 @@ TEST_F(CultureDefectionTest, AFieldReleasesTheWorkersOfOtherOwnersOnly) {
     EXPECT_EQ(own->pTruckJobTarget, field);
 }
 } // namespace
+
+// A base a space truck builds is named as the galaxy names a new mining base, so the news of its
+// crew drawn to a foreign culture, and of its leaving, names it.
+TEST_F(CultureDefectionTest, TheNewsNamesAMiningBaseThatASpaceTruckBuilt) {
+    GameStrings().SetString("Common", "AsteroidFieldMiningBase", "Mining Base");
+    GameStrings().SetString("SocialNews", "Defection_MiningBase_Warning",
+                            "The crew of %s are drawn to the culture of the %s. The %s may lose the base.");
+    GameStrings().SetString("SocialNews", "Defection_MiningBase", "The mining base %s has left us for the %s.");
+    constexpr int32_t kColumn = 20;
+    constexpr int32_t kRow = 20;
+    auto* field = new CAsteroidField;
+    field->SetId(0);
+    field->SetSectorMapper(mapper);
+    field->MoveToTile(kColumn, kRow);
+    field->SetActive(1);
+    field->SetMiningKind(kMiningPopulation);
+    galaxy->asteroidFields[0] = field;
+    galaxy->asteroidFieldCount = 1;
+    CAsteroidFieldMiningBase* base = field->BuildMiningBase(0);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetName(), "Mining Base 1");
+    CZocMap& zones = mapper->GetZocMap();
+    zones.AddInfluence(kColumn, kRow, 0, 1.0f, 4.0f, true);
+    zones.AddInfluence(kColumn, kRow, 2, 100.0f, 4.0f, true);
+    ASSERT_EQ(galaxy->GetZocOwner(kColumn, kRow), 2);
+    ASSERT_EQ(g_currentPlayer, 0);
+    galaxy->GetCivilization(0)->civType = kCivTypeMajor;
+
+    // The first passes warn the player's crew; a later one takes the base.
+    std::vector<std::string> news;
+    for (uint32_t seed = 1; seed < 400 && base->GetOwner() == 0; ++seed) {
+        hooks->calls.clear();
+        SeedRuntimeRandom(seed);
+        galaxy->RunCultureDefections();
+        for (const RecordingModelHooks::Call& call : hooks->CallsNamed("QueueMessageBoxAt")) {
+            news.push_back(call.text);
+        }
+    }
+    ASSERT_EQ(base->GetOwner(), 2) << "the base never left";
+    bool warned = false;
+    bool left = false;
+    for (const std::string& text : news) {
+        warned = warned || text.find("The crew of Mining Base 1 are drawn") != std::string::npos;
+        left = left || text.find("The mining base Mining Base 1 has left") != std::string::npos;
+        EXPECT_EQ(text.find("  "), std::string::npos) << text;
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(left);
+}

@@ -220,3 +220,42 @@ TEST_F(TurnTest, TheEpicTellsThePlayersPopulationInMillionsAndTheLeadersPronoun)
     ClearGameTopics();
     ResetTopicRaces();
 }
+
+// A game's story names its human player at the start of the first turn, so the epic at the end
+// tells that player's story (here slot 1, not slot 0's empire).
+TEST(StoryOfAGame, TheEpicAtTheEndTellsTheHumanPlayersOwnStory) {
+    ComputerTestGameSetup setup;
+    setup.seed = 211;
+    setup.civilizations = 3;
+    setup.generatedMajors = true;
+    setup.humanSlot = 1;
+    setup.textFiles = std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str";
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    ASSERT_EQ(g_currentPlayer, 1);
+    ASSERT_NE(galaxy.storyGenerator, nullptr);
+    ASSERT_TRUE(game.EndTurn());
+    ASSERT_GE(galaxy.turn, 1);
+
+    const CStoryEvent* opening = galaxy.storyGenerator->FindEventForward(1, 0, -1, -1);
+    ASSERT_NE(opening, nullptr) << "no galaxy status at the first turn's start";
+    EXPECT_EQ(opening->GetTurn(), 0);
+    EXPECT_EQ(opening->GetNumber(3), 1) << "the human player";
+    EXPECT_EQ(galaxy.storyGenerator->FindEventBackward(1, -1), opening) << "logged once";
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<Conversations><MaxNumRacesInFile>2</MaxNumRacesInFile><Topics>
+        <Topic Name="EpicHistory_EndGame_MilitaryLoss"><Phrase Morality="1"><Text>The fall of [YourEmpireName].</Text></Phrase></Topic>
+        </Topics></Conversations>)"));
+    LoadTopics(GameTopics(), document);
+    // The ending the game logs for its human player: a military loss.
+    auto* lost = new CStoryEvent(110, galaxy.turn, -1, -1);
+    lost->AddPlayer(g_currentPlayer, -1);
+    galaxy.storyGenerator->AddEvent(lost);
+    galaxy.storyGenerator->BuildEpic("FinalEpic_test");
+    const std::string epic = galaxy.storyGenerator->GetEpicText();
+    EXPECT_NE(epic.find("The fall of " + galaxy.GetCivilization(1)->displayName + "."), std::string::npos) << epic;
+    EXPECT_EQ(epic.find(galaxy.GetCivilization(0)->displayName), std::string::npos) << epic;
+    ClearGameTopics();
+    ResetTopicRaces();
+}

@@ -13,7 +13,9 @@ BUTTONS = ["Options_Done_Button", "Options_Button_Quit", "Options_Button_Save", 
            "Options_Button_Retire", "Options_Button_Menu"]
 REQUIRED = ["Options_Window", "Options_Window_Title", *COLUMNS, *TABS, *BUTTONS]
 W, H = 1000, 720
-COLUMN_W, COLUMN_H = 316, 548
+# The columns reach down to the one row of buttons, tall enough for each tab's first column (the
+# display tab's ends with its ship movement heading and check box, before its column break).
+COLUMN_W, COLUMN_H = 316, 584
 TIPS = {
     "Options_Done_Button": "Closes the options and goes back to the game.",
     "Options_Button_Quit": "Quits the program.",
@@ -43,10 +45,10 @@ for n, name in enumerate(COLUMNS):
     OBJECTS.append(obj(name, "Options_Window", "CustomListBox", x=16 + n * (COLUMN_W + 10), y=88, w=COLUMN_W,
                        h=COLUMN_H, states={"Mouse away": panel_look(COLUMN_W, COLUMN_H, inner=True)}))
 OBJECTS += [
-    *button("Options_Button_Menu", 16, H - 76),
-    *button("Options_Button_Load", 16 + 160, H - 76),
-    *button("Options_Button_Save", 16 + 320, H - 76),
-    *button("Options_Button_Retire", 16 + 480, H - 76),
-    *button("Options_Button_Quit", W - 16 - 150, H - 76),
+    *button("Options_Button_Menu", 16, H - 40),
+    *button("Options_Button_Load", 16 + 160, H - 40),
+    *button("Options_Button_Save", 16 + 320, H - 40),
+    *button("Options_Button_Retire", 16 + 480, H - 40),
+    *button("Options_Button_Quit", W - 16 - 310, H - 40),
     *button("Options_Done_Button", W - 16 - 150, H - 40),
 ]

@@ -21,8 +21,8 @@ BUTTON_CAP = 8
 # and the top highlight crisp, the middle stretches (LOOK.md).
 PANEL_PICTURE = 32
 PANEL_CAP = 8
-# A dialog's panel: 98 % of the fill.
-DIALOG_PANEL_ALPHA = 250
+# A dialog's panel is opaque: at 98 % the map's labels and the title's emblem still showed through.
+DIALOG_PANEL_ALPHA = 255
 
 
 def panel_look(w, h, inner=False):
@@ -75,7 +75,7 @@ def entry_look(w, h):
 
 def dialog_panel_look(w, h):
     """The top panel of a window that stands over another screen and waits for an answer (a
-    dialog, a report, a login) or covers the main screen (a full screen): the same glass, nearly
+    dialog, a report, a login) or covers the main screen (a full screen): the same glass made
     opaque, so that the screen under it, its text too, does not show through. Panels of the main
     screen itself (side lists, the context area) keep panel_look, glass over the map."""
     if min(w, h) <= PANEL_CAP:

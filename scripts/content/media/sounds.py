@@ -1,6 +1,7 @@
 """The game's sounds, synthesised from the tables below with numpy: effects (WAV, 22,050 Hz) in
 Sfx, music tracks from a step sequencer (MP3) in Music and Event Music. Every sound is seeded by
-its name, so a run makes the same bytes. libsndfile (through ctypes) writes WAV and MP3."""
+its name, so a run makes the same bytes. libsndfile writes WAV and libmp3lame MP3, both through
+ctypes."""
 import ctypes
 import ctypes.util
 import os
@@ -9,13 +10,8 @@ import zlib
 import numpy as np
 
 SF_FORMAT_WAV = 0x010000
-SF_FORMAT_MPEG = 0x230000
 SF_FORMAT_PCM_16 = 0x0002
-SF_FORMAT_MPEG_LAYER_III = 0x0082
 SFM_WRITE = 0x20
-SFC_SET_COMPRESSION_LEVEL = 0x1301
-SFC_SET_BITRATE_MODE = 0x1305
-SF_BITRATE_MODE_CONSTANT = 0
 
 EFFECT_RATE = 22050
 MUSIC_RATE = 22050
@@ -49,21 +45,83 @@ def _sndfile():
     return _LIB
 
 
+_LAME = None
+
+
+def _mp3lame():
+    global _LAME
+    if _LAME is None:
+        lib = ctypes.CDLL(ctypes.util.find_library("mp3lame") or "libmp3lame.so.0")
+        lib.lame_init.restype = ctypes.c_void_p
+        for setter in ("lame_set_in_samplerate", "lame_set_out_samplerate", "lame_set_num_channels",
+                       "lame_set_mode", "lame_set_brate", "lame_set_VBR", "lame_set_disable_reservoir",
+                       "lame_set_bWriteVbrTag", "lame_set_quality"):
+            getattr(lib, setter).argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.lame_init_params.argtypes = [ctypes.c_void_p]
+        lib.lame_encode_buffer_ieee_float.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p,
+                                                      ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.lame_encode_flush.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int]
+        lib.lame_close.argtypes = [ctypes.c_void_p]
+        _LAME = lib
+    return _LAME
+
+
+# Constant bit rates (kbit/s) by sample rate: the half-rate tracks stay small.
+MP3_KBPS = {MUSIC_RATE: 16, THEME_RATE: 48}
+LAME_MONO = 3
+
+
+def encode_mp3(samples, rate):
+    """Mono samples (float, -1..1) as constant-rate MPEG layer III frames, every frame complete in
+    itself: without the bit reservoir a frame never borrows bytes from the frames before it, so a
+    decoder that seeks into a track (the mixer resumes music where it stood) finds whole frames
+    from the first one on. The stream is frames only, without a tag frame (at 16 kbit/s a
+    frame is too small to hold one)."""
+    lib = _mp3lame()
+    gfp = lib.lame_init()
+    if not gfp:
+        raise ValueError("libmp3lame could not start")
+    try:
+        lib.lame_set_in_samplerate(gfp, rate)
+        lib.lame_set_out_samplerate(gfp, rate)
+        lib.lame_set_num_channels(gfp, 1)
+        lib.lame_set_mode(gfp, LAME_MONO)
+        lib.lame_set_VBR(gfp, 0)
+        lib.lame_set_brate(gfp, MP3_KBPS[rate])
+        lib.lame_set_disable_reservoir(gfp, 1)
+        lib.lame_set_bWriteVbrTag(gfp, 0)
+        lib.lame_set_quality(gfp, 2)
+        if lib.lame_init_params(gfp) < 0:
+            raise ValueError(f"libmp3lame refuses {rate} Hz at {MP3_KBPS[rate]} kbit/s")
+        data = np.ascontiguousarray(samples, dtype=np.float32)
+        room = int(1.25 * len(data)) + 7200
+        out = ctypes.create_string_buffer(room)
+        n = lib.lame_encode_buffer_ieee_float(gfp, data.ctypes.data, data.ctypes.data, len(data), out, room)
+        if n < 0:
+            raise ValueError(f"libmp3lame failed ({n})")
+        tail = ctypes.create_string_buffer(7200)
+        m = lib.lame_encode_flush(gfp, tail, 7200)
+        if m < 0:
+            raise ValueError(f"libmp3lame failed to flush ({m})")
+        return out.raw[:n] + tail.raw[:m]
+    finally:
+        lib.lame_close(gfp)
+
+
 def write(path, samples, rate, mp3):
     """Writes mono samples (float, -1..1) as 16-bit WAV or constant-rate MP3 at a low bit rate."""
-    lib = _sndfile()
-    fmt = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III if mp3 else SF_FORMAT_WAV | SF_FORMAT_PCM_16
-    info = SfInfo(0, rate, 1, fmt, 0, 0)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     temporary = path + ".part"
+    if mp3:
+        with open(temporary, "wb") as f:
+            f.write(encode_mp3(samples, rate))
+        os.replace(temporary, path)
+        return
+    lib = _sndfile()
+    info = SfInfo(0, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0)
     handle = lib.sf_open(temporary.encode(), SFM_WRITE, ctypes.byref(info))
     if not handle:
         raise ValueError(f"cannot write {path}: {lib.sf_strerror(None).decode()}")
-    if mp3:
-        mode = ctypes.c_int(SF_BITRATE_MODE_CONSTANT)
-        lib.sf_command(handle, SFC_SET_BITRATE_MODE, ctypes.byref(mode), ctypes.sizeof(mode))
-        level = ctypes.c_double(0.95)
-        lib.sf_command(handle, SFC_SET_COMPRESSION_LEVEL, ctypes.byref(level), ctypes.sizeof(level))
     data = np.ascontiguousarray(samples, dtype=np.float32)
     written = lib.sf_writef_float(handle, data.ctypes.data, len(data))
     lib.sf_close(handle)

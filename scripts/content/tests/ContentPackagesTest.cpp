@@ -175,8 +175,8 @@ TEST_F(ContentScreenFixture, TooltipsOfAPackageReachItsControls) {
 // reports, the trade window and its popups, the buy, save and load, options and other dialogs) and
 // the full screens over the main screen (colony, starport, shipyard, ship design, research, empire,
 // foreign and the rest): their panel is opaque, so the screen behind, its text too, does not show
-// through. Each back, without its controls, drawn over black and over white, differs by at most 3 %
-// in any channel.
+// through. Each back, without its controls, drawn over black and over white, is the same colour
+// (one level of rounding aside): even the bright text of the screen behind leaves no trace on it.
 TEST_F(ContentScreenFixture, DialogPanelsHideTheScreenBehindThem) {
     ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
     const std::vector<std::tuple<const char*, const char*, std::vector<const char*>>> dialogs = {
@@ -270,8 +270,8 @@ TEST_F(ContentScreenFixture, DialogPanelsHideTheScreenBehindThem) {
         for (int shift : {0, 8, 16}) {
             const int32_t dark = static_cast<int32_t>((seen[0] >> shift) & 0xFF);
             const int32_t light = static_cast<int32_t>((seen[1] >> shift) & 0xFF);
-            EXPECT_LE(light - dark, 255 * 3 / 100)
-                << std::hex << seen[0] << " over black, " << seen[1] << " over white: the screen behind shows through";
+            EXPECT_LE(light - dark, 1) << std::hex << seen[0] << " over black, " << seen[1]
+                                       << " over white: the screen behind shows through";
         }
     }
 }

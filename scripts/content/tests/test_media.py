@@ -93,3 +93,55 @@ class Bytes(unittest.TestCase):
             for g in groups:
                 self.assertEqual(len({(m.width, m.height, m.fps, movies._frames(m)) for m in g}), 1)
                 self.assertTrue(len(g) == 1 or not any(m.sound for m in g))
+
+
+BITRATES = {1: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+            2: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160]}
+SAMPLE_RATES = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
+
+
+def layer3_frames(data):
+    """(offset, main_data_begin) of every MPEG layer III frame of a stream, in order."""
+    at = 0
+    while at + 4 <= len(data):
+        head = int.from_bytes(data[at:at + 4], "big")
+        if head >> 21 != 0x7FF or (head >> 17) & 3 != 1:
+            raise ValueError(f"no layer III frame at byte {at}")
+        version = (head >> 19) & 3
+        kbps = BITRATES[1 if version == 3 else 2][(head >> 12) & 15]
+        rate = SAMPLE_RATES[version][(head >> 10) & 3]
+        padding = (head >> 9) & 1
+        side = at + 4 + (0 if (head >> 16) & 1 else 2)
+        if version == 3:
+            begin = int.from_bytes(data[side:side + 2], "big") >> 7
+            length = 144000 * kbps // rate + padding
+        else:
+            begin = data[side]
+            length = 72000 * kbps // rate + padding
+        yield at, begin
+        at += length
+
+
+class Mp3Frames(unittest.TestCase):
+    def test_every_frame_of_the_music_decodes_without_the_frames_before_it(self):
+        # The mixer seeks into a track to resume it where it stood; a frame that borrowed bytes from
+        # earlier frames (the bit reservoir) cannot be decoded there, and the decoder reports it damaged.
+        for folder, name, ext in sounds.sound_files():
+            if ext != ".mp3":
+                continue
+            with open(os.path.join(CONTENT, folder, name + ext), "rb") as f:
+                frames = list(layer3_frames(f.read()))
+            self.assertGreater(len(frames), 100, name)
+            self.assertEqual([at for at, begin in frames if begin != 0], [], f"{folder}/{name}{ext}")
+
+    def test_a_track_is_made_at_its_rate_and_bit_rate(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("War03", sounds.THEMES[0]):
+                made = sounds.make_one(folder, "Music", name, ".mp3")
+                with open(os.path.join(folder, made), "rb") as f:
+                    data = f.read()
+                head = int.from_bytes(data[:4], "big")
+                version = (head >> 19) & 3
+                self.assertEqual(SAMPLE_RATES[version][(head >> 10) & 3], sounds.music_rate(name))
+                self.assertEqual(BITRATES[1 if version == 3 else 2][(head >> 12) & 15],
+                                 sounds.MP3_KBPS[sounds.music_rate(name)])

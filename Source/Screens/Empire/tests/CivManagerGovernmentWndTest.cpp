@@ -10,6 +10,8 @@
 #include "Rules/TechTree.h"
 #include "Screens/Empire/CivManagerGovernmentWnd.h"
 #include "Screens/Empire/DomesticGovernmentWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
 
 namespace {
 
@@ -193,6 +195,42 @@ TEST_F(CivManagerGovernmentWndTest, ChangeOpensTheGovernmentScreenAsAPopup) {
     // The page changed nothing.
     EXPECT_EQ(civ->government, 0);
     ExpectCleanLog();
+}
+
+// Change, a government chosen and Accept: from Imperial rule the government changes and the
+// government screen leaves; under a senate the change goes to the vote and the screen leaves too,
+// so the vote can show. (The screen staying up after the change left the player pressing an Accept
+// that could do nothing more.)
+TEST_F(CivManagerGovernmentWndTest, AcceptedChangeLeavesTheGovernmentScreen) {
+    if (Shell().popups == nullptr) {
+        Shell().popups = std::make_unique<PopupManager>();
+    }
+    governmentScreen = std::make_unique<CDomesticGovernmentWnd>(GetDesktopWindow());
+    ASSERT_EQ(governmentScreen->CreateSprite(device.Get()), gfx::kOk);
+    ASSERT_TRUE(SetCreatedScreen("CDomesticGovernmentWnd", governmentScreen.get()));
+    ASSERT_GT(civ->CompleteResearchOnTechNamed("StarDem", false, true, false), 0);
+    civ->government = 0;
+    struct Step {
+        const char* button;
+        int32_t governmentAfter;
+        size_t votesAfter;
+    };
+    const Step steps[] = {{"DGovernment_GovSlot_Btn2", 1, 0}, {"DGovernment_GovSlot_Btn3", 1, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        ASSERT_EQ(Click(*page, "CivManager_Government_Change_Button"), 1);
+        ASSERT_EQ(governmentScreen->IsHiddenInTree(), 0);
+        ASSERT_EQ(Click(*governmentScreen, step.button), 1);
+        ASSERT_EQ(Click(*governmentScreen, "DGovernment_Accept_Btn"), 1);
+        EXPECT_EQ(civ->government, step.governmentAfter);
+        EXPECT_NE(governmentScreen->IsHiddenInTree(), 0) << "the government screen stays after Accept";
+        size_t votes = 0;
+        for (size_t i = 0; i < Shell().popups->Count(); ++i) {
+            votes += Shell().popups->KindAt(i) == kPopupElection && Shell().popups->RequestAt(i).Param == 4 ? 1 : 0;
+        }
+        EXPECT_EQ(votes, step.votesAfter);
+    }
+    Shell().popups->Clear(1);
 }
 
 TEST_F(CivManagerGovernmentWndTest, Screenshot) {

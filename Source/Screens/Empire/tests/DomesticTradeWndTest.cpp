@@ -204,6 +204,27 @@ TEST_F(DomesticTradeWndTest, WithoutTheCouncilOrTheTechnologyTheListGivesWayToAT
     EXPECT_EQ(page->GetRouteList()->IsHiddenInTree(), 0);
 }
 
+// Before the Trade technology the empire founds no route, but another empire's route to one of its
+// worlds pays it: the page says what it earns, not that it has no trade at all.
+TEST_F(DomesticTradeWndTest, WithoutTheTechnologyThePageTellsWhatOtherEmpiresRoutesPay) {
+    CTechTree* tree = civ->GetTechTree();
+    const CTechTreeEntry* trade = tree->FindEntryByName("Trade", false);
+    ASSERT_NE(trade, nullptr);
+    civ->techProgress[static_cast<size_t>(trade->id)] = 0;
+    ASSERT_FALSE(civ->HasTechNamed("Trade"));
+    civ->tradeIncome = 0;
+    ShowTradePage();
+    const uint32_t none = page->GetObjId("DTrade_Routes_None_Title");
+    EXPECT_EQ(page->GetFieldText(none), GameString("DomesticTradeWnd", "NoRoutes"));
+    civ->tradeIncome = 4;
+    page->Refresh();
+    const std::string text = page->GetFieldText(none);
+    EXPECT_EQ(text.find("no trade routes"), std::string::npos) << text;
+    EXPECT_NE(text.find("4 credits"), std::string::npos) << text;
+    EXPECT_EQ(page->GetFieldText(page->GetObjId("DTrade_Overall_Value")).rfind("4 ", 0), 0u);
+    ExpectCleanLog();
+}
+
 TEST_F(DomesticTradeWndTest, ShowAllDrawsTheRoutesOfMetCivilizationsOnly) {
     classCivilization* met = game->Galaxy().GetCivilization(1);
     classCivilization* stranger = game->Galaxy().GetCivilization(2);

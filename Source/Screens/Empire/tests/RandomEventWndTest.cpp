@@ -201,3 +201,23 @@ TEST_F(RandomEventWndTest, TheTurnsEventAndANewsMessageReachTheWindowThroughTheQ
     EXPECT_TRUE(Hidden());
 }
 } // namespace
+
+namespace {
+// The news of a first time (the first anomaly a survey ship explores, the first battleship) comes
+// as a short movie with its text: the window names it and shows the movie's picture.
+TEST_F(RandomEventWndTest, AFirstTimesNewsNamesItselfAndShowsItsMovie) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupHooks().QueueMiniEventMessage("mini_Anomaly", GameString("EventScreen", "FirstAnomaly"));
+    Shell().popups->Update();
+    ASSERT_EQ(Shell().popups->GetCurrentWindow(), window.get());
+    ASSERT_TRUE(window->IsMessageMode());
+    for (int32_t i = 0; i < 10; ++i) {
+        TickWindows(0.05f);
+    }
+    WriteShot(*window, "EventWnd_firstAnomaly.png");
+    EXPECT_FALSE(Text("Event_Details_Title").empty()) << "the news has no title";
+    EXPECT_EQ(window->GetMovie()->GetMovieName(), "mini_Anomaly");
+    ExpectCleanLog();
+    EXPECT_EQ(Click(*window, "Event_Cancel_Button"), 1);
+}
+} // namespace

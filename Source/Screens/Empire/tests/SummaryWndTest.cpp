@@ -234,6 +234,27 @@ TEST_F(SummaryWndTest, TheOverallScoreMapsALossForEveryoneButTheHumanWinner) {
     EXPECT_EQ(CSummaryTableWnd::CategoryScore(galaxy, *civ, 4), 0u);
 }
 
+// The overall score is the galaxy's score of the game, not the sum of the category scores beside
+// it (they are turn averages of their own counters): its heading on the scores page says so in its
+// tooltip, and the other pages' last heading carries none.
+TEST_F(SummaryWndTest, TheOverallScoresHeadingTellsItIsNotTheColumnsSum) {
+    summary->SetTintPending(1);
+    summary->SetPopup(1);
+    summary->Show();
+    ASSERT_TRUE(ClickControl(*summary, summary->TabButtonId(CSummaryWnd::kSummary)));
+    MWin* heading =
+        Table(CSummaryWnd::kSummary).GetField(Table(CSummaryWnd::kSummary).GetObjId("Summary_Table_Collum_Title_4"));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(heading->GetToolTip(), nullptr);
+    EXPECT_NE(std::string(heading->GetToolTip()).find("Not the sum"), std::string::npos) << heading->GetToolTip();
+    ASSERT_TRUE(ClickControl(*summary, summary->TabButtonId(CSummaryWnd::kTechnology)));
+    MWin* other = Table(CSummaryWnd::kTechnology)
+                      .GetField(Table(CSummaryWnd::kTechnology).GetObjId("Summary_Table_Collum_Title_4"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->GetToolTip() == nullptr || *other->GetToolTip() == '\0');
+    ExpectCleanLog();
+}
+
 // The seeded computer game played until its turn limit ends it.
 class EndedGameSummaryTest : public SummaryWndTest {
 protected:

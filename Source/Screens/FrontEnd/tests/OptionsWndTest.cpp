@@ -139,6 +139,44 @@ TEST_F(OptionsWndTest, EntriesFillTheirTabsColumnByColumn) {
     EXPECT_FALSE(capture.Contains("Cannot find OBJID")) << capture.Text();
 }
 
+// "Build a launched ship's design again" reaches only ships that leave their planet: a new ship that
+// waits in orbit keeps its colony's order (the game's own rule), and the option's tooltip says so.
+TEST_F(OptionsWndTest, TheRebuildOptionTellsThatAShipWaitingInOrbitKeepsItsOrder) {
+    Make();
+    auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry("GameOptions", "AutoBuild"));
+    ASSERT_NE(entry, nullptr);
+    for (const char* control : {"Options_ListEntry_Title", "Options_Checkbox"}) {
+        MWin* w = entry->GetField(entry->GetObjId(control));
+        ASSERT_NE(w, nullptr) << control;
+        ASSERT_NE(w->GetToolTip(), nullptr) << control;
+        EXPECT_NE(std::string(w->GetToolTip()).find("waits in orbit"), std::string::npos) << w->GetToolTip();
+    }
+    // An option whose title says all it does has no tooltip of its own.
+    auto* grid = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry("Display", "DrawGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetField(grid->GetObjId("Options_Checkbox"))->GetToolTip(), nullptr);
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+}
+
+// Each tab's first column holds what comes before its column break, down to the last entry, whole:
+// the display tab's last heading (ship movement) and its check box stand in the first column,
+// inside the column's frame, and its battles begin the second.
+TEST_F(OptionsWndTest, TheDisplayTabsLastHeadingAndItsControlStandWholeInTheFirstColumn) {
+    Make();
+    Click(*screen, screen->TabId(1));
+    const std::string heading = GameString("OptionsWnd", "ShipMovement");
+    EXPECT_EQ(screen->EntryPlace("Header", heading).first, 0);
+    EXPECT_EQ(screen->EntryPlace("GameOptions", "WatchAutoPilot").first, 0);
+    EXPECT_EQ(screen->EntryPlace("Header", GameString("OptionsWnd", "BattleOptions")).first, 1);
+    COptionsEntryWnd* watch = screen->FindOptionEntry("GameOptions", "WatchAutoPilot");
+    ASSERT_NE(watch, nullptr);
+    const WindowRect& column = screen->Column(0)->GetScreenRect();
+    const WindowRect& entry = watch->GetScreenRect();
+    EXPECT_GE(entry.top, column.top);
+    EXPECT_LE(entry.bottom, column.bottom) << "the ship movement check box is cut off at the column's foot";
+    EXPECT_EQ(watch->IsHiddenInTree(), 0);
+}
+
 TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
     Make();
     ASSERT_EQ(BoxValue("Display", "ShowTradeRouteLines"), 1);

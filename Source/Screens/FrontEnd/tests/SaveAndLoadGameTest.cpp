@@ -18,8 +18,15 @@
 #include "MapView/GameScreenShell.h"
 #include "Rendra/Camera.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
+#include "Shell/GameFlowCommands.h"
 #include "Shell/GameScreenLink.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Rules/Topics.h"
+#include "TestSupport/SmallGalaxy.h"
 #include "Window/TestSupport/ScreenInput.h"
+
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -180,6 +187,50 @@ TEST_F(LoadedMapTest, AGameLoadedWhereTheLastWasLookedAtKeepsItsSkyAroundTheView
         EXPECT_LT(SkyFromEye(), 1.0f) << load;
     }
     WriteShot(*GetDesktopWindow(), "MainWnd_AfterLoad.png");
+}
+
+// The journal's first entry ("A Journey Begins") opens a new game only: a game loaded from the save
+// screen goes on without it.
+TEST_F(LoadedMapTest, ALoadedGameGoesOnWithoutTheJourneyBeginningAgain) {
+    auto journeys = [] {
+        int32_t count = 0;
+        for (size_t i = 0; i < Shell().popups->Count(); ++i) {
+            const PopupRequest& request = Shell().popups->RequestAt(i);
+            count += Shell().popups->KindAt(i) == kPopupQuarterly && request.Message != nullptr &&
+                             request.Message->caption == "A Journey Begins"
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    // A human player whose race has the journal's phrase.
+    PlaceCivilization(*galaxy, 0, "Terran Union");
+    g_currentPlayer = 0;
+    pugi::xml_document phrase;
+    ASSERT_TRUE(phrase.load_string("<Topics><Topic Name=\"Journal_A_Journey_Begins\"><Phrase Morality=\"0\"><Text>"
+                                   "A Journey Begins#The [EmpireName] sets out.</Text></Phrase><Phrase Morality=\"1\">"
+                                   "<Text>A Journey Begins#The [EmpireName] sets out.</Text></Phrase><Phrase "
+                                   "Morality=\"2\"><Text>A Journey Begins#The [EmpireName] sets out.</Text></Phrase>"
+                                   "</Topic></Topics>"));
+    auto keepPhrase = [&phrase] { LoadTopics(GameTopics(), phrase); };
+    keepPhrase();
+    galaxy->turn = 30;
+    ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *saves));
+    saves->SetNameField("Turn Thirty");
+    ASSERT_TRUE(ClickControl(*saves, "SaveGames_Button_Save"));
+    RunProcesses();
+    Shell().popups->Clear(1);
+    ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *saves));
+    ASSERT_TRUE(ClickControl(*saves, "SaveGames_Button_Load"));
+    RunProcesses();
+    EXPECT_EQ(GetGalaxy()->turn, 30);
+    EXPECT_EQ(journeys(), 0) << "the loaded game tells its start again";
+    Shell().popups->Clear(1);
+    // A game begun anew opens with it.
+    keepPhrase();
+    UIBeginGame();
+    EXPECT_EQ(journeys(), 1);
+    ClearGameTopics();
 }
 
 } // namespace

@@ -124,4 +124,61 @@ TEST_F(PlaceAgentTest, OnItsOwnPlanetThePlayerNullifiesAForeignAgent) {
     EXPECT_FALSE(surface->HasAgent(3, 2));
 }
 
+// A dimmed Place says why under the description: a player clicks each tile on the dialog's map and
+// reads the reason (the tile still to be enhanced, the terrain, no agent to spare).
+TEST_F(PlaceAgentTest, ADimmedPlaceTellsWhyUnderTheDescription) {
+    classPlanet* planet = AddColony(5, 1);
+    CPlanetSurface* surface = planet->GetSurface();
+    const SurfacePos rough{2, 2};
+    const SurfacePos water{4, 2};
+    const SurfacePos plain{6, 2};
+    for (const SurfacePos& tile : {rough, water, plain}) {
+        surface->SetTerrain(tile.x, tile.y, tile == water ? 7 : 0);
+        surface->SetTileLevel(tile, 0);
+        Build(planet, "Factory", tile);
+    }
+    // The factory stands on a tile that still needs enhancing.
+    surface->SetTileLevel(rough, 2);
+    CPlaceAgentWnd& wnd = Dialog();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    auto clickTile = [&wnd](SurfacePos tile) {
+        CPlanet3DWindow* map = wnd.GetMapWindow();
+        int16_t x = 0;
+        int16_t y = 0;
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->TileScreenPoint({tile.x, tile.y}, x, y)) << tile.x << "," << tile.y;
+        ASSERT_EQ(GetDesktopWindow()->WindowAtPoint(x, y), map) << "the dialog's map is not under the mouse";
+        ClickAt(x, y);
+        ASSERT_EQ(wnd.GetSelectedTile(), tile);
+    };
+    const struct {
+        SurfacePos tile;
+        int32_t agents;
+        const char* because;
+    } cases[] = {
+        {rough, 2, "DimmedTileNeedsEnhancement"},
+        {water, 2, "DimmedTerrain"},
+        {plain, 0, "DimmedNoAgentLeft"},
+        {plain, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.because != nullptr ? c.because : "placeable");
+        civ->agentsAvailable = c.agents;
+        ASSERT_NO_FATAL_FAILURE(clickTile(c.tile));
+        const std::string description = Text(wnd, "PlaceAgnet_Discription_List");
+        EXPECT_EQ(description.find(GameString("PlaceAgentWnd", "PlaceDescriptionText")), 0u) << description;
+        EXPECT_EQ(Disabled(wnd, wnd.Id("PlaceAgnet_Place_Button")), c.because != nullptr);
+        for (const char* key : {"DimmedTileNeedsEnhancement", "DimmedTerrain", "DimmedNoAgentLeft"}) {
+            EXPECT_EQ(description.find(GameString("PlaceAgentWnd", key)) != std::string::npos,
+                      c.because != nullptr && std::string(key) == c.because)
+                << key << " in: " << description;
+        }
+        if (c.because != nullptr && std::string(c.because) == "DimmedTileNeedsEnhancement") {
+            WriteShot(wnd, "PlaceAgentWnd_Dimmed.png");
+        }
+    }
+    EXPECT_FALSE(log.Contains("String Not Found"));
+}
+
 } // namespace

@@ -50,6 +50,21 @@ protected:
     std::unique_ptr<CPlanetContextWnd> panel;
 };
 
+// One planet, one class: the side panel and the colony screen tell the planet's class value (its
+// quality with the planet's bonus to usable tiles), not its bare quality.
+TEST_F(PlanetContextWndTest, ThePanelAndTheColonyScreenTellOneClassValue) {
+    classPlanet* planet = AddColony(3);
+    planet->SetQuality(12);
+    planet->SetBonus(kBonusUsableTiles, 50);
+    const int32_t classValue = planet->GetEffectiveQuality();
+    ASSERT_EQ(classValue, 18);
+    panel->SetPlanet(planet);
+    EXPECT_EQ(PanelText("Planet_Calss_Title"), "18");
+    CPlanetWnd& colony = ScreenShowing(planet);
+    EXPECT_EQ(colony.GetFieldText(colony.GetObjId("Planet_Class_Title")),
+              FormatPlanetText("PlanetWnd", "PlanetClassFormatString", classValue));
+}
+
 TEST_F(PlanetContextWndTest, AnOwnColonyShowsItsFiguresAndShipyardState) {
     classPlanet* planet = AddColony(3);
     panel->SetPlanet(planet);
@@ -57,7 +72,7 @@ TEST_F(PlanetContextWndTest, AnOwnColonyShowsItsFiguresAndShipyardState) {
     EXPECT_EQ(PanelText("PlanetContext_Name_Title"), "Colony3");
     EXPECT_EQ(PanelText("PlanetContext_Pop_Value"), FormatMillions(static_cast<uint32_t>(planet->GetPopulation())));
     EXPECT_EQ(PanelText("PlanetContext_App_Value"), FormatText("%lu%%", planet->CalcApproval()));
-    EXPECT_EQ(PanelText("Planet_Calss_Title"), std::to_string(planet->GetQuality()));
+    EXPECT_EQ(PanelText("Planet_Calss_Title"), std::to_string(planet->GetEffectiveQuality()));
     EXPECT_EQ(PanelText("PlanetContext_Build_Button"), Key("BuildButton"));
     EXPECT_EQ(PanelText("Planet_Launch_Button"), Key("LaunchBtn"));
     // No starport: no building and no buying.

@@ -205,6 +205,94 @@ TEST_F(ShipDesignDragTest, APlacedPartDraggedOffItsHardpointGoesToTheMarkerItIsD
     EXPECT_EQ(GetCaptureWindow(), nullptr);
 }
 
+// A weapon chosen in the list floats under the pointer over the view; over a marker that takes
+// other parts it is not drawn on that marker, and a click there places nothing and leaves it in the
+// player's hand, so it neither snaps to nor vanishes into a hardpoint it cannot go to. On a
+// weapon's marker it snaps and a click places it.
+TEST_F(ShipDesignDragTest, AWeaponHeldOverAMarkerOfAnotherKindIsNotSnappedThereNorLost) {
+    ASSERT_TRUE(ChooseSmallestHull());
+    Click("SDesign_Weapons_Button");
+    ASSERT_FALSE(Shown().empty());
+    CComponentEntryWnd* weapon = Shown().front();
+    ShowEntry(*weapon);
+    ASSERT_TRUE(ClickWindow(*weapon));
+    ASSERT_NE(screen->GetView()->GetSelection(), nullptr) << "the chosen weapon does not float over the view";
+    // A marker for parts that are not weapons, where the pointer reaches it.
+    ScreenPoint other{-1, -1};
+    std::string wrong;
+    for (const std::string& name : screen->GetView()->FreeHardpoints('P')) {
+        float mx = 0.0f;
+        float my = 0.0f;
+        if (!wrong.empty() || !screen->GetView()->HardpointScreenPoint(name, mx, my)) {
+            continue;
+        }
+        for (int32_t dy = -6; dy <= 6 && wrong.empty(); dy += 2) {
+            for (int32_t dx = -6; dx <= 6 && wrong.empty(); dx += 2) {
+                const float px = mx + static_cast<float>(dx);
+                const float py = my + static_cast<float>(dy);
+                if (screen->GetView()->PickMarker(px, py) == name) {
+                    wrong = name;
+                    other = {static_cast<int32_t>(px), static_cast<int32_t>(py)};
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(wrong.empty()) << "the hull shows no marker a pointer reaches for parts that are not weapons";
+    MoveMouseTo(other.x, other.y);
+    ASSERT_NE(screen->GetView()->GetSelection(), nullptr);
+    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), "") << "the weapon is drawn snapped on " << wrong;
+    WriteShot(*screen, "ShipDesignWrongMarker.png");
+    ClickAt(other.x, other.y);
+    EXPECT_TRUE(Attached().empty()) << "the weapon went onto a marker of another kind";
+    EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 1u);
+    EXPECT_NE(screen->GetView()->GetSelection(), nullptr) << "the weapon vanished from the player's hand";
+    EXPECT_EQ(screen->GetCurrentEntry(), weapon);
+    // On a weapon's marker it snaps, and the click places it there.
+    ScreenPoint fits;
+    const std::string right = MarkerPoint('W', fits);
+    ASSERT_FALSE(right.empty());
+    MoveMouseTo(fits.x, fits.y);
+    EXPECT_EQ(screen->GetView()->GetSelectionHardpoint(), right);
+    ClickAt(fits.x, fits.y);
+    EXPECT_EQ(Attached(), std::vector<std::string>{right});
+}
+
+// The parts strip under the view: a right click on a placed part's slot takes the part off, and so
+// does its slot clicked and then Remove.
+TEST_F(ShipDesignDragTest, APartIsTakenOffFromThePartsStripByARightClickOrByRemove) {
+    ASSERT_TRUE(ChooseSmallestHull());
+    Click("SDesign_Weapons_Button");
+    ASSERT_FALSE(Shown().empty());
+    CCustomListBox* strip = screen->GetSlotsGrid();
+    ASSERT_NE(strip, nullptr);
+    for (const bool rightClick : {true, false}) {
+        SCOPED_TRACE(rightClick ? "a right click" : "a click, then Remove");
+        ASSERT_TRUE(ClickWindow(*Shown().front()));
+        Click("SDesign_Button_Place");
+        ASSERT_EQ(Attached().size(), 1u);
+        ASSERT_EQ(screen->GetDesign()->GetComponents().size(), 2u);
+        // The hull's slot first, then the weapon's.
+        CCustomListBoxEntry* slot = nullptr;
+        for (CCustomListBoxEntry* shown : strip->ShownEntries()) {
+            if (shown->GetEntryData() == 1) {
+                slot = shown;
+            }
+        }
+        ASSERT_NE(slot, nullptr) << "the strip shows no slot for the weapon";
+        ASSERT_EQ(WhyNotClickable(*slot), "");
+        if (rightClick) {
+            ASSERT_TRUE(RightClickWindow(*slot));
+        } else {
+            ASSERT_TRUE(ClickWindow(*slot));
+            Click("SDesign_Button_Remove");
+        }
+        EXPECT_TRUE(Attached().empty()) << "the weapon is still on the hull";
+        EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 1u);
+        EXPECT_EQ(screen->GetPlacedParts().size(), 1u) << "the strip keeps the weapon";
+    }
+    ExpectCleanLog();
+}
+
 // The first shipped race designs in the base style "S0"; a race of another style finds the base
 // style's parts after its own. Every tab offers parts to both.
 TEST_F(ShipDesignDragTest, EveryStyleFindsPartsInEveryTab) {

@@ -98,6 +98,26 @@ TEST_F(FleetContextWndTest, TakingOutOneOfThreeKeepsTheFleetAndTheSecondLastDisb
     EXPECT_EQ(panel->OnEvent(nullptr, EventCode(kFleetMemberRemovedEvent, 0), 99999, 0), 1);
 }
 
+// A member that leaves the fleet by the game's own rules (a colony ship that settles a planet ends
+// as a ship) is gone from the rows at the panel's next refresh, and the count with it.
+TEST_F(FleetContextWndTest, AMemberThatLeftTheFleetToSettleIsNoLongerListed) {
+    CFleet* fleet = FleetOf(0, 3);
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    ASSERT_EQ(Rows(), 3);
+    classStarShip* settler = fleet->GetMembers()[1];
+    settler->Destroy(1);
+    ASSERT_EQ(fleet->GetMembers().size(), 2u);
+    panel->Refresh();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Text(*panel, "Fleet_Context_Ships_Title"), "(2)");
+    for (int32_t i = 0; i < Rows(); ++i) {
+        ASSERT_NE(Row(i), nullptr);
+        EXPECT_NE(Row(i)->GetShip(), settler) << i;
+        EXPECT_EQ(Row(i)->GetShip(), fleet->GetMembers()[static_cast<size_t>(i)]) << i;
+    }
+}
+
 TEST_F(FleetContextWndTest, AnAlienFleetHasNoOrdersAndItsCheckboxesDoNothing) {
     CFleet* fleet = FleetOf(1, 2);
     panel->SetFleet(fleet);
