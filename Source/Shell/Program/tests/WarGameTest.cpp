@@ -19,6 +19,7 @@
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
@@ -141,10 +142,21 @@ constexpr int32_t kTroopBays = 4;
 // The names the player gives the designs made on the design screen.
 constexpr const char* kWarshipDesign = "Lancer";
 constexpr const char* kTroopShipDesign = "Lander";
+// The warship the player designs for the whole war: armour first, then weapons until the hull is full.
+constexpr const char* kBattleshipDesign = "Cuirass";
+constexpr int32_t kBattleshipShields = 4;
+constexpr int32_t kBattleshipWeapons = 10;
+// A ship bought costs about six times its price; the player buys one only with this much more left.
+constexpr int32_t kPurchaseFactor = 8;
+constexpr int32_t kTreasuryKept = 300;
+// Warships the player keeps in the capital's orbit through the whole war.
+constexpr int32_t kCapitalGuardWarships = 2;
 // The scout the player designs when the first can explore no nearer to the enemy: on the largest
 // hull, as many life support modules (each adds to a ship's range) as it takes, up to this.
 constexpr const char* kFarScoutDesign = "Farstrider";
 constexpr int32_t kFarScoutLifeSupports = 8;
+// Hull scores on the design screen lie above minus this.
+constexpr int32_t kHullScoreFloor = 100000;
 
 // The one opponent's slot, or -1.
 int32_t EnemySlot() {
@@ -448,6 +460,7 @@ protected:
     // mostInvasions: the invasions led after which the player stops (all the enemy's planets when 0).
     void ConquerTheEnemy(int32_t mostInvasions = 0) {
         ASSERT_NO_FATAL_FAILURE(FundTheWar());
+        ASSERT_NO_FATAL_FAILURE(GuardTheCapital());
         classStarShip* fleet = nullptr;
         ASSERT_NO_FATAL_FAILURE(RaiseAWarFleet(&fleet));
         for (int32_t round = 0;
@@ -456,6 +469,7 @@ protected:
             if (fleet == nullptr) {
                 break; // the capital fell while the fleet was being built
             }
+            ASSERT_NO_FATAL_FAILURE(GuardTheCapital());
             classPlanet* target = NearestEnemyPlanet(*fleet);
             if (target == nullptr) {
                 // The enemy's planets left lie in the dark or beyond the fleet's reach: the scouts go
@@ -510,6 +524,51 @@ protected:
         ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
         std::printf("[ player ] the war funded on turn %d: military %d%% (was %d%%), espionage off\n",
                     GetGalaxy()->turn, civ->militaryShare, military);
+    }
+
+    // A warship of the fleets' design from the capital's starport: bought at once while the treasury
+    // holds its price (six times what it costs to build) with room to spare, else built by the
+    // capital over the turns that pass.
+    void GetAWarship(const std::string& what, classStarShip** ship) {
+        const classShipTypes* design = ScriptedPlayer::PlayerCivilization()->FindOwnShipType(warshipDesign.c_str());
+        ASSERT_NE(design, nullptr);
+        const auto wanted = [this](const classShipTypes& type) { return type.GetName() == warshipDesign; };
+        if (ScriptedPlayer::PlayerCivilization()->GetTreasury() >= kPurchaseFactor * design->currentStats.cost + kTreasuryKept) {
+            ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(wanted, what, ship));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(BuyAShipAtTheStarport(wanted, what, ship, [this] { PlayAWarTurn(); }));
+        }
+    }
+
+    // The player's warships of the fleets' design in the capital's orbit: its guard.
+    std::vector<classStarShip*> TheCapitalsGuard() const {
+        const classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
+        std::vector<classStarShip*> guard;
+        for (classStarShip* ship : PlayerShipsOfDesign(warshipDesign)) {
+            if (capital != nullptr && ship->IsDestroyed() == 0 && ship->pOrbitPlanet == capital) {
+                guard.push_back(ship);
+            }
+        }
+        return guard;
+    }
+
+    // The capital guarded: while fewer warships than the guard asks for wait in its orbit, the
+    // capital builds more and they stay there (the enemy must beat them before its troop ships
+    // may land; an unguarded capital falls to the first troop ship that reaches it).
+    void GuardTheCapital() {
+        for (int32_t built = 0;
+             built < capitalGuard && IsGameInProgress() && static_cast<int32_t>(TheCapitalsGuard().size()) < capitalGuard;
+             ++built) {
+            classStarShip* ship = nullptr;
+            ASSERT_NO_FATAL_FAILURE(GetAWarship("guard", &ship));
+            if (ship == nullptr) {
+                return; // the capital fell while the guard was being built
+            }
+        }
+        if (capitalGuard > 0) {
+            std::printf("[ player ] the capital's guard on turn %d: %zu warships in orbit\n", GetGalaxy()->turn,
+                        TheCapitalsGuard().size());
+        }
     }
 
     // Whether the war goes on: the game runs, the enemy holds a planet and the player its capital.
@@ -616,9 +675,7 @@ protected:
         std::vector<classStarShip*> warships;
         for (int32_t bought = 0; bought < kFleetWarships; ++bought) {
             classStarShip* ship = nullptr;
-            ASSERT_NO_FATAL_FAILURE(
-                BuyAShipAtTheStarport([](const classShipTypes& design) { return design.GetName() == kWarshipDesign; },
-                                      "warship", &ship, [this] { PlayAWarTurn(); }));
+            ASSERT_NO_FATAL_FAILURE(GetAWarship("warship", &ship));
             if (ship == nullptr) {
                 *fleet = nullptr; // the capital fell while the warship was being built
                 return;
@@ -739,7 +796,8 @@ protected:
     }
 
     // End Turns until the game ends; the end summary shows, and its Done leads to the title.
-    void PlayToTheEnd() {
+    // won: the game must end in the player's conquest, and the summary's overview say so.
+    void PlayToTheEnd(bool won = false) {
         int32_t turns = 0;
         for (; turns < kMostTurnsToTheEnd && IsGameInProgress() && !player.IsShown("Summary_Done_Button"); ++turns) {
             ASSERT_NO_FATAL_FAILURE(PlayAWarTurn());
@@ -757,6 +815,14 @@ protected:
         player.Shot("end-summary");
         std::printf("[ player ] the game ended on turn %d, end mode %d (%s)\n", GetGalaxy()->turn, GetGalaxy()->endMode,
                     GetGalaxy()->IsHumanVictory() != 0 ? "won" : "lost");
+        if (won) {
+            EXPECT_EQ(GetGalaxy()->endMode, kEndConquest) << "the war did not end in the player's conquest";
+            EXPECT_NE(GetGalaxy()->IsHumanVictory(), 0);
+            MWin* title = player.WaitForControl("Summary_OverView_Title", kTurnFrames);
+            ASSERT_NE(title, nullptr) << "the end summary shows no overview";
+            EXPECT_EQ(title->GetText(), GameString("SummaryOverviewWnd", "Victory"))
+                << "the end summary does not tell the player's victory";
+        }
         ASSERT_TRUE(player.ClickControl("Summary_Done_Button"));
         ASSERT_TRUE(player.StepUntil(
             [this] {
@@ -808,6 +874,26 @@ protected:
     // largestHull: the largest hull offered in place of the smallest.
     void DesignAShip(const std::string& name, const char* tab, char letter, int32_t most,
                      const std::function<bool(const CComponentDef&)>& takes, bool largestHull = false) {
+        const auto bySize = [largestHull](const CComponentDef& hull) {
+            return largestHull ? hull.GetSize() : -hull.GetSize();
+        };
+        ASSERT_NO_FATAL_FAILURE(DesignAShipOf(name, bySize, {{tab, letter, most, takes}}));
+    }
+
+    // What the player puts on a hull: on the tab given, the part the test takes (the strongest
+    // offered), as many as fit on free hardpoints of the letter, up to the number.
+    struct PartsWanted {
+        const char* tab;
+        char letter;
+        int32_t most;
+        std::function<bool(const CComponentDef&)> takes;
+    };
+
+    // The design screen as above, the hull that scores highest clicked (one scored below
+    // -kHullScoreFloor is never taken), then each kind of part placed in turn; the first kind must
+    // find a hardpoint.
+    void DesignAShipOf(const std::string& name, const std::function<int32_t(const CComponentDef&)>& hullScore,
+                       const std::vector<PartsWanted>& kinds) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
         ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
         ASSERT_TRUE(player.ClickControl("ShipYardBtn"));
@@ -817,18 +903,17 @@ protected:
         ASSERT_NE(screen, nullptr);
         CCustomListBox* list = screen->GetComponentList();
         ASSERT_NE(list, nullptr);
-        // A row of the list that the test takes, scrolled into view with the wheel.
-        // bySize: the smallest of the parts wanted (-1), the largest (1), or the first (0).
-        const auto showRow = [&](const std::function<bool(const CComponentDef&)>& wanted, int32_t bySize) {
-            int32_t row = -1;
+        // The row of the list that scores highest for the test (a score below 0 never), scrolled
+        // into view with the wheel.
+        const auto showRow = [&](const std::function<int32_t(const CComponentDef&)>& score) {
+            int32_t row = -1, best = -1;
             for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
                 auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
                 const CComponentDef* part = entry != nullptr ? entry->GetComponent() : nullptr;
-                const int32_t shown =
-                    row < 0 ? 0 : static_cast<CComponentEntryWnd*>(list->GetEntry(row))->GetComponent()->GetSize();
-                if (part != nullptr && wanted(*part) &&
-                    (row < 0 || (bySize < 0 && part->GetSize() < shown) || (bySize > 0 && part->GetSize() > shown))) {
+                const int32_t value = part != nullptr ? score(*part) : -1;
+                if (value >= 0 && (row < 0 || value > best)) {
                     row = i;
+                    best = value;
                 }
             }
             const WindowRect& shown = list->GetScreenRect();
@@ -839,47 +924,56 @@ protected:
             return row >= 0 && EntryShown(*list, row) ? row : -1;
         };
         ASSERT_TRUE(player.ClickControl("SDesign_Hull_Button"));
-        const int32_t hull =
-            showRow([](const CComponentDef& part) { return part.GetClass() == kHullClass; }, largestHull ? 1 : -1);
+        // Hull scores (sizes, or less than -kHullScoreFloor for a hull not taken) lifted above 0.
+        const int32_t hull = showRow([&](const CComponentDef& part) {
+            return part.GetClass() == kHullClass ? std::max(hullScore(part) + kHullScoreFloor, -1) : -1;
+        });
         ASSERT_GE(hull, 0) << "the design screen offers no hull";
         ASSERT_TRUE(player.ClickListEntry("SDesign_Parts_ListBox_Field", hull));
         ASSERT_NE(screen->GetDesign(), nullptr) << "the hull clicked began no design";
         const size_t parts = screen->GetDesign()->GetComponents().size();
         player.Shot(name + "-hull");
-        ASSERT_TRUE(player.ClickControl(tab));
-        const int32_t row = showRow(takes, 0);
-        ASSERT_GE(row, 0) << "the " << tab << " list offers no part wanted for " << name;
         CShipDesignWindow* view = screen->GetView();
         ASSERT_NE(view, nullptr);
-        // As many of the part as the hull takes, up to the number asked: each dragged onto a free
-        // hardpoint; a drop the hull has no room for is told, and ends the placing.
-        for (int32_t placed = 0; placed < most; ++placed) {
-            int32_t toX = -1, toY = -1;
-            for (const std::string& hardpoint : view->FreeHardpoints(letter)) {
-                float x = 0.0f, y = 0.0f;
-                if (toX < 0 && view->HardpointScreenPoint(hardpoint, x, y) &&
-                    GetDesktopWindow()->WindowAtPoint(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)) ==
-                        view) {
-                    toX = static_cast<int32_t>(x + 0.5f);
-                    toY = static_cast<int32_t>(y + 0.5f);
+        for (size_t kind = 0; kind < kinds.size(); ++kind) {
+            const PartsWanted& wanted = kinds[kind];
+            ASSERT_TRUE(player.ClickControl(wanted.tab));
+            // The strongest part of those wanted.
+            const auto strongest = [&wanted](const CComponentDef& part) {
+                return wanted.takes(part) ? std::max(part.GetStrength(), part.GetRange()) : -1;
+            };
+            const int32_t row = showRow(strongest);
+            ASSERT_GE(row, 0) << "the " << wanted.tab << " list offers no part wanted for " << name;
+            // As many of the part as the hull takes, up to the number asked: each dragged onto a free
+            // hardpoint; a drop the hull has no room for is told, and ends the placing.
+            for (int32_t placed = 0; placed < wanted.most; ++placed) {
+                int32_t toX = -1, toY = -1;
+                for (const std::string& hardpoint : view->FreeHardpoints(wanted.letter)) {
+                    float x = 0.0f, y = 0.0f;
+                    if (toX < 0 && view->HardpointScreenPoint(hardpoint, x, y) &&
+                        GetDesktopWindow()->WindowAtPoint(static_cast<int32_t>(x + 0.5f),
+                                                          static_cast<int32_t>(y + 0.5f)) == view) {
+                        toX = static_cast<int32_t>(x + 0.5f);
+                        toY = static_cast<int32_t>(y + 0.5f);
+                    }
                 }
-            }
-            if (toX < 0) {
-                ASSERT_GT(placed, 0) << "the view shows no free hardpoint '" << letter << "'";
-                break;
-            }
-            const size_t before = screen->GetDesign()->GetComponents().size();
-            const int32_t shown = showRow(takes, 0);
-            ASSERT_EQ(shown, row);
-            const WindowRect& from = list->GetEntry(row)->GetScreenRect();
-            player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
-            if (screen->GetDesign()->GetComponents().size() == before) {
-                ASSERT_GT(placed, 0) << "the part dragged was not placed";
-                if (player.WaitForPopup(2)) {
-                    player.Shot(name + "-no-room");
-                    ASSERT_TRUE(player.AnswerPopup());
+                if (toX < 0) {
+                    ASSERT_TRUE(placed > 0 || kind > 0) << "the view shows no free hardpoint '" << wanted.letter << "'";
+                    break;
                 }
-                break;
+                const size_t before = screen->GetDesign()->GetComponents().size();
+                const int32_t shown = showRow(strongest);
+                ASSERT_EQ(shown, row);
+                const WindowRect& from = list->GetEntry(row)->GetScreenRect();
+                player.Drag((from.left + from.right) / 2, (from.top + from.bottom) / 2, toX, toY);
+                if (screen->GetDesign()->GetComponents().size() == before) {
+                    ASSERT_TRUE(placed > 0 || kind > 0) << "the part dragged was not placed";
+                    if (player.WaitForPopup(2)) {
+                        player.Shot(name + "-no-room");
+                        ASSERT_TRUE(player.AnswerPopup());
+                    }
+                    break;
+                }
             }
         }
         EXPECT_GT(screen->GetDesign()->GetComponents().size(), parts) << "no part was placed";
@@ -1230,6 +1324,7 @@ protected:
             ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
             ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
             ASSERT_TRUE(player.ClickMap(x, y));
+            ASSERT_NO_FATAL_FAILURE(ChooseInOrbit(*capital, ship));
             ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
             ASSERT_NE(player.WaitForControl("TroopLoad_Done_Button"), nullptr) << "Launch asked for no troops";
             player.Shot("troops-aboard");
@@ -1334,6 +1429,32 @@ protected:
         player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
     }
 
+    // On the planet panel shown for the planet, the ship's slot in the orbit row clicked when other
+    // ships share the orbit (Launch takes the slot chosen, else the first ship in orbit).
+    void ChooseInOrbit(const classPlanet& planet, const classStarShip* ship) {
+        int32_t slot = -1, others = 0;
+        for (int32_t i = 0; i < kPlanetPanelOrbitSlots; ++i) {
+            const classStarShip* orbiting = planet.GetOrbitingShip(i);
+            slot = orbiting == ship ? i : slot;
+            others += orbiting != nullptr && orbiting != ship ? 1 : 0;
+        }
+        if (slot < 0 || others == 0) {
+            return;
+        }
+        CPlanetContextWnd* panel = nullptr;
+        for (MWin* w = player.FindControl("Planet_Launch_Button"); w != nullptr && panel == nullptr;
+             w = w->GetParent()) {
+            panel = dynamic_cast<CPlanetContextWnd*>(w);
+        }
+        ASSERT_NE(panel, nullptr) << "the planet panel does not show";
+        MWin* button = panel->GetOrbitSlotButton(slot);
+        ASSERT_TRUE(button != nullptr && button->IsHiddenInTree() == 0) << "the orbit row shows no slot " << slot;
+        const WindowRect& rect = button->GetScreenRect();
+        player.ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ASSERT_EQ(panel->GetSelectedSlot(), slot) << "the click did not choose " << ship->GetName() << " in orbit";
+        player.Shot("orbit-slot-chosen");
+    }
+
     // The ship bought, launched from the capital's orbit: it leaves the orbit for the map.
     void LaunchFromTheCapital(classStarShip* ship) {
         classCivilization* civ = ScriptedPlayer::PlayerCivilization();
@@ -1345,6 +1466,7 @@ protected:
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
         ASSERT_TRUE(player.ClickMap(x, y));
+        ASSERT_NO_FATAL_FAILURE(ChooseInOrbit(*capital, ship));
         ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
         if (player.WaitForControl("TroopLoad_Done_Button", ScriptedPlayer::kControlWaitFrames / 4) != nullptr) {
             ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
@@ -1591,7 +1713,39 @@ protected:
             [](const CComponentDef& part) { return std::string(part.GetName()) == "TroopsModule"; }, true));
     }
 
+    // Before the war is paid for, the player designs a warship worth its price: on the largest hull
+    // known that moves by itself (more room and hit points than the smallest), armour on the
+    // hardpoints for the rest, weapons on as many weapon hardpoints as the hull has room for. The
+    // fleets and the capital's guard are raised from it.
+    void ArmForTheWar() {
+        const auto movingBySize = [](const CComponentDef& hull) {
+            return hull.GetSpeed() > 0 ? hull.GetSize() : -2 * kHullScoreFloor;
+        };
+        ASSERT_NO_FATAL_FAILURE(DesignAShipOf(
+            kBattleshipDesign, movingBySize,
+            {{"SDesign_Defense_Button", 'P', kBattleshipShields,
+              [](const CComponentDef& part) { return part.GetClass() == kComponentDefense; }},
+             {"SDesign_Weapons_Button", 'W', kBattleshipWeapons,
+              [](const CComponentDef& part) { return part.GetClass() == kWeaponClass; }}}));
+        const classShipTypes* design = ScriptedPlayer::PlayerCivilization()->FindOwnShipType(kBattleshipDesign);
+        ASSERT_NE(design, nullptr);
+        const classShipTypes* lancer = ScriptedPlayer::PlayerCivilization()->FindOwnShipType(kWarshipDesign);
+        std::printf("[ player ] %s designed on turn %d: attack %.0f, defence %.0f, hit points %d, cost %d "
+                    "(%s: attack %.0f, hit points %d, cost %d)\n",
+                    kBattleshipDesign, GetGalaxy()->turn, design->GetAttack(-1), design->GetDefense(-1),
+                    design->currentStats.hitPoints, design->currentStats.cost, kWarshipDesign,
+                    lancer != nullptr ? lancer->GetAttack(-1) : 0.0f, lancer != nullptr ? lancer->currentStats.hitPoints : 0,
+                    lancer != nullptr ? lancer->currentStats.cost : 0);
+        EXPECT_GT(design->GetAttack(-1), 0.0f) << "the warship designed carries no weapon";
+        EXPECT_GT(design->GetDefense(-1), 0.0f) << "the warship designed carries no armour";
+        warshipDesign = kBattleshipDesign;
+    }
+
     int32_t enemy = -1;
+    // The design of the warships the fleets are raised with.
+    std::string warshipDesign = kWarshipDesign;
+    // Warships of that design the player keeps in the capital's orbit while the fleets are away.
+    int32_t capitalGuard = 0;
     // The tile where the scout could explore no further (the map is not zoomed for it again).
     bool scoutStuck = false;
     // Whether the survey ship's look round home is over (an enemy planet found, or no dark left).
@@ -1639,12 +1793,14 @@ TEST_F(WarGameTest, AnEnemyMetByPlayIsTalkedToFoughtAndAPlanetInvaded) {
 // title.
 TEST_F(WarGameTest, AnEnemyMetByPlayIsFoughtUntilTheGameEndsAndANewGameFollows) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTroopShip("Duel"));
+    ASSERT_NO_FATAL_FAILURE(ArmForTheWar());
+    capitalGuard = kCapitalGuardWarships;
     ASSERT_NO_FATAL_FAILURE(ConquerTheEnemy());
     EXPECT_GT(spiesPlaced, 0) << "no agent was placed on an enemy planet";
     EXPECT_GT(councilVotes, 0) << "the council never asked the player's vote";
     EXPECT_GT(invasionsLed, 0) << "no invasion was led";
     ReportTurns();
-    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(true));
     // A new game from the title after the war.
     ASSERT_TRUE(player.ClickControl("NewGame_Btn"));
     ASSERT_NO_FATAL_FAILURE(SetUpTheSmallestGalaxy(true));
