@@ -673,7 +673,13 @@ protected:
     // Create Fleet makes them one fleet, which is then the one picked.
     void RaiseAWarFleet(classStarShip** fleet) {
         std::vector<classStarShip*> warships;
-        for (int32_t bought = 0; bought < kFleetWarships; ++bought) {
+        // No more than the empire's logistics lets one fleet hold (the fleet panel tells both figures).
+        const classShipTypes* design = ScriptedPlayer::PlayerCivilization()->FindOwnShipType(warshipDesign.c_str());
+        ASSERT_NE(design, nullptr);
+        const int32_t logistics = ScriptedPlayer::PlayerCivilization()->GetAbilityBonus(kAbilityLogistics);
+        const int32_t fleetSize =
+            std::max(2, std::min(kFleetWarships, logistics / std::max(1, static_cast<int32_t>(design->logistics))));
+        for (int32_t bought = 0; bought < fleetSize; ++bought) {
             classStarShip* ship = nullptr;
             ASSERT_NO_FATAL_FAILURE(GetAWarship("warship", &ship));
             if (ship == nullptr) {
