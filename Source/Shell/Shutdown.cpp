@@ -1,6 +1,7 @@
 // The teardown order of the game.
 #include "Shell/Shutdown.h"
 
+#include "Battles/Scenes/ExplosionPreload.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
@@ -121,6 +122,8 @@ void GameUninitialize() {
         shell.fonts.reset();
     }
     shell.sprite = nullptr;
+    // The explosions' pictures kept for the game's battles go before their resource manager.
+    FreePreloadedSurfaces();
     DestroyGlobalResourceManager();
     DebugMessage("GameUninitialize end");
 }
