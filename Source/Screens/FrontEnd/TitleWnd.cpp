@@ -273,7 +273,8 @@ void CTitleWnd::OnButton(uint32_t control) {
         QueueOptions();
     } else if (control == m_quitId) {
         DebugMessage("TitleWnd: Quit Button.");
-        PostQuit(0);
+        // The close request, as the window's close: the teardown stops the workers before the loop ends.
+        RequestQuit();
     } else if (control == m_creditsId) {
         if (ShowScreenAsPopup("CCreditsWnd") != nullptr) {
             Dismiss();

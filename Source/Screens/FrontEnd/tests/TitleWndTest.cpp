@@ -172,13 +172,16 @@ TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
     SetGameModeInfo(nullptr);
 }
 
-TEST_F(TitleWndTest, QuitPostsTheQuitMessage) {
+// Quit asks for the window's close, as the game menu's Quit does: the close's teardown stops the
+// workers before the loop ends (a quit message posted at once ended the loop with them running).
+TEST_F(TitleWndTest, QuitRequestsTheWindowsClose) {
     MarkScreensCreated();
     title->Show();
     title->Tick(); // the frame that finds the screens made enables the menu
     Click(*title, title->QuitId());
     EXPECT_TRUE(capture.Contains("TitleWnd: Quit Button."));
-    EXPECT_EQ(HandleNextMessage(), -1);
+    EXPECT_TRUE(capture.Contains("Posting WM_CLOSE message."));
+    EXPECT_EQ(Shell().closing.load(), 1);
 }
 
 TEST_F(TitleWndTest, AGalaxyCreationDisablesTheOnlineButtonsInANormalGame) {
