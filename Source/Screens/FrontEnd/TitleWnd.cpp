@@ -266,7 +266,8 @@ void CTitleWnd::OnButton(uint32_t control) {
     } else if (control == m_onlineId) {
         OpenOnlineScreen("CLarkmoorWnd", kModeOnline);
     } else if (control == m_tournamentId) {
-        OpenOnlineScreen("CTournamentWnd", kModeTournament);
+        // Tournaments are played through the ranking service: its login first, then the tournaments.
+        OpenOnlineScreen("CLarkmoorWnd", kModeTournament);
     } else if (control == m_tutorialsId) {
         QueueTutorialScreen();
     } else if (control == m_optionsId) {

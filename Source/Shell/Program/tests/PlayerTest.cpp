@@ -374,14 +374,20 @@ TEST_F(PlayerTest, ARankedGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
     EXPECT_EQ(GetGameModeInfo()->GetCharacterId(), 11);
 }
 
-// A tournament game from the title screen: the tournaments screen's Play with the shipped
-// tournament, the race designer's Done, the game on the map with the tournament's rule set (the
-// title screen left behind, not showing through the game menu); conceded at once, the lost mission
-// leads back to the title screen: a tournament's outcome is posted once its missions are done.
+// A tournament game from the title screen: the ranking service's login, its Play, the tournaments
+// screen's Play with the shipped tournament, the race designer's Done, the game on the map with the
+// tournament's rule set (the title screen left behind, not showing through the game menu); conceded
+// at once, the lost mission leads back to the title screen: a tournament's outcome is posted once its
+// missions are done.
 TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndLeadsBackToTheTitle) {
     TestRankingService service;
     ASSERT_NO_FATAL_FAILURE(StartAtTheTitleWith(service));
     ASSERT_TRUE(player.ClickControl("Tournament_Btn"));
+    ASSERT_NO_FATAL_FAILURE(LogIn(kRankedUser, kRankedPassword));
+    ASSERT_NE(player.WaitForControl("Larkmoor_Play_Button", kNewGameFrames), nullptr)
+        << "the login did not lead to the ranking screen's Play";
+    ASSERT_EQ(GetGameModeInfo()->GetMode(), kGameModeTournament);
+    ASSERT_TRUE(player.ClickControl("Larkmoor_Play_Button"));
     ASSERT_NE(player.WaitForControl("Tournament_Play_Button"), nullptr) << "the tournaments screen did not open";
     player.Shot("tournaments");
     ASSERT_TRUE(player.ClickControl("Tournament_Play_Button"));
