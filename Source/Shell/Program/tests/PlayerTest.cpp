@@ -34,6 +34,7 @@
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Os/DebugOutput.h"
+#include "Platform/Os/IniProfile.h"
 #include "Platform/Os/Paths.h"
 #include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
@@ -567,6 +568,39 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     ASSERT_TRUE(
         player.StepUntil([turn] { return GetGalaxy()->turn > turn && GetGalaxy()->turnPhase == 0; }, kTurnFrames));
     EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";
+}
+
+// The shipped campaign's first mission from the title screen (Campaign, Play, the briefing's Play,
+// the race designer's Done): its scenario's set-up is the game's, as the scenario file names it
+// (its path written as the game writes its paths): the player's Dividez and the Vodo stand at the
+// relation the file gives them.
+TEST_F(PlayerTest, ACampaignMissionBeginsWithItsScenariosSetUp) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
+    ASSERT_TRUE(player.ClickControl("Campaign_Btn"));
+    ASSERT_NE(player.WaitForControl("Campaign_Play_Button"), nullptr) << "the campaign screen did not open";
+    player.Shot("campaigns");
+    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
+    ASSERT_NE(player.WaitForControl("Campaign_Objectives_List", kNewGameFrames), nullptr) << "no briefing";
+    player.Shot("briefing");
+    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, false));
+    player.Shot("mission-map");
+    const classGalaxy* galaxy = GetGalaxy();
+    ASSERT_NE(galaxy->campaign, nullptr);
+    // The file the mission's set-up names (the path as the game writes it).
+    const std::string scenario = GameFlowHooks().SetupRecord()->scenarioPath;
+    constexpr int32_t kDividez = 1, kVodo = 6;
+    const int32_t written = os::ProfileGetInt(scenario, "Dividez", "Vodo", -99);
+    ASSERT_NE(written, -99) << "the mission's scenario names no relation: " << scenario;
+    const classCivilization* dividez = galaxy->GetCivilization(galaxy->raceSlot[kDividez]);
+    const classCivilization* vodo = galaxy->GetCivilization(galaxy->raceSlot[kVodo]);
+    ASSERT_NE(dividez, nullptr);
+    ASSERT_NE(vodo, nullptr);
+    EXPECT_EQ(dividez, ScriptedPlayer::PlayerCivilization());
+    EXPECT_EQ(dividez->relations[static_cast<size_t>(vodo->slotIndex)], written)
+        << "the scenario's set-up did not reach the mission";
+    EXPECT_EQ(vodo->relations[static_cast<size_t>(dividez->slotIndex)], written);
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens
