@@ -50,6 +50,8 @@
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Civs/TradeOffer.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
@@ -601,6 +603,52 @@ TEST_F(PlayerTest, ACampaignMissionBeginsWithItsScenariosSetUp) {
     EXPECT_EQ(dividez->relations[static_cast<size_t>(vodo->slotIndex)], written)
         << "the scenario's set-up did not reach the mission";
     EXPECT_EQ(vodo->relations[static_cast<size_t>(dividez->slotIndex)], written);
+}
+
+// A game retired from the game menu, the end summary's Done, then the title's Quit: the program ends
+// as the window's close ends it, the workers stopped and everything torn down before its loop ends
+// (the title's quit once went straight to the loop, and the process aborted on the worker threads
+// it left running).
+TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
+    ASSERT_TRUE(player.WaitForPopup(kTurnFrames));
+    ASSERT_TRUE(player.ClickControl("MessageBox_Button_Cancel")) << "the yes-or-no question has no Yes";
+    ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr) << "no end summary";
+    ASSERT_TRUE(player.ClickControl("Summary_Done_Button"));
+    ASSERT_TRUE(player.StepUntil(
+        [this] {
+            player.AnswerPopups(0, 1, &answered);
+            return HasFailure() || (player.IsShown("Quit_Btn") && player.IsReachable("Quit_Btn") &&
+                                    player.FindControl("Quit_Btn")->IsDisabled() == 0);
+        },
+        kNewGameFrames))
+        << "the end of the game did not lead to the title";
+    player.Shot("title-after-retiring");
+    const WindowRect& rect = player.FindControl("Quit_Btn")->GetScreenRect();
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    player.MoveMouse(x, y);
+    player.PushClickUnstepped(x, y);
+    bool ended = false;
+    for (int32_t frame = 0; frame < kTitleFrames && !ended; ++frame) {
+        ended = !RunLoopPass();
+    }
+    ASSERT_TRUE(ended) << "the title's Quit did not end the program";
+    // What the window's close does was done before the loop ended.
+    EXPECT_TRUE(Shell().tornDown) << "the loop ended without the close's teardown";
+    EXPECT_FALSE(IsGalaxyThreadRunning());
+    EXPECT_EQ(GetGalaxy(), nullptr) << "the galaxy outlived the program's loop";
+    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+    EXPECT_NE(log.find("Posting WM_CLOSE message."), std::string::npos);
+    EXPECT_NE(log.find("GameUninitialize end"), std::string::npos);
+    EXPECT_EQ(LeaveEndedProgram(), 0);
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens
