@@ -517,6 +517,18 @@ protected:
                                  : std::filesystem::last_write_time(os::ResolvePath(save.path), ignored);
     }
 
+    // A message box shown at once stands above the game menu and the save list: the player answers
+    // it before the next click of a save or a load (a few in a row at most).
+    void AnswerWaitingMessageBoxes() {
+        for (int32_t box = 0; box < kSoakUncoverTries && player.AnswerWaitingMessageBox(); ++box) {
+            Did("answer the message box over the save or load");
+        }
+    }
+    bool PressForSaveOrLoad(const std::string& control) {
+        AnswerWaitingMessageBoxes();
+        return player.ClickControl(control);
+    }
+
     // The game menu's Save: the game as it stands is what a load of it must give back.
     bool SaveFromTheMenu() {
         if (!UncoverEndTurn()) {
@@ -524,7 +536,7 @@ protected:
         }
         const auto before = SaveTime(FindSave(SaveName("QuickSave")));
         Did("game menu, Save");
-        if (!player.ClickControl("MainMenuBtn") || !player.ClickControl("Options_Button_Save")) {
+        if (!PressForSaveOrLoad("MainMenuBtn") || !PressForSaveOrLoad("Options_Button_Save")) {
             return false;
         }
         const SoakGameRecord record = SoakGameRecord::Read();
@@ -567,7 +579,7 @@ protected:
             return false;
         }
         Did("game menu, Load \"" + name + "\" of turn " + std::to_string(saved.turn));
-        if (!player.ClickControl("MainMenuBtn") || !player.ClickControl("Options_Button_Load") ||
+        if (!PressForSaveOrLoad("MainMenuBtn") || !PressForSaveOrLoad("Options_Button_Load") ||
             player.WaitForControl("SaveGames_Button_Load") == nullptr) {
             return false;
         }
@@ -589,11 +601,13 @@ protected:
             Report({"saves", "listed " + name, "the save list does not list \"" + name + "\""});
             return false;
         }
+        AnswerWaitingMessageBoxes();
         const WindowRect& shown = list->GetScreenRect();
         for (int32_t notches = 0; notches < 20 && row < list->GetScrollPosition(); ++notches) {
             player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2, 1);
         }
-        if (!player.ClickListEntry(list->GetName(), row) || !player.ClickControl("SaveGames_Button_Load")) {
+        AnswerWaitingMessageBoxes();
+        if (!player.ClickListEntry(list->GetName(), row) || !PressForSaveOrLoad("SaveGames_Button_Load")) {
             return false;
         }
         const int32_t from = Turn();
