@@ -209,9 +209,13 @@ void PreloadExplosionPictures() {
 
 // What the screens show of the game in play is let go: the shipyard's, the starport's and the
 // design screen's lists and models, the main screen's side panel and context, the news, the
-// minimap window, the map view's scene and the cached thumbnails and planet textures, and the
-// information icons.
+// minimap window, the map view's scene and the cached thumbnails and planet textures, the
+// information icons, and the popups that name the game's objects.
 void ClearGameScreens() {
+    // A popup naming the game's objects would answer with them after they are freed.
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->CloseGamePopups();
+    }
     DispatchGameReset();
     if (CGameScreen* screen = GetGameScreen()) {
         if (screen->GetPanelMode() != panelmode::None) {

@@ -36,13 +36,18 @@ void OnCloseWindow() {
     ShellState& shell = Shell();
     DebugMessage("WM_CLOSE message received.");
     shell.closing = 1;
+    TearDownShell();
+    DebugMessage("Destroying Window.");
+    PostQuit(shell.closeExitCode);
+}
+
+void TearDownShell() {
+    ShellState& shell = Shell();
     if (!shell.tornDown) {
         shell.tornDown = true;
         GameUninitialize();
         ReleaseShellResources();
     }
-    DebugMessage("Destroying Window.");
-    PostQuit(shell.closeExitCode);
 }
 
 void DestroyShellObjects() {

@@ -128,6 +128,11 @@ public:
     // answered when given. Answers how many it answered.
     int32_t AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered = nullptr);
 
+    // Answers the message box shown at once (the answer to the player's last step, which stands
+    // above every screen and popup) by its own answer, when one shows; true when one was answered.
+    // A player answers it before going on with what it covers.
+    bool AnswerWaitingMessageBox();
+
     // Answers popups until none shows and none waits in the queue to show; false when some still did
     // after maxFrames.
     bool AnswerEveryPopup(int32_t maxFrames, std::vector<std::string>* answered = nullptr);
