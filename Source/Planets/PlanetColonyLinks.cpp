@@ -38,6 +38,14 @@ constexpr size_t kOrbitFleetNumberCounter = 0;
 // no design, so it answers the attack and defence it was given per class.
 class CombinedOrbitDefender : public classStarShip {
 public:
+    // Never on the map (the warships' searches make and delete one for each planet they weigh):
+    // neither it nor its cursor tells the map view of moves, hiding or its end.
+    CombinedOrbitDefender() {
+        MarkOffMap();
+        if (pDestinationCursor) {
+            pDestinationCursor->MarkOffMap();
+        }
+    }
     void Add(classStarShip& ship) {
         nHitPoints += ship.nHitPoints;
         nBaseHitPoints += ship.nBaseHitPoints;
