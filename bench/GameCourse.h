@@ -1,7 +1,9 @@
 // What the long-game benchmarks share: the seeds a run adds through HALVANE_BENCH_SEEDS, each turn's
 // wall and CPU time with the slowest turn and its number, and a per-turn digest of the game's course
 // written beside them (HALVANE_BENCH_TRACE_DIR), so that two builds can be compared turn by turn: a
-// change that leaves the game's course alone leaves every digest line the same.
+// change that leaves the game's course alone leaves every digest line the same. Under callgrind
+// (valgrind --tool=callgrind --instr-atstart=no) HALVANE_BENCH_COUNT_TURNS=first-last counts the
+// instructions of those turns alone, whatever the machine's load.
 #pragma once
 
 #include "Galaxy/Galaxy.h"
@@ -9,6 +11,14 @@
 #include "TestSupport/ComputerTestGame.h"
 
 #include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -94,17 +104,27 @@ public:
         if (const char* folder = std::getenv("HALVANE_BENCH_TRACE_DIR")) {
             m_trace = std::make_unique<std::ofstream>(std::string(folder) + "/" + name + ".txt");
         }
+        if (const char* counted = std::getenv("HALVANE_BENCH_COUNT_TURNS")) {
+            std::sscanf(counted, "%d-%d", &m_firstCounted, &m_lastCounted);
+        }
     }
 
     // Plays the game on to the turn, one turn at a time; after each, after() runs (untimed).
     void PlayTo(ComputerTestGame& game, int32_t last, const std::function<void()>& after,
                 const std::function<double(const char*)>& statusMegabytes) {
         for (int32_t next = game.Galaxy().turn + 1; next <= last; ++next) {
+            if (next == m_firstCounted) {
+                CALLGRIND_START_INSTRUMENTATION;
+            }
             const double wall = WallSeconds();
             const double cpu = CpuSeconds();
             game.PlayUntilTurn(next);
             const double spentWall = WallSeconds() - wall;
             const double spentCpu = CpuSeconds() - cpu;
+            if (next == m_lastCounted) {
+                CALLGRIND_STOP_INSTRUMENTATION;
+                CALLGRIND_DUMP_STATS;
+            }
             after();
             if (game.Galaxy().turn < next) {
                 return;
@@ -175,6 +195,8 @@ public:
 private:
     std::vector<Turn> m_turns;
     std::unique_ptr<std::ofstream> m_trace;
+    int32_t m_firstCounted = -1;
+    int32_t m_lastCounted = -1;
 };
 
 } // namespace benchsupport
