@@ -249,6 +249,7 @@ classStarShip* classPlanet::FormOrbitFleet(const std::vector<classStarShip*>& sh
     fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
     fleet->SetActive(0);
     fleet->AddToList(galaxy->shipList);
+    galaxy->ShipLinked(fleet);
     fleet->SetSectorMapper(strongest->GetSectorMapper());
     fleet->SetName(strongest->GetName());
     fleet->SetOwner(strongest->GetOwner());

@@ -109,6 +109,7 @@ void classGalaxy::ClearGalaxySettings() {
     nextCustomRaceId = 31;
     turnPhase = 0;
     shipList = nullptr;
+    ShipListChanged();
     rallyPointList = nullptr;
     otherObjectList = nullptr;
     invalidDataFlag = invalidDataLatch;
@@ -212,6 +213,7 @@ void classGalaxy::KillGame() {
     if (shipList) {
         shipList->DeleteAll();
         shipList = nullptr;
+        ShipListChanged();
     }
     for (classStarShip* ship : deadShips) {
         delete ship;
