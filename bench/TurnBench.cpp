@@ -124,6 +124,9 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     }
     for (auto _ : state) {
         ComputerTestGame game(setup);
+        // The record of the interface's notices is the fixture's, not the game's: a game's own hooks
+        // keep nothing.
+        game.ModelHooksRecord().keepCalls = false;
         double cpu = 0.0;
         state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10, nullptr, &cpu);
         state.counters["turns_1_10_cpu_s"] = cpu;
@@ -204,6 +207,9 @@ void BM_ComputerTestGameMemory(benchmark::State& state) {
         // The peak starts again here, so that a run after another reports its own.
         std::ofstream("/proc/self/clear_refs") << "5";
         ComputerTestGame game(setup);
+        // The record of the interface's notices is the fixture's (it held 5-8 MB of a late turn's
+        // notices at the peak): a game's own hooks keep nothing.
+        game.ModelHooksRecord().keepCalls = false;
         benchsupport::TurnLog turns("memory-seed-" + std::to_string(setup.seed));
         for (const int32_t turn : {500, 1000}) {
             const double cpuStart = ProcessCpuSeconds();
