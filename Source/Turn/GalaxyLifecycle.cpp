@@ -110,6 +110,7 @@ void classGalaxy::ClearGalaxySettings() {
     nextCustomRaceId = 31;
     turnPhase = 0;
     shipList = nullptr;
+    ShipListChanged();
     rallyPointList = nullptr;
     otherObjectList = nullptr;
     invalidDataFlag = invalidDataLatch;
@@ -215,6 +216,7 @@ void classGalaxy::KillGame() {
     if (shipList) {
         shipList->DeleteAll();
         shipList = nullptr;
+        ShipListChanged();
     }
     for (classStarShip* ship : deadShips) {
         delete ship;
