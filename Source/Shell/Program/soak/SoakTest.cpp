@@ -814,7 +814,7 @@ protected:
         bool ended = false;
         for (int32_t frame = 0; frame < kSoakEndingFrames && !ended; ++frame) {
             ended = !RunLoopPass();
-            gameClock += kSoakFrameNanoseconds;
+            player.AdvanceClock();
             watch->Beat();
         }
         if (!ended) {
@@ -973,19 +973,16 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
             Report(failure);
         }
     }
-<<<<<<< HEAD
-    // Every control a screen looked for exists, and every text it showed; every random draw came from
-    // its own thread's stream.
-=======
     player.Shot("last");
     // The program ended as a player ends it, by the way the seed chose.
     if (!HasFatalFailure() && !stalled && !TooManyFailures()) {
         EndTheProgram();
     }
-    // Every control a screen looked for exists, and every text it showed.
->>>>>>> h-exit
+    // Every control a screen looked for exists, and every text it showed; every random draw came from
+    // its own thread's stream; every ship the game made or removed was in step with the ships' index.
     const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
-    for (const char* missing : {"Cannot find OBJID", "String Not Found", "Phrase not Found", "Random draw"}) {
+    for (const char* missing : {"Cannot find OBJID", "String Not Found", "Phrase not Found", "Random draw",
+                                "The ship index was out of step"}) {
         for (size_t at = log.find(missing); at != std::string::npos; at = log.find(missing, at + 1)) {
             const size_t begin = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
             const std::string line = log.substr(begin, log.find('\n', at) - begin);

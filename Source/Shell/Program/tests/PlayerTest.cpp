@@ -576,7 +576,6 @@ TEST_F(PlayerTest, QuickStartOpensANewGameOnTheMapAtOnce) {
     EXPECT_EQ(GetFrameCounters().frames - framesBefore, 1u) << "End Turn drew frames in which nothing was shown";
 }
 
-<<<<<<< HEAD
 // The computer players' planning pass, held on its thread until the test lets it go; the culture
 // pass and the planning itself are the game's own.
 class HeldWorkerPasses : public ITurnWorkerPasses {
@@ -611,53 +610,12 @@ int32_t QueuedPlayerInput() {
 // on a busy machine, and the player's clicks and moves come after it. (Taken as they came, the
 // player's orders and moves met the planning at whatever point the machine's pace put them.)
 TEST_F(PlayerTest, ThePlayersInputAndShipsWaitForTheComputerPlayersPlanning) {
-=======
-// The shipped campaign's first mission from the title screen (Campaign, Play, the briefing's Play,
-// the race designer's Done): its scenario's set-up is the game's, as the scenario file names it
-// (its path written as the game writes its paths): the player's Dividez and the Vodo stand at the
-// relation the file gives them.
-TEST_F(PlayerTest, ACampaignMissionBeginsWithItsScenariosSetUp) {
-    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
-    ASSERT_TRUE(player.ClickControl("Campaign_Btn"));
-    ASSERT_NE(player.WaitForControl("Campaign_Play_Button"), nullptr) << "the campaign screen did not open";
-    player.Shot("campaigns");
-    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
-    ASSERT_NE(player.WaitForControl("Campaign_Objectives_List", kNewGameFrames), nullptr) << "no briefing";
-    player.Shot("briefing");
-    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
-    std::string empireName;
-    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, false));
-    player.Shot("mission-map");
-    const classGalaxy* galaxy = GetGalaxy();
-    ASSERT_NE(galaxy->campaign, nullptr);
-    // The file the mission's set-up names (the path as the game writes it).
-    const std::string scenario = GameFlowHooks().SetupRecord()->scenarioPath;
-    constexpr int32_t kDividez = 1, kVodo = 6;
-    const int32_t written = os::ProfileGetInt(scenario, "Dividez", "Vodo", -99);
-    ASSERT_NE(written, -99) << "the mission's scenario names no relation: " << scenario;
-    const classCivilization* dividez = galaxy->GetCivilization(galaxy->raceSlot[kDividez]);
-    const classCivilization* vodo = galaxy->GetCivilization(galaxy->raceSlot[kVodo]);
-    ASSERT_NE(dividez, nullptr);
-    ASSERT_NE(vodo, nullptr);
-    EXPECT_EQ(dividez, ScriptedPlayer::PlayerCivilization());
-    EXPECT_EQ(dividez->relations[static_cast<size_t>(vodo->slotIndex)], written)
-        << "the scenario's set-up did not reach the mission";
-    EXPECT_EQ(vodo->relations[static_cast<size_t>(dividez->slotIndex)], written);
-}
-
-// A game retired from the game menu, the end summary's Done, then the title's Quit: the program ends
-// as the window's close ends it, the workers stopped and everything torn down before its loop ends
-// (the title's quit once went straight to the loop, and the process aborted on the worker threads
-// it left running).
-TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
->>>>>>> h-exit
     {
         std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
         out << "[GalaxySetup]\nGalaxySize=0\n";
     }
     ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
     ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
-<<<<<<< HEAD
     SentShip sent;
     ASSERT_NO_FATAL_FAILURE(SendAShip(&sent));
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
@@ -714,7 +672,52 @@ TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
         },
         kTurnFrames))
         << "the ship did not go on once the planning was done";
-=======
+}
+
+// The shipped campaign's first mission from the title screen (Campaign, Play, the briefing's Play,
+// the race designer's Done): its scenario's set-up is the game's, as the scenario file names it
+// (its path written as the game writes its paths): the player's Dividez and the Vodo stand at the
+// relation the file gives them.
+TEST_F(PlayerTest, ACampaignMissionBeginsWithItsScenariosSetUp) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
+    ASSERT_TRUE(player.ClickControl("Campaign_Btn"));
+    ASSERT_NE(player.WaitForControl("Campaign_Play_Button"), nullptr) << "the campaign screen did not open";
+    player.Shot("campaigns");
+    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
+    ASSERT_NE(player.WaitForControl("Campaign_Objectives_List", kNewGameFrames), nullptr) << "no briefing";
+    player.Shot("briefing");
+    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, false));
+    player.Shot("mission-map");
+    const classGalaxy* galaxy = GetGalaxy();
+    ASSERT_NE(galaxy->campaign, nullptr);
+    // The file the mission's set-up names (the path as the game writes it).
+    const std::string scenario = GameFlowHooks().SetupRecord()->scenarioPath;
+    constexpr int32_t kDividez = 1, kVodo = 6;
+    const int32_t written = os::ProfileGetInt(scenario, "Dividez", "Vodo", -99);
+    ASSERT_NE(written, -99) << "the mission's scenario names no relation: " << scenario;
+    const classCivilization* dividez = galaxy->GetCivilization(galaxy->raceSlot[kDividez]);
+    const classCivilization* vodo = galaxy->GetCivilization(galaxy->raceSlot[kVodo]);
+    ASSERT_NE(dividez, nullptr);
+    ASSERT_NE(vodo, nullptr);
+    EXPECT_EQ(dividez, ScriptedPlayer::PlayerCivilization());
+    EXPECT_EQ(dividez->relations[static_cast<size_t>(vodo->slotIndex)], written)
+        << "the scenario's set-up did not reach the mission";
+    EXPECT_EQ(vodo->relations[static_cast<size_t>(dividez->slotIndex)], written);
+}
+
+// A game retired from the game menu, the end summary's Done, then the title's Quit: the program ends
+// as the window's close ends it, the workers stopped and everything torn down before its loop ends
+// (the title's quit once went straight to the loop, and the process aborted on the worker threads
+// it left running).
+TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
     ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
     ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
     ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
@@ -738,6 +741,7 @@ TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
     bool ended = false;
     for (int32_t frame = 0; frame < kTitleFrames && !ended; ++frame) {
         ended = !RunLoopPass();
+        player.AdvanceClock();
     }
     ASSERT_TRUE(ended) << "the title's Quit did not end the program";
     // What the window's close does was done before the loop ended.
@@ -748,7 +752,6 @@ TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
     EXPECT_NE(log.find("Posting WM_CLOSE message."), std::string::npos);
     EXPECT_NE(log.find("GameUninitialize end"), std::string::npos);
     EXPECT_EQ(LeaveEndedProgram(), 0);
->>>>>>> h-exit
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens

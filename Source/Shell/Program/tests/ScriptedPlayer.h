@@ -46,6 +46,8 @@ public:
     // workers under way ends before the next frame begins: the same script then plays the same
     // game, frame for frame, on any machine and under any load.
     void PlayAtFixedPace(int64_t frameNanoseconds = kFrameNanoseconds);
+    // The clock's step of one frame, for a pass of the loop the test runs itself (the program's end).
+    void AdvanceClock() { m_clock += m_frameNanoseconds; }
     // Passes of the program's loop (its messages, then a frame); then more while the game holds the
     // player's input. False once the loop has ended.
     bool StepFrames(int32_t frames);
