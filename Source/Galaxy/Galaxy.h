@@ -1039,8 +1039,8 @@ public:
     // ShipListChanged after any other change (a listed ship renumbered, the head set anew), so that
     // the lookups by id see the change.
     QVLinkedList* shipList = nullptr;
-    void ShipLinked(classStarShip* ship) const { shipIndex.Added(shipList, ship); }
-    void ShipUnlinked(const classStarShip* ship) const { shipIndex.Removed(shipList, ship); }
+    void ShipLinked(XRObject* ship) const { shipIndex.Added(shipList, ship); }
+    void ShipUnlinked(const XRObject* ship) const { shipIndex.Removed(shipList, ship); }
     void ShipListChanged() const { shipIndex.Forget(); }
     QVLinkedList* rallyPointList = nullptr;
     QVLinkedList* otherObjectList = nullptr;

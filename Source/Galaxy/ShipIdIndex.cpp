@@ -3,13 +3,13 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/QVLinkedList.h"
-#include "Ships/StarShip.h"
+#include "Galaxy/XRObject.h"
 
 #ifndef NDEBUG
 namespace {
-classStarShip* WalkForShip(const QVLinkedList* head, int32_t id) {
+XRObject* WalkForShip(const QVLinkedList* head, int32_t id) {
     for (const QVLinkedList* node = head; node != nullptr; node = node->GetNext()) {
-        auto* ship = static_cast<classStarShip*>(const_cast<QVLinkedList*>(node));
+        auto* ship = static_cast<XRObject*>(const_cast<QVLinkedList*>(node));
         if (ship->GetId() == id) {
             return ship;
         }
@@ -19,7 +19,7 @@ classStarShip* WalkForShip(const QVLinkedList* head, int32_t id) {
 } // namespace
 #endif
 
-void ShipIdIndex::Added(const QVLinkedList* head, classStarShip* ship) {
+void ShipIdIndex::Added(const QVLinkedList* head, XRObject* ship) {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (!m_built) {
         return;
@@ -32,7 +32,7 @@ void ShipIdIndex::Added(const QVLinkedList* head, classStarShip* ship) {
     m_head = head;
 }
 
-void ShipIdIndex::Removed(const QVLinkedList* head, const classStarShip* ship) {
+void ShipIdIndex::Removed(const QVLinkedList* head, const XRObject* ship) {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (!m_built) {
         return;
@@ -53,17 +53,17 @@ void ShipIdIndex::Forget() {
     m_built = false;
 }
 
-classStarShip* ShipIdIndex::Find(const QVLinkedList* head, int32_t id) {
+XRObject* ShipIdIndex::Find(const QVLinkedList* head, int32_t id) {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (!m_built || m_head != head) {
         Build(head);
     }
     const auto found = m_ships.find(id);
-    classStarShip* ship = found != m_ships.end() ? found->second : nullptr;
+    XRObject* ship = found != m_ships.end() ? found->second : nullptr;
 #ifndef NDEBUG
     // Checked builds compare with the walk: a change of the list that did not mark the index stale
     // is named in the log, and the walk's answer holds.
-    if (classStarShip* walked = WalkForShip(head, id); walked != ship) {
+    if (XRObject* walked = WalkForShip(head, id); walked != ship) {
         DebugMessage("The ship index was out of step with the ship list (ship %d).", id);
         Build(head);
         return walked;
@@ -76,7 +76,7 @@ void ShipIdIndex::Build(const QVLinkedList* head) {
     m_ships.clear();
     m_duplicates = 0;
     for (const QVLinkedList* node = head; node != nullptr; node = node->GetNext()) {
-        auto* ship = static_cast<classStarShip*>(const_cast<QVLinkedList*>(node));
+        auto* ship = static_cast<XRObject*>(const_cast<QVLinkedList*>(node));
         // The first ship with an id is the walk's answer.
         if (!m_ships.emplace(ship->GetId(), ship).second) {
             ++m_duplicates;

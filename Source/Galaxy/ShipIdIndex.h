@@ -10,26 +10,26 @@
 #include <unordered_map>
 
 class QVLinkedList;
-class classStarShip;
+class XRObject;
 
 class ShipIdIndex {
 public:
     // The ship was appended to the list, which now starts at head.
-    void Added(const QVLinkedList* head, classStarShip* ship);
+    void Added(const QVLinkedList* head, XRObject* ship);
     // The ship was unlinked from the list, which now starts at head.
-    void Removed(const QVLinkedList* head, const classStarShip* ship);
+    void Removed(const QVLinkedList* head, const XRObject* ship);
     // The list changed otherwise (a ship renumbered, the head set anew).
     void Forget();
     // The first ship of the list at head with the id, or nullptr. A head other than the one the index
     // was built from builds it again.
-    classStarShip* Find(const QVLinkedList* head, int32_t id);
+    XRObject* Find(const QVLinkedList* head, int32_t id);
 
 private:
     void Build(const QVLinkedList* head);
 
     // Lookups come from the main thread and the computer players' planners.
     std::mutex m_lock;
-    std::unordered_map<int32_t, classStarShip*> m_ships;
+    std::unordered_map<int32_t, XRObject*> m_ships;
     const QVLinkedList* m_head = nullptr;
     bool m_built = false;
     // Ships beyond the first with an id already listed: while there are any, an unlinked ship may

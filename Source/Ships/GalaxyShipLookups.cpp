@@ -36,7 +36,7 @@ classStarShip* MapObjectShip(XRObject* object) {
 }
 
 classStarShip* classGalaxy::ShipWithId(int32_t id) const {
-    return shipIndex.Find(shipList, id);
+    return static_cast<classStarShip*>(shipIndex.Find(shipList, id));
 }
 
 classStarShip* classGalaxy::FindShipWorkingOnAsteroidField(int32_t index) const {
