@@ -21,7 +21,19 @@
 // threads: the workers, the software rasteriser's); then the breakdown, milliseconds of each kind
 // of work within the turn as the program's own counters add it up (model, workers, notices, map,
 // news, playback, frames) and the frames the turn took.
+//
+// A load as the player waits for it (BM_LoadAsPlayed), on the same saves: from the click on the
+// Save / Load screen's Load (the save picked in its list) to the loaded game's first input (its
+// turn in the player's phase, End Turn enabled, or its first popup showing). The first load of a
+// process ("first" 1) runs in a child process of its own started at the title, whose Save / Load
+// button opens the screen; a later load ("first" 0) runs in the measuring process, over a game in
+// play, from the game menu's Load. The goals: a later load under 250 ms, the first under 0.5 s.
+// Beside the time: the CPU time, the frames, and the milliseconds of the saved game's reading
+// (read_ms), of letting the old game's interface go and beginning the new one's (interface_ms:
+// screens, the map's scene) and of the frames drawn (frames_ms).
 #include "ScriptedPlayer.h"
+
+#include "ChildFigures.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
@@ -46,6 +58,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +77,8 @@ namespace fs = std::filesystem;
 
 // Set in the child that plays a galaxy to make the saves: the galaxy size.
 constexpr const char* kMakeSavesVariable = "HALVANE_END_TURN_BENCH_MAKE";
+// Set in the child that measures a process's first load: "<pipe fd> <galaxy size> <turn>".
+constexpr const char* kFirstLoadVariable = "HALVANE_LOAD_BENCH_FIRST";
 // The game's seed and the galaxy sizes measured (the galaxy page's medium and largest standard).
 constexpr int32_t kSeed = 5;
 constexpr int32_t kMediumGalaxy = 2;
@@ -445,6 +460,211 @@ BENCHMARK(BM_EndTurn)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// --- A load as the player waits for it
+
+// Only that save in the program's save folder, copied from the saves made: the Save / Load
+// screen's list then holds it as its first entry.
+bool OfferOnlySave(const std::string& name) {
+    const fs::path target = ProgramSavePath(name);
+    std::error_code ignored;
+    fs::remove_all(target.parent_path(), ignored);
+    fs::create_directories(target.parent_path());
+    return fs::copy_file(SavesFolder() / (name + ".sav"), target, fs::copy_options::overwrite_existing, ignored);
+}
+
+// What a timed load figures: wall and CPU milliseconds, frames, and the program's own counters.
+// Handed from a child as plain numbers (LoadFigures::Count of them).
+struct LoadFigures {
+    double wallMs = 0;
+    double cpuMs = 0;
+    double frames = 0;
+    double readMs = 0;
+    double interfaceMs = 0;
+    double framesMs = 0;
+    double ok = 0;
+    static constexpr size_t kCount = 7;
+    void To(double (&figures)[kCount]) const {
+        const double values[kCount] = {wallMs, cpuMs, frames, readMs, interfaceMs, framesMs, ok};
+        std::copy(std::begin(values), std::end(values), std::begin(figures));
+    }
+    void From(const double (&figures)[kCount]) {
+        wallMs = figures[0];
+        cpuMs = figures[1];
+        frames = figures[2];
+        readMs = figures[3];
+        interfaceMs = figures[4];
+        framesMs = figures[5];
+        ok = figures[6];
+    }
+};
+
+// The timed load: with the Save / Load screen showing and the save picked, the click on its Load
+// pushed into the window's input, then the program's loop until the loaded game takes input.
+LoadFigures PlayLoad(ScriptedPlayer& hands, int32_t turn) {
+    LoadFigures figures;
+    MWin* button = hands.FindControl("SaveGames_Button_Load");
+    if (button == nullptr || !hands.IsReachable("SaveGames_Button_Load")) {
+        return figures;
+    }
+    const WindowRect& rect = button->GetScreenRect();
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    hands.MoveMouse(x, y);
+    auto takesInput = [turn, &hands] {
+        const classGalaxy* galaxy = GetGalaxy();
+        if (galaxy == nullptr || !IsGameInProgress() || galaxy->turn != turn || galaxy->turnPhase != 0 ||
+            PendingSteps() || hands.IsShown("SaveGames_Button_Load")) {
+            return false;
+        }
+        if (GetPopupManager() != nullptr && GetPopupManager()->IsShowing()) {
+            return true;
+        }
+        MWin* endTurn = hands.FindControl("MainTurnBtn");
+        return endTurn != nullptr && endTurn->IsDisabled() == 0 && hands.IsReachable("MainTurnBtn");
+    };
+    const TurnTimingSnapshot before = ReadTurnTimings();
+    const uint64_t framesBefore = GetFrameCounters().frames;
+    const double wallStart = ClockMs(CLOCK_MONOTONIC);
+    const double cpuStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+    hands.PushClickUnstepped(x, y);
+    // The click is taken by the first pass; the loaded game is looked at after each pass.
+    bool taken = false;
+    for (int32_t pass = 0; pass < kSettleFrames && !taken; ++pass) {
+        if (!RunLoopPass()) {
+            return figures;
+        }
+        taken = takesInput();
+    }
+    figures.wallMs = ClockMs(CLOCK_MONOTONIC) - wallStart;
+    figures.cpuMs = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    figures.frames = static_cast<double>(GetFrameCounters().frames - framesBefore);
+    const TurnTimingSnapshot work = ReadTurnTimings() - before;
+    figures.readMs = work.Milliseconds(TurnTimingKind::SaveRead);
+    figures.interfaceMs = work.Milliseconds(TurnTimingKind::Interface);
+    figures.framesMs = work.Milliseconds(TurnTimingKind::Frames);
+    figures.ok = taken ? 1 : 0;
+    return figures;
+}
+
+// The child's work: the program started at its title, its Save / Load screen opened, the save
+// picked and the load timed. Answers the exit code.
+int MeasureFirstLoad(int pipeFd, int32_t size, int32_t turn) {
+    if (!StartProgram()) {
+        return 2;
+    }
+    ScriptedPlayer hands(fs::temp_directory_path() / "halvane-load-bench-shots");
+    const std::string name = SaveName(size, turn);
+    if (!OfferOnlySave(name) || !hands.ClickControl("SaveGame_Btn") ||
+        hands.WaitForControl("SaveGames_Button_Load") == nullptr ||
+        !hands.ClickListEntry("SaveGames_ListBox_Back", 0)) {
+        return 3;
+    }
+    const LoadFigures figures = PlayLoad(hands, turn);
+    double written[LoadFigures::kCount];
+    figures.To(written);
+    return benchsupport::WriteFigures(pipeFd, written) ? 0 : 4;
+}
+
+// A process's first load, measured in a child started for it.
+LoadFigures FirstLoad(int32_t size, int32_t turn) {
+    LoadFigures figures;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const fs::path user = fs::temp_directory_path() / "halvane-load-bench-first";
+    fs::remove_all(user);
+    fs::create_directories(user);
+    double received[LoadFigures::kCount] = {};
+    const bool measured = benchsupport::RunChildForFigures(
+        [&](int pipeFd) {
+            const std::string what = std::to_string(pipeFd) + " " + std::to_string(size) + " " + std::to_string(turn);
+            setenv(kFirstLoadVariable, what.c_str(), 1);
+            setenv("HALVANE_USER_DIR", user.c_str(), 1);
+            std::vector<char*> args = {const_cast<char*>(self.c_str()), nullptr};
+            pid_t child = -1;
+            const int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, args.data(), environ);
+            unsetenv(kFirstLoadVariable);
+            return spawned == 0 ? child : -1;
+        },
+        received);
+    fs::remove_all(user);
+    if (measured) {
+        figures.From(received);
+    }
+    return figures;
+}
+
+// A later load: over a game in play (the same save loaded and settled first), the game menu's
+// Load opens the screen and the save is picked.
+LoadFigures LaterLoad(ScriptedPlayer& hands, int32_t size, int32_t turn) {
+    const std::string name = SaveName(size, turn);
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !IsGameInProgress() || galaxy->turn != turn) {
+        if (!OfferOnlySave(name) || !Load(hands, name)) {
+            return {};
+        }
+    }
+    if (!OfferOnlySave(name) || !hands.ClickControl("MainMenuBtn") || !hands.ClickControl("Options_Button_Load") ||
+        hands.WaitForControl("SaveGames_Button_Load") == nullptr ||
+        !hands.ClickListEntry("SaveGames_ListBox_Back", 0)) {
+        return {};
+    }
+    LoadFigures figures = PlayLoad(hands, turn);
+    // The next pass starts from a settled game, as a player's next load would.
+    if (figures.ok != 0 && !Settle(hands)) {
+        figures.ok = 0;
+    }
+    return figures;
+}
+
+void BM_LoadAsPlayed(benchmark::State& state) {
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto turn = static_cast<int32_t>(state.range(1));
+    const bool first = state.range(2) != 0;
+    if (!g_savesMade) {
+        state.SkipWithError("the saved games could not be made");
+        return;
+    }
+    if (!first && !EnsureProgram()) {
+        state.SkipWithError("the program did not reach its title screen");
+        return;
+    }
+    ScriptedPlayer hands(fs::temp_directory_path() / "halvane-load-bench-shots");
+    LoadFigures sum;
+    int64_t passes = 0;
+    for (auto _ : state) {
+        const LoadFigures figures = first ? FirstLoad(size, turn) : LaterLoad(hands, size, turn);
+        if (figures.ok == 0) {
+            state.SkipWithError("the saved game did not load and take input");
+            return;
+        }
+        state.SetIterationTime(figures.wallMs / 1000.0);
+        sum.cpuMs += figures.cpuMs;
+        sum.frames += figures.frames;
+        sum.readMs += figures.readMs;
+        sum.interfaceMs += figures.interfaceMs;
+        sum.framesMs += figures.framesMs;
+        ++passes;
+    }
+    const auto n = static_cast<double>(std::max<int64_t>(passes, 1));
+    state.counters["cpu_ms"] = sum.cpuMs / n;
+    state.counters["frames"] = sum.frames / n;
+    state.counters["read_ms"] = sum.readMs / n;
+    state.counters["interface_ms"] = sum.interfaceMs / n;
+    state.counters["frames_ms"] = sum.framesMs / n;
+}
+// Arguments: galaxy size, turn, the process's first load (1) or a later one (0).
+void LoadCases(benchmark::internal::Benchmark* bench) {
+    for (const int32_t size : {kMediumGalaxy, kLargestGalaxy}) {
+        for (const int32_t first : {1, 0}) {
+            bench->Args({size, kLastTurn, first});
+        }
+    }
+}
+BENCHMARK(BM_LoadAsPlayed)
+    ->Apply(LoadCases)
+    ->ArgNames({"size", "turn", "first"})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -454,6 +674,12 @@ int main(int argc, char** argv) {
     if (const char* size = std::getenv(kMakeSavesVariable); size != nullptr && *size != '\0') {
         // The child ends once the saves are written, without the teardown.
         std::_Exit(MakeSaves(std::atoi(size)));
+    }
+    if (const char* load = std::getenv(kFirstLoadVariable); load != nullptr && *load != '\0') {
+        int pipeFd = -1, size = 0, turn = 0;
+        // The child ends once its figures are written, without the teardown.
+        std::_Exit(std::sscanf(load, "%d %d %d", &pipeFd, &size, &turn) == 3 ? MeasureFirstLoad(pipeFd, size, turn)
+                                                                             : 2);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -9,8 +9,12 @@
 // The goal case, the largest galaxy with the most civilizations, plays on to turn 500: a turn's
 // goal is under 50 ms over turns 191-200 and under 100 ms over turns 491-500. It runs alone with
 //     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench Largest
+// The goal case and the long games of memory play their own seeds and those of HALVANE_BENCH_SEEDS
+// ("HALVANE_BENCH_SEEDS=5,99991"); with HALVANE_BENCH_TRACE_DIR each writes one line a turn (its
+// times, memory and a digest of the game's course) to compare two builds' games turn by turn.
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "GameCourse.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <benchmark/benchmark.h>
@@ -52,15 +56,20 @@ double HeapMegabytes() {
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// Plays on to the turn one turn at a time, emptying the fixture's records of the interface's
-// notices after each: they are the benchmark's, not the game's, and would grow without end.
+// Empties the fixture's records of the interface's notices: they are the benchmark's, not the
+// game's, and would grow without end.
+void ClearRecords(ComputerTestGame& game) {
+    game.ModelHooksRecord().calls.clear();
+    game.ModelHooksRecord().calls.shrink_to_fit();
+    game.TurnHooksRecord().calls.clear();
+    game.TurnHooksRecord().calls.shrink_to_fit();
+}
+
+// Plays on to the turn one turn at a time, emptying the fixture's records after each.
 void PlayTo(ComputerTestGame& game, int32_t turn) {
     for (int32_t next = game.Galaxy().turn + 1; next <= turn; ++next) {
         game.PlayUntilTurn(next);
-        game.ModelHooksRecord().calls.clear();
-        game.ModelHooksRecord().calls.shrink_to_fit();
-        game.TurnHooksRecord().calls.clear();
-        game.TurnHooksRecord().calls.shrink_to_fit();
+        ClearRecords(game);
         if (game.Galaxy().turn < next) {
             return;
         }
@@ -68,8 +77,9 @@ void PlayTo(ComputerTestGame& game, int32_t turn) {
 }
 
 // Mean seconds per turn from the start turn to the end turn; the slowest single turn goes to
-// slowest, the mean CPU seconds of the process per turn to cpu.
-double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowest = nullptr, double* cpu = nullptr) {
+// slowest (and its number to slowestTurn), the mean CPU seconds of the process per turn to cpu.
+double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowest = nullptr, double* cpu = nullptr,
+                 int32_t* slowestTurn = nullptr) {
     PlayTo(game, from);
     const double startCpu = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -77,8 +87,12 @@ double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowe
     for (int32_t turn = from + 1; turn <= to; ++turn) {
         PlayTo(game, turn);
         const auto now = std::chrono::steady_clock::now();
-        if (slowest != nullptr) {
-            *slowest = std::max(*slowest, std::chrono::duration<double>(now - turnStart).count());
+        const double spent = std::chrono::duration<double>(now - turnStart).count();
+        if (slowest != nullptr && spent > *slowest) {
+            *slowest = spent;
+            if (slowestTurn != nullptr) {
+                *slowestTurn = turn;
+            }
         }
         turnStart = now;
     }
@@ -104,21 +118,34 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     setup.generatedMajors = state.range(2) != 0;
     SetSeedFor(setup);
     const bool toFiveHundred = state.range(3) != 0;
+    // The fifth argument names the seed; 0 takes the size's own.
+    if (state.range(4) != 0) {
+        setup.seed = static_cast<uint32_t>(state.range(4));
+    }
     for (auto _ : state) {
         ComputerTestGame game(setup);
+        // The record of the interface's notices is the fixture's, not the game's: a game's own hooks
+        // keep nothing.
+        game.ModelHooksRecord().keepCalls = false;
         double cpu = 0.0;
         state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10, nullptr, &cpu);
         state.counters["turns_1_10_cpu_s"] = cpu;
         state.counters["turns_91_100_s"] = TimeTurns(game, 91, 100, nullptr, &cpu);
         state.counters["turns_91_100_cpu_s"] = cpu;
         double slowest = 0.0;
-        state.counters["turns_191_200_s"] = TimeTurns(game, 191, 200, &slowest, &cpu);
+        int32_t slowestTurn = 0;
+        state.counters["turns_191_200_s"] = TimeTurns(game, 191, 200, &slowest, &cpu, &slowestTurn);
         state.counters["turns_191_200_cpu_s"] = cpu;
         state.counters["slowest_191_200_s"] = slowest;
+        state.counters["slowest_191_200_turn"] = slowestTurn;
         state.counters["rss_MB_at_200"] = StatusMegabytes("VmRSS:");
         if (toFiveHundred) {
-            state.counters["turns_491_500_s"] = TimeTurns(game, 491, 500, nullptr, &cpu);
+            slowest = 0.0;
+            slowestTurn = 0;
+            state.counters["turns_491_500_s"] = TimeTurns(game, 491, 500, &slowest, &cpu, &slowestTurn);
             state.counters["turns_491_500_cpu_s"] = cpu;
+            state.counters["slowest_491_500_s"] = slowest;
+            state.counters["slowest_491_500_turn"] = slowestTurn;
         }
         state.counters["turn_reached"] = game.Galaxy().turn;
         state.counters["peak_rss_MB"] = StatusMegabytes("VmHWM:");
@@ -126,20 +153,26 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     state.counters["sectors"] = static_cast<double>(kStandardGalaxySizes[setup.galaxySize]);
 }
 BENCHMARK(BM_ComputerTestGameTurns)
-    ->ArgNames({"size", "civs", "generated", "to500"})
-    ->Args({0, 5, 0, 0})
-    ->Args({4, 13, 0, 0})
-    ->Args({6, kMostCivilizations, 0, 0})
-    ->Args({0, 5, 1, 0})
-    ->Args({4, 13, 1, 0})
+    ->ArgNames({"size", "civs", "generated", "to500", "seed"})
+    ->Args({0, 5, 0, 0, 0})
+    ->Args({4, 13, 0, 0, 0})
+    ->Args({6, kMostCivilizations, 0, 0, 0})
+    ->Args({0, 5, 1, 0, 0})
+    ->Args({4, 13, 1, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 // The goal case: the largest galaxy, the most civilizations, the generation's own majors, on to
-// turn 500 (goals: turns 191-200 under 50 ms, turns 491-500 under 100 ms).
+// turn 500 (goals: turns 191-200 under 50 ms, turns 491-500 under 100 ms), with its own seed and
+// those of HALVANE_BENCH_SEEDS.
+void LargestWithSeeds(benchmark::internal::Benchmark* bench) {
+    for (const int64_t seed : benchsupport::WithSeedsFromEnvironment({424242})) {
+        bench->Args({6, kMostCivilizations, 1, 1, seed});
+    }
+}
 BENCHMARK(BM_ComputerTestGameTurns)
     ->Name("BM_ComputerTestGameTurns_Largest")
-    ->ArgNames({"size", "civs", "generated", "to500"})
-    ->Args({6, kMostCivilizations, 1, 1})
+    ->ArgNames({"size", "civs", "generated", "to500", "seed"})
+    ->Apply(LargestWithSeeds)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
@@ -156,8 +189,13 @@ double HistoryMessages(classGalaxy& galaxy) {
 
 // Memory over a long game: the largest galaxy, the most civilizations, the generation's own
 // majors, played to turn 500 and 1000 with the seed given (goals: the game's heap and the peak
-// resident memory under 64 MB at turn 500 and under 80 MB at turn 1000). Run one seed a process:
+// resident memory under 64 MB at turn 500 and under 80 MB at turn 1000; every turn under 100 ms at
+// the median and 250 ms at the worst). Each turn is timed: the median and the slowest (with its
+// number) of turns 1-500 and 501-1000. Run one seed a process:
 //     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench GameMemory/seed:424242
+// and a sweep of others with HALVANE_BENCH_SEEDS, one process each:
+//     for s in 5 99991; do HALVANE_BENCH_SEEDS=$s build/run/bench/bench_TurnBench
+//         --benchmark_filter="GameMemory/seed:$s/"; done
 void BM_ComputerTestGameMemory(benchmark::State& state) {
     ComputerTestGameSetup setup;
     setup.galaxySize = 6;
@@ -169,9 +207,14 @@ void BM_ComputerTestGameMemory(benchmark::State& state) {
         // The peak starts again here, so that a run after another reports its own.
         std::ofstream("/proc/self/clear_refs") << "5";
         ComputerTestGame game(setup);
+        // The record of the interface's notices is the fixture's (it held 5-8 MB of a late turn's
+        // notices at the peak): a game's own hooks keep nothing.
+        game.ModelHooksRecord().keepCalls = false;
+        benchsupport::TurnLog turns("memory-seed-" + std::to_string(setup.seed));
         for (const int32_t turn : {500, 1000}) {
             const double cpuStart = ProcessCpuSeconds();
-            PlayTo(game, turn);
+            turns.PlayTo(
+                game, turn, [&game] { ClearRecords(game); }, StatusMegabytes);
             const std::string at = "_at_" + std::to_string(turn);
             state.counters["heap_MB" + at] = HeapMegabytes();
             state.counters["rss_MB" + at] = StatusMegabytes("VmRSS:");
@@ -179,6 +222,8 @@ void BM_ComputerTestGameMemory(benchmark::State& state) {
             state.counters["history_messages" + at] = HistoryMessages(game.Galaxy());
             state.counters["cpu_s_to" + at.substr(3)] = ProcessCpuSeconds() - cpuStart;
         }
+        turns.Report(state, 1, 500);
+        turns.Report(state, 501, 1000);
         state.counters["turn_reached"] = game.Galaxy().turn;
     }
 }
@@ -207,8 +252,11 @@ BENCHMARK(BM_MessageHistoryMemory)->Arg(93452)->Iterations(1)->Unit(benchmark::k
 
 BENCHMARK(BM_ComputerTestGameMemory)
     ->ArgNames({"seed"})
-    ->Arg(424242)
-    ->Arg(20261227)
+    ->Apply([](benchmark::internal::Benchmark* bench) {
+        for (const int64_t seed : benchsupport::WithSeedsFromEnvironment({424242, 20261227})) {
+            bench->Arg(seed);
+        }
+    })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 } // namespace

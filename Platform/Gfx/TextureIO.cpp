@@ -270,15 +270,15 @@ Result ReadFileBytes(std::string_view path, std::vector<uint8_t>* out) {
 Result WriteFileBytes(std::string_view path, const std::vector<uint8_t>& bytes) {
     std::string target = os::ResolvePath(path);
     std::string temp = target + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    FILE* f = os::OpenFile(temp, "wb");
     if (f == nullptr) {
         return kFail;
     }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!ok || !os::RenameFile(temp, target)) {
+        os::DeleteFile(temp);
         return kFail;
     }
     return kOk;

@@ -20,6 +20,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/CustomStarSystems.h"
 #include "Rules/RaceConfig.h"
@@ -33,7 +34,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -345,8 +345,8 @@ void classGalaxy::UpdateGeneratedTerritory() {
 
 void classGalaxy::ApplySetupScenario(const NewGameSetup& setup) {
     if (!setup.scenarioPath.empty()) {
-        if (FILE* file = std::fopen(setup.scenarioPath.c_str(), "rb")) {
-            std::fclose(file);
+        // The path is the game's own (backslashes, any case): the resolver finds the file.
+        if (os::FileExists(setup.scenarioPath)) {
             ApplyScenarioToGalaxy(setup.scenarioPath.c_str(), setup.scenario);
         }
     }

@@ -186,13 +186,13 @@ void CTradeNegotiation::ExecuteTrade() {
                 // current research; the computer player always takes them.
                 const bool withPrerequisites = !fromOther || receiver.currentResearch == id;
                 receiver.CompleteResearchOnTech(id, false, withPrerequisites, false);
-                if (fromOther) {
-                    classTechIDList* record = NewTechIdList();
+                if (fromOther && galaxy->techIdList != nullptr) {
+                    // A node of the game's list, freed with it: no list of its own (a record made
+                    // by NewTechIdList would be freed once as a list and once in the chain).
+                    auto* record = new classTechIDList;
                     record->techId = id;
                     QVLinkedList* head = galaxy->techIdList;
-                    if (head != nullptr) {
-                        record->AddToList(head);
-                    }
+                    record->AddToList(head);
                 }
                 if (TechMapEffect(*given) > 0) {
                     flags.mapLayersDirty = true;

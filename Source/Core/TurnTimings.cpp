@@ -72,8 +72,8 @@ void ResetTurnTimings() {
 }
 
 const char* TurnTimingName(TurnTimingKind kind) {
-    static constexpr const char* kNames[kTurnTimingKinds] = {"model", "workers",  "notices", "map",
-                                                             "news",  "playback", "frames",  "animation"};
+    static constexpr const char* kNames[kTurnTimingKinds] = {
+        "model", "workers", "notices", "map", "news", "playback", "frames", "read", "interface", "animation"};
     const auto index = static_cast<size_t>(kind);
     return index < kTurnTimingKinds ? kNames[index] : "";
 }

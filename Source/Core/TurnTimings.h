@@ -1,4 +1,4 @@
-// Where an End Turn's time goes: running totals of time and calls per kind of work, added up by
+// Where an End Turn's (or a load's) time goes: running totals of time and calls per kind of work, added up by
 // scoped timers at the places that do it, so that the End Turn benchmark reads a breakdown of a
 // turn without a log line. The totals only grow; a reader takes two snapshots and subtracts.
 #pragma once
@@ -17,6 +17,8 @@ enum class TurnTimingKind : uint8_t {
     News,         // the turn's news and story items made for the player
     Playback,     // the ship steps of the turn driver (moves carried out or animated)
     Frames,       // drawing and presenting the frames
+    SaveRead,     // a saved game read into the model (the load's own step)
+    Interface,    // the game's interface let go and begun again around a load (screens, the map's scene)
     Animation,    // a ship's move step shown on the map in a frame (counted; its time is the frame's)
     Count
 };

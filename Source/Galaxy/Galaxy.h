@@ -12,6 +12,7 @@
 #include "Rules/PlanetTypeRecord.h"
 #include "Galaxy/AStarCalculator.h"
 #include "Galaxy/CouncilLaws.h"
+#include "Galaxy/ShipIdIndex.h"
 #include "Galaxy/XRObject.h"
 
 #include <array>
@@ -1034,7 +1035,13 @@ public:
     std::deque<XRObject*> startStarQueue;
     std::array<classStar*, kMaxMajorCivs> reservedStartStars{};
     // Heads of the intrusive lists of ships and fleets, of rally points, and of other map objects.
+    // Whoever links or unlinks a ship of shipList calls ShipLinked or ShipUnlinked after it, and
+    // ShipListChanged after any other change (a listed ship renumbered, the head set anew), so that
+    // the lookups by id see the change.
     QVLinkedList* shipList = nullptr;
+    void ShipLinked(XRObject* ship) const { shipIndex.Added(shipList, ship); }
+    void ShipUnlinked(const XRObject* ship) const { shipIndex.Removed(shipList, ship); }
+    void ShipListChanged() const { shipIndex.Forget(); }
     QVLinkedList* rallyPointList = nullptr;
     QVLinkedList* otherObjectList = nullptr;
     std::vector<classStarShip*> deadShips;
@@ -1245,6 +1252,8 @@ private:
     classStar* StarAt(int32_t id) const;
     CAscensionCrystal* CrystalAt(int32_t index) const;
     classStarShip* ShipWithId(int32_t id) const;
+    // The ship list by id (see ShipListChanged).
+    mutable ShipIdIndex shipIndex;
     classPlanet* PlanetAt(int32_t id) const;
     classPlanet* PlanetNamed(const char* name) const;
     classStarShip* ShipNamed(const char* name) const;

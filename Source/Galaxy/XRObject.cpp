@@ -80,6 +80,9 @@ XRObject::~XRObject() {
 }
 
 void XRObject::Notify(int32_t code) {
+    if ((m_flags & kObjectOffMap) != 0) {
+        return;
+    }
     MapViewHooks().NotifyMapViewObject(code, this);
 }
 

@@ -52,6 +52,8 @@ constexpr uint32_t kObjectCycleMark = 1u << 2;
 constexpr uint32_t kObjectInfoPending = 1u << 3;
 constexpr uint32_t kObjectBonusLinesPending = 1u << 4;
 constexpr uint32_t kObjectGraphicsPending = 1u << 5;
+// An object made only for a calculation, never on the map: it sends the map view no notices.
+constexpr uint32_t kObjectOffMap = 1u << 6;
 
 // Distance metrics of the distance operations: dx + dy, the Euclidean length truncated, and
 // (any other value) max(dx, dy).
@@ -132,6 +134,8 @@ public:
     void SetSelected(int32_t on);
     void SetDestroyed(int32_t value);
     void NotifyInfoChanged();
+    // Marks an object made only for a calculation (kObjectOffMap): from here on it sends no notices.
+    void MarkOffMap() { m_flags |= kObjectOffMap; }
     // Holds a notice (kObject...Pending) for the next flush; TakePending clears it and answers
     // whether it was held.
     void MarkPending(uint32_t notice) { m_flags |= notice; }

@@ -1,7 +1,9 @@
 // The planet sphere graphic.
 #include "Graphics/PlanetoidGraphic.h"
 
+#include "Graphics/OrbitingGraphic.h"
 #include "Graphics/ReleaseDeviceObject.h"
+#include "Graphics/RingGraphic.h"
 
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/ParticleEmitter.h"
@@ -432,6 +434,25 @@ void CPlanetoidGraphic::UpdateBounds() {
         // The planet's bounds are its own sphere's: the halo and other children do not grow them.
         CSceneNode::UpdateBounds();
     }
+}
+
+CBoundBox CPlanetoidGraphic::GetBoundsWithoutSatellites() {
+    // As the total bounds are united, the satellites left out.
+    CBoundBox bounds = LocalBounds();
+    for (int i = 0; i < GetChildCount(); ++i) {
+        ISceneNode* child = GetChild(i);
+        if (child == nullptr || dynamic_cast<CRingGraphic*>(child) != nullptr ||
+            dynamic_cast<COrbitingGraphic*>(child) != nullptr) {
+            continue;
+        }
+        CBoundBox childBounds;
+        child->GetBounds(&childBounds);
+        if (!childBounds.IsEmpty()) {
+            childBounds.TransformBy(child->GetLocalTransform(nullptr));
+            bounds.Union(childBounds);
+        }
+    }
+    return bounds;
 }
 
 gfx::Result CPlanetoidGraphic::InvalidateDeviceObjects(IScene*) {

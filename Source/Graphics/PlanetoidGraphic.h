@@ -68,6 +68,9 @@ public:
     gfx::Result Render(IScene* scene) override;
     gfx::Result PostRender(IScene* scene) override;
     void UpdateBounds() override;
+    // The bounds of the planet without its moon or ring (which orbit far beyond it): what the
+    // markers around a planet frame.
+    CBoundBox GetBoundsWithoutSatellites();
     gfx::Result InvalidateDeviceObjects(IScene* scene) override;
     gfx::Result RestoreDeviceObjects(IScene* scene) override;
     int GetPolyCount() override;

@@ -212,11 +212,10 @@ public:
     ISceneNode* CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, bool standalone, bool bare);
     // The attach point of its field the mining base stands on, -1 before its graphic was made.
     int32_t GetMiningBaseSlot(int32_t baseId) const;
-    // A mining base module's model shown alone (the mining base dialog's preview): at the origin in
-    // full size, in the civilization's trim and engine colours with its lights in the colour of the
-    // bonus kind; attached nowhere, one reference for the caller. Null without a model.
-    ISceneNode* CreateMiningBaseModel(const char* model, int32_t bonusKind, int32_t civSlot);
-    // The same on a scene of a screen's own, so a dialog shows it with or without a galaxy map view.
+    // A mining base module's model shown alone (the mining base dialog's preview, on the dialog's
+    // own scene, so it shows with or without a galaxy map view): at the origin in full size, in the
+    // civilization's trim and engine colours with its lights in the colour of the bonus kind;
+    // attached nowhere, one reference for the caller. Null without a model.
     static ISceneNode* CreateMiningBaseModel(IScene* scene, const char* model, int32_t bonusKind, int32_t civSlot);
     // The ship's picture for lists and messages: its design's thumbnail name (with the starbase
     // kind for a starbase) stored in the ship, and the graphic drawn into the texture cache under

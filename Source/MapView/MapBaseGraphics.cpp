@@ -252,10 +252,6 @@ int32_t C3DWindow::GetMiningBaseSlot(int32_t baseId) const {
     return found != m_miningBaseSlots.end() ? found->second : -1;
 }
 
-ISceneNode* C3DWindow::CreateMiningBaseModel(const char* model, int32_t bonusKind, int32_t civSlot) {
-    return CreateMiningBaseModel(m_scene, model, bonusKind, civSlot);
-}
-
 ISceneNode* C3DWindow::CreateMiningBaseModel(IScene* scene, const char* model, int32_t bonusKind, int32_t civSlot) {
     ISceneNode* graphic = PlaceMiningBaseModel(scene, 0, 0, model, gfx::Matrix::Identity(), kStandaloneBaseLight, true);
     if (graphic == nullptr) {

@@ -38,6 +38,14 @@ constexpr size_t kOrbitFleetNumberCounter = 0;
 // no design, so it answers the attack and defence it was given per class.
 class CombinedOrbitDefender : public classStarShip {
 public:
+    // Never on the map (the warships' searches make and delete one for each planet they weigh):
+    // neither it nor its cursor tells the map view of moves, hiding or its end.
+    CombinedOrbitDefender() {
+        MarkOffMap();
+        if (pDestinationCursor) {
+            pDestinationCursor->MarkOffMap();
+        }
+    }
     void Add(classStarShip& ship) {
         nHitPoints += ship.nHitPoints;
         nBaseHitPoints += ship.nBaseHitPoints;
@@ -241,6 +249,7 @@ classStarShip* classPlanet::FormOrbitFleet(const std::vector<classStarShip*>& sh
     fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
     fleet->SetActive(0);
     fleet->AddToList(galaxy->shipList);
+    galaxy->ShipLinked(fleet);
     fleet->SetSectorMapper(strongest->GetSectorMapper());
     fleet->SetName(strongest->GetName());
     fleet->SetOwner(strongest->GetOwner());

@@ -88,6 +88,7 @@ int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t
         // A design the game does not know makes no ship (the galaxy would make one without a design).
         if (ship != nullptr && ship->GetDesign() == nullptr) {
             ship->RemoveFromList(galaxy.shipList);
+            galaxy.ShipUnlinked(ship);
             delete ship;
             ship = nullptr;
         }

@@ -31,8 +31,7 @@ constexpr int64_t kSmallestSave = 1000;
 
 // The folder's entry reaches the disk too, so that a rename survives a power cut.
 void SyncFolder(const std::string& path) {
-    const std::string folder = os::ResolvePath(os::FolderOfPath(path));
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int descriptor = ::open(os::ResolvePath(os::FolderOfPath(path)).c_str(), O_RDONLY | O_DIRECTORY);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);

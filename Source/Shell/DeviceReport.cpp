@@ -20,7 +20,7 @@
 namespace {
 // The first line of /proc/cpuinfo or /proc/meminfo whose name matches, without the name.
 std::string ProcFileValue(const char* path, const char* name) {
-    std::ifstream in(path);
+    std::ifstream in(path); // plain path: the system's own /proc files
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(name, 0) == 0) {
             size_t colon = line.find(':');

@@ -3,10 +3,12 @@
 #include "Shell/GameFlowCommands.h"
 
 #include "Battles/GameFlowHooks.h"
+#include "Battles/Scenes/ExplosionPreload.h"
 #include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/Process.h"
 #include "Foundation/SoundManager.h"
@@ -26,6 +28,7 @@
 #include "Rules/FlavorTexts.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RulesLoader.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/ScenarioRules.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
@@ -46,6 +49,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 // The quarterly report's page for a journal entry.
@@ -176,11 +180,42 @@ std::string OpeningMovie(const classGalaxy& galaxy) {
     IScenarioRules* scenario = galaxy.scenario != nullptr ? RulesModelLink().ScenarioRules(galaxy.scenario) : nullptr;
     return scenario != nullptr ? scenario->GetOpeningMovie() : std::string();
 }
+
+// The explosions' pictures that battles on the map show, loaded into the map's scene as a game
+// begins and kept there while it runs, so that the first battle shown does not wait for them.
+constexpr int32_t kExplosionStrips = 13;
+
+void PreloadExplosionPictures() {
+    C3DWindow* view = GetGalaxyMapView();
+    IScene* scene = view != nullptr ? view->GetScene() : nullptr;
+    if (scene == nullptr || GameFolders().Preferences().GetInt("GameOptions", "ShowExplosions", 1) == 0) {
+        return;
+    }
+    for (int32_t strip = 1; strip <= kExplosionStrips; ++strip) {
+        PreloadExplosionSurface(FormatText("./gfx/explosions/Exp_%02lu.png", static_cast<unsigned long>(strip)).c_str(),
+                                scene);
+    }
+    PreloadExplosionSurface("./gfx/explosions/shockwave.png", scene);
+    std::vector<CComponentDef*> weapons;
+    GetComponentsOfClass(kComponentWeapon, weapons);
+    for (const CComponentDef* weapon : weapons) {
+        const char* picture = weapon != nullptr ? weapon->GetValue("Explosion") : nullptr;
+        // A name from the data stays inside the explosions' folder.
+        if (picture != nullptr && IsValidFileName(picture)) {
+            PreloadExplosionSurface(FormatText("./gfx/explosions/%s", picture).c_str(), scene);
+        }
+    }
+}
+
 // What the screens show of the game in play is let go: the shipyard's, the starport's and the
 // design screen's lists and models, the main screen's side panel and context, the news, the
-// minimap window, the map view's scene and the cached thumbnails and planet textures, and the
-// information icons.
+// minimap window, the map view's scene and the cached thumbnails and planet textures, the
+// information icons, and the popups that name the game's objects.
 void ClearGameScreens() {
+    // A popup naming the game's objects would answer with them after they are freed.
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->CloseGamePopups();
+    }
     DispatchGameReset();
     if (CGameScreen* screen = GetGameScreen()) {
         if (screen->GetPanelMode() != panelmode::None) {
@@ -280,6 +315,7 @@ void UIBeginGameHelper() {
     if (galaxy != nullptr) {
         HandDesignsToHumanPlayer(*galaxy);
     }
+    PreloadExplosionPictures();
     for (const char* name : kTintedAtBeginning) {
         if (classEditFieldWin* screen = FindCreatedScreen(name)) {
             screen->ApplyTint();

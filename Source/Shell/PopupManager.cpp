@@ -129,6 +129,19 @@ bool NamesDestroyedObject(const PopupRequest& r) {
     return false;
 }
 
+// Whether a request names something of the game in play: a map object, a watched object, a
+// random event, an invasion tactic, a technology or a ship design.
+bool NamesGameObjects(const PopupRequest& r) {
+    const void* named[] = {r.Watched, r.Ship,        r.SecondShip,  r.Subject, r.Object, r.Planet, r.Spare1,
+                           r.Spare2,  r.RallyTarget, r.OtherObject, r.Event,   r.Tactic, r.Tech,   r.Design};
+    for (const void* object : named) {
+        if (object != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 classEditFieldWin* MainGameScreen() {
     return FindCreatedScreen("CGameScreen");
 }
@@ -292,6 +305,27 @@ void PopupManager::PurgeDestroyed() {
     size_t i = m_current != nullptr ? 1 : 0;
     while (i < m_kinds.size() && i < m_requests.size()) {
         if (NamesDestroyedObject(m_requests[i])) {
+            delete m_requests[i].Message;
+            m_kinds.erase(m_kinds.begin() + static_cast<ptrdiff_t>(i));
+            m_requests.erase(m_requests.begin() + static_cast<ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PopupManager::CloseGamePopups() {
+    size_t i = 0;
+    if (m_current != nullptr) {
+        // The head's window shows: it is closed when it names the game; the request stays at the
+        // head until the queue sees the window hidden, as after any other close.
+        if (!m_requests.empty() && NamesGameObjects(m_requests.front()) && m_current->IsHiddenInTree() == 0) {
+            m_current->Hide(1);
+        }
+        i = 1;
+    }
+    while (i < m_kinds.size() && i < m_requests.size()) {
+        if (NamesGameObjects(m_requests[i])) {
             delete m_requests[i].Message;
             m_kinds.erase(m_kinds.begin() + static_cast<ptrdiff_t>(i));
             m_requests.erase(m_requests.begin() + static_cast<ptrdiff_t>(i));

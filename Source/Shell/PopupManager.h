@@ -121,6 +121,11 @@ public:
     // Removes the waiting requests that name a destroyed map object. The request whose window is
     // showing stays: it is removed when its window hides.
     void PurgeDestroyed();
+    // The game in play is about to be replaced (a load, a new game): every request that names one
+    // of its objects, definitions or events goes, and the popup showing one is closed (its request
+    // goes when the queue sees it hidden), so that no popup answers with an object freed with the
+    // game. Requests that name none (the save screen, the title, a message) stay.
+    void CloseGamePopups();
     // Once per frame: notices a hidden popup, brings the main screen back, starts the next request.
     void Update();
     // Once per frame: a notice that waits for its answer (a message box, an alert, the quarterly

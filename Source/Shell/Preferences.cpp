@@ -18,15 +18,14 @@ namespace {
 enum class PrefsFile { Missing, Usable, Unusable };
 
 PrefsFile ExaminePrefsFile(const std::string& path) {
-    std::string resolved = os::ResolvePath(path);
     struct stat st;
-    if (::lstat(resolved.c_str(), &st) != 0) {
+    if (::lstat(os::ResolvePath(path).c_str(), &st) != 0) {
         return PrefsFile::Missing;
     }
     if (!S_ISREG(st.st_mode)) {
         return PrefsFile::Unusable;
     }
-    FILE* file = std::fopen(resolved.c_str(), "r+");
+    FILE* file = os::OpenFile(path, "r+");
     if (file == nullptr) {
         return PrefsFile::Unusable;
     }

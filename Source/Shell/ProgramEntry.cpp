@@ -14,6 +14,7 @@
 #include "Shell/ShellCommandLine.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Shell/Shutdown.h"
 #include "Shell/StartupChecks.h"
 #include "Shell/TavarinAppHooks.h"
 
@@ -81,6 +82,12 @@ bool EnterShell(int argc, char** argv) {
 }
 
 int32_t LeaveShell() {
+    // A quit posted straight to the loop (a device that could not be reset) skipped the close:
+    // its teardown runs now, so that no worker thread outlives the program's end.
+    if (!Shell().tornDown) {
+        Shell().closing = 1;
+        TearDownShell();
+    }
     RemoveShellServices();
     SetAppHooks(nullptr);
     return Shell().quitCode;

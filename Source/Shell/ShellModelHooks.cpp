@@ -3,6 +3,7 @@
 
 #include "Battles/BattlePresentation.h"
 #include "Core/ModelServices.h"
+#include "Core/TurnTimings.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Shell/BattleStarters.h"
@@ -299,13 +300,18 @@ bool ShellGameFlowHooks::LoadGame(const std::string& name) {
 bool ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
     const CGameModeInfo* mode = GetGameModeInfo();
     const bool gameInPlay = mode != nullptr && mode->IsInGame();
+    ScopedTurnTiming interfaceTime(TurnTimingKind::Interface);
     InterfaceHooks().ResetGameInterface();
     // The loaded game's ships are made again; the hardpoint assignments stay cached.
     FlushShipModelCachesAtGameLoad();
     // The load replaces the component definitions the cached entries name.
     ForgetShipDesignEntries();
     CSaveGameManager& saves = ShellSaves();
-    const bool loaded = saves.LoadGameFromFolder(folder, name) != 0;
+    bool loaded = false;
+    {
+        ScopedTurnTiming readTime(TurnTimingKind::SaveRead);
+        loaded = saves.LoadGameFromFolder(folder, name) != 0;
+    }
     if (loaded || gameInPlay) {
         // A refused file leaves the game in play (or gives it back): its interface begins again
         // as after a load.

@@ -1,6 +1,7 @@
 // The teardown order of the game.
 #include "Shell/Shutdown.h"
 
+#include "Battles/Scenes/ExplosionPreload.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
@@ -35,13 +36,18 @@ void OnCloseWindow() {
     ShellState& shell = Shell();
     DebugMessage("WM_CLOSE message received.");
     shell.closing = 1;
+    TearDownShell();
+    DebugMessage("Destroying Window.");
+    PostQuit(shell.closeExitCode);
+}
+
+void TearDownShell() {
+    ShellState& shell = Shell();
     if (!shell.tornDown) {
         shell.tornDown = true;
         GameUninitialize();
         ReleaseShellResources();
     }
-    DebugMessage("Destroying Window.");
-    PostQuit(shell.closeExitCode);
 }
 
 void DestroyShellObjects() {
@@ -121,6 +127,8 @@ void GameUninitialize() {
         shell.fonts.reset();
     }
     shell.sprite = nullptr;
+    // The explosions' pictures kept for the game's battles go before their resource manager.
+    FreePreloadedSurfaces();
     DestroyGlobalResourceManager();
     DebugMessage("GameUninitialize end");
 }

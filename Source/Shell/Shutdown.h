@@ -5,6 +5,9 @@
 // What the window's close does: sets the closing flag, tears everything down and posts the quit
 // message (exit code 0). A second close does nothing.
 void OnCloseWindow();
+// The teardown of the close, once: the workers stopped, the game and the screens destroyed, the
+// device released. A second call does nothing.
+void TearDownShell();
 void GameUninitialize();
 void DestroyShellObjects();
 void DestroyStringTables();

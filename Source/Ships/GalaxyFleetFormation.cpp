@@ -75,6 +75,7 @@ CFleet* classGalaxy::CreateFleet(const Vec3& position, int32_t owner, int32_t nu
         fleet->SetSectorMapper(mapper);
         fleet->SetId(nextShipId++);
         fleet->AddToList(shipList);
+        ShipLinked(fleet);
         fleet->nAbilities = kShipAbilityFleet;
         fleet->nFleetID = number;
         fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
@@ -110,6 +111,7 @@ CFleet* classGalaxy::WrapShipInFleet(classStarShip* ship) {
     fleet->CopyBattleLog(*ship);
     fleet->SetUniqueKey(FormatText("Fleet%lu", static_cast<unsigned long>(number)));
     fleet->AddToList(shipList);
+    ShipLinked(fleet);
     return fleet;
 }
 

@@ -86,6 +86,7 @@ classStarShip* classGalaxy::CreateShip(const classShipTypes* design, int32_t own
         }
     }
     ship->AddToList(shipList);
+    ShipLinked(ship);
     return ship;
 }
 

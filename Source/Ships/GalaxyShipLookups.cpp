@@ -36,12 +36,7 @@ classStarShip* MapObjectShip(XRObject* object) {
 }
 
 classStarShip* classGalaxy::ShipWithId(int32_t id) const {
-    for (QVLinkedList* node = shipList; node; node = node->GetNext()) {
-        if (AsShip(node)->GetId() == id) {
-            return AsShip(node);
-        }
-    }
-    return nullptr;
+    return static_cast<classStarShip*>(shipIndex.Find(shipList, id));
 }
 
 classStarShip* classGalaxy::FindShipWorkingOnAsteroidField(int32_t index) const {

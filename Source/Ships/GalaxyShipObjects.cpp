@@ -20,6 +20,7 @@ namespace {
 // map and deleted rather than played on and saved again as a ship the file never held.
 void DiscardUnreadShip(classGalaxy& galaxy, classStarShip* ship) {
     ship->RemoveFromList(galaxy.shipList);
+    galaxy.ShipListChanged();
     if (ship->pOrbitPlanet != nullptr) {
         ship->pOrbitPlanet->RemoveOrbitingShip(ship);
     }
@@ -71,6 +72,8 @@ CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block, int32_t version) {
         DiscardUnreadShip(*this, fleet);
         return nullptr;
     }
+    // Linked before its image gave it its id.
+    ShipListChanged();
     fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->nFleetID));
     return fleet;
 }
@@ -89,6 +92,8 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version)
         DiscardUnreadShip(*this, ship);
         return nullptr;
     }
+    // Linked before its image gave it its id.
+    ShipListChanged();
     // Only a fleet object may carry the fleet ability: the rest of the game takes a ship with
     // that bit for a fleet, so a ship record claiming it keeps its ship and loses the claim.
     if ((ship->nAbilities & kShipAbilityFleet) != 0) {

@@ -109,6 +109,7 @@ void PurgeDeadShips(classGalaxy& galaxy, const ProcessStopper& stopProcesses) {
         const int32_t pass = ++galaxy.deadShipTurns[ship];
         if (pass == 1) {
             ship->RemoveFromList(galaxy.shipList);
+            galaxy.ShipUnlinked(ship);
             for (QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
                 auto* other = static_cast<classStarShip*>(node);
                 if (other->pTargetShip == ship) {

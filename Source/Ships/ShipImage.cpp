@@ -473,4 +473,5 @@ void RestoreLoadedShipOrder() {
         head = *it;
     }
     galaxy->shipList = head;
+    galaxy->ShipListChanged();
 }

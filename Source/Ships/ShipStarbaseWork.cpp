@@ -199,12 +199,17 @@ classStarShip* classStarShip::BuildStarbase(int32_t kind, classResource* resourc
         resource->SetClaimingStarbaseId(GetId());
         mapper->RemoveResource(resource);
         SetPosition(resource->GetPosition());
+        // The resource is taken: the owner's ships bound for it serve the starbase instead, the
+        // others' orders to it end.
+        galaxy->RetargetResourceOrders(resource);
     } else if (crystal != nullptr) {
         pStarbase->nType = kStarbaseAscension;
         pStarbase->pCrystal = crystal;
         crystal->SetClaimant(this);
         mapper->RemoveCrystal(crystal);
         SetPosition(crystal->GetPosition());
+        // The crystal is taken: every order to build on it ends.
+        galaxy->CancelOrdersToStarbaseSite(crystal);
         InterfaceHooks().RefreshAscensionDisplay();
     }
     pStarbase->GetModelName();

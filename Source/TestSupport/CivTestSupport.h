@@ -40,6 +40,7 @@ protected:
         }
         ships.clear();
         galaxy->shipList = nullptr;
+        galaxy->ShipListChanged();
         delete galaxy->storyGenerator;
         galaxy->storyGenerator = nullptr;
         DestroySmallGalaxy(galaxy);
@@ -68,6 +69,7 @@ protected:
         }
         for (classStarShip* ship : made) {
             ship->RemoveFromList(galaxy->shipList);
+            galaxy->ShipUnlinked(ship);
             if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
                 mapper->RemoveShip(ship);
             }
@@ -144,6 +146,7 @@ protected:
         ship->nAbilities = abilities;
         ship->bCommissioned = 1;
         ship->AddToList(galaxy->shipList);
+        galaxy->ShipLinked(ship);
         ships.push_back(ship);
         return *ship;
     }

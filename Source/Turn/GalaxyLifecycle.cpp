@@ -110,6 +110,7 @@ void classGalaxy::ClearGalaxySettings() {
     nextCustomRaceId = 31;
     turnPhase = 0;
     shipList = nullptr;
+    ShipListChanged();
     rallyPointList = nullptr;
     otherObjectList = nullptr;
     invalidDataFlag = invalidDataLatch;
@@ -180,7 +181,9 @@ void classGalaxy::KillGame() {
     DebugMessage("Killing threads.");
     // The workers are asked to stop and waited for; the kill never returns while one of them
     // may still touch the galaxy. What their last pass queued for the interface is dropped with
-    // the game.
+    // the game. The hidden-surface thread, which takes planets from the list of created ones,
+    // stops first.
+    InterfaceHooks().StopPlanetSurfaceThread();
     StopWorkerThreads();
 
     DebugMessage("Kiling civs.");
@@ -213,6 +216,7 @@ void classGalaxy::KillGame() {
     if (shipList) {
         shipList->DeleteAll();
         shipList = nullptr;
+        ShipListChanged();
     }
     for (classStarShip* ship : deadShips) {
         delete ship;
@@ -265,6 +269,8 @@ void classGalaxy::KillGame() {
             planets[id] = nullptr;
         }
     }
+    // The planets the list named are gone.
+    ClearCreatedPlanets();
     startPlanetQueue.clear();
     startStarQueue.clear();
     reservedStartStars.fill(nullptr);

@@ -210,6 +210,32 @@ TEST_F(TradeTest, ATradedTechnologyIsTheGiversEntryWithPrerequisitesOnlyForTheCu
     }
 }
 
+// A technology the human player takes in a trade is appended to the game's list of traded
+// technologies; the list and its nodes are freed once when the module lets its tables go (the node
+// was once a list of its own as well, freed twice at the program's end).
+TEST_F(TradeTest, ATradedTechnologyJoinsTheGamesListAndIsFreedOnceWithIt) {
+    Tech("Origin");
+    const int32_t optics = Tech("Optics", 100).id;
+    const int32_t lenses = Tech("Lenses", 100).id;
+    UseTree(*human);
+    UseTree(*other);
+    other->MarkTechKnown(optics);
+    human->MarkTechKnown(lenses);
+    galaxy->techIdList = NewTechIdList();
+    const size_t lists = CountTechIdLists();
+    ASSERT_TRUE(talk.AddTechItem(optics, 1));
+    ASSERT_TRUE(talk.AddTechItem(lenses, 0));
+    talk.ExecuteTrade();
+    ASSERT_TRUE(human->HasTech(optics));
+    // Only what the human player received is listed, after the list's empty first node.
+    ASSERT_EQ(galaxy->techIdList->Count(), 2u);
+    EXPECT_EQ(static_cast<classTechIDList*>(galaxy->techIdList->GetNext())->techId, optics);
+    EXPECT_EQ(CountTechIdLists(), lists) << "a traded technology is a node of the game's list, not a list";
+    galaxy->techIdList = nullptr;
+    ResetGalaxyModuleTables();
+    EXPECT_EQ(CountTechIdLists(), 0u);
+}
+
 TEST_F(TradeTest, OnlyATechnologyThatChangesTheMapMarksItsLayers) {
     constexpr int32_t kTradeRangeAbility = 22;
     UseTree(*human);

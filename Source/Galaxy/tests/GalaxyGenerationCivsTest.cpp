@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -426,6 +428,34 @@ TEST_F(GalaxyGenerationCivsTest, ARelationTheSetupGivesIsMetOnceTheGameIsReadied
         const int32_t met = slot % 11 != 0 ? 1 : 0;
         EXPECT_EQ(human->hasMet[static_cast<size_t>(slot)], met) << slot;
         EXPECT_EQ(other->hasMet[0], met) << slot;
+    }
+}
+
+// A mission's scenario is named as the game names its files (backslashes, the folders' and the
+// file's letter case its own): its set-up still reaches the new game, here its starting funds.
+TEST_F(GalaxyGenerationCivsTest, AScenarioNamedAsTheGameNamesItsFilesSetsUpTheGame) {
+    TempFolder scenarios;
+    std::filesystem::create_directories(scenarios.File("Data/English/Campaigns"));
+    std::ofstream(scenarios.File("Data/English/Campaigns/Gate.xr2scenario"))
+        << "[INFO]\nVersion=2\nTitle=Gate\n[RULES]\nStartingFunds=4321\n";
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {{"backslashes", scenarios.Path() + "\\Data\\English\\Campaigns\\Gate.xr2scenario"},
+                 {"another case", scenarios.Path() + "/data/english/campaigns/GATE.XR2Scenario"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGameSetup setup = Setup(0);
+        setup.scenarioPath = c.path;
+        ASSERT_NE(Generate(setup, 11u), 0);
+        int32_t civilizations = 0;
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            if (const classCivilization* civ = galaxy->GetCivilization(slot)) {
+                EXPECT_EQ(civ->GetTreasury(), 4321) << slot;
+                ++civilizations;
+            }
+        }
+        EXPECT_GT(civilizations, 0);
     }
 }
 

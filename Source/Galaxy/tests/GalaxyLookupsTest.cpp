@@ -2,6 +2,7 @@
 // civilization with their wrap-around, name searches, the ship list and the selection.
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
+#include "Ships/RetireIdleShipTypes.h"
 #include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +237,29 @@ TEST_F(MapTest, KillingTheGameDeletesStarsPlanetsAndClearsTheMap) {
     EXPECT_TRUE(mapper->GetBucket(CSectorMapper::kBucketStars).empty());
     EXPECT_EQ(mapper->GetOccupiedTileCount(), 0);
     EXPECT_TRUE(log.Contains("Clear sector mapper."));
+}
+
+// A ship is found by its id from the turn it is made until the purge takes it off the list, as
+// lookups and changes of the list alternate (each lookup after a change sees it).
+TEST_F(MapTest, AShipIsFoundByIdWhileItIsOnTheShipList) {
+    classStarShip* first = galaxy->CreateShip(nullptr, -1, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(galaxy->FindShip(first->GetId()), first);
+    classStarShip* second = galaxy->CreateShip(nullptr, -1, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->GetId(), first->GetId());
+    EXPECT_EQ(galaxy->FindShip(second->GetId()), second);
+    EXPECT_EQ(galaxy->FindShip(first->GetId()), first);
+    EXPECT_EQ(galaxy->FindObject(kKindShip, second->GetId()), second);
+
+    // The purge's first pass takes a dead ship off the list and keeps it for a later pass.
+    const int32_t gone = first->GetId();
+    galaxy->deadShips.push_back(first);
+    RetireIdleShipTypes(*galaxy, {});
+    EXPECT_EQ(galaxy->FindShip(gone), nullptr);
+    EXPECT_EQ(galaxy->FindShip(second->GetId()), second);
+    classStarShip* third = galaxy->CreateShip(nullptr, -1, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(galaxy->FindShip(third->GetId()), third);
+    EXPECT_EQ(galaxy->FindShip(gone), nullptr);
 }

@@ -4,6 +4,7 @@
 // galaxy's indexes of wonders and trade goods run on real improvements.
 #include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
+#include "Galaxy/WorkerHookQueue.h"
 #include "Galaxy/ZocMap.h"
 #include "Ships/Fleet.h"
 #include "Core/GameTexts.h"
@@ -152,6 +153,29 @@ TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
     // The two given-up fleets are the only objects of the galaxy's ship list here.
     galaxy->shipList->DeleteAll();
     galaxy->shipList = nullptr;
+}
+
+// The warships' searches, on the computer players' thread, weigh a planet's orbit with a combined
+// defender made and deleted at once: nothing of it is queued for the map view (it is no ship on the
+// planet's tile, and each queued notice of an object gone is looked for among all the ships).
+TEST_F(PlanetOperations, ACombinedDefenderQueuesNoNoticeForTheMapView) {
+    for (int32_t power : {3, 9}) {
+        classStarShip* ship = AddShip(1, planet->GetTileX(), planet->GetTileY(), power);
+        ship->pShipType->logistics = 1;
+        planet->AddOrbitingShip(ship, -1);
+    }
+    civ->abilityTotals[28] = 4;
+    CPlanetSurface* surface = planet->GetSurface();
+    CoreRef<IPlanetImprovement> manager = Make("OrbitalFleetManager");
+    surface->SetImprovementAt(surface->FindBestTile(Record("OrbitalFleetManager")), manager.Get(), kImprovementBuilt);
+    CWorkerHookQueue queue;
+    SetThreadHooks(ThreadHooks{&queue, &queue, &queue});
+    classStarShip* defender = nullptr;
+    const bool combined = planet->GetOrbitalDefender(defender, 1);
+    classPlanet::ReleaseCombinedDefender(combined ? defender : nullptr);
+    SetThreadHooks(ThreadHooks{});
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(queue.GetQueuedCount(), 0u);
 }
 
 TEST_F(PlanetOperations, QualityZeroKeepsTheStarportTile) {

@@ -449,7 +449,8 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
 
     // The mining base dialog's model: alone at the origin, trim and engine colours, the bonus's
     // colour for the lights.
-    auto* preview = dynamic_cast<CShipGraphic*>(view->CreateMiningBaseModel("AsteroidFieldMiningBase0", 1, 1));
+    auto* preview = dynamic_cast<CShipGraphic*>(
+        C3DWindow::CreateMiningBaseModel(view->GetScene(), "AsteroidFieldMiningBase0", 1, 1));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetParent(), nullptr);
     gfx::Matrix local;
@@ -461,8 +462,8 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     ExpectColour(*preview, 1, looks[1].engine);
     ExpectColour(*preview, 2, 0xFF00FFFFu);
     preview->Release();
-    EXPECT_EQ(view->CreateMiningBaseModel("", 1, 1), nullptr);
-    EXPECT_EQ(view->CreateMiningBaseModel("NoSuchStation", 1, 1), nullptr);
+    EXPECT_EQ(C3DWindow::CreateMiningBaseModel(view->GetScene(), "", 1, 1), nullptr);
+    EXPECT_EQ(C3DWindow::CreateMiningBaseModel(view->GetScene(), "NoSuchStation", 1, 1), nullptr);
 
     LookFromAbove(650.0f, 650.0f, 1100.0f, 10);
     ICamera* camera = view->GetCamera();

@@ -320,6 +320,10 @@ int32_t CRandomEventWnd::Hide(int32_t alsoParent) {
     // However the popup goes (Done, a double click or the queue clearing), the music comes back.
     MuteMusic(false);
     CloseMovie();
+    // The event is answered or dropped: nothing of the game stays named by a closed popup.
+    m_event = nullptr;
+    m_planet = nullptr;
+    m_civ = nullptr;
     return classEditFieldWin::Hide(alsoParent);
 }
 

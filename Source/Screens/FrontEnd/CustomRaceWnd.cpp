@@ -406,7 +406,7 @@ struct PickerFolder {
 std::filesystem::path CanonicalFolder(const std::string& folder) {
     const std::string resolved = os::ResolvePath(folder);
     std::error_code error;
-    std::filesystem::path path = std::filesystem::weakly_canonical(resolved, error);
+    std::filesystem::path path = std::filesystem::weakly_canonical(resolved, error); // plain path: resolved above
     return error ? std::filesystem::path(resolved) : path;
 }
 

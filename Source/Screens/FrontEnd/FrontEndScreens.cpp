@@ -121,6 +121,10 @@ void FrontEndScreensLink::CreateLoadingScreen() {
 }
 
 void FrontEndScreensLink::DestroyLoadingScreen() {
+    // The program's end: the record last handed over is freed once, then the screen goes.
+    if (m_loading) {
+        m_loading->ClearMessage();
+    }
     m_loading.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Window/EventRouting.h"
 #include "Window/LayoutPackage.h"
 #include "Window/TexturePainter.h"
 #include "Shell/InterfaceHelpers.h"
@@ -51,6 +52,21 @@ void CLoadSaveWnd::SetCancel(const std::function<void()>& cancel) {
     const uint32_t button = GetObjId("Loading_Cancel_Button");
     SetFieldText(button, GameString("LoadingWnd", "CancelBtn"));
     SetFieldHidden(button, m_cancel ? 0 : 1, 0);
+    FollowCancelWithFocus();
+}
+
+void CLoadSaveWnd::FollowCancelWithFocus() {
+    const bool offered = m_cancel && IsHiddenInTree() == 0;
+    if (offered && GetFocusWindow() != this) {
+        SetFocus();
+    } else if (!offered && GetFocusWindow() == this) {
+        KillFocus();
+    }
+}
+
+void CLoadSaveWnd::Show() {
+    classEditFieldWin::Show();
+    FollowCancelWithFocus();
 }
 
 void CLoadSaveWnd::ClearMessage() {
@@ -105,14 +121,27 @@ void CLoadSaveWnd::ApplyTint() {
     SetTintPending(0);
 }
 
-int32_t CLoadSaveWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
-    if (EventKind(code) == wevent::ButtonClicked && (code & 0xFFFF) == GetObjId("Loading_Cancel_Button") && m_cancel) {
-        // Once: the button goes at once, the work it stops hides the screen when it has ended.
-        const std::function<void()> cancel = std::move(m_cancel);
-        SetCancel({});
-        InterfaceHooks().PlaySound(kMenuClickSound);
-        cancel();
+int32_t CLoadSaveWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::ButtonClicked && (code & 0xFFFF) == GetObjId("Loading_Cancel_Button") && m_cancel) {
+        RunCancel();
         return 1;
     }
-    return StopsAtScreen(EventKind(code)) ? 1 : 0;
+    // Escape is the Cancel button's key while it is offered.
+    if ((kind == wevent::KeyDown || kind == wevent::Character) && (static_cast<uint32_t>(p1) & 0xFFFF) == wkey::Escape &&
+        m_cancel) {
+        if (kind == wevent::KeyDown) {
+            RunCancel();
+        }
+        return 1;
+    }
+    return StopsAtScreen(kind) ? 1 : 0;
+}
+
+void CLoadSaveWnd::RunCancel() {
+    // Once: the button goes at once, the work it stops hides the screen when it has ended.
+    const std::function<void()> cancel = std::move(m_cancel);
+    SetCancel({});
+    InterfaceHooks().PlaySound(kMenuClickSound);
+    cancel();
 }

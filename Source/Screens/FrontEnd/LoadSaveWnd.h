@@ -21,6 +21,7 @@ public:
     ~CLoadSaveWnd() override;
 
     int32_t Create() override;
+    void Show() override;
     void Refresh() override;
     int32_t Hide(int32_t alsoParent) override;
     void ApplyTint() override;
@@ -29,7 +30,8 @@ public:
     // Takes the record (owned); a record held before is freed, and with it a Cancel offered.
     void SetMessage(CMessageData* message);
     // Offers the Cancel button, which runs the function once and hides itself; an empty function
-    // hides it. Hiding the window withdraws it.
+    // hides it. Hiding the window withdraws it. While it is offered and shown the window holds the
+    // keyboard focus: Escape cancels as the button does.
     void SetCancel(const std::function<void()>& cancel);
     bool OffersCancel() const { return static_cast<bool>(m_cancel); }
     CMessageData* GetMessage() const { return m_message; }
@@ -37,6 +39,11 @@ public:
     void ClearMessage();
 
 private:
+    // The Cancel pressed (by the button or Escape): the work is stopped once.
+    void RunCancel();
+    // The focus taken while the Cancel is offered and shown, and given up when it is not.
+    void FollowCancelWithFocus();
+
     CMessageData* m_message = nullptr;
     std::function<void()> m_cancel;
     bool m_layoutLoaded = false;

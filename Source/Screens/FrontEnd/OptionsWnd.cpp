@@ -200,7 +200,7 @@ int32_t COptionsWnd::Create() {
                                       prompt->yesNo = 1;
                                       DeliverMessage(prompt, MessageDelivery::Queue);
                                   } else {
-                                      PostQuit(0);
+                                      RequestQuit();
                                   }
                                   Leave();
                               }},

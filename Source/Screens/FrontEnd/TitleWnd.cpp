@@ -266,14 +266,16 @@ void CTitleWnd::OnButton(uint32_t control) {
     } else if (control == m_onlineId) {
         OpenOnlineScreen("CLarkmoorWnd", kModeOnline);
     } else if (control == m_tournamentId) {
-        OpenOnlineScreen("CTournamentWnd", kModeTournament);
+        // Tournaments are played through the ranking service: its login first, then the tournaments.
+        OpenOnlineScreen("CLarkmoorWnd", kModeTournament);
     } else if (control == m_tutorialsId) {
         QueueTutorialScreen();
     } else if (control == m_optionsId) {
         QueueOptions();
     } else if (control == m_quitId) {
         DebugMessage("TitleWnd: Quit Button.");
-        PostQuit(0);
+        // The close request, as the window's close: the teardown stops the workers before the loop ends.
+        RequestQuit();
     } else if (control == m_creditsId) {
         if (ShowScreenAsPopup("CCreditsWnd") != nullptr) {
             Dismiss();

@@ -5,6 +5,7 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Battles/GameFlowProcesses.h"
+#include "Battles/Scenes/ExplosionPreload.h"
 #include "Battles/TurnProcesses.h"
 #include "Foundation/Process.h"
 #include "LogCapture.h"
@@ -13,17 +14,25 @@
 #include "Ships/StarShip.h"
 
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/3DWindow.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Rendra/ResourceManager.h"
 #include "Rules/Topics.h"
 #include "Shell/GameFlowCommands.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/DisplayDevice.h"
 #include "Shell/ShellState.h"
+#include "Shell/TavarinAppHooks.h"
 #include "Shell/TurnReports.h"
+#include "Window/AppHooks.h"
 #include "Window/EditFieldWin.h"
+#include "Window/MWin.h"
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -263,6 +272,48 @@ TEST_F(GameFlowCommandsTest, TheResetPausesPlay) {
     mode.SetPaused(false);
     UIResetForNewGame();
     EXPECT_TRUE(mode.IsPaused());
+}
+
+// The battles' explosion pictures are loaded into the map view's scene as play begins (the game's
+// own folder is the working folder, as for the program), unless the player turned explosions off.
+TEST_F(GameFlowCommandsTest, PlayBeginsWithTheExplosionPicturesLoadedIntoTheMapsScene) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 48;
+    gfx::NullDevice* device = nullptr;
+    ASSERT_EQ(gfx::NullDevice::Create(params, &device), gfx::kOk);
+    ASSERT_EQ(AdoptDevice(device, 64, 48), gfx::kOk);
+    device->Release();
+    SetAppHooks(&GameAppHooks());
+    auto* view = new C3DWindow(GetDesktopWindow());
+    SetGalaxyMapView(view);
+    ASSERT_NE(view->GetScene(), nullptr);
+    const std::filesystem::path folder = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    Colony(3, 0, 1000, "Terra");
+
+    hooks.Preferences().SetInt("GameOptions", "ShowExplosions", 0);
+    UIBeginGame();
+    EXPECT_EQ(PreloadedSurfaceCount(), 0u) << "explosions are off";
+    hooks.Preferences().SetInt("GameOptions", "ShowExplosions", 1);
+    UIBeginGame();
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < PreloadedSurfaceCount(); ++i) {
+        paths.push_back(PreloadedSurfacePath(i));
+        EXPECT_NE(PreloadedSurface(i), nullptr) << paths.back();
+    }
+    ASSERT_GE(paths.size(), 14u);
+    EXPECT_NE(paths.front().find("Exp_01.png"), std::string::npos) << paths.front();
+    EXPECT_NE(paths[12].find("Exp_13.png"), std::string::npos) << paths[12];
+    EXPECT_NE(paths[13].find("shockwave.png"), std::string::npos) << paths[13];
+
+    std::filesystem::current_path(folder);
+    FreePreloadedSurfaces();
+    SetGalaxyMapView(nullptr);
+    GetDesktopWindow()->RemoveChild(view);
+    delete view;
+    SetAppHooks(nullptr);
+    DestroyGlobalResourceManager();
 }
 
 } // namespace

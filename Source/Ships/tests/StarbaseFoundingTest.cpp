@@ -1,6 +1,7 @@
 // Constructors founding starbases and fitting modules, the extra cost of many starbases, and the
 // searches for the site a constructor heads for.
 #include "Core/GameTexts.h"
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Resource.h"
 #include "Rules/ResourceType.h"
 #include "Rules/StarbaseModule.h"
@@ -383,6 +384,54 @@ TEST_F(StarbaseFoundingTest, TheNearestFreeResourceInRangeIsAMiningSiteAndTheCon
     EXPECT_EQ(ship->GetStarbase()->nType, kStarbaseMining);
     EXPECT_EQ(ship->GetStarbase()->pResource, near);
     EXPECT_EQ(near->GetOwner(), 1);
+}
+
+TEST_F(StarbaseFoundingTest, ShipsBoundForAResourceAreToldItWasTakenWhenABaseIsFoundedOnIt) {
+    galaxy->disableRangeRules = 1;
+    classResource* resource = Resource(9, 7);
+    // Another constructor of the founder's and one of the other civilization's head for it.
+    classStarShip* ownOther = Constructor(1, 2, 2);
+    classStarShip* rival = Constructor(0, 15, 15);
+    for (classStarShip* ship : {ownOther, rival}) {
+        ASSERT_TRUE(ship->OrderMoveTo(resource->GetPosition(), 0));
+        ship->SetTargetObject(resource);
+        ASSERT_EQ(ship->GetTargetObjectOfKind(kKindResource), resource);
+    }
+    // The founder arrives and founds the mining base.
+    classStarShip* founder = Constructor(1, 9, 7);
+    // The starbase that claims the resource is found by its id.
+    int32_t id = 100;
+    for (classStarShip* ship : ships) {
+        ship->SetId(id++);
+    }
+    ASSERT_EQ(founder->BuildStarbase(kStarbaseMining, resource, nullptr), founder);
+    ASSERT_NE(founder->GetStarbase(), nullptr);
+    ASSERT_EQ(founder->GetStarbase()->pResource, resource);
+
+    EXPECT_EQ(ownOther->GetTargetObjectOfKind(kKindResource), nullptr);
+    EXPECT_EQ(ownOther->GetTargetObjectOfKind(kKindShip), founder) << "the owner's ship now serves the base";
+    EXPECT_TRUE(ownOther->HasOrders());
+    EXPECT_EQ(rival->GetTargetObjectOfKind(kKindResource), nullptr);
+    EXPECT_FALSE(rival->HasOrders()) << "another civilization's order to a taken resource ends";
+}
+
+TEST_F(StarbaseFoundingTest, OrdersToBuildOnACrystalEndWhenAnAscensionBaseIsFoundedOnIt) {
+    galaxy->disableRangeRules = 1;
+    auto* crystal = new CAscensionCrystal;
+    crystal->SetSectorMapper(mapper);
+    crystal->SetPosition(TileCentre(12, 7));
+    crystal->SetActive(1);
+    crystal->UpdateSector();
+    galaxy->crystals[0] = crystal;
+    galaxy->crystalCount = 1;
+    classStarShip* other = Constructor(1, 3, 3);
+    ASSERT_TRUE(other->OrderMoveTo(crystal->GetPosition(), 0));
+    other->SetTargetObject(crystal);
+    ASSERT_EQ(other->GetTargetObjectOfKind(kKindCrystal), crystal);
+    classStarShip* founder = Constructor(0, 12, 7);
+    ASSERT_EQ(founder->BuildStarbase(kStarbaseAscension, nullptr, crystal), founder);
+    EXPECT_EQ(other->GetTargetObjectOfKind(kKindCrystal), nullptr);
+    EXPECT_FALSE(other->HasOrders()) << "a claimed crystal is no site any more";
 }
 
 TEST_F(StarbaseFoundingTest, RandomSitesOrderOnlyKindsThatNeedNoResource) {

@@ -28,10 +28,11 @@ std::string GetInstallFolder() {
     // the file system, where the fragments alone would lead. Started inside the content folder
     // itself (where the game runs), the install folder is the one that holds it.
     const std::filesystem::path working = std::filesystem::current_path();
-    std::error_code error;
-    if (!std::filesystem::is_directory(working / "Content", error) &&
-        std::filesystem::is_directory(working / "Data", error) &&
-        std::filesystem::is_directory(working / "Gfx", error) && working.has_parent_path()) {
+    const auto holds = [&working](const char* folder) {
+        std::error_code error;
+        return std::filesystem::is_directory(working / folder, error); // plain path: the system's working folder
+    };
+    if (!holds("Content") && holds("Data") && holds("Gfx") && working.has_parent_path()) {
         return working.parent_path().string();
     }
     return working.string();

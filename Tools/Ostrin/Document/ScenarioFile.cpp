@@ -3,9 +3,9 @@
 #include "OneLineText.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/IniDocument.h"
+#include "Platform/Os/Paths.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -539,8 +539,8 @@ bool BuildScenarioText(std::string_view existing, const ScenarioData& data, std:
 
 bool WriteScenarioFile(const std::string& path, const ScenarioData& data) {
     std::string existing;
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !os::ReadWholeFile(path, existing)) {
+    // The path as the resolver finds it: a file there under another letter case keeps its other keys.
+    if (os::FileExists(path) && !os::ReadWholeFile(path, existing)) {
         return false;
     }
     std::string text;

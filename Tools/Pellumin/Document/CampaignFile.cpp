@@ -2,10 +2,10 @@
 
 #include "OneLineText.h"
 #include "Platform/Os/IniDocument.h"
+#include "Platform/Os/Paths.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <string_view>
 
 #include <strings.h>
@@ -121,8 +121,9 @@ bool WriteCampaignFile(const std::string& path, const CampaignData& campaign) {
         }
     }
     os::IniDocument ini;
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !ini.Load(path)) {
+    // The path as the resolver finds it: a file there under another letter case is updated, not
+    // written over without its other keys.
+    if (os::FileExists(path) && !ini.Load(path)) {
         return false;
     }
     ini.SetValue(kInfoSection, "Version", "2");

@@ -188,11 +188,12 @@ void CPelluminView::ShowMissions() {
 }
 
 void CPelluminView::OnListClick(wxMouseEvent& event) {
-    event.Skip();
     // The click is placed in the list's own coordinates, whichever of its windows got it, and
-    // matched against the cells' rectangles there.
+    // matched against the cells' rectangles there. A click that opens a cell's edit box is the box's:
+    // the list does not take it (nor the keyboard focus with it).
     auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!source) {
+        event.Skip();
         return;
     }
     const wxPoint at = m_list->ScreenToClient(source->ClientToScreen(event.GetPosition()));
@@ -204,11 +205,14 @@ void CPelluminView::OnListClick(wxMouseEvent& event) {
             if (m_list->GetSubItemRect(row, column, cell, wxLIST_RECT_LABEL) && cell.Contains(at)) {
                 if (column > 0) {
                     BeginCellEdit(row, column);
+                } else {
+                    event.Skip();
                 }
                 return;
             }
         }
     }
+    event.Skip();
 }
 
 void CPelluminView::BeginCellEdit(long row, int column) {
@@ -227,6 +231,12 @@ void CPelluminView::BeginCellEdit(long row, int column) {
     m_cellEdit->SelectAll();
     m_cellEdit->Show();
     m_cellEdit->SetFocus();
+    // Once the click that opened it has been handled, whatever took the focus meanwhile gives it back.
+    CallAfter([this] {
+        if (m_cellEdit->IsShown() && wxWindow::FindFocus() != m_cellEdit) {
+            m_cellEdit->SetFocus();
+        }
+    });
 }
 
 void CPelluminView::EndCellEdit(bool commit) {

@@ -1,6 +1,7 @@
 // The map editor's overlay wrapper.
 #include "MapEditorOverlayWrapper.h"
 
+#include "Graphics/PlanetoidGraphic.h"
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/Camera.h"
 #include "Rendra/RenderStateManager.h"
@@ -18,6 +19,19 @@
 #include <string_view>
 
 namespace {
+
+// The bounds the markers frame: the target's total bounds, except that a planet's moon or ring is
+// left out. A satellite orbits far beyond its planet (a ring a hundred units out from a planet of
+// thirty): framed with it, a ringed homeworld's crown and logo stood on its star.
+CBoundBox EditorMarkerBounds(ISceneNode& target) {
+    CBoundBox bounds;
+    if (auto* planet = dynamic_cast<CPlanetoidGraphic*>(&target)) {
+        bounds = planet->GetBoundsWithoutSatellites();
+    } else {
+        target.GetBounds(&bounds);
+    }
+    return bounds;
+}
 
 // The icon tables name some icons in an expansion's picture folder ("../VornOriel/Gfx/...",
 // "../Velmora/Gfx/..."); the expansions' pictures are in the one content folder's Gfx here, so the
@@ -397,8 +411,7 @@ bool CMapEditorOverlayWrapper::ScreenExtent(IScene* scene, float* left, float* t
     if (m_target == nullptr || states == nullptr || camera == nullptr) {
         return false;
     }
-    CBoundBox bounds;
-    m_target->GetBounds(&bounds);
+    const CBoundBox bounds = EditorMarkerBounds(*m_target);
     const gfx::Vec3 size = bounds.IsEmpty() ? gfx::Vec3(0, 0, 0) : bounds.Hi() - bounds.Lo();
     // x only when strictly the largest; between y and z the later wins a tie.
     float largest = size.y > size.z ? size.y : size.z;
@@ -469,6 +482,7 @@ void CMapEditorOverlayWrapper::DrawModelMode(IScene* scene, gfx::Sprite* sprite)
     if (!ScreenExtent(scene, &left, &top, &right, &bottom)) {
         return;
     }
+    m_lastMarkerExtent = gfx::Vec4(left, top, right, bottom);
     const float W = (right - left) / 2, V = (bottom - top) / 2;
     const float dx = W * 1.4142135f - W, dy = V * 1.4142135f - V;
     const float zoom = GetZoom();

@@ -104,6 +104,8 @@ public:
     bool ScreenExtent(IScene* scene, float* left, float* top, float* right, float* bottom);
     // Where the main icon's top-left corner went in the last icon-mode draw.
     gfx::Vec2 LastIconCorner() const { return m_lastIconCorner; }
+    // The extent (left, top, right, bottom) the markers of the last model-mode draw were placed on.
+    gfx::Vec4 LastMarkerExtent() const { return m_lastMarkerExtent; }
 
 private:
     gfx::Texture* FetchTexture(const std::string& folder, const std::string& file);
@@ -134,4 +136,5 @@ private:
     // of a frame are queued and drawn in one sprite batch by the last such wrapper to render.
     bool m_awaitingRender = false;
     gfx::Vec2 m_lastIconCorner{0, 0};
+    gfx::Vec4 m_lastMarkerExtent{0, 0, 0, 0};
 };

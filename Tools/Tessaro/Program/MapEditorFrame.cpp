@@ -19,6 +19,7 @@
 #include "MapEditorOverlayWrapper.h"
 
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Os/Paths.h"
 
 #include "Rendra/Application.h"
 #include "Rendra/Camera.h"
@@ -83,7 +84,7 @@ CMapEditorFrame::CMapEditorFrame(IEditorPrompt& prompt, const std::string& insta
     // without the picture the frame keeps the desktop's own.
     wxImage icon;
     const std::string iconPath = MapEditorDataPath(m_installFolder, "./Gfx/ProgramIcon.png");
-    if (std::filesystem::exists(iconPath) && icon.LoadFile(iconPath, wxBITMAP_TYPE_PNG)) {
+    if (os::FileExists(iconPath) && icon.LoadFile(os::ResolvePath(iconPath), wxBITMAP_TYPE_PNG)) {
         wxIcon programIcon;
         programIcon.CopyFromBitmap(wxBitmap(icon));
         SetIcon(programIcon);
@@ -99,7 +100,8 @@ CMapEditorFrame::CMapEditorFrame(IEditorPrompt& prompt, const std::string& insta
     m_races.Load(MapEditorDataPath(m_installFolder, kMapRaceInfoPath), -1);
     // The ship designs the ship dialog offers (the rules' ship definitions).
     pugi::xml_document designs;
-    if (designs.load_file(MapEditorDataPath(m_installFolder, "./Velmora/Data/English/XR2Ships.xml").c_str())) {
+    const std::string shipDefinitions = MapEditorDataPath(m_installFolder, "./Velmora/Data/English/XR2Ships.xml");
+    if (designs.load_file(os::ResolvePath(shipDefinitions).c_str())) {
         ReadShipDefinitionFile(designs, false);
     }
     m_workingFolder = MapEditorDataPath(m_installFolder, "./");
@@ -201,7 +203,7 @@ void CMapEditorFrame::BuildToolBar() {
     }
     wxImage strip;
     const std::string stripPath = MapEditorDataPath(m_installFolder, "./Gfx/MapEditorToolbar.png");
-    const bool haveStrip = std::filesystem::exists(stripPath) && strip.LoadFile(stripPath, wxBITMAP_TYPE_PNG) &&
+    const bool haveStrip = os::FileExists(stripPath) && strip.LoadFile(os::ResolvePath(stripPath), wxBITMAP_TYPE_PNG) &&
                            strip.GetWidth() >= 16 * 11 && strip.GetHeight() >= 15;
     int picture = 0;
     auto next = [&](const wxArtID& art, const char* letter) {

@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -56,7 +57,7 @@ CPlanetDlg::CPlanetDlg(wxWindow* parent, CMapEditorFrame* frame, CXRPlanet* plan
     grid->Add(m_name, 1, wxEXPAND);
     grid->Add(new wxStaticText(this, wxID_ANY, "Owner:"), 0, wxALIGN_CENTER_VERTICAL);
     auto* ownerRow = new wxBoxSizer(wxHORIZONTAL);
-    m_owners = new wxChoice(this, 1078);
+    m_owners = new wxOwnerDrawnComboBox(this, 1078, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
     for (const char* race : MapRaceNames) {
         m_owners->Append(race);
     }

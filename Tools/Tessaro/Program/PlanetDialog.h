@@ -15,6 +15,7 @@ class CXRPlanet;
 class CXRSatellite;
 class wxCheckBox;
 class wxChoice;
+class wxOwnerDrawnComboBox;
 class wxComboBox;
 class wxRadioButton;
 class wxStaticText;
@@ -38,7 +39,7 @@ public:
     void ChooseSatellite(int32_t choice);
 
     wxTextCtrl* NameEdit() const { return m_name; }
-    wxChoice* OwnerList() const { return m_owners; }
+    wxOwnerDrawnComboBox* OwnerList() const { return m_owners; }
     wxCheckBox* HomeworldBox() const { return m_homeworld; }
     wxTextCtrl* PrestigeEdit() const { return m_prestige; }
     wxComboBox* TileOffsetList() const { return m_tileOffset; }
@@ -75,7 +76,9 @@ private:
     int32_t m_choice = kNoSatellite;
     bool m_loading = true;
     wxTextCtrl* m_name = nullptr;
-    wxChoice* m_owners = nullptr;
+    // A list that drops below its box (a choice's menu stood over the box from its chosen row up,
+    // the owners above it reaching off the screen).
+    wxOwnerDrawnComboBox* m_owners = nullptr;
     wxCheckBox* m_homeworld = nullptr;
     wxTextCtrl* m_prestige = nullptr;
     wxStaticText* m_typeText = nullptr;

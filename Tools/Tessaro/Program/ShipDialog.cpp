@@ -11,6 +11,7 @@
 #include "EditorText.h"
 
 #include <wx/choice.h>
+#include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -47,7 +48,7 @@ CShipDlg::CShipDlg(wxWindow* parent, CMapEditorFrame* frame, CXRShip* ship)
     m_types = new wxChoice(this, 1094);
     grid->Add(m_types, 1, wxEXPAND);
     grid->Add(new wxStaticText(this, wxID_ANY, "Race:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_races = new wxChoice(this, 1095);
+    m_races = new wxOwnerDrawnComboBox(this, 1095, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
     grid->Add(m_races, 1, wxEXPAND);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 8);
     AddOkCancel(this, sizer);
@@ -57,7 +58,7 @@ CShipDlg::CShipDlg(wxWindow* parent, CMapEditorFrame* frame, CXRShip* ship)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
     m_types->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { TakeType(); });
-    m_races->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { TakeRace(); });
+    m_races->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { TakeRace(); });
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { TakeName(); });
 
     // The ship designs of the rules, by their names' order.
@@ -160,11 +161,18 @@ void CShipDlg::SetTypeFromEntry(int index) {
 void CShipDlg::TakeName() {
     // Taken also for a ship without a node: OK writes the working ship whatever its node.
     m_working.SetDisplayName(FromControlText(m_name->GetValue()).substr(0, kMaxTypedName));
+    m_nameTyped = true;
 }
 
 void CShipDlg::TakeType() {
     SetTypeFromEntry(m_types->GetSelection());
-    m_working.SetDisplayName(NumberedShipName(m_working.GetType()));
+    // The name the box shows is the name OK writes: a typed one stays, else the ship is named
+    // after its new type in both.
+    if (!m_nameTyped) {
+        const std::string name = NumberedShipName(m_working.GetType());
+        m_working.SetDisplayName(name);
+        m_name->ChangeValue(ToControlText(name));
+    }
     if (!m_hasNode) {
         return;
     }

@@ -2,7 +2,8 @@
 // display name in the designs' name order) and its race. The dialog edits a copy of the ship; the
 // ship's node shows the chosen model and race colours at once, and the placement template follows
 // every change whose model loads. OK writes the copy into the ship (also when the ship has no node);
-// Cancel puts the ship's own look back on its node.
+// Cancel puts the ship's own look back on its node. A change of type names the ship after its new
+// type, in the box as well, unless a name was typed in the dialog: the typed name is kept.
 #pragma once
 
 #include "PlacementTemplate.h"
@@ -17,6 +18,7 @@
 
 class CMapEditorFrame;
 class wxChoice;
+class wxOwnerDrawnComboBox;
 class wxTextCtrl;
 
 class CShipDlg : public wxDialog {
@@ -34,7 +36,7 @@ public:
 
     wxTextCtrl* NameEdit() const { return m_name; }
     wxChoice* TypeList() const { return m_types; }
-    wxChoice* RaceList() const { return m_races; }
+    wxOwnerDrawnComboBox* RaceList() const { return m_races; }
     const CXRShip& Working() const { return m_working; }
 
 private:
@@ -60,7 +62,11 @@ private:
     int m_lastGoodRace = 0;
     bool m_hasNode = false;
     bool m_loading = true;
+    // A name was typed into the box in this dialog: a change of type keeps it.
+    bool m_nameTyped = false;
     wxTextCtrl* m_name = nullptr;
     wxChoice* m_types = nullptr;
-    wxChoice* m_races = nullptr;
+    // The owner's list drops below its box (a choice's menu stood over the box from its chosen
+    // row up, the races above it reaching off the screen).
+    wxOwnerDrawnComboBox* m_races = nullptr;
 };

@@ -173,6 +173,33 @@ TEST_F(RandomEventWndTest, AMessageWithAMissingMoviePlaysTheFallbackAndHidingUnm
     }
 }
 
+// A load (or a new game) begun while an event's popup shows closes it, and the events waiting in
+// the queue go: the game they name is about to be freed, and Done would answer with its event. A
+// message that names nothing of the game waits on and shows next.
+TEST_F(RandomEventWndTest, TheInterfaceResetOfALoadClosesTheEventsPopupAndDropsTheWaitingEvents) {
+    Shell().popups = std::make_unique<PopupManager>();
+    ShellTurnHooks hooks;
+    hooks.QueueRandomEventPopup(&event, planet);
+    hooks.QueueRandomEventPopup(&event, planet);
+    PopupHooks().QueueEventMessage("War", "gfx\\a_strike_force.png", "The fleets are gathering.");
+    Shell().popups->Update();
+    ASSERT_EQ(Shell().popups->GetCurrentWindow(), window.get());
+    ASSERT_EQ(Shell().popups->Count(), 3u);
+    // What a load runs first, before the galaxy is replaced (a game has begun since the program's
+    // start, whose first reset is skipped).
+    Shell().skipFirstGameReset = 0;
+    InterfaceHooks().ResetGameInterface();
+    EXPECT_TRUE(Hidden()) << "the event's popup stayed over the load";
+    EXPECT_EQ(window->GetEvent(), nullptr);
+    EXPECT_EQ(window->GetPlanet(), nullptr);
+    Shell().popups->Update();
+    Shell().popups->Update();
+    EXPECT_EQ(Shell().popups->Count(), 1u) << "an event waits to show from the game before";
+    EXPECT_EQ(Shell().popups->GetCurrentWindow(), window.get());
+    EXPECT_TRUE(window->IsMessageMode());
+    EXPECT_EQ(Text("Event_Details_Title"), "War");
+}
+
 TEST_F(RandomEventWndTest, TheTurnsEventAndANewsMessageReachTheWindowThroughTheQueue) {
     Shell().popups = std::make_unique<PopupManager>();
     ShellTurnHooks hooks;

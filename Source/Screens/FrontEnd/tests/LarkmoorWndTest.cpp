@@ -15,14 +15,18 @@
 #include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
+#include "Shell/DesktopEvents.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellOnlineHooks.h"
 #include "Shell/ShellState.h"
 #include "TestRankingService.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/EntryFieldWin.h"
+#include "Window/EventRouting.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -345,6 +349,44 @@ TEST_F(LarkmoorWndTest, CancelOnTheLoadingScreenStopsASlowLoginAtOnce) {
     link.ShowLoadingScreen();
     EXPECT_FALSE(Shown(box->GetField(cancel)));
     link.CloseLoadingScreen();
+    link.DestroyLoadingScreen();
+    InstallFrontEndScreens(nullptr);
+}
+
+// Escape on the loading screen that shows "Connecting" does what its Cancel does, even with the
+// login's password field last typed into: the login stands as it was and takes another try.
+TEST_F(LarkmoorWndTest, EscapeOnTheLoadingScreenStopsASlowLoginAsItsCancelDoes) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    link.CreateLoadingScreen();
+    GetDesktopWindow()->SetEventCallback(&DesktopEventHandler);
+    nettest::HttpReply silent;
+    silent.hang = true;
+    service.rawReplies["InitRequestData"] = silent;
+    ranking->ShowScreen(false, true);
+    CLarkmoorLoginWnd& login = *ranking->GetLoginWnd(false);
+    ASSERT_EQ(login.CreateSprite(device.Get()), gfx::kOk);
+    login.SetFieldText(login.GetObjId("Larkmoor_Login_User_Value"), "ana");
+    ASSERT_TRUE(ClickControl(login, "Larkmoor_Login_Password_Value"));
+    ASSERT_TRUE(TypeText("s3cret"));
+    ASSERT_TRUE(ClickControl(login, "Larkmoor_Login_Login_Button"));
+    GameProcessManager().UpdateProcesses(16);
+    CLoadSaveWnd* box = link.GetLoadingScreen()->GetWindow();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(link.IsLoadingScreenIdle());
+    ASSERT_TRUE(box->OffersCancel());
+    ASSERT_TRUE(login.IsWaiting());
+    ASSERT_TRUE(KeyPress(SDLK_ESCAPE));
+    EXPECT_FALSE(box->OffersCancel()) << "Escape did not cancel";
+    GameProcessManager().UpdateProcesses(16);
+    ASSERT_NO_FATAL_FAILURE(AwaitLogin(login));
+    EXPECT_EQ(login.GetResult(), kLarkmoorCancelled);
+    EXPECT_TRUE(link.IsLoadingScreenIdle());
+    EXPECT_FALSE(Shown(box));
+    EXPECT_TRUE(Shown(&login));
+    // Without a Cancel on offer Escape is not the loading screen's.
+    EXPECT_NE(GetFocusWindow(), box);
+    GetDesktopWindow()->SetEventCallback(nullptr);
     link.DestroyLoadingScreen();
     InstallFrontEndScreens(nullptr);
 }

@@ -428,6 +428,10 @@ TEST_F(OptionsWndTest, WithoutAGameContinueSaveAndRetireAreDisabled) {
     EXPECT_FALSE(Disabled(*screen, screen->GetObjId("Options_Button_Quit")));
     // The registered factory makes the screen the shell shows.
     EXPECT_EQ(GetOptionsScreen(), screen.get());
+    // Quit without a game asks at once for the window's close, whose teardown stops the workers.
+    ASSERT_TRUE(ClickControl(*screen, "Options_Button_Quit"));
+    EXPECT_TRUE(capture.Contains("Posting WM_CLOSE message."));
+    EXPECT_EQ(Shell().closing.load(), 1);
 }
 
 // Without its layout (a damaged or missing package) the screen has no columns: the entries it

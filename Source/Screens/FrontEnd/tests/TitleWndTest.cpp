@@ -172,13 +172,16 @@ TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
     SetGameModeInfo(nullptr);
 }
 
-TEST_F(TitleWndTest, QuitPostsTheQuitMessage) {
+// Quit asks for the window's close, as the game menu's Quit does: the close's teardown stops the
+// workers before the loop ends (a quit message posted at once ended the loop with them running).
+TEST_F(TitleWndTest, QuitRequestsTheWindowsClose) {
     MarkScreensCreated();
     title->Show();
     title->Tick(); // the frame that finds the screens made enables the menu
     Click(*title, title->QuitId());
     EXPECT_TRUE(capture.Contains("TitleWnd: Quit Button."));
-    EXPECT_EQ(HandleNextMessage(), -1);
+    EXPECT_TRUE(capture.Contains("Posting WM_CLOSE message."));
+    EXPECT_EQ(Shell().closing.load(), 1);
 }
 
 TEST_F(TitleWndTest, AGalaxyCreationDisablesTheOnlineButtonsInANormalGame) {
@@ -256,8 +259,9 @@ TEST_F(TitleWndTest, AMovieThatCannotPlayIsTriedOncePerShowing) {
 
 } // namespace
 
-// The online button opens the ranking login over the title screen: the login covers the whole
-// screen with its shade, so the menu behind it can no longer be clicked until it closes.
+// The online and Tournament buttons open the ranking login over the title screen, each in its game
+// mode (a tournament is chosen after the login): the login covers the whole screen with its shade,
+// so the menu behind it can no longer be clicked until it closes.
 TEST_F(TitleWndTest, TheOnlineLoginShadesTheMenuAndTakesItsClicks) {
     CGameModeInfo mode;
     SetGameModeInfo(&mode);
@@ -268,18 +272,32 @@ TEST_F(TitleWndTest, TheOnlineLoginShadesTheMenuAndTakesItsClicks) {
     MarkScreensCreated();
     title->Show();
     title->Tick();
-    EXPECT_EQ(WhyNotClickable(*FindControl(*title, title->QuitId())), "");
-    ASSERT_TRUE(ClickControl(*title, title->OnlineId()));
-    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
-    ASSERT_NE(login, nullptr);
-    ASSERT_EQ(login->CreateSprite(device.Get()), gfx::kOk);
-    for (uint32_t id : {title->NewGameId(), title->QuitId()}) {
-        const std::string why = WhyNotClickable(*FindControl(*title, id));
-        EXPECT_NE(why.find("LarkmoorLoginWnd"), std::string::npos) << id << ": " << why;
+    const struct {
+        const char* button;
+        uint32_t id;
+        int32_t mode;
+    } cases[] = {{"online", title->OnlineId(), 2}, {"Tournament", title->TournamentId(), 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(WhyNotClickable(*FindControl(*title, title->QuitId())), "");
+        ASSERT_TRUE(ClickControl(*title, c.id));
+        EXPECT_EQ(mode.GetMode(), c.mode);
+        CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
+        ASSERT_NE(login, nullptr) << "no login";
+        ASSERT_EQ(login->IsHiddenInTree(), 0) << "the login is not shown";
+        ASSERT_EQ(login->CreateSprite(device.Get()), gfx::kOk);
+        for (uint32_t id : {title->NewGameId(), title->QuitId()}) {
+            const std::string why = WhyNotClickable(*FindControl(*title, id));
+            EXPECT_NE(why.find("LarkmoorLoginWnd"), std::string::npos) << id << ": " << why;
+        }
+        WriteShot(*GetDesktopWindow(), std::string("TitleWnd_login_") + c.button + ".png");
+        ASSERT_TRUE(ClickControl(*login, "Larkmoor_Login_Back_Button"));
+        EXPECT_EQ(WhyNotClickable(*FindControl(*title, title->QuitId())), "");
+        if (title->IsHiddenInTree() != 0) {
+            title->Show();
+            title->Tick();
+        }
     }
-    WriteShot(*GetDesktopWindow(), "TitleWnd_login.png");
-    ASSERT_TRUE(ClickControl(*login, "Larkmoor_Login_Back_Button"));
-    EXPECT_EQ(WhyNotClickable(*FindControl(*title, title->QuitId())), "");
     GetDesktopWindow()->RemoveChild(ranking.get());
     ranking.reset();
     SetGameModeInfo(nullptr);

@@ -2,6 +2,8 @@
 #include "SoakSettings.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -32,6 +34,19 @@ SoakSettings SoakSettings::FromEnvironment() {
     settings.turnSeconds = SoakCountFromEnvironment("HALVANE_SOAK_TURN_SECONDS", settings.turnSeconds);
     settings.frameSeconds = SoakCountFromEnvironment("HALVANE_SOAK_FRAME_SECONDS", settings.frameSeconds);
     settings.trace = SoakNumberFromEnvironment("HALVANE_SOAK_TRACE", 0) != 0;
+    // A name not among the endings is left unused: the seed chooses, as without one.
+    if (const char* ending = std::getenv("HALVANE_SOAK_ENDING"); ending != nullptr) {
+        for (const char* known : kSoakEndings) {
+            if (std::string_view(ending) == known) {
+                settings.ending = known;
+            }
+        }
+    }
+    if (settings.ending.empty()) {
+        // From the seed through a generator of its own, as the size.
+        SoakRandom endings(settings.seed ^ 0xE1D1E1D1ULL);
+        settings.ending = kSoakEndings[endings.Below(static_cast<int32_t>(std::size(kSoakEndings)))];
+    }
     if (settings.galaxySize < 0) {
         // The size comes from the seed through a generator of its own, so that it does not move
         // the random human's choices.
@@ -44,7 +59,7 @@ SoakSettings SoakSettings::FromEnvironment() {
 std::string SoakSettings::ReplayCommand() const {
     return "HALVANE_SOAK_SEED=" + std::to_string(seed) + " HALVANE_SOAK_SIZE=" + std::to_string(galaxySize) +
            " HALVANE_SOAK_TURNS=" + std::to_string(turns) + " HALVANE_SOAK_ACTIONS=" + std::to_string(actionsPerTurn) +
-           " " HALVANE_SOAK_PROGRAM;
+           " HALVANE_SOAK_ENDING=" + ending + " " HALVANE_SOAK_PROGRAM;
 }
 
 uint64_t SoakRandom::Next() {

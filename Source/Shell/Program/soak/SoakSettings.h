@@ -23,13 +23,22 @@ struct SoakSettings {
     int32_t frameSeconds = 180;
     // Each action printed as it is done.
     bool trace = false;
+    // How the player ends the program after the game (one of SoakEndings); empty chooses one from
+    // the seed.
+    std::string ending;
 
     // The settings of HALVANE_SOAK_SEED, _SIZE, _LARGEST_SIZE, _TURNS, _ACTIONS, _TURN_SECONDS,
-    // _FRAME_SECONDS and _TRACE; the size is then chosen when not given.
+    // _FRAME_SECONDS, _TRACE and _ENDING; the size and the ending are then chosen when not given.
     static SoakSettings FromEnvironment();
     // The command that plays this game again from the build folder.
     std::string ReplayCommand() const;
 };
+
+// The ways a player ends the program, by their names for HALVANE_SOAK_ENDING: the game menu's Main
+// Menu and the title's Quit; the game menu's Quit; the window's close; the game menu's Retire, the
+// end summary and the title's Quit; a second game from the title after the first, then the game
+// menu's Quit.
+inline constexpr const char* kSoakEndings[] = {"title", "menu", "window", "retire", "second-game"};
 
 // SplitMix64: small, fast and the same on every machine.
 class SoakRandom {

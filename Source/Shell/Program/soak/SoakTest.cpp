@@ -28,10 +28,13 @@
 #include "Saves/SaveGameManager.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/FrameDriver.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Program/ProgramScreens.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Window/CustomListBox.h"
 #include "Window/MWin.h"
 #include "Window/PushButtonWin.h"
@@ -44,6 +47,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <thread>
@@ -77,6 +81,8 @@ constexpr int32_t kSoakMostEndTurnPresses = 3;
 constexpr int64_t kSoakFrameNanoseconds = 1'000'000'000 / 30;
 // Frames between two notes of the turn's state for the watch.
 constexpr uint64_t kSoakStateEveryFrames = 30;
+// Frames the program may take to end once the player has asked it to.
+constexpr int32_t kSoakEndingFrames = 600;
 
 int64_t SoakElapsedSeconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since).count();
@@ -215,7 +221,10 @@ protected:
             return;
         }
         ADD_FAILURE() << "[ soak ] " << failure.invariant << ": " << failure.detail << "\n" << Place();
-        player.Shot("failure-" + failure.invariant);
+        // Once the program has ended there is no window to take a picture of.
+        if (m_started) {
+            player.Shot("failure-" + failure.invariant);
+        }
     }
     bool TooManyFailures() const { return static_cast<int32_t>(toldFailures.size()) >= kSoakMostFailures; }
 
@@ -509,6 +518,18 @@ protected:
                                  : std::filesystem::last_write_time(os::ResolvePath(save.path), ignored);
     }
 
+    // A message box shown at once stands above the game menu and the save list: the player answers
+    // it before the next click of a save or a load (a few in a row at most).
+    void AnswerWaitingMessageBoxes() {
+        for (int32_t box = 0; box < kSoakUncoverTries && player.AnswerWaitingMessageBox(); ++box) {
+            Did("answer the message box over the save or load");
+        }
+    }
+    bool PressForSaveOrLoad(const std::string& control) {
+        AnswerWaitingMessageBoxes();
+        return player.ClickControl(control);
+    }
+
     // The game menu's Save: the game as it stands is what a load of it must give back.
     bool SaveFromTheMenu() {
         if (!UncoverEndTurn()) {
@@ -516,7 +537,7 @@ protected:
         }
         const auto before = SaveTime(FindSave(SaveName("QuickSave")));
         Did("game menu, Save");
-        if (!player.ClickControl("MainMenuBtn") || !player.ClickControl("Options_Button_Save")) {
+        if (!PressForSaveOrLoad("MainMenuBtn") || !PressForSaveOrLoad("Options_Button_Save")) {
             return false;
         }
         const SoakGameRecord record = SoakGameRecord::Read();
@@ -559,7 +580,7 @@ protected:
             return false;
         }
         Did("game menu, Load \"" + name + "\" of turn " + std::to_string(saved.turn));
-        if (!player.ClickControl("MainMenuBtn") || !player.ClickControl("Options_Button_Load") ||
+        if (!PressForSaveOrLoad("MainMenuBtn") || !PressForSaveOrLoad("Options_Button_Load") ||
             player.WaitForControl("SaveGames_Button_Load") == nullptr) {
             return false;
         }
@@ -581,11 +602,13 @@ protected:
             Report({"saves", "listed " + name, "the save list does not list \"" + name + "\""});
             return false;
         }
+        AnswerWaitingMessageBoxes();
         const WindowRect& shown = list->GetScreenRect();
         for (int32_t notches = 0; notches < 20 && row < list->GetScrollPosition(); ++notches) {
             player.TurnWheel((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2, 1);
         }
-        if (!player.ClickListEntry(list->GetName(), row) || !player.ClickControl("SaveGames_Button_Load")) {
+        AnswerWaitingMessageBoxes();
+        if (!player.ClickListEntry(list->GetName(), row) || !PressForSaveOrLoad("SaveGames_Button_Load")) {
             return false;
         }
         const int32_t from = Turn();
@@ -646,6 +669,181 @@ protected:
         }
     }
 
+    // --- the end of the program, as a player ends it
+    // The way the settings name, taken after the game; then the program must end by itself: its
+    // loop ends after the close's teardown (the workers stopped, the game freed) with exit code 0.
+    // A game that ended by itself leaves the game menu's ways: its summary leads to the title.
+    void EndTheProgram() {
+        std::string way = settings.ending;
+        if (!IsGameInProgress() && way != "window") {
+            way = "the end summary and the title's Quit";
+        }
+        Note("ending the program: " + way);
+        // The marks name the game's ships; a second game has others.
+        checks.Forget();
+        bool asked = false;
+        if (way == "title") {
+            asked = ToTheTitle() && ClickToEnd("Quit_Btn", "the title's Quit");
+        } else if (way == "menu") {
+            asked = QuitFromTheGameMenu();
+        } else if (way == "window") {
+            Did("the window's close");
+            SDL_Event close{};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            close.window.windowID = Shell().window != nullptr ? SDL_GetWindowID(Shell().window) : 0;
+            asked = SDL_PushEvent(&close) == 1;
+        } else if (way == "retire") {
+            asked = RetireFromTheGameMenu() && ClickToEnd("Quit_Btn", "the title's Quit");
+        } else if (way == "second-game") {
+            asked = ToTheTitle() && PlayASecondGame() && QuitFromTheGameMenu();
+        } else {
+            asked = FromTheSummaryToTheTitle() && ClickToEnd("Quit_Btn", "the title's Quit");
+        }
+        if (HasFatalFailure()) {
+            return;
+        }
+        if (!asked) {
+            Report({"ending", way, "the way out (" + way + ") could not be taken; " + SoakTurnState()});
+            return;
+        }
+        ExpectTheProgramEndedCleanly(way);
+    }
+
+    // The game menu's Main Menu: the title over the game.
+    bool ToTheTitle() {
+        if (!UncoverEndTurn()) {
+            return false;
+        }
+        Did("game menu, Main Menu");
+        return player.ClickControl("MainMenuBtn") && player.ClickControl("Options_Button_Menu") && WaitForTheTitle();
+    }
+
+    bool WaitForTheTitle() {
+        const bool title = player.StepUntil(
+            [this] {
+                player.AnswerPopups(0, 1, &answered);
+                MWin* quit = player.FindControl("Quit_Btn");
+                return HasFailure() || (quit != nullptr && quit->IsDisabled() == 0 && player.IsReachable("Quit_Btn"));
+            },
+            kSoakNewGameFrames);
+        return title && !HasFailure();
+    }
+
+    // The end summary's Done (when it shows), every popup of the game's end answered: the title.
+    bool FromTheSummaryToTheTitle() {
+        if (player.WaitForControl("Summary_Done_Button", ScriptedPlayer::kControlWaitFrames) != nullptr) {
+            Did("the end summary's Done");
+            if (!player.ClickControl("Summary_Done_Button")) {
+                return false;
+            }
+        }
+        return WaitForTheTitle();
+    }
+
+    // The game menu's Retire and "Yes": the game ends at once with its summary, which leads to the title.
+    bool RetireFromTheGameMenu() {
+        if (!UncoverEndTurn()) {
+            return false;
+        }
+        Did("game menu, Retire");
+        if (!player.ClickControl("MainMenuBtn") || !player.ClickControl("Options_Button_Retire") ||
+            !player.WaitForPopup(kSoakNewGameFrames)) {
+            return false;
+        }
+        const std::string yes = YesOfTheShowingPopup();
+        return !yes.empty() && player.ClickControl(yes, 1) &&
+               player.WaitForControl("Summary_Done_Button", kSoakNewGameFrames) != nullptr &&
+               FromTheSummaryToTheTitle();
+    }
+
+    // The game menu's Quit and "Yes" to the question whether to leave the game.
+    bool QuitFromTheGameMenu() {
+        if (!UncoverEndTurn()) {
+            return false;
+        }
+        Did("game menu, Quit");
+        if (!player.ClickControl("MainMenuBtn") || !player.ClickControl("Options_Button_Quit") ||
+            !player.WaitForPopup(kSoakNewGameFrames)) {
+            return false;
+        }
+        const std::string yes = YesOfTheShowingPopup();
+        return !yes.empty() && ClickToEnd(yes, "the question's Yes");
+    }
+
+    // From the title, a new game as the first was made, and one End Turn of it.
+    bool PlayASecondGame() {
+        Did("a second game from the title");
+        NewGameFromTheTitle();
+        if (HasFatalFailure() || !Settle("the second game's first turn")) {
+            return false;
+        }
+        return EndTurn();
+    }
+
+    // The button of the showing popup that reads "Yes", where a click reaches it; empty when none.
+    std::string YesOfTheShowingPopup() {
+        const PopupManager* popups = GetPopupManager();
+        std::vector<MWin*> buttons;
+        CollectWayOut(popups != nullptr ? popups->GetCurrentWindow() : nullptr, "Yes", buttons);
+        for (MWin* button : buttons) {
+            if (button->GetText() == "Yes" && player.IsReachable(button->GetName())) {
+                return button->GetName();
+            }
+        }
+        return {};
+    }
+
+    // The click that ends the program: pressed and released with no frame stepped after it (the
+    // frame that takes it ends the loop, which the player's own clicks take for a failure).
+    bool ClickToEnd(const std::string& control, const std::string& what) {
+        MWin* button = player.WaitForControl(control);
+        if (button == nullptr || !player.IsReachable(control)) {
+            return false;
+        }
+        Did(what);
+        const WindowRect& rect = button->GetScreenRect();
+        const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        player.MoveMouse(x, y);
+        player.PushClickUnstepped(x, y);
+        return true;
+    }
+
+    // The program's loop ends by itself, after the window's close has torn everything down.
+    void ExpectTheProgramEndedCleanly(const std::string& way) {
+        bool ended = false;
+        for (int32_t frame = 0; frame < kSoakEndingFrames && !ended; ++frame) {
+            ended = !RunLoopPass();
+            player.AdvanceClock();
+            watch->Beat();
+        }
+        if (!ended) {
+            Report({"ending", "not ended",
+                    "the program did not end within " + std::to_string(kSoakEndingFrames) + " frames of " + way});
+            return;
+        }
+        m_started = false;
+        const bool tornDown = Shell().tornDown;
+        const bool creationRunning = IsGalaxyThreadRunning();
+        const bool galaxyLeft = GetGalaxy() != nullptr;
+        const int32_t exitCode = LeaveShell();
+        const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+        const std::pair<bool, const char*> faults[] = {
+            {!tornDown, "its loop ended without the close's teardown (the workers left running)"},
+            {creationRunning, "the galaxy creation thread still ran"},
+            {galaxyLeft, "the galaxy outlived the program's loop"},
+            {exitCode != 0, "it ended with a nonzero exit code"},
+            {log.find("GameUninitialize end") == std::string::npos, "its log does not end with the teardown"}};
+        for (const auto& [fault, what] : faults) {
+            if (fault) {
+                Report({"ending", what, "the program ended by " + way + ", but " + what});
+            }
+        }
+        endedBy = way;
+        std::printf("[ soak ] the program ended by %s\n", way.c_str());
+        std::fflush(stdout);
+    }
+
     // Figures of the game, one line for scripts/soak.
     void PrintFigures() const {
         std::string checked;
@@ -667,11 +865,12 @@ protected:
         }
         std::printf("[ soak ] figures: seed=%llu size=%d turns=%d actions=%lld saves=%d loads=%d autosaves=%d "
                     "checks=%lld failures=%lld ignored-end-turns=%d end-turn-seconds-mean=%.1f "
-                    "end-turn-seconds-most=%.0f\n",
+                    "end-turn-seconds-most=%.0f ending=%s\n",
                     static_cast<unsigned long long>(settings.seed), settings.galaxySize, turnsPlayed,
                     static_cast<long long>(actions), saves, loads, autosavesSeen, static_cast<long long>(allChecks),
                     static_cast<long long>(allFailures), ignoredPresses,
-                    turnSeconds.empty() ? 0.0 : total / turnSeconds.size(), slowest);
+                    turnSeconds.empty() ? 0.0 : total / turnSeconds.size(), slowest,
+                    endedBy.empty() ? "none" : endedBy.c_str());
         std::printf("[ soak ] checked:%s\n[ soak ] failed:%s\n", checked.c_str(),
                     failed.empty() ? " nothing" : failed.c_str());
         std::fflush(stdout);
@@ -692,6 +891,8 @@ protected:
     uint64_t frames = 0;
     int32_t turnsPlayed = 0, saves = 0, loads = 0, autosavesSeen = 0, ignoredPresses = 0;
     bool stalled = false;
+    // The way the program was ended, once it ended cleanly.
+    std::string endedBy;
     SoakGameRecord quickSave, autosave;
     bool hasQuickSave = false, hasAutosave = false;
     std::filesystem::file_time_type autosaveTime{};
@@ -772,17 +973,22 @@ TEST_F(Soak, ARandomPlayerPlaysALongGameAndTheModelHoldsTogether) {
             Report(failure);
         }
     }
+    player.Shot("last");
+    // The program ended as a player ends it, by the way the seed chose.
+    if (!HasFatalFailure() && !stalled && !TooManyFailures()) {
+        EndTheProgram();
+    }
     // Every control a screen looked for exists, and every text it showed; every random draw came from
-    // its own thread's stream.
+    // its own thread's stream; every ship the game made or removed was in step with the ships' index.
     const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
-    for (const char* missing : {"Cannot find OBJID", "String Not Found", "Phrase not Found", "Random draw"}) {
+    for (const char* missing : {"Cannot find OBJID", "String Not Found", "Phrase not Found", "Random draw",
+                                "The ship index was out of step"}) {
         for (size_t at = log.find(missing); at != std::string::npos; at = log.find(missing, at + 1)) {
             const size_t begin = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
             const std::string line = log.substr(begin, log.find('\n', at) - begin);
             Report({"texts", line, "the log says: " + line});
         }
     }
-    player.Shot("last");
 }
 
 } // namespace

@@ -272,6 +272,10 @@ protected:
         // Every random draw came from its own thread's stream: the game's course depends on the seed
         // and the player's input, not on the threads' pace.
         EXPECT_EQ(log.find("Random draw"), std::string::npos) << LogLinesWith(log, "Random draw");
+        // Every ship the game made or removed was entered in or taken out of the ships' index by id
+        // (an index out of step answers differently in an optimised build, where it is not checked).
+        EXPECT_EQ(log.find("The ship index was out of step"), std::string::npos)
+            << LogLinesWith(log, "The ship index was out of step");
         // A whole install starts without warnings about the earlier games.
         EXPECT_EQ(log.find("was not detected"), std::string::npos) << LogLinesWith(log, "was not detected");
         std::filesystem::current_path(m_previousFolder);

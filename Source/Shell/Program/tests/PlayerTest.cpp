@@ -36,6 +36,7 @@
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Os/DebugOutput.h"
+#include "Platform/Os/IniProfile.h"
 #include "Platform/Os/Paths.h"
 #include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
@@ -51,6 +52,8 @@
 #include "Shell/ProgramEntry.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Civs/TradeOffer.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
@@ -378,14 +381,20 @@ TEST_F(PlayerTest, ARankedGameFromTheTitleScreenIsConcededAndItsOutcomePosted) {
     EXPECT_EQ(GetGameModeInfo()->GetCharacterId(), 11);
 }
 
-// A tournament game from the title screen: the tournaments screen's Play with the shipped
-// tournament, the race designer's Done, the game on the map with the tournament's rule set (the
-// title screen left behind, not showing through the game menu); conceded at once, the lost mission
-// leads back to the title screen: a tournament's outcome is posted once its missions are done.
+// A tournament game from the title screen: the ranking service's login, its Play, the tournaments
+// screen's Play with the shipped tournament, the race designer's Done, the game on the map with the
+// tournament's rule set (the title screen left behind, not showing through the game menu); conceded
+// at once, the lost mission leads back to the title screen: a tournament's outcome is posted once its
+// missions are done.
 TEST_F(PlayerTest, ATournamentGameFromTheTitleScreenIsConcededAndLeadsBackToTheTitle) {
     TestRankingService service;
     ASSERT_NO_FATAL_FAILURE(StartAtTheTitleWith(service));
     ASSERT_TRUE(player.ClickControl("Tournament_Btn"));
+    ASSERT_NO_FATAL_FAILURE(LogIn(kRankedUser, kRankedPassword));
+    ASSERT_NE(player.WaitForControl("Larkmoor_Play_Button", kNewGameFrames), nullptr)
+        << "the login did not lead to the ranking screen's Play";
+    ASSERT_EQ(GetGameModeInfo()->GetMode(), kGameModeTournament);
+    ASSERT_TRUE(player.ClickControl("Larkmoor_Play_Button"));
     ASSERT_NE(player.WaitForControl("Tournament_Play_Button"), nullptr) << "the tournaments screen did not open";
     player.Shot("tournaments");
     ASSERT_TRUE(player.ClickControl("Tournament_Play_Button"));
@@ -663,6 +672,86 @@ TEST_F(PlayerTest, ThePlayersInputAndShipsWaitForTheComputerPlayersPlanning) {
         },
         kTurnFrames))
         << "the ship did not go on once the planning was done";
+}
+
+// The shipped campaign's first mission from the title screen (Campaign, Play, the briefing's Play,
+// the race designer's Done): its scenario's set-up is the game's, as the scenario file names it
+// (its path written as the game writes its paths): the player's Dividez and the Vodo stand at the
+// relation the file gives them.
+TEST_F(PlayerTest, ACampaignMissionBeginsWithItsScenariosSetUp) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
+    ASSERT_TRUE(player.ClickControl("Campaign_Btn"));
+    ASSERT_NE(player.WaitForControl("Campaign_Play_Button"), nullptr) << "the campaign screen did not open";
+    player.Shot("campaigns");
+    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
+    ASSERT_NE(player.WaitForControl("Campaign_Objectives_List", kNewGameFrames), nullptr) << "no briefing";
+    player.Shot("briefing");
+    ASSERT_TRUE(player.ClickControl("Campaign_Play_Button"));
+    std::string empireName;
+    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName, false));
+    player.Shot("mission-map");
+    const classGalaxy* galaxy = GetGalaxy();
+    ASSERT_NE(galaxy->campaign, nullptr);
+    // The file the mission's set-up names (the path as the game writes it).
+    const std::string scenario = GameFlowHooks().SetupRecord()->scenarioPath;
+    constexpr int32_t kDividez = 1, kVodo = 6;
+    const int32_t written = os::ProfileGetInt(scenario, "Dividez", "Vodo", -99);
+    ASSERT_NE(written, -99) << "the mission's scenario names no relation: " << scenario;
+    const classCivilization* dividez = galaxy->GetCivilization(galaxy->raceSlot[kDividez]);
+    const classCivilization* vodo = galaxy->GetCivilization(galaxy->raceSlot[kVodo]);
+    ASSERT_NE(dividez, nullptr);
+    ASSERT_NE(vodo, nullptr);
+    EXPECT_EQ(dividez, ScriptedPlayer::PlayerCivilization());
+    EXPECT_EQ(dividez->relations[static_cast<size_t>(vodo->slotIndex)], written)
+        << "the scenario's set-up did not reach the mission";
+    EXPECT_EQ(vodo->relations[static_cast<size_t>(dividez->slotIndex)], written);
+}
+
+// A game retired from the game menu, the end summary's Done, then the title's Quit: the program ends
+// as the window's close ends it, the workers stopped and everything torn down before its loop ends
+// (the title's quit once went straight to the loop, and the process aborted on the worker threads
+// it left running).
+TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
+    {
+        std::ofstream out(UserFile("Prefs.ini"), std::ios::binary);
+        out << "[GalaxySetup]\nGalaxySize=0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"QUICKSTART"}));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewGameOnTheMap());
+    ASSERT_TRUE(player.AnswerEveryPopup(kTurnFrames, &answered));
+    ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.ClickControl("Options_Button_Retire"));
+    ASSERT_TRUE(player.WaitForPopup(kTurnFrames));
+    ASSERT_TRUE(player.ClickControl("MessageBox_Button_Cancel")) << "the yes-or-no question has no Yes";
+    ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr) << "no end summary";
+    ASSERT_TRUE(player.ClickControl("Summary_Done_Button"));
+    ASSERT_TRUE(player.StepUntil(
+        [this] {
+            player.AnswerPopups(0, 1, &answered);
+            return HasFailure() || (player.IsShown("Quit_Btn") && player.IsReachable("Quit_Btn") &&
+                                    player.FindControl("Quit_Btn")->IsDisabled() == 0);
+        },
+        kNewGameFrames))
+        << "the end of the game did not lead to the title";
+    player.Shot("title-after-retiring");
+    const WindowRect& rect = player.FindControl("Quit_Btn")->GetScreenRect();
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    player.MoveMouse(x, y);
+    player.PushClickUnstepped(x, y);
+    bool ended = false;
+    for (int32_t frame = 0; frame < kTitleFrames && !ended; ++frame) {
+        ended = !RunLoopPass();
+        player.AdvanceClock();
+    }
+    ASSERT_TRUE(ended) << "the title's Quit did not end the program";
+    // What the window's close does was done before the loop ended.
+    EXPECT_TRUE(Shell().tornDown) << "the loop ended without the close's teardown";
+    EXPECT_FALSE(IsGalaxyThreadRunning());
+    EXPECT_EQ(GetGalaxy(), nullptr) << "the galaxy outlived the program's loop";
+    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+    EXPECT_NE(log.find("Posting WM_CLOSE message."), std::string::npos);
+    EXPECT_NE(log.find("GameUninitialize end"), std::string::npos);
+    EXPECT_EQ(LeaveEndedProgram(), 0);
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens

@@ -612,6 +612,15 @@ bool ScriptedPlayer::WaitForPopup(int32_t maxFrames) {
         maxFrames);
 }
 
+bool ScriptedPlayer::AnswerWaitingMessageBox() {
+    MWin* box = FindCreatedScreen("CMessageBoxWnd");
+    if (box == nullptr || box->IsHiddenInTree() != 0) {
+        return false;
+    }
+    const std::string answer = AnswerButtonOf(box);
+    return !answer.empty() && ClickControl(answer, 1);
+}
+
 bool ScriptedPlayer::AnswerPopup() {
     PopupManager* popups = GetPopupManager();
     if (popups == nullptr || !popups->IsShowing()) {

@@ -46,6 +46,8 @@ public:
     // workers under way ends before the next frame begins: the same script then plays the same
     // game, frame for frame, on any machine and under any load.
     void PlayAtFixedPace(int64_t frameNanoseconds = kFrameNanoseconds);
+    // The clock's step of one frame, for a pass of the loop the test runs itself (the program's end).
+    void AdvanceClock() { m_clock += m_frameNanoseconds; }
     // Passes of the program's loop (its messages, then a frame); then more while the game holds the
     // player's input. False once the loop has ended.
     bool StepFrames(int32_t frames);
@@ -127,6 +129,11 @@ public:
     // only what shows now) or maxFrames have passed; the popup windows' names are added to
     // answered when given. Answers how many it answered.
     int32_t AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered = nullptr);
+
+    // Answers the message box shown at once (the answer to the player's last step, which stands
+    // above every screen and popup) by its own answer, when one shows; true when one was answered.
+    // A player answers it before going on with what it covers.
+    bool AnswerWaitingMessageBox();
 
     // Answers popups until none shows and none waits in the queue to show; false when some still did
     // after maxFrames.

@@ -134,6 +134,29 @@ TEST_F(PelluminViewTest, ARealClickOnACellOpensTheEditBoxOverIt) {
     EXPECT_FALSE(view->CellEditor()->IsShown());
 }
 
+// The edit box a click opens takes the keys at once: the name typed on the keyboard, then Enter,
+// fills the cell without a second click into the box.
+TEST_F(PelluminViewTest, TheBoxAClickOpensTakesTheTypedKeysAtOnce) {
+    view->Book()->SetSelection(1);
+    PumpEditorEvents();
+    wxListCtrl* list = view->MissionList();
+    wxRect cell;
+    ASSERT_TRUE(list->GetSubItemRect(0, 1, cell, wxLIST_RECT_LABEL));
+    wxUIActionSimulator keys;
+    keys.MouseMove(list->ClientToScreen(wxPoint(cell.GetLeft() + 4, cell.GetTop() + cell.GetHeight() / 2)));
+    PumpEditorEvents();
+    keys.MouseClick();
+    PumpEditorEvents();
+    ASSERT_TRUE(view->CellEditor()->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), view->CellEditor());
+    keys.Text("Landing.xr2scenario");
+    PumpEditorEvents();
+    keys.Char(WXK_RETURN);
+    PumpEditorEvents();
+    EXPECT_FALSE(view->CellEditor()->IsShown());
+    EXPECT_EQ(list->GetItemText(0, 1), "Landing.xr2scenario");
+}
+
 // With several missions, a real click on a row's cell edits that row: each filled row, the empty
 // entry row at the end (which adds a mission), and nothing for a click on the space below the rows.
 TEST_F(PelluminViewTest, ARealClickEditsTheRowUnderThePointer) {

@@ -33,8 +33,10 @@
 
 #include <pugixml.hpp>
 
+#include <wx/display.h>
 #include <wx/statbmp.h>
 #include <wx/hyperlink.h>
+#include <wx/odcombo.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/choice.h>
@@ -46,7 +48,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,6 +62,49 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The toolkit's visible top-level windows on the screen other than the given ones: the popups a
+// list opened (a choice's menu, a combo box's drop-down). Read from the toolkit itself, whose
+// menus the window library does not know; its functions are looked up rather than linked, as its
+// headers are not installed.
+std::vector<wxRect> ShownPopups(std::initializer_list<const wxWindow*> known) {
+    using ListToplevels = void* (*)();
+    using IsVisible = int (*)(void*);
+    using WindowOf = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    using Extent = int (*)(void*);
+    const auto list = reinterpret_cast<ListToplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    const auto visible = reinterpret_cast<IsVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto origin = reinterpret_cast<Origin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    const auto width = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    const auto height = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    const auto freeList = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    std::vector<wxRect> popups;
+    if (!list || !visible || !windowOf || !origin || !width || !height || !freeList) {
+        ADD_FAILURE() << "the toolkit's window functions are not found";
+        return popups;
+    }
+    struct ToolkitList {
+        void* data;
+        ToolkitList* next;
+        ToolkitList* prev;
+    };
+    auto* all = static_cast<ToolkitList*>(list());
+    for (ToolkitList* entry = all; entry != nullptr; entry = entry->next) {
+        const bool ours = std::any_of(known.begin(), known.end(),
+                                      [&](const wxWindow* window) { return window->GetHandle() == entry->data; });
+        void* window = windowOf(entry->data);
+        if (ours || window == nullptr || visible(entry->data) == 0) {
+            continue;
+        }
+        int x = 0, y = 0;
+        origin(window, &x, &y);
+        popups.emplace_back(x, y, width(window), height(window));
+    }
+    freeList(all);
+    return popups;
+}
 
 class MapEditorFrameTest : public ::testing::Test {
 protected:
@@ -962,6 +1010,95 @@ TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMove
     EXPECT_EQ(frame->Document().GetHomeworld(4), nullptr);
 }
 
+// A homeworld's markers (its owner's logo and crown) frame the planet: given a ring, which reaches
+// far beyond the planet, they stay where they stood, off the star beside it.
+TEST_F(MapEditorFrameTest, ARingedHomeworldsMarkersFrameThePlanetNotItsRing) {
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
+    planet->SetOwner(3);
+    ASSERT_EQ(frame->Document().SetHomeworld(3, planet), 0);
+    frame->RefreshObjectNode(planet);
+    // The view close over the star (the planet's markers show with its model, not its icon).
+    camera->SetDistance(2300, true);
+    camera->SetTarget(gfx::Vec2(2050, 2100));
+    const auto markerExtent = [&] {
+        Settle();
+        frame->PaintNow();
+        PumpEditorEvents();
+        frame->PaintNow();
+        wxYield();
+        auto* wrapper = dynamic_cast<CMapEditorOverlayWrapper*>(frame->NodeOf(planet));
+        return wrapper != nullptr ? wrapper->LastMarkerExtent() : gfx::Vec4(0, 0, 0, 0);
+    };
+    const gfx::Vec4 plain = markerExtent();
+    ASSERT_GT(plain.z - plain.x, 0.0f) << "no markers drawn around the planet";
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        dialog.ChooseSatellite(CPlanetDlg::kRing);
+        dialog.Ok();
+    }
+    ASSERT_NE(planet->GetSatellite(), nullptr);
+    const gfx::Vec4 ringed = markerExtent();
+    EXPECT_NEAR(ringed.x, plain.x, 1.0f);
+    EXPECT_NEAR(ringed.y, plain.y, 1.0f);
+    EXPECT_NEAR(ringed.z, plain.z, 1.0f);
+    EXPECT_NEAR(ringed.w, plain.w, 1.0f);
+    const wxPoint star = PointOfTile(20, 20);
+    EXPECT_FALSE(star.x >= ringed.x && star.x <= ringed.z && star.y >= ringed.y && star.y <= ringed.w)
+        << "the markers frame the star";
+}
+
+// The owner lists of the ship and planet dialogs, opened by a click, drop below their boxes and stay
+// whole on the screen, whichever owner is chosen (a choice's menu stood over its box from the chosen
+// row up, the rows above it reaching off the screen); a click on a row takes that owner.
+TEST_F(MapEditorFrameTest, TheOwnerListsDropBelowTheirBoxesWholeOnTheScreen) {
+    frame->Canvas()->StopPacing();
+    CXRPlanet* planet = PlacePlanetBesideAStar();
+    ASSERT_NE(planet, nullptr);
+    frame->SetMode(mapcmd::ShipMode);
+    ASSERT_TRUE(ClickTile(12, 12));
+    ASSERT_EQ(frame->Document().GetShipCount(), 1);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const auto opensBelow = [&](wxDialog& dialog, auto* list) {
+        dialog.Show();
+        PumpEditorEvents();
+        for (const int chosen : {0, static_cast<int>(list->GetCount()) - 1}) {
+            SCOPED_TRACE(chosen);
+            list->SetSelection(chosen);
+            ClickNearLeftEdge(list);
+            for (int wait = 0; wait < 10; ++wait) {
+                PumpEditorEvents();
+                wxMilliSleep(10);
+            }
+            const std::vector<wxRect> popups = ShownPopups({frame, &dialog});
+            ASSERT_EQ(popups.size(), 1u) << "the list did not open";
+            const wxRect box = list->GetScreenRect();
+            EXPECT_GE(popups[0].GetTop(), box.GetBottom() - 1) << "the list opens over its box";
+            EXPECT_TRUE(screen.Contains(popups[0])) << "the list reaches off the screen";
+            // The first owner taken from the list with a click on its row.
+            simulator.MouseMove(popups[0].GetTopLeft() + wxPoint(12, 6));
+            PumpEditorEvents();
+            simulator.MouseClick();
+            for (int wait = 0; wait < 10; ++wait) {
+                PumpEditorEvents();
+                wxMilliSleep(10);
+            }
+            EXPECT_TRUE(ShownPopups({frame, &dialog}).empty()) << "a click on a row did not close the list";
+            EXPECT_EQ(list->GetSelection(), 0);
+        }
+    };
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        opensBelow(dialog, dialog.OwnerList());
+        dialog.Cancel();
+    }
+    {
+        CShipDlg dialog(frame, frame, frame->Document().GetShips()[0].get());
+        opensBelow(dialog, dialog.RaceList());
+        dialog.Cancel();
+    }
+}
+
 // Choosing Moon for a planet without a satellite shows the values OK then saves (the new moon's own
 // defaults), not the trackbars' starting positions.
 TEST_F(MapEditorFrameTest, PlanetDialogShowsANewMoonsSavedValues) {
@@ -1175,6 +1312,50 @@ TEST_F(MapEditorFrameTest, AShipPlacedWithTheStartTemplateIsDrawnAndItsTypedName
     EXPECT_NE(text.find("Name=\"Vanguard\""), std::string::npos) << text;
     EXPECT_NE(text.find("Name=\"Lantern\""), std::string::npos) << text;
     fs::remove_all(folder);
+}
+
+// The type changed in the ship dialog from the keyboard (Tab from the name, then Down): a name typed
+// before is kept, in the box and by OK; a ship whose name was not typed is named after its new
+// type, and OK writes the name the box shows.
+TEST_F(MapEditorFrameTest, AChangeOfTypeKeepsATypedNameAndOkWritesTheNameTheBoxShows) {
+    frame->Canvas()->StopPacing();
+    GetPlacementTemplate() = PlacementTemplate{};
+    frame->SetMode(mapcmd::ShipMode);
+    ASSERT_TRUE(ClickTile(12, 12, true));
+    ASSERT_TRUE(ClickTile(30, 30));
+    ASSERT_EQ(frame->Document().GetShipCount(), 2);
+    const struct {
+        CXRShip* ship;
+        const char* typed;
+    } cases[] = {{frame->Document().GetShips()[0].get(), "Vanguard"}, {frame->Document().GetShips()[1].get(), ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CShipDlg dialog(frame, frame, c.ship);
+        dialog.Show();
+        PumpEditorEvents();
+        ASSERT_GT(dialog.TypeList()->GetCount(), 1u);
+        ClickNearLeftEdge(dialog.NameEdit());
+        if (*c.typed != '\0') {
+            dialog.NameEdit()->SelectAll();
+            simulator.Text(c.typed);
+            PumpEditorEvents();
+        }
+        const wxString before = dialog.NameEdit()->GetValue();
+        const int type = dialog.TypeList()->GetSelection();
+        simulator.Char(WXK_TAB);
+        PumpEditorEvents();
+        simulator.Char(type + 1 < static_cast<int>(dialog.TypeList()->GetCount()) ? WXK_DOWN : WXK_UP);
+        PumpEditorEvents();
+        ASSERT_NE(dialog.TypeList()->GetSelection(), type) << "the key did not change the type";
+        const wxString shown = dialog.NameEdit()->GetValue();
+        if (*c.typed != '\0') {
+            EXPECT_EQ(shown, c.typed);
+        } else {
+            EXPECT_NE(shown, before) << "the ship keeps the name of its old type";
+        }
+        ClickNearLeftEdge(dialog.FindWindow(wxID_OK));
+        EXPECT_EQ(c.ship->GetDisplayName(), shown.ToStdString());
+    }
 }
 
 // A ship's map icon is drawn in its owner's race colour, whatever its hull's colour (a dark hull
