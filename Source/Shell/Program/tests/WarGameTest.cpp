@@ -774,7 +774,8 @@ protected:
             !ScriptedPlayer::MapScreenPoint(*target, &theirX, &theirY)) {
             return;
         }
-        std::printf("[ player ] sending %s at %s\n", DescribeShip(*fleet).c_str(), target->GetName().c_str());
+        std::printf("[ player ] sending %s at %s%s\n", DescribeShip(*fleet).c_str(), target->GetName().c_str(),
+                    fleet->IsTileInRange(target->GetTileX(), target->GetTileY(), false) ? "" : " (beyond range)");
         ASSERT_NO_FATAL_FAILURE(PickShip(fleet, ourX, ourY));
         ASSERT_TRUE(player.RightClickMap(theirX, theirY));
         ASSERT_NO_FATAL_FAILURE(WaitForTheMapBattle());
@@ -782,11 +783,16 @@ protected:
     }
 
     // The fleet picked on the map and sent with a right click at the enemy planet; End Turns until
-    // its orbit holds no defender, or the fleet is lost.
+    // its orbit holds no defender, or the fleet is lost. When the planet falls beyond the fleet's
+    // range (the enemy took back a planet that carried the player's territory toward it, and the
+    // order is refused: "That destination is beyond our range."), the player picks another target.
     void ClearTheOrbit(classStarShip* fleet, classPlanet* target) {
+        const auto inRange = [&] {
+            return !StillFights(fleet) || fleet->IsTileInRange(target->GetTileX(), target->GetTileY(), false);
+        };
         int32_t endTurns = 0;
         for (; endTurns < kMostTurnsToFight && target->HasDefenses() != 0 && StillFights(fleet) &&
-               target->GetOwner() == enemy;
+               target->GetOwner() == enemy && inRange();
              ++endTurns) {
             ASSERT_NO_FATAL_FAILURE(SendTheFleetAt(fleet, target));
             if (target->HasDefenses() == 0 || !StillFights(fleet)) {
@@ -796,6 +802,13 @@ protected:
         }
         std::printf("[ player ] %s after %d End Turns: defended %d, fleet %s\n", target->GetName().c_str(), endTurns,
                     target->HasDefenses(), !StillFights(fleet) ? "lost" : DescribeShip(*fleet).c_str());
+        if (!inRange()) {
+            std::printf("[ player ] %s lies beyond the fleet's range on turn %d (range %d, the player holds %d "
+                        "planets, the enemy %d): another target\n",
+                        target->GetName().c_str(), GetGalaxy()->turn, fleet->ComputeRange(),
+                        ScriptedPlayer::PlayerCivilization()->colonyCount, EnemyColonies());
+            return;
+        }
         ASSERT_TRUE(target->HasDefenses() == 0 || !StillFights(fleet) || target->GetOwner() != enemy)
             << "the fleet neither cleared the orbit of " << target->GetName() << " nor was lost in " << endTurns
             << " End Turns";
