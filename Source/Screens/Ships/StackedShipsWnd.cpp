@@ -335,9 +335,11 @@ int32_t CStackedShipsWnd::UpdateHitPointsText(const XRObject* object) {
     return 1;
 }
 
-void CStackedShipsWnd::ClearSelectionMarks() {
+void CStackedShipsWnd::ClearSelectionMarks(bool keepPicked) {
+    const classGalaxy* galaxy = keepPicked ? GameView::Galaxy() : nullptr;
+    const classStarShip* picked = galaxy != nullptr ? galaxy->selectedShip : nullptr;
     for (CStackedEntryWnd* row : SelectedRows()) {
-        if (classStarShip* ship = row->GetShip(); ship != nullptr && ship->IsSelected()) {
+        if (classStarShip* ship = row->GetShip(); ship != nullptr && ship != picked && ship->IsSelected()) {
             ship->SetSelected(0);
         }
     }
@@ -365,7 +367,9 @@ void CStackedShipsWnd::TrimRowPool() {
 
 int32_t CStackedShipsWnd::Hide(int32_t alsoParent) {
     if (IsCreated() != 0) {
-        ClearSelectionMarks();
+        // The ship picked on a row stays the map's picked ship: it keeps the mark a right click on
+        // the map sends ships by.
+        ClearSelectionMarks(true);
         TrimRowPool();
     }
     return classEditFieldWin::Hide(alsoParent);

@@ -69,7 +69,8 @@ private:
     void ShowSelectedLogistics();
     void ShowHitPoints(classStarShip& ship);
     void ShowDetailsOfCurrent();
-    void ClearSelectionMarks();
+    // keepPicked: the galaxy's selected ship keeps its mark.
+    void ClearSelectionMarks(bool keepPicked = false);
     void TrimRowPool();
     CStackedEntryWnd* GetPooledRow();
     // The selected rows' ships the galaxy still holds, in list order.

@@ -151,6 +151,24 @@ TEST_F(StackedShipsWndTest, ClickingARowChoosesThatShipAndClickingAgainLetsItGo)
     EXPECT_FALSE(alien->IsSelected());
 }
 
+// The ship picked on a row stays the map's picked ship when the panel hides (the map shows
+// another page), and keeps the mark a right click on the map sends ships by; the other rows'
+// ships chosen beside it lose theirs.
+TEST_F(StackedShipsWndTest, TheShipPickedOnARowKeepsItsMarkWhenThePanelHides) {
+    classStarShip* first = Here(0, "Vanguard");
+    classStarShip* second = Here(0, "Outrider");
+    ShowTile();
+    ASSERT_EQ(Rows(), 2);
+    ClickRow(second);
+    ClickRow(first);
+    ASSERT_EQ(galaxy->selectedShip, first);
+    ASSERT_TRUE(second->IsSelected());
+    panel->Hide(0);
+    EXPECT_EQ(galaxy->selectedShip, first);
+    EXPECT_TRUE(first->IsSelected()) << "the picked ship lost its mark: a right click would not send it";
+    EXPECT_FALSE(second->IsSelected());
+}
+
 // Wherever the player clicks on a row (its picture, its name, its logistics figure), the row's
 // ship is chosen, and a click there again lets it go.
 TEST_F(StackedShipsWndTest, AClickAnywhereOnARowChoosesItsShip) {
