@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cerrno>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -93,19 +91,6 @@ std::shared_ptr<ThreadState> StartThread(ThreadProc proc, uintptr_t parameter, s
 
 uint32_t CurrentThreadId() {
     return static_cast<uint32_t>(::syscall(SYS_gettid));
-}
-
-bool LowerCurrentThreadPriority() {
-    // On Linux a thread's nice value is its own, set through its thread id; a higher value is a
-    // lower priority, and any thread may lower its own.
-    constexpr int kBelowNormalNiceStep = 5;
-    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
-    errno = 0;
-    const int current = ::getpriority(PRIO_PROCESS, tid);
-    if (current == -1 && errno != 0) {
-        return false;
-    }
-    return ::setpriority(PRIO_PROCESS, tid, current + kBelowNormalNiceStep) == 0;
 }
 
 } // namespace os

@@ -45,8 +45,4 @@ std::shared_ptr<ThreadState> StartThread(ThreadProc proc, uintptr_t parameter, s
 // The calling thread's id as the system numbers it.
 uint32_t CurrentThreadId();
 
-// Lowers the calling thread's scheduling priority one step below normal (background work that
-// must not take time from the frame). False when the system refused.
-bool LowerCurrentThreadPriority();
-
 } // namespace os

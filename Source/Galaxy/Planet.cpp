@@ -45,17 +45,14 @@ void classPlanet::SetNameAndBase(const std::string& name) {
 }
 
 void classPlanet::SetTerrainFile(const char* file) {
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
     CopyText(m_terrainFile, sizeof m_terrainFile, file);
 }
 
 void classPlanet::SetSecondTerrainFile(const char* file) {
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
     CopyText(m_secondTerrainFile, sizeof m_secondTerrainFile, file);
 }
 
 void classPlanet::SetTextureFile(const char* file) {
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
     CopyText(m_textureFile, sizeof m_textureFile, file);
 }
 
@@ -174,9 +171,6 @@ int32_t classPlanet::GetTerrainMix(int32_t index) const {
 }
 
 void classPlanet::SetTerrainMix(int32_t index, int32_t value) {
-    // What surface generation reads is written under the surface lock: the hidden-surface thread
-    // reads it under that lock.
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
     if (index >= 0 && index < kTerrainMixCount) {
         m_terrainMix[index] = value;
     }

@@ -164,14 +164,7 @@ public:
 
     // --- surface and tiles
     // Builds the surface when it is missing or not generated (never for a planet without usable tiles).
-    // A surface the hidden-surface thread made ahead is taken instead when the planet's generation
-    // inputs and seed are still those it was made from: it is then the surface built here.
     void BuildSurface();
-    // The hidden-surface thread's work, under the planet's surface lock: the surface the planet
-    // would build now, made and kept aside until BuildSurface asks. Nothing the game reads changes,
-    // so a game plays the same whether, and when, the thread got to the planet.
-    void PrepareHiddenSurface();
-    bool HasPreparedSurface() const;
     void ReleaseSurface();
     int32_t IsSurfaceGenerated() const;
     // The surface when it has been generated, else null; never builds one. A planet without a
@@ -258,11 +251,7 @@ public:
     void ReportTerrorStarLoss(int32_t oldOwner, int32_t attacker);
 
     // --- other
-    // The type and the quality are read by the hidden-surface thread under the surface lock.
-    void SetType(int32_t type) {
-        std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
-        m_type = type > 6 ? 1 : type;
-    }
+    void SetType(int32_t type) { m_type = type > 6 ? 1 : type; }
     int32_t GetQuality() const { return m_quality; }
     // Stores the quality, keeps the type in step and grows or shrinks the usable tiles.
     void SetQuality(int32_t quality);
@@ -366,11 +355,7 @@ private:
     char m_ringTextureFile[260]{};
     float m_rotationSpeed = 0.0f;
     std::array<float, 3> m_ringValues{};
-    // The seed the planet's surface is generated from: a kept surface record's, else the galaxy's.
-    uint32_t SurfaceSeed() const;
     CoreRef<CPlanetSurface> m_surface;
-    // A surface made ahead by the hidden-surface thread, not yet taken (under m_surfaceLock).
-    CoreRef<CPlanetSurface> m_preparedSurface;
     mutable std::recursive_mutex m_surfaceLock;
     int32_t m_type = kPlanetNormal;
     int32_t m_orbitExitValue = 0;

@@ -436,10 +436,7 @@ void classPlanet::DestroyByTerrorStar(int32_t attacker) {
     m_destroyed = 1;
     SetActive(0);
     SetOwner(-1);
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
-        m_quality = 1;
-    }
+    m_quality = 1;
     ReportTerrorStarLoss(oldOwner, attacker);
 }
 
@@ -473,7 +470,6 @@ void classPlanet::ReportTerrorStarLoss(int32_t oldOwner, int32_t attacker) {
 // Quality and usable tiles
 
 void classPlanet::SetQuality(int32_t quality) {
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
     const int32_t old = m_quality;
     if (quality == 0) {
         m_type = kPlanetNoTiles;

@@ -12,7 +12,6 @@
 #include "Foundation/CoreRefCount.h"
 #include "Planets/PlanetImprovement.h"
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -248,15 +247,7 @@ public:
         int32_t width = 0;
         int32_t height = 0;
         int32_t samplesPerTile = 0;
-        // The planet's counts of each district bonus, scattered over the usable tiles.
-        std::array<int32_t, kDistrictBonusCount> terrainMix{};
-        bool operator==(const GenerationSource&) const = default;
     };
-    // What generation would read of the planet now, for a grid of that size.
-    static GenerationSource SourceOf(const classPlanet& planet, int32_t width, int32_t height, int32_t samplesPerTile);
-    // Whether the surface was generated with that seed from what the planet holds now, for its
-    // grid: a surface made ahead of need (the hidden-surface thread's) is taken only then.
-    bool IsGeneratedFrom(const classPlanet& planet, uint32_t seed) const;
     // Chooses the description, builds the height field and classifies the tiles by it. Smoothing
     // the chosen tiles changes only the heights: generation whose heights are let go right after
     // (smoothHeights false) skips it, and the tiles come out the same.

@@ -142,38 +142,20 @@ void CPlanetSurface::GetUsableElevationRange(float& low, float& high) const {
     high = 1.0f;
 }
 
-CPlanetSurface::GenerationSource CPlanetSurface::SourceOf(const classPlanet& planet, int32_t width, int32_t height,
-                                                          int32_t samplesPerTile) {
-    GenerationSource source;
-    source.width = width;
-    source.height = height;
-    source.samplesPerTile = samplesPerTile;
-    source.fromPlanet = true;
-    source.quality = planet.GetQuality();
-    source.type = planet.GetType();
-    source.textured = planet.GetTextureFile()[0] != '\0';
-    source.terrainFile = planet.GetTerrainFile();
-    source.secondTerrainFile = planet.GetSecondTerrainFile();
-    for (int32_t code = 0; code < kDistrictBonusCount; ++code) {
-        source.terrainMix[static_cast<size_t>(code)] = planet.GetTerrainMix(code);
-    }
-    return source;
-}
-
-bool CPlanetSurface::IsGeneratedFrom(const classPlanet& planet, uint32_t seed) const {
-    return m_generated && m_planet == &planet && m_seed == seed &&
-           m_source == SourceOf(planet, m_source.width, m_source.height, m_source.samplesPerTile);
-}
-
 void CPlanetSurface::TakeGenerationSource() {
+    m_source = GenerationSource{};
+    m_source.width = m_width;
+    m_source.height = m_height;
+    m_source.samplesPerTile = m_samplesPerTile;
     if (m_planet == nullptr) {
-        m_source = GenerationSource{};
-        m_source.width = m_width;
-        m_source.height = m_height;
-        m_source.samplesPerTile = m_samplesPerTile;
         return;
     }
-    m_source = SourceOf(*m_planet, m_width, m_height, m_samplesPerTile);
+    m_source.fromPlanet = true;
+    m_source.quality = m_planet->GetQuality();
+    m_source.type = m_planet->GetType();
+    m_source.textured = m_planet->GetTextureFile()[0] != '\0';
+    m_source.terrainFile = m_planet->GetTerrainFile();
+    m_source.secondTerrainFile = m_planet->GetSecondTerrainFile();
 }
 
 IHeightField* CPlanetSurface::GetHeightField() {
@@ -419,9 +401,8 @@ void CPlanetSurface::Generate(bool smoothHeights) {
     }
     std::vector<int32_t> bonuses;
     for (int32_t code = 0; code < kDistrictBonusCount; ++code) {
-        bonuses.insert(
-            bonuses.end(),
-            static_cast<size_t>(std::clamp(m_source.terrainMix[static_cast<size_t>(code)], 0, kMaxBonusCopies)), code);
+        bonuses.insert(bonuses.end(),
+                       static_cast<size_t>(std::clamp(m_planet->GetTerrainMix(code), 0, kMaxBonusCopies)), code);
     }
     RuntimeRandom shuffle(StreamSeed(m_seed, 2));
     for (size_t i = bonuses.size(); i > 1; --i) {

@@ -240,14 +240,6 @@ int32_t classPlanet::HasCapitalCity() const {
     return m_surface && m_surface->FindImprovement("CapitalCity", kImprovementBuilt) ? 1 : 0;
 }
 
-uint32_t classPlanet::SurfaceSeed() const {
-    if (m_surface && m_surface->GetRandomSeed() != 0) {
-        return m_surface->GetRandomSeed();
-    }
-    const classGalaxy* galaxy = GetGalaxy();
-    return MakeSurfaceSeed(galaxy ? galaxy->surfaceSeedBase : 0, m_id);
-}
-
 void classPlanet::BuildSurface() {
     // The lock comes first: another thread may be building or releasing the surface.
     std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
@@ -258,41 +250,17 @@ void classPlanet::BuildSurface() {
         return;
     }
     ++m_surfaceBuildCount;
-    const uint32_t seed = SurfaceSeed();
-    CoreRef<CPlanetSurface> prepared = std::move(m_preparedSurface);
-    if (prepared && prepared->IsGeneratedFrom(*this, seed)) {
-        // Generation draws only from the seed and the planet's inputs: the surface made ahead is
-        // the one generation would make now. An empty record it replaces holds nothing else.
-        if (m_surface) {
-            ShutDownAndRelease(m_surface);
-        }
-        m_surface = std::move(prepared);
-    } else {
-        if (!m_surface) {
-            m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
-        }
-        m_surface->SetRandomSeed(seed);
-        m_surface->Initialize(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
+    if (!m_surface) {
+        m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
     }
+    if (m_surface->GetRandomSeed() == 0) {
+        const classGalaxy* galaxy = GetGalaxy();
+        m_surface->SetRandomSeed(MakeSurfaceSeed(galaxy ? galaxy->surfaceSeedBase : 0, m_id));
+    }
+    m_surface->Initialize(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
     m_surface->SetFlipVertical(m_flipVertical == 1);
     m_surface->SetFlipHorizontal(m_flipHorizontal == 1);
     m_surface->SetTerrainTileOffset(m_tileOffset);
-}
-
-void classPlanet::PrepareHiddenSurface() {
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
-    if ((m_surface && m_surface->IsGenerated()) || m_preparedSurface || m_quality <= 0) {
-        return;
-    }
-    CoreRef<CPlanetSurface> surface(new CPlanetSurface);
-    surface->SetRandomSeed(SurfaceSeed());
-    surface->Initialize(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
-    m_preparedSurface = std::move(surface);
-}
-
-bool classPlanet::HasPreparedSurface() const {
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
-    return static_cast<bool>(m_preparedSurface);
 }
 
 int32_t classPlanet::IsSurfaceGenerated() const {
@@ -478,9 +446,13 @@ bool classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed,
 }
 
 void classPlanet::ReleaseSurface() {
-    // Under the lock also for a destroyed planet: the hidden-surface thread may be looking at it.
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
-    if (m_surface) {
-        ShutDownAndRelease(m_surface);
+    if (!m_surface) {
+        return;
     }
+    if (m_destroyed) {
+        ShutDownAndRelease(m_surface);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+    ShutDownAndRelease(m_surface);
 }

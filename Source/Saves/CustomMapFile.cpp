@@ -467,8 +467,6 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
     const size_t count = std::min<size_t>(
         {map.planets.size(), static_cast<size_t>(std::max(map.info.planets, 0)), galaxy.planets.size()});
     galaxy.planetCount = static_cast<int32_t>(count);
-    // The map's planets are the created ones whose surfaces the hidden-surface thread prepares.
-    galaxy.ClearCreatedPlanets();
     for (size_t f = 0; f < count; ++f) {
         const CustomMapPlanet& entry = map.planets[f];
         auto* planet = new classPlanet;
@@ -563,10 +561,6 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
         planet->UpdateSector();
         if (mapper != nullptr && planet->IsActive()) {
             mapper->MarkTilesOccupied(entry.x, entry.y, 0);
-        }
-        // A planet left inactive never shows a surface.
-        if (planet->IsActive()) {
-            galaxy.AddCreatedPlanet(planet);
         }
     }
     return true;

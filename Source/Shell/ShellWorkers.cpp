@@ -9,9 +9,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
-#include "Galaxy/Planet.h"
 #include "Platform/Os/Clock.h"
-#include "Platform/Os/Threads.h"
 #include "Shell/ShellState.h"
 
 #include <chrono>
@@ -88,27 +86,14 @@ void RequestGalaxyStop() {
     ShellEvents().WakeAll();
 }
 
-// Prepares the surfaces of the planets the galaxy made, last made first, below the frame's
-// priority. Each surface is made under its planet's surface lock, from the planet's seed and its own
-// generators (never from the game's random streams), and kept aside until the game asks the planet
-// for it: the game plays the same whether, and when, this thread got to a planet. The stop is
-// looked at between planets, before the next is taken, so that a stopped thread (a save stops it
-// and starts it again) leaves the rest of the list for the next one.
-void HiddenSurfaceThreadProc(classGalaxy* galaxy) {
-    os::LowerCurrentThreadPriority();
+void HiddenSurfaceThreadProc(classGalaxy* /*galaxy*/) {
     NamedEventTable& events = ShellEvents();
     events.Reset(kHiddenSurfaceEvent);
     events.Reset(kHiddenSurfaceAbortEvent);
-    while (galaxy != nullptr) {
-        if (g_surfaceThread.cancel) {
-            DebugMessage("Aborting hidden planet surface initialization.");
-            break;
-        }
-        classPlanet* planet = galaxy->PopCreatedPlanet();
-        if (planet == nullptr) {
-            break;
-        }
-        planet->PrepareHiddenSurface();
+    // The galaxy keeps no list of planets awaiting a hidden surface yet: the surfaces are built
+    // when a planet is first shown. The thread still answers its stop like one that works.
+    if (g_surfaceThread.cancel) {
+        DebugMessage("Aborting hidden planet surface initialization.");
     }
     events.Signal(g_surfaceThread.cancel ? kHiddenSurfaceAbortEvent : kHiddenSurfaceEvent);
     g_surfaceThread.running = false;

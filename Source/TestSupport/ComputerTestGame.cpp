@@ -79,9 +79,6 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
     m_hooks->modFolder = m_root + "/mod";
     ModelServices services = m_hooks->AsServices();
     services.turn = &m_turnHooks;
-    if (setup.interfaceHooks != nullptr) {
-        services.interfaceHooks = setup.interfaceHooks;
-    }
     BeginModelTest(services);
     RegisterDefaultAbilityTags();
     if (!setup.textFiles.empty()) {

@@ -85,9 +85,6 @@ struct ComputerTestGameSetup {
     // String files (a pattern such as "<content>/Data/English/*.str") loaded before the galaxy module
     // starts, as the program loads its texts first: the module keeps the currency's name from them.
     std::string textFiles;
-    // The interface hooks the game is made and played with (the shell's, for a test of what the
-    // shell does for the model); null for the fixture's recording hooks.
-    IInterfaceHooks* interfaceHooks = nullptr;
 };
 
 class ComputerTestGame {

@@ -181,9 +181,7 @@ void classGalaxy::KillGame() {
     DebugMessage("Killing threads.");
     // The workers are asked to stop and waited for; the kill never returns while one of them
     // may still touch the galaxy. What their last pass queued for the interface is dropped with
-    // the game. The hidden-surface thread, which takes planets from the list of created ones,
-    // stops first.
-    InterfaceHooks().StopPlanetSurfaceThread();
+    // the game.
     StopWorkerThreads();
 
     DebugMessage("Kiling civs.");
@@ -269,8 +267,6 @@ void classGalaxy::KillGame() {
             planets[id] = nullptr;
         }
     }
-    // The planets the list named are gone.
-    ClearCreatedPlanets();
     startPlanetQueue.clear();
     startStarQueue.clear();
     reservedStartStars.fill(nullptr);
