@@ -590,7 +590,11 @@ int32_t classStarShip::UnstickFromStack() {
         }
         stuck = (base != nullptr && base->GetOwner() != GetOwner()) || mapper->CountForeignShipsAt(this, 0);
     } else {
-        stuck = ProcessTileContents(GetPosition()) != 0;
+        // The tile's objects are not told of an arrival again: the question is only whether other
+        // owners' ships hem the ship in. Told, a rally point would drop the orders of every ship that
+        // stands on it each time the ship prepares to move (a computer player's warship gathered there
+        // could never leave for its target), and an anomaly or a resource would act as if reached.
+        stuck = mapper->CountForeignShipsAt(this, 0) != 0;
     }
     if (stuck) {
         // Living ships of other owners and another owner's planet on the tile.

@@ -3,6 +3,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Ships/Starbase.h"
+#include "Galaxy/RallyPoint.h"
 #include "ShipTestSupport.h"
 
 #include <thread>
@@ -214,6 +215,28 @@ TEST_F(ShipTest, PathsGoAroundPlanetsThatAreNotTheTarget) {
     }
     EXPECT_EQ(column, 6);
     EXPECT_EQ(row, 2);
+}
+
+// A computer player's ship standing on its own rally point keeps the orders it is given: preparing
+// its move does not tell the point the ship arrived again (that would drop the orders, and a warship
+// gathered there could never leave for its target).
+TEST_F(ShipTest, AShipOnItsOwnRallyPointKeepsTheOrdersItIsGiven) {
+    g_currentPlayer = 0;
+    AddCiv(0);
+    // A minor race reaches every tile: the order is not held up by the supply range.
+    AddCiv(1)->civType = kCivTypeMonsters;
+    classStarShip* ship = AddMovingShip(1, 3, 3, 4);
+    ship->CalcTotalMoves();
+    ship->nMovesLeft = ship->nTotalMoves;
+    classRallyPoint* point = galaxy->CreateRallyPoint(1);
+    point->MoveToTile(3, 3);
+    point->UpdateSector();
+    ASSERT_TRUE(ship->SetDestination(TileCentre(9, 3), false));
+    ASSERT_TRUE(ship->HasOrders());
+    EXPECT_EQ(ship->PrepareMove(), 0);
+    EXPECT_TRUE(ship->HasOrders()) << "the rally point it stands on dropped its orders";
+    EXPECT_NE(ship->GetPathHead(), nullptr);
+    point->SetDestroyed(1);
 }
 
 } // namespace
