@@ -14,7 +14,7 @@ void SettleSimpleBattle(classStarShip* attacker, classStarShip* defender, const 
         if (ship == nullptr) {
             continue;
         }
-        ship->SetBattle(0);
+        ship->EndShownBattle();
         if (auto* fleet = dynamic_cast<CFleet*>(ship)) {
             fleet->RemoveDeadShips();
         } else if (dies != 0 && ship->IsDestroyed() == 0) {

@@ -1199,6 +1199,8 @@ public:
         bool animated = false;
         // The stopped ship's move is prepared already: only the pass's count of it is left.
         bool prepared = false;
+        // The battle stopped the ship on its way: its move goes on along the path it kept.
+        bool midMove = false;
     };
     ComputerMovePass stoppedMovePass;
     // The human player's ships given one destination together.

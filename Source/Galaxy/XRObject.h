@@ -134,6 +134,10 @@ public:
     void SetSelected(int32_t on);
     void SetDestroyed(int32_t value);
     void NotifyInfoChanged();
+    // Whether the map keeps the object's graphic through its "hidden" and "gone" notices: a ship
+    // the model destroyed while a battle still shows its death. The base (and an object being
+    // freed) never does.
+    virtual bool HoldsMapGraphic() const { return false; }
     // Marks an object made only for a calculation (kObjectOffMap): from here on it sends no notices.
     void MarkOffMap() { m_flags |= kObjectOffMap; }
     // Holds a notice (kObject...Pending) for the next flush; TakePending clears it and answers

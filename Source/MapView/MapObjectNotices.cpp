@@ -140,6 +140,10 @@ void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
         }
         return;
     }
+    if ((code == kNoticeDestroyed || code == kNoticeHide) && object->HoldsMapGraphic()) {
+        // Its battle still shows the ship dying; the battle's end sends the notice again.
+        return;
+    }
     if (code == kNoticeDestroyed) {
         // Nothing the view keeps for later may name the object any more.
         DropQueuedObject(object);

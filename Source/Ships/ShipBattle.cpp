@@ -562,6 +562,13 @@ void classStarShip::LogDecisiveBlow(classStarShip* shooter, classStarShip* targe
     vecBattleLog.push_back(BattleLogEntry{kBattleLogDecisiveBlow, shooter, target, damage, 1, fired});
 }
 
+void classStarShip::EndShownBattle() {
+    pBattle = 0;
+    if (IsDestroyed() != 0) {
+        Notify(kNoticeDestroyed);
+    }
+}
+
 void classStarShip::ClearBattleLog() {
     std::vector<BattleLogEntry>().swap(vecBattleLog);
 }

@@ -214,8 +214,10 @@ void RecordBattleStory(const classStarShip& attacker, const classStarShip& targe
     galaxy->storyGenerator->LogBattle(&attacker, &target, result, planet ? object->GetName().c_str() : nullptr);
 }
 
-void ApplyBattleOutcome(classStarShip* ship, bool destroyed) {
-    ship->SetBattle(0);
+void ApplyBattleOutcome(classStarShip* ship, bool destroyed, bool shown) {
+    if (!shown) {
+        ship->SetBattle(0);
+    }
     if (ship->IsFleet()) {
         static_cast<CFleet*>(ship)->RemoveDeadShips();
     } else if (destroyed && !ship->IsDestroyed()) {
@@ -286,11 +288,11 @@ classStarShip* classStarShip::PresentBattle(classStarShip* target, XRObject* obj
     const int32_t flags = (attackerDestroyed ? 1 : 0) | (targetDestroyed ? 2 : 0);
     IPopupHooks& popups = PopupHooks();
     bool presented = false;
+    bool fleetBattle = false;
     if (!show) {
         presented = popups.StartInstantBattle(this, target, flags, targetDamageChange, attackerDamageChange, object);
     } else {
         const bool human = GetOwner() == g_currentPlayer || target->GetOwner() == g_currentPlayer;
-        bool fleetBattle = false;
         if (IsOnTradeRoute() || target->IsOnTradeRoute()) {
             fleetBattle = false;
         } else if (IsFleet() || target->IsFleet()) {
@@ -303,9 +305,13 @@ classStarShip* classStarShip::PresentBattle(classStarShip* target, XRObject* obj
                                 : popups.StartSimpleBattle(this, target, flags, targetDamageChange,
                                                            attackerDamageChange, object);
     }
-    if (!presented) {
-        ApplyBattleOutcome(this, attackerDestroyed);
-        ApplyBattleOutcome(target, targetDestroyed);
+    // A battle's outcome is the model's from its start, shown or not: what the ship's move and the
+    // other ships do next reads the same galaxy whether the battle is shown or settled at once. A
+    // shown simple battle keeps both battle marks until its end step (the map keeps a dead ship's
+    // graphic meanwhile); the fleet battle screen applies its own outcome.
+    if (!presented || !fleetBattle) {
+        ApplyBattleOutcome(this, attackerDestroyed, presented);
+        ApplyBattleOutcome(target, targetDestroyed, presented);
     }
     return nullptr;
 }

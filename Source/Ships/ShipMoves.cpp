@@ -285,8 +285,19 @@ int32_t classStarShip::ExecuteMove() {
         }
     }
     nMoveMode = kMoveInstantEnter;
-    while (pPathHead != nullptr && (nMovesLeft > 0 || HasStartedStep())) {
-        if (!MoveOneTile()) {
+    return MoveAlongPath(false);
+}
+
+int32_t classStarShip::ResumeMoveAfterBattle() {
+    return MoveAlongPath(true);
+}
+
+int32_t classStarShip::MoveAlongPath(bool stepFailed) {
+    // A step that met a battle failed; the move goes on from there once the battle is over.
+    while (stepFailed || (pPathHead != nullptr && (nMovesLeft > 0 || HasStartedStep()))) {
+        const bool failed = stepFailed || !MoveOneTile();
+        stepFailed = false;
+        if (failed) {
             if (g_bPreventMoveShip) {
                 return 0;
             }

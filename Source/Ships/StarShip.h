@@ -366,8 +366,14 @@ public:
     // Carrying out moves (ShipMoves.cpp)
     int32_t PrepareMove();
     int32_t ExecuteMove();
+    // Goes on with a move that a shown battle stopped on the way (the path kept), as the move goes
+    // on after a battle settled at once.
+    int32_t ResumeMoveAfterBattle();
     int32_t AnimateMove(float seconds);
     int32_t MoveOneTile();
+    // The steps of a move along the path, then its arrival; stepFailed when the step just taken
+    // failed (met a battle).
+    int32_t MoveAlongPath(bool stepFailed);
     int32_t MoveHidden();
     int32_t CheckNextStep(int32_t mode);
     bool ShouldShowMove();
@@ -552,6 +558,10 @@ public:
     int32_t GetBattleLogCount() const { return static_cast<int32_t>(vecBattleLog.size()); }
     intptr_t GetBattle() const { return pBattle; }
     void SetBattle(intptr_t value) { pBattle = value; }
+    // A destroyed ship's graphic stays on the map while its battle shows.
+    bool HoldsMapGraphic() const override { return pBattle != 0 && IsDestroyed() != 0; }
+    // The shown battle is over: the battle mark goes, and the map lets go of a destroyed ship.
+    void EndShownBattle();
 
     // Freighters and their trade routes (ShipTradeOrder.cpp, CivilizationTradeRoutes.cpp)
     // Founds a route of the owner to the planet (the ship has a home colony); 1 when founded.

@@ -328,7 +328,8 @@ void classGalaxy::ShowAttackView() {
 namespace {
 // One computer ship's step in a pass of the computer moves: shown on the map where the player
 // watches, carried out at once otherwise.
-void StepComputerShip(classStarShip& ship, const DriverOptions& options, float frameTime, bool& animated) {
+void StepComputerShip(classStarShip& ship, const DriverOptions& options, float frameTime, bool& animated,
+                      bool& stoppedOnTheWay) {
     if (!g_bPreventMoveShip && !g_computerTestGame && options.showShipBattles && !ship.CanTrade()) {
         const XRObject* target = AttackTarget(ship, options.viewAttacks);
         if (target != nullptr && (IsHuman(&ship) || IsHuman(target))) {
@@ -349,9 +350,11 @@ void StepComputerShip(classStarShip& ship, const DriverOptions& options, float f
         }
     }
     if (ship.CheckOnScreen(g_currentPlayer) == 0) {
-        if (ship.ExecuteMove() == 0) {
+        // A shown battle stopped the move on the way: the ship keeps its path to go on after it.
+        if (ship.ExecuteMove() == 0 && !g_bPreventMoveShip) {
             ship.ClearPath(true);
         }
+        stoppedOnTheWay = g_bPreventMoveShip != 0;
     } else {
         ship.AnimateMove(frameTime);
     }
@@ -359,10 +362,11 @@ void StepComputerShip(classStarShip& ship, const DriverOptions& options, float f
 
 // Keeps a pass that a shown battle stopped at the ship at index, to go on once the battle ends.
 void StopMovePass(classGalaxy& galaxy, classGalaxy::ComputerMovePass pass, size_t index, classStarShip* ship,
-                  bool prepared) {
+                  bool prepared, bool midMove = false) {
     pass.index = index;
     pass.ship = ship;
     pass.prepared = prepared;
+    pass.midMove = midMove;
     galaxy.stoppedMovePass = pass;
     galaxy.movingShip = nullptr;
 }
@@ -380,10 +384,18 @@ int32_t classGalaxy::PlayComputerMoves(float frameTime) {
     for (size_t i = pass.index; i < pass.size && i < moveQueue.size(); ++i) {
         classStarShip* ship = pass.ship;
         bool prepared = pass.prepared;
+        bool stoppedOnTheWay = false;
+        const bool midMove = pass.midMove;
         pass.ship = nullptr;
         pass.prepared = false;
+        pass.midMove = false;
         if (ship != nullptr) {
             movingShip = ship;
+            // The move the battle stopped goes on as it would after a battle settled at once.
+            if (midMove && ship->ResumeMoveAfterBattle() == 0 && !g_bPreventMoveShip) {
+                ship->ClearPath(true);
+            }
+            stoppedOnTheWay = midMove && g_bPreventMoveShip != 0;
         } else {
             if (g_bPreventMoveShip) {
                 break;
@@ -404,12 +416,12 @@ int32_t classGalaxy::PlayComputerMoves(float frameTime) {
                 movingCivilization = ship->GetOwner();
             }
             ++pass.handled;
-            StepComputerShip(*ship, options, frameTime, pass.animated);
+            StepComputerShip(*ship, options, frameTime, pass.animated, stoppedOnTheWay);
         }
         // A battle the step started is shown: the ship prepares its next move once the battle's
         // outcome is in, as it does after a battle settled at once.
         if (!prepared && g_bPreventMoveShip) {
-            StopMovePass(*this, pass, i, ship, false);
+            StopMovePass(*this, pass, i, ship, false, stoppedOnTheWay);
             return 1;
         }
         if (!prepared && ship->GetPathHead() == nullptr && ship->PrepareMove() == 1) {

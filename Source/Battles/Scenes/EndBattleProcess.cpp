@@ -47,7 +47,7 @@ CEndBattleProcess::~CEndBattleProcess() {
 
 void CEndBattleProcess::EndFleet(classStarShip* fleet) {
     const int32_t movesLeft = fleet->nMovesLeft;
-    fleet->pBattle = 0;
+    fleet->EndShownBattle();
     std::vector<classStarShip*> members;
     if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
         members = asFleet->GetMembers();
@@ -99,7 +99,7 @@ void CEndBattleProcess::OnInitialize() {
         if (fleet != nullptr) {
             EndFleet(fleet);
         } else if (plain != nullptr) {
-            plain->pBattle = 0;
+            plain->EndShownBattle();
         }
     }
     for (classStarShip* plain : {m_attacker, m_defender}) {
