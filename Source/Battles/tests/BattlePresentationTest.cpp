@@ -64,7 +64,11 @@ TEST_F(BattlePresentationTest, AShownSimpleBattleBeginsOnTheMapOnceTheCameraArri
     attacker->PresentBattle(defender, nullptr, 1, kBattleAttackerSurvives, 6, 0);
     EXPECT_EQ(g_bPreventMoveShip, 1) << "ships wait for the presentation";
     EXPECT_TRUE(manager.HasProcesses());
-    EXPECT_FALSE(defender->IsDestroyed()) << "the presentation applies the outcome at its end";
+    // The outcome is the model's from the battle's start, shown or not; the dead ship keeps its
+    // battle mark, and the map its graphic, until the battle's end step.
+    EXPECT_TRUE(defender->IsDestroyed()) << "the outcome waits for the presentation";
+    EXPECT_NE(defender->GetBattle(), 0);
+    EXPECT_TRUE(defender->HoldsMapGraphic()) << "the map lets go of the dying ship before its battle shows";
     Run(3);
     EXPECT_EQ(battle.Count("BeginSimpleShipBattle 6"), 1);
     EXPECT_FALSE(manager.HasProcesses());
