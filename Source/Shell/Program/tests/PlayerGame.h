@@ -527,19 +527,27 @@ protected:
 
     // The map as a game begins or is loaded: the capital in the middle of the map view, selected,
     // its panel shown below the map as after a click on it. A new game's first turn then begins as
-    // every turn does, with the player's nearest ship awaiting orders selected on the map (the
-    // capital's panel stays); a loaded game begins inside its turn and keeps the capital selected.
+    // every turn does, with the player's nearest ship awaiting orders selected on the map and its
+    // panel shown below it, as any selection of a ship shows it; a loaded game begins inside its
+    // turn and keeps the capital selected.
     void ExpectMapOpensOnCapital(bool newGame) {
         classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
         ASSERT_NE(capital, nullptr);
         const classStarShip* ship = GetGalaxy()->selectedShip;
-        if (!newGame || ship == nullptr || ship->GetOwner() != g_currentPlayer) {
+        if (newGame && ship != nullptr && ship->GetOwner() == g_currentPlayer) {
+            bool named = false;
+            for (const char* field : {"ShipContext_Name_Title", "Fleet_Context_Title"}) {
+                MWin* shown = player.FindControl(field);
+                named = named || (shown != nullptr && shown->GetText() == ship->GetName());
+            }
+            EXPECT_TRUE(named) << "the panel of the ship the turn selected is not shown";
+        } else {
             EXPECT_EQ(GetGalaxy()->selectedPlanet, capital) << "the capital is not selected";
-        }
-        MWin* title = player.FindControl("PlanetContext_Name_Title");
-        EXPECT_NE(title, nullptr) << "the capital's panel is not shown";
-        if (title != nullptr) {
-            EXPECT_EQ(title->GetText(), capital->GetName());
+            MWin* title = player.FindControl("PlanetContext_Name_Title");
+            EXPECT_NE(title, nullptr) << "the capital's panel is not shown";
+            if (title != nullptr) {
+                EXPECT_EQ(title->GetText(), capital->GetName());
+            }
         }
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
