@@ -13,6 +13,10 @@
 
 namespace {
 constexpr int32_t kStoryFleetDisbanded = 115;
+
+bool IsDeadMember(const classStarShip& member) {
+    return member.IsDestroyed() || member.nBattleStartMaxHitPoints - member.nDamage < 1;
+}
 } // namespace
 
 void CFleet::IShipFunctor::Apply(classStarShip*) const {}
@@ -284,7 +288,7 @@ void CFleet::RemoveDeadShips() {
         if (member == nullptr) {
             continue;
         }
-        if (member->IsDestroyed() || member->nBattleStartMaxHitPoints - member->nDamage < 1) {
+        if (IsDeadMember(*member)) {
             DetachMember(member);
             member->Destroy(1);
             Erase(member);
@@ -300,6 +304,11 @@ void CFleet::RemoveDeadShips() {
     } else {
         RecalcStats();
     }
+}
+
+bool CFleet::HasDeadShips() const {
+    return std::any_of(vecMembers.begin(), vecMembers.end(),
+                       [](const classStarShip* member) { return member != nullptr && IsDeadMember(*member); });
 }
 
 int32_t CFleet::LandTroops(int32_t reserve) {

@@ -47,6 +47,8 @@ public:
     // Destroys the members a battle left without hit points; a fleet left with one member or
     // none is disbanded.
     void RemoveDeadShips();
+    // Whether a member the battle left without hit points is still in the fleet.
+    bool HasDeadShips() const;
     // Lands the troop ships' cargo on a planet, keeping reserve troops aboard; answers the troops
     // landed less the reserve.
     int32_t LandTroops(int32_t reserve);

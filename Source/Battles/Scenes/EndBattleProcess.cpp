@@ -46,16 +46,11 @@ CEndBattleProcess::~CEndBattleProcess() {
 }
 
 void CEndBattleProcess::EndFleet(classStarShip* fleet) {
-    const int32_t movesLeft = fleet->nMovesLeft;
     fleet->EndShownBattle();
+    auto* asFleet = dynamic_cast<CFleet*>(fleet);
     std::vector<classStarShip*> members;
-    if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
+    if (asFleet != nullptr) {
         members = asFleet->GetMembers();
-    }
-    for (classStarShip* member : members) {
-        if (member != nullptr) {
-            member->SetMovesLeft(member->GetTotalMoves());
-        }
     }
     // A member whose damage indicator shows less damage than the member now has gets the
     // difference (the indicator then shows the member's damage, so it is applied once).
@@ -70,10 +65,14 @@ void CEndBattleProcess::EndFleet(classStarShip* fleet) {
         apply.OnInitialize();
         damaged = true;
     }
-    // The members the battle killed leave now (a fleet left with one member or none is disbanded),
-    // unless its death in the battle took them already.
-    if (auto* asFleet = dynamic_cast<CFleet*>(fleet); asFleet != nullptr && !asFleet->IsDestroyed()) {
+    // The battle's outcome, the fleet's dead members gone, was the model's at its start, as a
+    // settled battle's is; the fleet and its members keep the moves they have. Only members still
+    // dead here (an outcome not applied yet) leave now, the fleet keeping its moves (a fleet left
+    // with one member or none is disbanded).
+    if (asFleet != nullptr && !asFleet->IsDestroyed() && asFleet->HasDeadShips()) {
+        const int32_t movesLeft = fleet->nMovesLeft;
         asFleet->RemoveDeadShips();
+        fleet->nMovesLeft = movesLeft;
     }
     if (damaged && !fleet->IsDestroyed()) {
         MapViewHooks().NotifyMapViewObject(kShipDamageNotice, fleet);
@@ -81,14 +80,6 @@ void CEndBattleProcess::EndFleet(classStarShip* fleet) {
     }
     if (!fleet->IsDestroyed()) {
         MapViewHooks().NotifyMapViewObject(kShipMovedNotice, fleet);
-    }
-    fleet->nMovesLeft = movesLeft;
-    if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
-        for (classStarShip* member : asFleet->GetMembers()) {
-            if (member != nullptr) {
-                member->nMovesLeft = movesLeft;
-            }
-        }
     }
 }
 

@@ -1,5 +1,5 @@
 // The end of a two-ship battle shown on the map: the move block released, the ships' battles
-// cleared, fleets' moves kept and their members brought up to date, the interface refreshed.
+// cleared, what the map shows of the fleets brought up to date, the interface refreshed.
 #pragma once
 
 #include "Battles/ObjectProcesses.h"

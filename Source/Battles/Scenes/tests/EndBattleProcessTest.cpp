@@ -1,6 +1,6 @@
 // The end of a two-ship battle on real ships: the constructor chosen by the fleet marks, the move
-// block released, battles cleared, a fleet's moves kept while its members are refreshed and the
-// members the battle killed removed.
+// block released, battles cleared, a fleet's and its members' moves kept and the members the
+// battle killed removed.
 #include "Battles/Scenes/EndBattleProcess.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Graphics/ShipDamageIndicator.h"
@@ -61,7 +61,7 @@ TEST_F(EndBattleTest, PlainShipsOnlyLoseTheirBattleAndTheBlockIsReleased) {
     node->Release();
 }
 
-TEST_F(EndBattleTest, AFleetKeepsItsMovesItsLivingMembersFollowAndTheDeadLeave) {
+TEST_F(EndBattleTest, AFleetAndItsLivingMembersKeepTheirMovesAndTheDeadLeave) {
     CFleet* fleet = AddShip<CFleet>(1, 2, 2);
     fleet->nAbilities |= kShipAbilityFleet;
     fleet->nFleetID = 7;
@@ -84,8 +84,8 @@ TEST_F(EndBattleTest, AFleetKeepsItsMovesItsLivingMembersFollowAndTheDeadLeave) 
     manager.UpdateProcesses(16);
     EXPECT_EQ(fleet->pBattle, 0);
     EXPECT_EQ(fleet->nMovesLeft, 2);
-    EXPECT_EQ(first->nMovesLeft, 2);
-    EXPECT_EQ(second->nMovesLeft, 2);
+    EXPECT_EQ(first->nMovesLeft, 5) << "a member keeps its own moves, as after a settled battle";
+    EXPECT_EQ(second->nMovesLeft, 5);
     EXPECT_TRUE(fallen->IsDestroyed()) << "a member the battle killed leaves the fleet";
     EXPECT_EQ(fleet->GetMemberCount(), 2u);
     EXPECT_FALSE(fleet->IsDestroyed());
