@@ -406,7 +406,7 @@ gfx::Result BinkMovieWin::Render(gfx::Device* device, FontManager* fonts) {
             result = device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, &m_tileQuads[i * 4],
                                              sizeof(PainterVertex));
         }
-        if (m_ended) {
+        if (m_ended && !m_holdLastFrame) {
             DrawColorQuad(device);
         }
         device->SetSamplerState(0, gfx::SamplerState::AddressU, addressU);

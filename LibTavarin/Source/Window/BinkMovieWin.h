@@ -56,6 +56,10 @@ public:
     void SetPlaysLeft(int32_t plays) { m_playsLeft = plays; }
     int32_t GetPlaysLeft() const { return m_playsLeft; }
     void SetFullScreen(int32_t on) { m_fullScreen = on; }
+    // At a movie's end the window covers it with its colour; a window that holds its last frame
+    // keeps showing that frame instead (a picture beside text the player is still reading).
+    void SetHoldLastFrame(bool on) { m_holdLastFrame = on; }
+    bool HoldsLastFrame() const { return m_holdLastFrame; }
     // The clock frames are paced by, in microseconds (tests run a movie without waiting).
     void SetClock(std::function<int64_t()> microseconds);
 
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<movie::Movie> m_movie;
     int32_t m_closed = 1;
     int32_t m_loop = 0;
+    bool m_holdLastFrame = false;
     int32_t m_picture = 0;
     std::string m_name;
     double m_frameRate = 30.0;

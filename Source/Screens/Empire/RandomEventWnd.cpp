@@ -111,6 +111,8 @@ void CRandomEventWnd::LoadPopupLayout() {
     SetTint(GetInterfaceColor() | 0xFF000000u);
     m_movie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("Event_Display_Picture")));
     if (m_movie != nullptr) {
+        // The news' movies are short: the picture stays beside the text once its movie has ended.
+        m_movie->SetHoldLastFrame(true);
         m_movie->Show();
     }
     m_planetView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Event_Planet_Picture")));

@@ -96,6 +96,26 @@ TEST_F(MovieWindowTest, PlaysToItsEndCountingFramesAndReportsTheEndUntilHidden) 
     EXPECT_EQ(window.GetFlags() & movieflag::Open, 0u);
 }
 
+TEST_F(MovieWindowTest, AtItsEndTheMovieIsCoveredByTheWindowsColourUnlessItHoldsItsLastFrame) {
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.frames = 4;
+    MakeMovie("News", movieShape);
+    Register();
+    for (const bool hold : {false, true}) {
+        window.SetHoldLastFrame(hold);
+        ASSERT_EQ(window.Open("Movies\\News.bik", 25, 0, 0), 0);
+        for (int frames = 0; frames < 20 && !window.HasEnded(); ++frames) {
+            Frame();
+        }
+        ASSERT_TRUE(window.HasEnded());
+        device->ClearCalls();
+        Frame();
+        const size_t tiles = window.GetTileQuads().size() / 4;
+        EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawPrimitiveUP), tiles + (hold ? 0u : 1u)) << hold;
+        window.Close();
+    }
+}
+
 TEST_F(MovieWindowTest, TilesAreAtMost256Square) {
     struct Case {
         int width, height;

@@ -91,6 +91,7 @@ TEST_F(RandomEventWndTest, TheTextsCarryTheTokensAndTheMoviePlays) {
     ASSERT_NE(window->GetMovie(), nullptr);
     EXPECT_TRUE(window->GetMovie()->IsOpen());
     EXPECT_EQ(window->GetMovie()->GetMovieName(), "mini_meanwhile");
+    EXPECT_TRUE(window->GetMovie()->HoldsLastFrame()) << "the picture stays beside the text at its end";
     EXPECT_FALSE(Shell().sound->IsMusicMuted()) << "an event's movie leaves the music alone";
     EXPECT_FALSE(DoneEnabled()) << "Done waits for an answer";
     // The planet view draws the planet in its own scene: no galaxy map view exists here.
