@@ -426,6 +426,10 @@ void C3DWindow::Update(float elapsedSeconds) {
         ReleaseCachedTexture(name.c_str());
     }
     m_releaseTextures[due].clear();
+    // The tiles whose ships moved or changed selection since the last frame show their top ship.
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->SortQueuedTiles();
+    }
     if (m_scene == nullptr || m_camera == nullptr) {
         return;
     }

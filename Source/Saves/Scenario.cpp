@@ -470,7 +470,7 @@ const std::string& CScenario::GetTeamName(int32_t index) const {
 
 CXREvent* CScenario::FindMetEvent(classGalaxy& galaxy) {
     for (const auto& event : m_events) {
-        if (event->Check(galaxy)) {
+        if (event != nullptr && event->Check(galaxy)) {
             ClearScenarioTopics();
             return event.get();
         }
@@ -613,12 +613,11 @@ std::vector<std::string> CScenario::GetStarTargetPlanets() {
 }
 
 bool CScenario::FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) {
-    for (const std::unique_ptr<CXREvent>& event : m_events) {
-        if (event != nullptr && event->Check(galaxy)) {
-            kind = event->GetKind();
-            outcome = event->GetOutcome();
-            return true;
-        }
+    const CXREvent* event = FindMetEvent(galaxy);
+    if (event == nullptr) {
+        return false;
     }
-    return false;
+    kind = event->GetKind();
+    outcome = event->GetOutcome();
+    return true;
 }

@@ -10,10 +10,10 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Graphics/ImageGeneration.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "Platform/Gfx/Surface.h"
-#include "Platform/Gfx/TextureIO.h"
 #include "Platform/Os/Paths.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -186,12 +186,6 @@ bool WriteScreenshotFile(const std::string& path) {
     }
     gfx::SurfaceDesc desc;
     shell.backBuffer->GetDesc(&desc);
-    gfx::Ref<gfx::Surface> shot;
-    if (shell.device->CreateOffscreenPlainSurface(desc.width, desc.height, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
-                                                  shot.Out()) != gfx::kOk ||
-        shell.device->GetFrontBufferData(shot.Get()) != gfx::kOk) {
-        return false;
-    }
     std::string lower = path;
     for (char& c : lower) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -204,7 +198,9 @@ bool WriteScreenshotFile(const std::string& path) {
                                   : endsWith(".jpg") ? gfx::ImageFileFormat::Jpg
                                   : endsWith(".tga") ? gfx::ImageFileFormat::Tga
                                                      : gfx::ImageFileFormat::Bmp;
-    return gfx::SaveSurfaceToFile(path, format, shot.Get(), nullptr) == gfx::kOk;
+    // The image generator reads the front buffer, or the back buffer when that cannot be read.
+    return gfx::Succeeded(
+        XR2ImageGen::CreateScreenShotImage(shell.device.Get(), path, desc.width, desc.height, format));
 }
 
 std::string TakeScreenshot() {

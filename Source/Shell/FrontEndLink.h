@@ -53,6 +53,9 @@ public:
     // After a won mission: the campaign becomes the running one of the new-game setup, on the
     // mission it has moved on to.
     virtual void ActivateCampaign(CCampaign* /*campaign*/) {}
+    // After a game loaded from a campaign's folder: the campaign chooser holds the loaded campaign,
+    // so that coming back to it after the mission goes on with that campaign.
+    virtual void GiveCampaignToChooser(CCampaign* /*campaign*/) {}
     // The victory page of a campaign game, made under a parent (the civilization manager's page
     // container), or null.
     virtual classEditFieldWin* CreateCampaignVictoryPage(MWin* /*parent*/) { return nullptr; }

@@ -361,6 +361,7 @@ void ShellGameFlowHooks::AdoptLoadedCampaign() {
     }
     galaxy->campaign->SaveProgress();
     FrontEndScreens().ActivateCampaign(galaxy->campaign);
+    FrontEndScreens().GiveCampaignToChooser(galaxy->campaign);
 }
 void ShellGameFlowHooks::UpdateSoundFades() {
     if (SoundManager* sound = Shell().sound.get()) {

@@ -518,6 +518,9 @@ TEST_F(MapViewBasesPixelTest, AFleetIsDrawnAsItsShownMembersInFormationUnderItsR
     fleet->SetName("Home Fleet");
     GiveDesign(fleet, members[0]->pShipType);
     fleet->vecMembers.assign(members.begin(), members.end());
+    for (classStarShip* member : members) {
+        member->SetActive(0); // taken in by the fleet, as CFleet::TakeIn leaves them
+    }
     for (int i = 0; i < 3; ++i) {
         members[static_cast<size_t>(i)]->SetUniqueKey("Member" + std::to_string(i));
         fleet->apDisplayShips[i] = members[static_cast<size_t>(i)];

@@ -127,6 +127,41 @@ TEST_F(MapViewTest, ARemovedGraphicIsHiddenAndRenamedAtOnceAndReleasedAtTheNextF
     EXPECT_EQ(graphic->Release(), 0); // the test held the last reference
 }
 
+// Ships sharing a tile are stacked by the frame: the selected or else the strongest shows, the
+// others hide until their tile's order changes (a move or a selection queues the tile again).
+TEST_F(MapViewTest, TheFrameShowsOnlyTheTopShipOfATileAndASelectionBringsItsShipUp) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classStarShip* weak = AddShip(0, 4, 4, 2);
+    classStarShip* strong = AddShip(0, 4, 4, 6);
+    classStarShip* alone = AddShip(0, 6, 4, 1);
+    ISceneNode* weakGraphic = Attach(weak, "Ship1");
+    ISceneNode* strongGraphic = Attach(strong, "Ship2");
+    ISceneNode* aloneGraphic = Attach(alone, "Ship3");
+    for (classStarShip* ship : {weak, strong, alone}) {
+        ASSERT_EQ(ship->IsHidden(g_currentPlayer), 0) << "the player's own ships are in sight";
+    }
+    ASSERT_FALSE(weakGraphic->IsHidden());
+    ASSERT_FALSE(strongGraphic->IsHidden());
+
+    view->Update(0.02f);
+    EXPECT_FALSE(strongGraphic->IsHidden());
+    EXPECT_TRUE(weakGraphic->IsHidden()) << "under the stronger ship of its tile";
+    EXPECT_FALSE(aloneGraphic->IsHidden());
+    EXPECT_EQ(mapper->GetQueuedTileCount(), 0u);
+
+    weak->SetSelected(1);
+    view->Update(0.02f);
+    EXPECT_FALSE(weakGraphic->IsHidden()) << "a selected ship comes up";
+    EXPECT_TRUE(strongGraphic->IsHidden());
+
+    weak->SetSelected(0);
+    weak->SetPosition(TileCentre(5, 4));
+    weak->UpdateSector();
+    view->Update(0.02f);
+    EXPECT_FALSE(weakGraphic->IsHidden()) << "alone on its new tile";
+    EXPECT_FALSE(strongGraphic->IsHidden()) << "alone on the old one";
+}
+
 TEST_F(MapViewTest, AnObjectIsFoundByItsSectorKeyOrItsPositionAndABrokenKeySearchesTheWholeTree) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     classStar* star = AddStar(0, 32, 17);

@@ -10,10 +10,12 @@
 #include "Core/ModelServices.h"
 #include "Galaxy/Planet.h"
 #include "Rules/RaceDefinition.h"
+#include "Rules/Topics.h"
 #include "Saves/Campaign.h"
 #include "Saves/ScenarioRulesLink.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 class ScenarioTest : public SaveGameTest {
@@ -209,6 +211,30 @@ TEST_F(ScenarioTest, ATeamOfOneIsNeverEliminatedAndTheFirstMetEventWins) {
     EXPECT_EQ(met, scenario.GetEvent(1));
     EXPECT_EQ(met->GetEndMode(), 22);
     EXPECT_EQ(static_cast<CTeamElimEvent*>(scenario.GetEvent(0))->members.size(), 0u);
+}
+
+// The turn's victory check ends the scenario by its first met event, and the scenario's
+// conversation phrases go with it.
+TEST_F(ScenarioTest, TheVictoryCheckEndsOnTheMetEventAndLetsTheScenarioPhrasesGo) {
+    MakeGame();
+    Read("[INFO]\nVersion=2\n[EVENT]\ncount=1\n[EVENT0]\ntype=1\nrace=4\noutcome=1\n");
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    galaxy->scenario = &scenario;
+    ScenarioTopics().push_back(std::make_unique<CTopic>(1));
+    // The player and the civilization of race 4 are still in the game.
+    galaxy->civs[0]->colonyCount = 1;
+    galaxy->civs[4]->colonyCount = 1;
+
+    EXPECT_EQ(galaxy->CheckVictory(), 0);
+    EXPECT_EQ(ScenarioTopics().size(), 1u) << "kept while no event is met";
+    galaxy->civs[4]->dead = 1;
+    EXPECT_EQ(galaxy->CheckVictory(), 1);
+    EXPECT_EQ(galaxy->endMode, scenario.GetEvent(0)->GetEndMode());
+    EXPECT_TRUE(ScenarioTopics().empty());
+    galaxy->scenario = nullptr;
+    ClearScenarioTopics();
 }
 
 TEST(ScenarioTitles, MadeFromTheFileName) {

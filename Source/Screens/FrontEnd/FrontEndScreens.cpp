@@ -173,6 +173,12 @@ void FrontEndScreensLink::ActivateCampaign(CCampaign* campaign) {
     SetRunningCampaign(campaign);
 }
 
+void FrontEndScreensLink::GiveCampaignToChooser(CCampaign* campaign) {
+    if (auto* chooser = dynamic_cast<CCampaignWnd*>(FindCreatedScreen("CCampaignWnd"))) {
+        chooser->SetCampaign(campaign);
+    }
+}
+
 classEditFieldWin* FrontEndScreensLink::CreateCampaignVictoryPage(MWin* parent) {
     return new CCampaignVictoryWnd(parent);
 }

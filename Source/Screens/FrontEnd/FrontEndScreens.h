@@ -29,6 +29,8 @@ public:
     void ReadTutorialDocument(const pugi::xml_node& root) override;
     // The running campaign of the new-game setup (SetRunningCampaign).
     void ActivateCampaign(CCampaign* campaign) override;
+    // CCampaignWnd::SetCampaign on the campaign chooser, when it is made.
+    void GiveCampaignToChooser(CCampaign* campaign) override;
     // A CCampaignVictoryWnd.
     classEditFieldWin* CreateCampaignVictoryPage(MWin* parent) override;
     // COptionsWnd::SetOptionValue on the options screen, when it is made.

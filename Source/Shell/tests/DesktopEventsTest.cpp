@@ -102,6 +102,19 @@ TEST_F(DesktopEventsTest, CtrlPrintScreenTakesAScreenshotWithAFreshName) {
     EXPECT_EQ(Shots().size(), 3u);
 }
 
+// A device whose front buffer cannot be read still gives a shot: the picture is taken from the back
+// buffer, as the image generator takes it.
+TEST_F(DesktopEventsTest, CtrlPrintScreenFallsBackToTheBackBufferWhenTheFrontCannotBeRead) {
+    Shell().switches.screenShotFormat = 3;
+    RenderFrame();
+    auto* device = static_cast<gfx::NullDevice*>(Shell().device.Get());
+    device->FailNext(gfx::CallKind::GetFrontBufferData, gfx::kFail);
+    const EventParam p1 = 0x4000u << 16 | 0x4000u | kPrintScreenKey;
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x80320000u, p1, 0), 1);
+    EXPECT_EQ(Shots().size(), 1u);
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::GetRenderTargetData), 1);
+}
+
 TEST_F(DesktopEventsTest, AnUnknownScreenshotFormatWritesNothing) {
     Shell().switches.screenShotFormat = 5;
     EXPECT_EQ(TakeScreenshot(), "");

@@ -534,6 +534,39 @@ TEST_F(CampaignMissionEndTest, ALostMissionReturnsToTheChooserWhichPlaysItsLossP
     EXPECT_TRUE(Has(kPopupMission));
 }
 
+// A mission's game loaded from its campaign's folder: the loaded campaign is the chooser's, so a
+// loss there returns to a chooser whose Continue plays the loss path, as for a mission begun here.
+TEST_F(CampaignMissionEndTest, ALostMissionLoadedFromItsSaveStillLeadsOnAlongItsLossPath) {
+    ASSERT_NO_FATAL_FAILURE(PlayMission());
+    // The save reader gives the galaxy a campaign object of its own, read from the saved game.
+    auto* loaded = new CCampaign;
+    loaded->AddRef();
+    if (!loaded->LoadProgress(kShippedTitle)) {
+        loaded->LoadDefinition(ShippedRow()->GetCampaignFile());
+    }
+    ASSERT_EQ(loaded->GetCurrentMission(), 0);
+    galaxy->campaign->Release();
+    galaxy->campaign = loaded;
+    GameFlowHooks().AdoptLoadedCampaign();
+    EXPECT_EQ(Record().campaign, loaded);
+    EXPECT_EQ(screen->GetCampaign(), loaded) << "the chooser holds the loaded campaign";
+
+    ASSERT_EQ(galaxy->EndGame(11), 1);
+    ASSERT_TRUE(Has(kPopupCampaign));
+    screen->Show();
+    CCampaignListEntryWnd* row = screen->SelectedRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCampaignTitle(), kShippedTitle);
+    EXPECT_EQ(row->OptionText(kCampaignContinue), GameString("CampaignListEntryWnd", "AlternativeMission"));
+    row->SelectOption(kCampaignContinue);
+    Shell().popups = std::make_unique<PopupManager>();
+    Click(*screen, screen->GetObjId("Campaign_Play_Button"));
+    ASSERT_NE(Record().campaign, nullptr);
+    EXPECT_EQ(Record().campaign->GetCurrentMission(), 2) << "the loss path, not the lost mission again";
+    EXPECT_EQ(Record().scenario->GetTitle(), "Fallback at the Meridian");
+    EXPECT_TRUE(Has(kPopupMission));
+}
+
 // With another campaign listed before it, the chooser a lost mission returns to keeps the lost
 // mission's campaign selected, offers its loss path, and leaves the object the ended game holds as
 // it was when another campaign is chosen.

@@ -1,5 +1,5 @@
-// The starbase ability summary: nonzero abilities sorted by key, the Mining line of a mining
-// starbase even at zero, and the resource's bonus and name on a resource; nothing without a record.
+// The starbase ability summary: nonzero abilities sorted by name, the Mining line of a mining
+// starbase even at zero, and on a resource what the resource's kind feeds; nothing without a record.
 #include "ShipScreensTestSupport.h"
 
 #include "Galaxy/Resource.h"
@@ -52,11 +52,12 @@ TEST_F(StarbaseAbilityTextTest, AMiningStarbaseAlwaysShowsMiningAndItsResource) 
     EXPECT_EQ(DescribeStarbaseAbilities(base), Line("Mining", "+0"));
     classResourceType type("Crystals", 1);
     type.title = "Star Crystals";
+    type.type = 1;
     classResource resource;
     resource.SetResourceType(&type);
     base->pStarbase->pResource = &resource;
-    EXPECT_EQ(DescribeStarbaseAbilities(base),
-              std::string(GameString("StarbaseAbilities", "Mining")) + " (Star Crystals): +5\n");
+    EXPECT_EQ(DescribeStarbaseAbilities(base), std::string(GameString("StarbaseAbilities", "Mining")) + " (" +
+                                                   GameString("Abilities", "Ability9") + "): +5\n");
     base->pStarbase->pResource = nullptr;
 }
 

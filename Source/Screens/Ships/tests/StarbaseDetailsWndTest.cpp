@@ -5,7 +5,9 @@
 #include "ShipScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/Resource.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rules/ResourceType.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -105,6 +107,32 @@ TEST_F(StarbaseDetailsWndTest, AResourceStarbasesPreviewShowsTheResourceUnderThe
     screen->SetStarbase(nullptr);
     screen->Refresh();
     modelView->RemoveModel();
+    RemoveResource(*base, resource);
+}
+
+// The bonus text lists the abilities under the starbase texts' own names, sorted by them, and the
+// mining line of a base on a resource names what the resource's kind feeds, not the resource.
+TEST_F(StarbaseDetailsWndTest, TheBonusTextNamesWhatTheMinedResourceFeeds) {
+    classStarbaseModule* dock = galaxy->FindOrCreateStarbaseModule("Dock");
+    dock->szName = "Dock";
+    dock->szAbility = "ShipDocking";
+    dock->nAbility = FindStarbaseAbility("ShipDocking");
+    dock->nAbilityValue = 2;
+    dock->nModuleType = kStarbaseMining;
+    classStarShip* base = Starbase(0, 2, kStarbaseMining, "Quarry");
+    base->GetStarbase()->AddModule(dock);
+    classResource* resource = PlaceResourceUnder(*base);
+    classResourceType type("Crystals", 1);
+    type.title = "Star Crystals";
+    type.type = 1;
+    resource->SetResourceType(&type);
+    screen->Show();
+    screen->SetStarbase(base);
+    EXPECT_EQ(Text(*screen, "Starbase_Bonus_Text_Back"),
+              FormatText("%s: +2\n", GameString("StarbaseAbilities", "DockShips")) +
+                  FormatText("%s (%s): +5\n", GameString("StarbaseAbilities", "Mining"),
+                             GameString("Abilities", "Ability9")));
+    screen->SetStarbase(nullptr);
     RemoveResource(*base, resource);
 }
 
