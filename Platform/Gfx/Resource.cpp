@@ -8,6 +8,19 @@
 
 namespace gfx {
 
+namespace {
+std::atomic<size_t> g_liveTexelBytes{0};
+std::atomic<size_t> g_liveBufferBytes{0};
+} // namespace
+
+size_t LiveTexelBytes() {
+    return g_liveTexelBytes.load(std::memory_order_relaxed);
+}
+
+size_t LiveBufferBytes() {
+    return g_liveBufferBytes.load(std::memory_order_relaxed);
+}
+
 uint32_t FullMipCount(uint32_t width, uint32_t height) {
     uint32_t size = std::max(width, height), count = 1;
     while (size > 1) {
@@ -28,7 +41,9 @@ TexelStore::TexelStore(Format format, uint32_t width, uint32_t height, uint32_t 
         l.height = std::max(1u, height >> i);
         l.pitch = l.width * bpp;
         l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
+        m_countedBytes += l.bytes.size();
     }
+    g_liveTexelBytes.fetch_add(m_countedBytes, std::memory_order_relaxed);
     m_locked.assign(levels, 0);
     m_lockFlags.assign(levels, 0);
 }
@@ -37,6 +52,7 @@ TexelStore::~TexelStore() {
     if (m_hub) {
         m_hub->Dispose(*this);
     }
+    g_liveTexelBytes.fetch_sub(m_countedBytes, std::memory_order_relaxed);
 }
 
 Result TexelStore::Lock(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags) {
@@ -89,12 +105,15 @@ Result TexelStore::Unlock(uint32_t level) {
 namespace gfx {
 
 BufferStore::BufferStore(uint32_t length, std::shared_ptr<ResourceHub> hub)
-    : m_bytes(length, 0), m_hub(std::move(hub)) {}
+    : m_bytes(length, 0), m_hub(std::move(hub)) {
+    g_liveBufferBytes.fetch_add(m_bytes.size(), std::memory_order_relaxed);
+}
 
 BufferStore::~BufferStore() {
     if (m_hub) {
         m_hub->Dispose(*this);
     }
+    g_liveBufferBytes.fetch_sub(m_bytes.size(), std::memory_order_relaxed);
 }
 
 Result BufferStore::Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags) {

@@ -73,6 +73,7 @@ private:
     std::vector<uint8_t> m_locked;
     std::vector<uint32_t> m_lockFlags;
     std::shared_ptr<ResourceHub> m_hub;
+    size_t m_countedBytes = 0;
 };
 
 // The bytes of a vertex or index buffer held in memory, and the device's mirror of them.
@@ -146,5 +147,10 @@ private:
 
 // Number of levels of a full chain down to 1 x 1.
 uint32_t FullMipCount(uint32_t width, uint32_t height);
+
+// The bytes every live texel store and buffer store of the process holds on the CPU side (what a
+// memory figure attributes to images and buffers).
+size_t LiveTexelBytes();
+size_t LiveBufferBytes();
 
 } // namespace gfx
