@@ -2,7 +2,11 @@
 // its own entry on the game's content ("W NOINTRO", off-screen), a new game of a large galaxy with
 // seven opponents begun from the title as a player begins one, and End Turn pressed turn after turn
 // with every popup answered (the scripted player's hands, at the fixed pace, so the same game plays
-// on any machine). The process's resident memory (VmRSS) is read at the turns measured and its peak
+// on any machine). Every ten turns the player looks around as a player does: the domestic, research
+// (and the capital's colony screen its first closing shows), empire and foreign screens, each opened
+// from the main screen and closed by its own Done; then saves the game and loads it back through the
+// game's own save and load steps (the ones the Save / Load screen starts), as a player now and then
+// goes back to a save. The process's resident memory (VmRSS) is read at the turns measured and its peak
 // (VmHWM) at the last; beside them, what of it the heap holds (the allocator's bytes in use and its
 // whole arena) and the bytes of the images and buffers the graphics device keeps on the CPU side.
 // The goal: under 250 MB resident all game long.
@@ -13,6 +17,8 @@
 // turn (the turn, VmRSS, the heap in use, the device's CPU-side bytes, in megabytes).
 #include "ScriptedPlayer.h"
 
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Gfx/Resource.h"
@@ -42,6 +48,7 @@ constexpr int32_t kLargeGalaxy = 3;
 constexpr int32_t kOpponentsIndex = 6;
 constexpr int32_t kDefaultLastTurn = 100;
 constexpr int32_t kMeasureEvery = 25;
+constexpr int32_t kLookAroundEvery = 10;
 constexpr int32_t kTitleFrames = 600;
 constexpr int32_t kNewGameFrames = 6000;
 constexpr int32_t kTurnFrames = 6000;
@@ -119,6 +126,63 @@ bool BeginGame(ScriptedPlayer& hands) {
         kNewGameFrames);
 }
 
+// Each screen of the look around: the main screen's button that opens it and its own Done.
+struct ScreenVisit {
+    const char* open;
+    const char* done;
+};
+constexpr ScreenVisit kScreensLookedAt[] = {{"MainDomesticBtn", "Domestic_Done_Button"},
+                                            {"MainTechBtn", "Research_Done_Button"},
+                                            {"MainGraphsBtn", "CivManager_Button_Place"},
+                                            {"MainDiplomacyBtn", "Foreign_Done_Button"}};
+
+bool LookAround(ScriptedPlayer& hands) {
+    for (const ScreenVisit& visit : kScreensLookedAt) {
+        if (!hands.AnswerEveryPopup(kTurnFrames) || !hands.ClickControl(visit.open) ||
+            hands.WaitForControl(visit.done) == nullptr || !hands.ClickControl(visit.done)) {
+            std::fprintf(stderr, "memory bench: %s could not be looked at\n", visit.open);
+            return false;
+        }
+        hands.StepFrames(2);
+        // The research screen's first closing shows the capital's colony screen.
+        if (hands.IsShown("Planet_Done_Button") && !hands.ClickControl("Planet_Done_Button")) {
+            return false;
+        }
+        hands.StepFrames(2);
+    }
+    return hands.WaitForControl("MainTurnBtn") != nullptr;
+}
+
+bool PendingSteps() {
+    std::vector<ProcessPtr> pending;
+    GameProcessManager().GetProcessesOfType(kSaveGameProcessType, pending, true, 0);
+    GameProcessManager().GetProcessesOfType(kLoadGameProcessType, pending, true, 0);
+    GameProcessManager().GetProcessesOfType(kTurnPhaseProcessType, pending, true, 0);
+    return !pending.empty();
+}
+
+// The game saved under a name of its own and that save loaded back; true once the loaded game takes
+// input again.
+bool SaveAndLoad(ScriptedPlayer& hands) {
+    constexpr const char* kSaveName = "MemoryBench";
+    auto* save = new CSaveGameProcess;
+    save->SetArguments(nullptr, kSaveName, 0);
+    GameProcessManager().Attach(ProcessPtr(save));
+    if (!hands.StepUntil([] { return !PendingSteps(); }, kTurnFrames)) {
+        return false;
+    }
+    auto* load = new CLoadGameProcess;
+    load->SetArguments(nullptr, kSaveName);
+    GameProcessManager().Attach(ProcessPtr(load));
+    return hands.StepUntil(
+        [&hands] {
+            hands.AnswerPopups(0, 1);
+            MWin* endTurn = hands.FindControl("MainTurnBtn");
+            return !PendingSteps() && IsGameInProgress() && endTurn != nullptr && endTurn->IsDisabled() == 0;
+        },
+        kTurnFrames);
+}
+
 void BM_MemoryAsPlayed(benchmark::State& state) {
     const char* turns = std::getenv("HALVANE_BENCH_MEMORY_TURNS");
     const int32_t lastTurn = turns != nullptr && std::atoi(turns) > 0 ? std::atoi(turns) : kDefaultLastTurn;
@@ -140,6 +204,14 @@ void BM_MemoryAsPlayed(benchmark::State& state) {
                 return;
             }
             const int32_t turn = GetGalaxy()->turn;
+            if (turn % kLookAroundEvery == 0 && !LookAround(hands)) {
+                state.SkipWithError("a screen could not be looked at");
+                return;
+            }
+            if (turn % kLookAroundEvery == 0 && !SaveAndLoad(hands)) {
+                state.SkipWithError("the game could not be saved and loaded back");
+                return;
+            }
             if (trace.is_open()) {
                 char line[120];
                 std::snprintf(line, sizeof line, "%d %.1f %.1f %.1f\n", turn, StatusMegabytes("VmRSS:"),
