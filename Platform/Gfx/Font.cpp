@@ -6,11 +6,13 @@
 #include "Platform/Gfx/GlyphAtlas.h"
 #include "Platform/Gfx/Sprite.h"
 #include "Platform/Os/DebugOutput.h"
+#include "Platform/Os/FileIo.h"
 
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 
 namespace gfx {
@@ -30,6 +32,26 @@ bool IsBlank(uint8_t c) {
 
 bool IsBreak(uint8_t c) {
     return c == '\n' || c == '\r';
+}
+
+// The bytes of a font file, read once and shared by every face made from it while one lives: a
+// face opened on the file itself maps the whole file again for each font (each size and style),
+// and the process held a dozen mappings of one file. Called under the FreeType lock.
+std::shared_ptr<const std::string> FontFileBytes(const std::string& path) {
+    static auto* files = new std::map<std::string, std::weak_ptr<const std::string>>();
+    for (auto it = files->begin(); it != files->end();) {
+        it = it->second.expired() ? files->erase(it) : std::next(it);
+    }
+    if (auto held = (*files)[path].lock()) {
+        return held;
+    }
+    auto bytes = std::make_shared<std::string>();
+    if (!os::ReadWholeFile(path, *bytes) || bytes->empty()) {
+        files->erase(path);
+        return nullptr;
+    }
+    (*files)[path] = bytes;
+    return bytes;
 }
 
 } // namespace
@@ -62,11 +84,14 @@ Result Font::Create(Device* device, const FontDesc& desc, Font** out) {
         std::lock_guard<std::mutex> lock(FreeTypeMutex());
         FT_Library library = FreeTypeLibrary();
         FT_Face ftFace = nullptr;
-        if (library == nullptr || FT_New_Face(library, match.path.c_str(), match.index, &ftFace) != 0) {
+        std::shared_ptr<const std::string> bytes = library != nullptr ? FontFileBytes(match.path) : nullptr;
+        if (bytes == nullptr || FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                                                   static_cast<FT_Long>(bytes->size()), match.index, &ftFace) != 0) {
             os::DebugOutput("Fonts: the font file " + match.path + " cannot be read\n");
             return kNotAvailable;
         }
         font->m_face = ftFace;
+        font->m_fileBytes = std::move(bytes);
         FT_Error sized = 0;
         if (desc.height < 0) {
             sized = FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(-static_cast<int64_t>(desc.height)));

@@ -99,6 +99,8 @@ private:
     Ref<Device> m_device;
     FontDesc m_desc;
     void* m_face = nullptr; // FT_Face
+    // The font file's bytes the face reads (shared by every font of the file); they outlive it.
+    std::shared_ptr<const std::string> m_fileBytes;
     bool m_embolden = false, m_oblique = false;
     std::string m_file, m_family;
     int32_t m_ascent = 0, m_descent = 0;

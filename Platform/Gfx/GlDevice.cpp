@@ -32,7 +32,7 @@ public:
     void BeforeCpuRead(TexelStore& store) override {
         if (GlDevice* d = OwnerHere()) {
             d->SyncForRead(store);
-        } else if (store.gpuNewer) {
+        } else if (store.gpuNewer || !store.HoldsCpuCopy()) {
             os::DebugOutput("Graphics device: an image drawn by the device was read on another thread\n");
         }
     }

@@ -81,11 +81,17 @@ bool EnsureGlTexture(TexelStore& store) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (uint32_t i = 0; i < store.LevelCount(); ++i) {
             const TexelLevel& l = store.Level(i);
-            glTextureSubImage2D(store.gpuName, static_cast<GLint>(i), 0, 0, static_cast<GLsizei>(l.width),
-                                static_cast<GLsizei>(l.height), g.format, g.type, l.bytes.data());
+            if (store.HoldsCpuCopy()) {
+                glTextureSubImage2D(store.gpuName, static_cast<GLint>(i), 0, 0, static_cast<GLsizei>(l.width),
+                                    static_cast<GLsizei>(l.height), g.format, g.type, l.bytes.data());
+            } else {
+                // A render target without a copy starts as the zeroed image a copy would have held.
+                glClearTexImage(store.gpuName, static_cast<GLint>(i), g.format, g.type, nullptr);
+            }
         }
     }
     store.cpuDirty = false;
+    store.LetCpuCopyGo();
     return true;
 }
 
@@ -147,9 +153,11 @@ bool EnsureGlVolumeTexture(VolumeTexture& volume) {
 }
 
 void ReadBackGlTexture(TexelStore& store) {
-    if (!store.gpuNewer || store.gpuName == 0) {
+    // A store whose copy went is read back whatever drew it last: the mirror is its only image.
+    if ((!store.gpuNewer && store.HoldsCpuCopy()) || store.gpuName == 0) {
         return;
     }
+    store.MakeCpuCopy();
     GlFormat g = GlFormatOf(store.GetFormat());
     if (!g.depth && g.internalFormat != 0) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

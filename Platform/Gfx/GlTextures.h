@@ -20,13 +20,14 @@ struct GlFormat {
 
 GlFormat GlFormatOf(Format f);
 
-// Makes the GL texture when there is none and uploads the CPU copy when it changed. False when
-// the store's format has no GL form.
+// Makes the GL texture when there is none and uploads the CPU copy when it changed; then lets the
+// copy go where the store's kind allows it. False when the store's format has no GL form.
 bool EnsureGlTexture(TexelStore& store);
 // The same for the other kinds of texture, read only by shader programs.
 bool EnsureGlCubeTexture(CubeTexture& cube);
 bool EnsureGlVolumeTexture(VolumeTexture& volume);
-// Copies what the GPU drew into the CPU copy when it is newer.
+// Copies what the GPU drew into the CPU copy when it is newer, or the whole mirror into a copy
+// made again when the store's copy went.
 void ReadBackGlTexture(TexelStore& store);
 void DeleteGlTexture(uint32_t name);
 

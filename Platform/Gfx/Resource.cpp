@@ -8,6 +8,19 @@
 
 namespace gfx {
 
+namespace {
+std::atomic<size_t> g_liveTexelBytes{0};
+std::atomic<size_t> g_liveBufferBytes{0};
+} // namespace
+
+size_t LiveTexelBytes() {
+    return g_liveTexelBytes.load(std::memory_order_relaxed);
+}
+
+size_t LiveBufferBytes() {
+    return g_liveBufferBytes.load(std::memory_order_relaxed);
+}
+
 uint32_t FullMipCount(uint32_t width, uint32_t height) {
     uint32_t size = std::max(width, height), count = 1;
     while (size > 1) {
@@ -17,9 +30,20 @@ uint32_t FullMipCount(uint32_t width, uint32_t height) {
     return count;
 }
 
+CpuCopy CpuCopyFor(uint32_t usage, Pool pool) {
+    if ((usage & usage::RenderTarget) != 0) {
+        return CpuCopy::WhenRead;
+    }
+    // Scratch and system-memory images live on the CPU; a dynamic image is written again and again.
+    if ((pool == Pool::Managed || pool == Pool::Default) && (usage & usage::Dynamic) == 0) {
+        return CpuCopy::UntilUploaded;
+    }
+    return CpuCopy::Kept;
+}
+
 TexelStore::TexelStore(Format format, uint32_t width, uint32_t height, uint32_t levels,
-                       std::shared_ptr<ResourceHub> hub)
-    : m_format(format), m_hub(std::move(hub)) {
+                       std::shared_ptr<ResourceHub> hub, CpuCopy copy)
+    : m_format(format), m_hub(std::move(hub)), m_cpuCopy(copy) {
     uint32_t bpp = IsColorFormat(format) ? BytesPerPixel(format) : 0;
     m_levels.resize(levels);
     for (uint32_t i = 0; i < levels; ++i) {
@@ -27,16 +51,54 @@ TexelStore::TexelStore(Format format, uint32_t width, uint32_t height, uint32_t 
         l.width = std::max(1u, width >> i);
         l.height = std::max(1u, height >> i);
         l.pitch = l.width * bpp;
-        l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
     }
     m_locked.assign(levels, 0);
     m_lockFlags.assign(levels, 0);
+    // A render target's first picture is the device's; the others start as zeroed memory.
+    if (copy != CpuCopy::WhenRead) {
+        MakeCpuCopy();
+    }
 }
 
 TexelStore::~TexelStore() {
     if (m_hub) {
         m_hub->Dispose(*this);
     }
+    LetCpuCopyGoNow();
+}
+
+void TexelStore::MakeCpuCopy() {
+    if (m_cpuHeld) {
+        return;
+    }
+    size_t total = 0;
+    for (TexelLevel& l : m_levels) {
+        l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
+        total += l.bytes.size();
+    }
+    g_liveTexelBytes.fetch_add(total, std::memory_order_relaxed);
+    m_cpuHeld = true;
+}
+
+void TexelStore::LetCpuCopyGo() {
+    if (!m_cpuHeld || m_cpuCopy == CpuCopy::Kept || cpuDirty || gpuName == 0 ||
+        std::find(m_locked.begin(), m_locked.end(), 1) != m_locked.end()) {
+        return;
+    }
+    LetCpuCopyGoNow();
+}
+
+void TexelStore::LetCpuCopyGoNow() {
+    if (!m_cpuHeld) {
+        return;
+    }
+    size_t total = 0;
+    for (TexelLevel& l : m_levels) {
+        total += l.bytes.size();
+        std::vector<uint8_t>().swap(l.bytes);
+    }
+    g_liveTexelBytes.fetch_sub(total, std::memory_order_relaxed);
+    m_cpuHeld = false;
 }
 
 Result TexelStore::Lock(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags) {
@@ -56,12 +118,23 @@ Result TexelStore::Lock(uint32_t level, LockedRect* out, const Rect* rect, uint3
         }
     }
     if (m_hub) {
-        if ((flags & lock::Discard) == 0) {
-            m_hub->BeforeCpuRead(*this);
-        }
+        // Drawing still to come is carried out first: it may use (and let go of) this very copy.
         if ((flags & lock::ReadOnly) == 0) {
             m_hub->BeforeCpuWrite(*this);
         }
+        // A copy that went is read back whole, discarded or not: the other levels and the rest of
+        // the level keep what they held.
+        if ((flags & lock::Discard) == 0 || !m_cpuHeld) {
+            m_hub->BeforeCpuRead(*this);
+        }
+    }
+    if (!m_cpuHeld) {
+        // Nothing to read back (never uploaded, or no device to ask): the zeroed image it started as.
+        MakeCpuCopy();
+    }
+    if (m_cpuCopy == CpuCopy::UntilUploaded && gpuName != 0) {
+        // Locked again after its upload: an image the CPU goes back to keeps its copy.
+        m_cpuCopy = CpuCopy::Kept;
     }
     m_locked[level] = 1;
     m_lockFlags[level] = flags;
@@ -89,12 +162,15 @@ Result TexelStore::Unlock(uint32_t level) {
 namespace gfx {
 
 BufferStore::BufferStore(uint32_t length, std::shared_ptr<ResourceHub> hub)
-    : m_bytes(length, 0), m_hub(std::move(hub)) {}
+    : m_bytes(length, 0), m_hub(std::move(hub)) {
+    g_liveBufferBytes.fetch_add(m_bytes.size(), std::memory_order_relaxed);
+}
 
 BufferStore::~BufferStore() {
     if (m_hub) {
         m_hub->Dispose(*this);
     }
+    g_liveBufferBytes.fetch_sub(m_bytes.size(), std::memory_order_relaxed);
 }
 
 Result BufferStore::Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags) {

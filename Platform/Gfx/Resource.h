@@ -41,11 +41,23 @@ struct TexelLevel {
     std::vector<uint8_t> bytes;
 };
 
+// How long an image keeps its CPU copy. Kept: always (images the CPU reads and writes). Until
+// uploaded: once a device that mirrors it holds the image, the copy goes and a lock makes it again
+// from the mirror (pictures loaded or painted once and then only drawn); a store the CPU locks
+// again after that keeps its copy from then on. When read: the device draws the image, so the copy
+// is made only when the CPU locks it and goes again when the device next uses the image (render
+// targets).
+enum class CpuCopy : uint8_t { Kept, UntilUploaded, WhenRead };
+
+// The CPU copy a texture or surface of that usage and pool keeps.
+CpuCopy CpuCopyFor(uint32_t usage, Pool pool);
+
 // An image of one or more levels held in memory, as its format lays the texels out (rows from the
 // top, pitch bytes apart). Depth formats hold no bytes.
 class TexelStore {
 public:
-    TexelStore(Format format, uint32_t width, uint32_t height, uint32_t levels, std::shared_ptr<ResourceHub> hub);
+    TexelStore(Format format, uint32_t width, uint32_t height, uint32_t levels, std::shared_ptr<ResourceHub> hub,
+               CpuCopy copy = CpuCopy::Kept);
     ~TexelStore();
     TexelStore(const TexelStore&) = delete;
     TexelStore& operator=(const TexelStore&) = delete;
@@ -60,6 +72,15 @@ public:
     Result Unlock(uint32_t level);
     bool IsLocked(uint32_t level) const { return level < m_locked.size() && m_locked[level]; }
 
+    // Whether the levels' bytes are in memory (a store whose copy went holds none until a lock).
+    bool HoldsCpuCopy() const { return m_cpuHeld; }
+    CpuCopy GetCpuCopy() const { return m_cpuCopy; }
+    // Makes the levels' bytes again (zeroed) for the device to read its mirror back into.
+    void MakeCpuCopy();
+    // Lets the bytes go when the store's kind allows it and the device's mirror holds everything
+    // they say (the copy unchanged since the upload, no level locked). Called by the device.
+    void LetCpuCopyGo();
+
     // Device mirror, used only by the device that made the store, on its thread.
     uint32_t gpuName = 0;
     // The CPU copy changed since the mirror was made.
@@ -73,6 +94,10 @@ private:
     std::vector<uint8_t> m_locked;
     std::vector<uint32_t> m_lockFlags;
     std::shared_ptr<ResourceHub> m_hub;
+    void LetCpuCopyGoNow();
+
+    CpuCopy m_cpuCopy;
+    bool m_cpuHeld = false;
 };
 
 // The bytes of a vertex or index buffer held in memory, and the device's mirror of them.
@@ -146,5 +171,10 @@ private:
 
 // Number of levels of a full chain down to 1 x 1.
 uint32_t FullMipCount(uint32_t width, uint32_t height);
+
+// The bytes every live texel store and buffer store of the process holds on the CPU side (what a
+// memory figure attributes to images and buffers).
+size_t LiveTexelBytes();
+size_t LiveBufferBytes();
 
 } // namespace gfx

@@ -26,7 +26,10 @@ Result Surface::CreateStandalone(uint32_t width, uint32_t height, Format format,
         (!IsColorFormat(format) && !IsDepthFormat(format))) {
         return kInvalidCall;
     }
-    auto store = std::make_unique<TexelStore>(format, width, height, 1, std::move(hub));
+    // A standalone surface other than a render target is an image for the CPU (an off-screen plain
+    // surface): it keeps its copy.
+    const CpuCopy copy = (usage & usage::RenderTarget) != 0 ? CpuCopy::WhenRead : CpuCopy::Kept;
+    auto store = std::make_unique<TexelStore>(format, width, height, 1, std::move(hub), copy);
     *out = new (std::nothrow) Surface(std::move(store), pool, usage);
     return *out != nullptr ? kOk : kOutOfMemory;
 }

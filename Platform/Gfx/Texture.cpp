@@ -40,7 +40,7 @@ Result Texture::Create(uint32_t width, uint32_t height, uint32_t levels, uint32_
     if ((usage & usage::RenderTarget) != 0 && pool != Pool::Default) {
         return kInvalidCall;
     }
-    auto store = std::make_unique<TexelStore>(format, width, height, levels, std::move(hub));
+    auto store = std::make_unique<TexelStore>(format, width, height, levels, std::move(hub), CpuCopyFor(usage, pool));
     *out = new (std::nothrow) Texture(std::move(store), pool, usage);
     return *out != nullptr ? kOk : kOutOfMemory;
 }

@@ -54,6 +54,13 @@ void PrepareHeap(std::size_t bytes) {
 #endif
 }
 
+void HandBackFreedMemory() {
+#if defined(__GLIBC__)
+    constexpr std::size_t kKeptTop = 16 * 1024 * 1024;
+    malloc_trim(kKeptTop);
+#endif
+}
+
 void* AllocateZeroedPages(std::size_t bytes) {
     if (bytes == 0) {
         return nullptr;

@@ -20,6 +20,13 @@ void KeepFreedMemoryForReuse();
 // where the C library has no such settings.
 void PrepareHeap(std::size_t bytes);
 
+// Hands the pages of the allocator's free memory back to the system, keeping a little at the top
+// of the heap for the next frames: for a moment after much has been freed (a game's galaxy and
+// interface let go for the next), since the heap kept for reuse otherwise keeps the old game's
+// pages between the new game's blocks, and every load added some. Does nothing where the C library
+// has no such call.
+void HandBackFreedMemory();
+
 // A block of zeroed memory in whole pages from the system, not from the allocator's heap: a page
 // costs nothing until it is first written, so a large table of which a program uses the start is
 // not written with zeros first. Null when the system refuses. Freed with FreeZeroedPages.

@@ -16,6 +16,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
+#include "Platform/Os/Memory.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "MapView/InfoIconManager.h"
@@ -401,6 +402,8 @@ void UIBeginGame(bool goesOnAfterLoad) {
     }
     MarkRaceUniqueTechnologies(*galaxy);
     InterfaceHooks().RequestMainScreenRefresh();
+    // The last game's galaxy and interface (or the new game's making) are let go by now.
+    os::HandBackFreedMemory();
 }
 
 void StartNewGameAtOnce() {

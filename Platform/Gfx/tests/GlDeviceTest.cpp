@@ -311,6 +311,67 @@ TEST_F(GlDeviceTest, RenderTargetTextureReadsBackAndDrawsUpright) {
     target->UnlockRect(0);
 }
 
+// The device's mirror is the image of a drawn picture and of a render target: neither keeps a
+// copy in memory beside it, and a lock makes the copy again from the mirror, every level of it.
+TEST_F(GlDeviceTest, ImagesTheDeviceHoldsKeepNoCopyUntilLocked) {
+    PlainState();
+    const size_t before = LiveTexelBytes();
+    Ref<Texture> target;
+    ASSERT_EQ(device->CreateTexture(64, 64, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target.Out()),
+              kOk);
+    EXPECT_FALSE(target->Store().HoldsCpuCopy());
+    EXPECT_EQ(LiveTexelBytes(), before);
+
+    Ref<Texture> tex;
+    ASSERT_EQ(device->CreateTexture(2, 2, 2, 0, Format::A8R8G8B8, Pool::Managed, tex.Out()), kOk);
+    const uint32_t levelColours[2] = {kRed, kBlue};
+    for (uint32_t level = 0; level < 2; ++level) {
+        LockedRect locked;
+        ASSERT_EQ(tex->LockRect(level, &locked, nullptr, 0), kOk);
+        EncodePixel(Format::A8R8G8B8, levelColours[level], static_cast<uint8_t*>(locked.bits));
+        tex->UnlockRect(level);
+    }
+    EXPECT_TRUE(tex->Store().HoldsCpuCopy());
+    device->SetTexture(0, tex.Get());
+    device->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), kOk);
+    DrawScreenQuad(ScreenQuad(0, 0, 2, 2, 0xFFFFFFFFu));
+    ASSERT_EQ(device->EndScene(), kOk);
+    EXPECT_EQ(ReadBackBuffer()[0], kRed);
+    EXPECT_FALSE(tex->Store().HoldsCpuCopy()) << "the drawn picture kept its copy";
+
+    // A discarding lock of the top level after the copy went: the level below keeps its picture.
+    LockedRect locked;
+    ASSERT_EQ(tex->LockRect(0, &locked, nullptr, lock::Discard), kOk);
+    EncodePixel(Format::A8R8G8B8, kGreen, static_cast<uint8_t*>(locked.bits));
+    tex->UnlockRect(0);
+    ASSERT_EQ(tex->LockRect(1, &locked, nullptr, lock::ReadOnly), kOk);
+    EXPECT_EQ(DecodePixel(Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits)), kBlue);
+    tex->UnlockRect(1);
+    // The change is drawn, and a picture the CPU went back to keeps its copy from then on.
+    ASSERT_EQ(device->BeginScene(), kOk);
+    DrawScreenQuad(ScreenQuad(0, 0, 2, 2, 0xFFFFFFFFu));
+    ASSERT_EQ(device->EndScene(), kOk);
+    EXPECT_EQ(ReadBackBuffer()[0], kGreen);
+    EXPECT_TRUE(tex->Store().HoldsCpuCopy());
+
+    // The render target, drawn into and read: the copy made for the read goes at its next use.
+    Ref<Surface> level, back;
+    target->GetSurfaceLevel(0, level.Out());
+    device->GetRenderTarget(0, back.Out());
+    ASSERT_EQ(device->SetRenderTarget(0, level.Get()), kOk);
+    device->Clear(0, nullptr, clear::Target, kGreen, 1.0f, 0);
+    ASSERT_EQ(device->SetRenderTarget(0, back.Get()), kOk);
+    EXPECT_EQ(ReadTarget(level.Get())[5], kGreen);
+    EXPECT_TRUE(target->Store().HoldsCpuCopy());
+    device->SetTexture(0, target.Get());
+    ASSERT_EQ(device->BeginScene(), kOk);
+    DrawScreenQuad(ScreenQuad(0, 0, 2, 2, 0xFFFFFFFFu));
+    ASSERT_EQ(device->EndScene(), kOk);
+    EXPECT_EQ(ReadBackBuffer()[0], kGreen);
+    EXPECT_FALSE(target->Store().HoldsCpuCopy());
+}
+
 TEST_F(GlDeviceTest, FrontBufferHoldsWhatWasPresented) {
     device->Clear(0, nullptr, clear::Target, kGreen, 1.0f, 0);
     ASSERT_EQ(device->Present(), kOk);
