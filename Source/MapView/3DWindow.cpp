@@ -218,6 +218,8 @@ void C3DWindow::CreateSkyBox() {
         m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
     }
     m_skyBoxSeed = m_skySeed;
+    m_skyBoxStars = stars;
+    m_skyBoxNebulae = s.backgroundNebulas;
     m_skyPicture.current = false;
     if (m_skyBox != nullptr) {
         // While the eye turns the scene draws the sky every frame: its nebulae come from the box of
@@ -286,8 +288,15 @@ void C3DWindow::BuildMapView(classGalaxy* galaxy) {
     // The sky made before there was a galaxy (with the window) is made again from the galaxy's
     // seed: a new game and the same game loaded later show one sky.
     m_skySeed = SkySeedOf(*galaxy);
-    if (m_skyBox == nullptr || m_skyBoxSeed != m_skySeed) {
+    const MapViewSettings& settings = MapViewDisplaySettings();
+    const int32_t stars = settings.forceNoPointSprites ? 0 : settings.backgroundStars;
+    if (m_skyBox == nullptr || m_skyBoxSeed != m_skySeed || m_skyBoxStars != stars ||
+        m_skyBoxNebulae != settings.backgroundNebulas) {
         CreateSkyBox();
+    } else if (m_skyBox->GetParent() == nullptr) {
+        // The same galaxy's sky, kept from the map cleared before: it is the sky a new one would be.
+        m_scene->AddNode(m_skyBox);
+        PlaceSkyBoxAtEye();
     }
     {
         ScopedGraphicsSeed seeded(m_skySeed);
@@ -399,10 +408,6 @@ void C3DWindow::ClearMapView() {
     if (m_partitionRoot != nullptr) {
         m_partitionRoot->Release();
         m_partitionRoot = nullptr;
-    }
-    if (m_skyBox != nullptr) {
-        m_skyBox->Release();
-        m_skyBox = nullptr;
     }
     m_launchObject = {};
     m_hoverTime = 0.0f;
@@ -724,6 +729,12 @@ void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
 
 void C3DWindow::OnLostDevice() {
     m_skyPicture = SkyPicture{};
+    // A sky kept out of the scene would miss the scene's reset of its device objects: the next map
+    // makes its own.
+    if (m_skyBox != nullptr && m_skyBox->GetParent() == nullptr) {
+        m_skyBox->Release();
+        m_skyBox = nullptr;
+    }
     if (m_scene != nullptr) {
         m_scene->InvalidateDeviceObjects();
     }

@@ -466,11 +466,15 @@ private:
 
     IScene* m_scene = nullptr;
     ICamera* m_camera = nullptr;
+    // The sky around the eye. Clearing the map takes it out of the scene but keeps it: the next map
+    // of the same galaxy (a game of it loaded again) puts it back, its nebulae's faces drawn.
     CStarbox* m_skyBox = nullptr;
     // The seed of the map's galaxy's sky (0 before a map is built) and the one the sky box was made
-    // with.
+    // with, with the counts of stars and nebulae it was made with.
     uint32_t m_skySeed = 0;
     uint32_t m_skyBoxSeed = 0;
+    int32_t m_skyBoxStars = -1;
+    int32_t m_skyBoxNebulae = -1;
     CStarbox* m_starField = nullptr;
     ISceneNode* m_launchHighlight = nullptr;
     ISceneNode* m_launchSubHighlight = nullptr;

@@ -210,6 +210,56 @@ TEST_F(MapViewPixelTest, TheKeptSkyIsTheFreshSkyAfterAPanAZoomOrATurn) {
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 }
 
+// A game of the same galaxy loaded again (its map cleared and built anew) keeps the sky it showed:
+// the nebulae's faces and the picture are not drawn again, and the first frame is the last frame's
+// picture. Another galaxy's map draws a sky of its own.
+TEST_F(MapViewPixelTest, TheSameGalaxysMapBuiltAgainKeepsItsDrawnSky) {
+    for (int i = 0; i < 4; ++i) {
+        resources.AddSolidTexture(device, ("Star" + std::to_string(i) + ".png").c_str(), 0xFFFFFFFFu);
+    }
+    for (int i = 0; i < 8; ++i) {
+        resources.AddSolidTexture(device, ("nebula" + std::to_string(i) + ".png").c_str(),
+                                  i % 2 ? 0x403050A0u : 0x40A03060u);
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    mapviewtest::LookStraightDown(*view, 2250.0f, 2250.0f, 20000.0f);
+    view->Update(0.0f);
+    auto drawCounted = [this](uint64_t* draws) {
+        const uint64_t before = glDevice->GlDrawCount();
+        std::vector<uint32_t> pixels = Draw();
+        *draws = glDevice->GlDrawCount() - before;
+        return pixels;
+    };
+    uint64_t draws = 0, keptDraws = 0;
+    drawCounted(&draws);
+    drawCounted(&draws);
+    const std::vector<uint32_t> shown = drawCounted(&keptDraws);
+    // The stars' four draws and the nebulae's six faces, or a picture drawn of them.
+    constexpr uint64_t kSkyDraws = 9;
+
+    CStarbox* sky = view->GetSkyBox();
+    ASSERT_NE(sky, nullptr);
+    ASSERT_TRUE(sky->NebulaFacesCurrent());
+    view->ClearMapView();
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_EQ(view->GetSkyBox(), sky);
+    EXPECT_TRUE(sky->NebulaFacesCurrent());
+    view->Update(0.0f);
+    const std::vector<uint32_t> loaded = drawCounted(&draws);
+    EXPECT_LT(draws, keptDraws + kSkyDraws) << "the sky was drawn again";
+    EXPECT_TRUE(loaded == shown) << "the sky looks otherwise";
+
+    view->ClearMapView();
+    AddStar(0, 7, 7)->SetUniqueKey("Star0");
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ASSERT_NE(view->GetSkyBox(), nullptr);
+    EXPECT_FALSE(view->GetSkyBox()->NebulaFacesCurrent());
+    view->Update(0.0f);
+    drawCounted(&draws);
+    EXPECT_GE(draws, keptDraws + kSkyDraws) << "another galaxy's sky was not drawn";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+}
+
 // While the eye turns the scene draws the sky every frame, its nebulae laid from the six faces of a
 // box drawn once in place of forty blends over the screen. With the content's own pictures, turned
 // three ways, the sky is the one the nebulae drawn one by one give, to a few steps of a channel (the
