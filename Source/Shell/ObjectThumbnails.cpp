@@ -9,9 +9,13 @@
 #include "Rendra/ResourceManager.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
+#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/TextureCache.h"
+
+#include <cstdio>
+#include <map>
 
 std::string EnsureObjectThumbnail(const classShipTypes* design, const char* stylePrefix, int32_t styleNumber,
                                   int32_t owner) {
@@ -70,11 +74,23 @@ std::string EnsureComponentThumbnail(const CComponentDef* component, const char*
     classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
     const uint32_t colour0 = civ != nullptr ? civ->Race().baseColor : 0xFFFFFFFFu;
     const uint32_t colour1 = civ != nullptr ? civ->Race().trimColor : 0xFFD0D0D0u;
+    // The picture depends on the model, its style and the two colours alone: one drawn from the same
+    // for an earlier game is the picture this one would draw.
+    char colours[24];
+    std::snprintf(colours, sizeof colours, "%08X %08X", static_cast<unsigned>(colour0), static_cast<unsigned>(colour1));
+    const std::string drawnFrom = modelPrefix + "_" + model + " " + colours;
+    std::map<std::string, DrawnThumbnail>& drawn = Shell().componentThumbnails;
+    if (const auto found = drawn.find(name);
+        found != drawn.end() && found->second.drawnFrom == drawnFrom && found->second.texture) {
+        AddCachedTexture(name.c_str(), found->second.texture.Get());
+        return name;
+    }
     gfx::Texture* texture = nullptr;
     if (RenderShipModelThumbnail(device, model.c_str(), modelPrefix.c_str(), colour0, colour1, false, &texture, nullptr,
                                  nullptr, nullptr, false) &&
         texture != nullptr) {
         AddCachedTexture(name.c_str(), texture);
+        drawn[name] = {drawnFrom, gfx::Ref<gfx::Texture>::Share(texture)};
     }
     if (texture != nullptr) {
         texture->Release();

@@ -6,9 +6,11 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/GfxTypes.h"
 #include "Platform/Gfx/Sprite.h"
+#include "Platform/Gfx/Texture.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -26,6 +28,12 @@ class SoundManager;
 class TickCounter;
 class classGalaxy;
 struct SDL_Window;
+
+// A picture drawn from a model, with what it was drawn from (model, style and colours).
+struct DrawnThumbnail {
+    std::string drawnFrom;
+    gfx::Ref<gfx::Texture> texture;
+};
 
 // The program's switches: what the preferences and the command line decide for this run.
 struct ShellSwitches {
@@ -174,6 +182,10 @@ struct ShellState {
     uint8_t drawGrid = 0;
     // The human player's interface tint (ARGB).
     uint32_t interfaceColor = 0xFF97B3EAu;
+    // The components' thumbnails drawn so far, by their names in the texture cache. The reset before
+    // a game empties the cache; a game whose pictures come out the same (a game of the same player
+    // loaded) takes them back from here instead of drawing every model again.
+    std::map<std::string, DrawnThumbnail> componentThumbnails;
     classGalaxy* galaxy = nullptr;
     gfx::Ref<gfx::Sprite> sprite;
     bool gameInitialised = false;

@@ -115,6 +115,8 @@ void GameUninitialize() {
     shell.titleScreen = nullptr;
     shell.coveringScreen = nullptr;
     ResetScreenCreation();
+    // The thumbnails kept for later games go with the cache that shares them.
+    shell.componentThumbnails.clear();
     ClearTextureCache();
     ShellEvents().CloseAll();
     if (shell.fonts) {

@@ -17,9 +17,11 @@
 #include "MapView/3DWindow.h"
 #include "Platform/Gfx/NullDevice.h"
 #include "Rendra/ResourceManager.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/Topics.h"
 #include "Shell/GameFlowCommands.h"
 #include "Shell/MessageData.h"
+#include "Shell/ObjectThumbnails.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/DisplayDevice.h"
@@ -29,6 +31,7 @@
 #include "Window/AppHooks.h"
 #include "Window/EditFieldWin.h"
 #include "Window/MWin.h"
+#include "Window/TextureCache.h"
 
 #include <pugixml.hpp>
 
@@ -309,6 +312,63 @@ TEST_F(GameFlowCommandsTest, PlayBeginsWithTheExplosionPicturesLoadedIntoTheMaps
 
     std::filesystem::current_path(folder);
     FreePreloadedSurfaces();
+    SetGalaxyMapView(nullptr);
+    GetDesktopWindow()->RemoveChild(view);
+    delete view;
+    SetAppHooks(nullptr);
+    DestroyGlobalResourceManager();
+}
+
+// A component's thumbnail is drawn once: the reset before the next game empties the texture cache,
+// and a game whose player shows the part in the same colours takes the drawn picture back; a player
+// of other colours has it drawn anew in theirs.
+TEST_F(GameFlowCommandsTest, AComponentsThumbnailIsDrawnAgainOnlyForAPlayerOfOtherColours) {
+    gfx::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 48;
+    gfx::NullDevice* device = nullptr;
+    ASSERT_EQ(gfx::NullDevice::Create(params, &device), gfx::kOk);
+    ASSERT_EQ(AdoptDevice(device, 64, 48), gfx::kOk);
+    device->Release();
+    SetAppHooks(&GameAppHooks());
+    auto* view = new C3DWindow(GetDesktopWindow());
+    SetGalaxyMapView(view);
+    const std::filesystem::path folder = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    Shell().skipFirstGameReset = 0;
+    CComponentDef part;
+    part.SetString("Name", "TestCoil");
+    part.SetInt("ComponentClass", 1);
+    part.SetString("Model", "CoilDriver");
+    // A picture name no file of the game has: the thumbnail is drawn.
+    part.SetString("Thumbnail", "TestCoilPicture");
+    part.CacheValues();
+    human->Race().baseColor = 0xFF204080u;
+    human->Race().trimColor = 0xFFC0C0C0u;
+
+    const std::string name = EnsureComponentThumbnail(&part, "S0");
+    const auto drawn = gfx::Ref<gfx::Texture>::Adopt(FindCachedTexture(name.c_str()));
+    ASSERT_TRUE(drawn) << name;
+    struct Game {
+        const char* what;
+        uint32_t baseColour;
+        bool samePicture;
+    } games[] = {{"the same player loaded again", 0xFF204080u, true},
+                 {"a player of another colour", 0xFF802010u, false}};
+    for (const Game& game : games) {
+        SCOPED_TRACE(game.what);
+        UIResetForNewGame();
+        EXPECT_FALSE(IsTextureCached(name.c_str())) << "the reset empties the cache";
+        human->Race().baseColor = game.baseColour;
+        EXPECT_EQ(EnsureComponentThumbnail(&part, "S0"), name);
+        const auto shown = gfx::Ref<gfx::Texture>::Adopt(FindCachedTexture(name.c_str()));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown.Get() == drawn.Get(), game.samePicture);
+    }
+
+    std::filesystem::current_path(folder);
+    ReleaseCachedTextures("");
+    Shell().componentThumbnails.clear();
     SetGalaxyMapView(nullptr);
     GetDesktopWindow()->RemoveChild(view);
     delete view;
