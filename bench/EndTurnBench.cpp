@@ -30,7 +30,9 @@
 // play, from the game menu's Load. The goals: a later load under 250 ms, the first under 0.5 s.
 // Beside the time: the CPU time, the frames, and the milliseconds of the saved game's reading
 // (read_ms), of letting the old game's interface go and beginning the new one's (interface_ms:
-// screens, the map's scene) and of the frames drawn (frames_ms).
+// screens, the map's scene) and of the frames drawn (frames_ms); main_cpu_ms is the CPU time of the
+// program's main thread alone (the load's own path, without the rasteriser's and workers' threads),
+// which a busy machine inflates least.
 #include "ScriptedPlayer.h"
 
 #include "ChildFigures.h"
@@ -477,24 +479,26 @@ bool OfferOnlySave(const std::string& name) {
 struct LoadFigures {
     double wallMs = 0;
     double cpuMs = 0;
+    double mainCpuMs = 0;
     double frames = 0;
     double readMs = 0;
     double interfaceMs = 0;
     double framesMs = 0;
     double ok = 0;
-    static constexpr size_t kCount = 7;
+    static constexpr size_t kCount = 8;
     void To(double (&figures)[kCount]) const {
-        const double values[kCount] = {wallMs, cpuMs, frames, readMs, interfaceMs, framesMs, ok};
+        const double values[kCount] = {wallMs, cpuMs, mainCpuMs, frames, readMs, interfaceMs, framesMs, ok};
         std::copy(std::begin(values), std::end(values), std::begin(figures));
     }
     void From(const double (&figures)[kCount]) {
         wallMs = figures[0];
         cpuMs = figures[1];
-        frames = figures[2];
-        readMs = figures[3];
-        interfaceMs = figures[4];
-        framesMs = figures[5];
-        ok = figures[6];
+        mainCpuMs = figures[2];
+        frames = figures[3];
+        readMs = figures[4];
+        interfaceMs = figures[5];
+        framesMs = figures[6];
+        ok = figures[7];
     }
 };
 
@@ -525,6 +529,7 @@ LoadFigures PlayLoad(ScriptedPlayer& hands, int32_t turn) {
     const uint64_t framesBefore = GetFrameCounters().frames;
     const double wallStart = ClockMs(CLOCK_MONOTONIC);
     const double cpuStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainCpuStart = ClockMs(CLOCK_THREAD_CPUTIME_ID);
     hands.PushClickUnstepped(x, y);
     // The click is taken by the first pass; the loaded game is looked at after each pass.
     bool taken = false;
@@ -536,6 +541,7 @@ LoadFigures PlayLoad(ScriptedPlayer& hands, int32_t turn) {
     }
     figures.wallMs = ClockMs(CLOCK_MONOTONIC) - wallStart;
     figures.cpuMs = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    figures.mainCpuMs = ClockMs(CLOCK_THREAD_CPUTIME_ID) - mainCpuStart;
     figures.frames = static_cast<double>(GetFrameCounters().frames - framesBefore);
     const TurnTimingSnapshot work = ReadTurnTimings() - before;
     figures.readMs = work.Milliseconds(TurnTimingKind::SaveRead);
@@ -637,6 +643,7 @@ void BM_LoadAsPlayed(benchmark::State& state) {
         }
         state.SetIterationTime(figures.wallMs / 1000.0);
         sum.cpuMs += figures.cpuMs;
+        sum.mainCpuMs += figures.mainCpuMs;
         sum.frames += figures.frames;
         sum.readMs += figures.readMs;
         sum.interfaceMs += figures.interfaceMs;
@@ -645,6 +652,7 @@ void BM_LoadAsPlayed(benchmark::State& state) {
     }
     const auto n = static_cast<double>(std::max<int64_t>(passes, 1));
     state.counters["cpu_ms"] = sum.cpuMs / n;
+    state.counters["main_cpu_ms"] = sum.mainCpuMs / n;
     state.counters["frames"] = sum.frames / n;
     state.counters["read_ms"] = sum.readMs / n;
     state.counters["interface_ms"] = sum.interfaceMs / n;
