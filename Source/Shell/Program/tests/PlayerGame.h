@@ -1310,6 +1310,39 @@ protected:
         }
     }
 
+    // From the end of a game to the end of the program, as a player leaves: the title once it offers
+    // Quit, then Quit; the program's loop ends by itself after the close's teardown (the workers
+    // stopped, the galaxy freed), with exit code 0.
+    void QuitAtTheTitle(const std::string& shot) {
+        ASSERT_TRUE(player.StepUntil(
+            [this] {
+                player.AnswerPopups(0, 1, &answered);
+                return HasFailure() || (player.IsShown("Quit_Btn") && player.IsReachable("Quit_Btn") &&
+                                        player.FindControl("Quit_Btn")->IsDisabled() == 0);
+            },
+            kNewGameFrames))
+            << "the end of the game did not lead to the title";
+        player.Shot(shot);
+        const WindowRect& rect = player.FindControl("Quit_Btn")->GetScreenRect();
+        const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        player.MoveMouse(x, y);
+        player.PushClickUnstepped(x, y);
+        bool ended = false;
+        for (int32_t frame = 0; frame < kTitleFrames && !ended; ++frame) {
+            ended = !RunLoopPass();
+            player.AdvanceClock();
+        }
+        ASSERT_TRUE(ended) << "the title's Quit did not end the program";
+        // What the window's close does was done before the loop ended.
+        EXPECT_TRUE(Shell().tornDown) << "the loop ended without the close's teardown";
+        EXPECT_FALSE(IsGalaxyThreadRunning());
+        EXPECT_EQ(GetGalaxy(), nullptr) << "the galaxy outlived the program's loop";
+        const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
+        EXPECT_NE(log.find("Posting WM_CLOSE message."), std::string::npos);
+        EXPECT_NE(log.find("GameUninitialize end"), std::string::npos);
+        EXPECT_EQ(LeaveEndedProgram(), 0);
+    }
+
     int32_t RunUntilTheProgramEnds(int32_t maxFrames) {
         for (int32_t frame = 0; frame < maxFrames; ++frame) {
             if (!RunLoopPass()) {

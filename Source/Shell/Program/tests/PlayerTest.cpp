@@ -725,33 +725,7 @@ TEST_F(PlayerTest, TheTitlesQuitAfterARetiredGameTearsTheProgramDown) {
     ASSERT_TRUE(player.ClickControl("MessageBox_Button_Cancel")) << "the yes-or-no question has no Yes";
     ASSERT_NE(player.WaitForControl("Summary_Done_Button", kTurnFrames), nullptr) << "no end summary";
     ASSERT_TRUE(player.ClickControl("Summary_Done_Button"));
-    ASSERT_TRUE(player.StepUntil(
-        [this] {
-            player.AnswerPopups(0, 1, &answered);
-            return HasFailure() || (player.IsShown("Quit_Btn") && player.IsReachable("Quit_Btn") &&
-                                    player.FindControl("Quit_Btn")->IsDisabled() == 0);
-        },
-        kNewGameFrames))
-        << "the end of the game did not lead to the title";
-    player.Shot("title-after-retiring");
-    const WindowRect& rect = player.FindControl("Quit_Btn")->GetScreenRect();
-    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-    player.MoveMouse(x, y);
-    player.PushClickUnstepped(x, y);
-    bool ended = false;
-    for (int32_t frame = 0; frame < kTitleFrames && !ended; ++frame) {
-        ended = !RunLoopPass();
-        player.AdvanceClock();
-    }
-    ASSERT_TRUE(ended) << "the title's Quit did not end the program";
-    // What the window's close does was done before the loop ended.
-    EXPECT_TRUE(Shell().tornDown) << "the loop ended without the close's teardown";
-    EXPECT_FALSE(IsGalaxyThreadRunning());
-    EXPECT_EQ(GetGalaxy(), nullptr) << "the galaxy outlived the program's loop";
-    const std::string log = TempFolder::ReadFile(UserFile("debug.err"));
-    EXPECT_NE(log.find("Posting WM_CLOSE message."), std::string::npos);
-    EXPECT_NE(log.find("GameUninitialize end"), std::string::npos);
-    EXPECT_EQ(LeaveEndedProgram(), 0);
+    ASSERT_NO_FATAL_FAILURE(QuitAtTheTitle("title-after-retiring"));
 }
 
 // The large minimap, opened from the minimap's zoom button, stands over the map; a key that opens
