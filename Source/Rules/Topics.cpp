@@ -81,7 +81,7 @@ public:
             *m_band = std::atoi(text);
         } else if (IsNamed(node.name(), "Text")) {
             if (*m_band >= 0 && *m_band <= 2) {
-                if (CTopicPhrase* phrase = m_topic->MakePhrase(m_speaker, m_listener, *m_band)) {
+                if (CTopicPhrase* phrase = m_topic->GetPhrase(m_speaker, m_listener, *m_band)) {
                     CTopicPhrase replacement;
                     replacement.SetText(text);
                     *phrase = replacement;
@@ -164,25 +164,13 @@ const std::string& CTopicPhrase::GetRandomText(RuntimeRandom& generator) const {
     return m_alternatives[static_cast<size_t>(generator.Next()) % m_alternatives.size()];
 }
 
-CTopic::CTopic(int32_t raceCount) : m_raceCount(raceCount > 0 ? raceCount : 1) {}
+CTopic::CTopic(int32_t raceCount)
+    : m_raceCount(raceCount > 0 ? raceCount : 1),
+      m_phrases(static_cast<size_t>(m_raceCount) * static_cast<size_t>(m_raceCount) * 3) {}
 
 CTopicPhrase* CTopic::GetPhrase(int32_t speaker, int32_t listener, int32_t band) {
-    size_t slot = 0;
-    if (!SlotOf(speaker, listener, band, &slot)) {
-        return nullptr;
-    }
-    auto found = m_phrases.find(slot);
-    return found != m_phrases.end() ? &found->second : nullptr;
-}
-
-CTopicPhrase* CTopic::MakePhrase(int32_t speaker, int32_t listener, int32_t band) {
-    size_t slot = 0;
-    return SlotOf(speaker, listener, band, &slot) ? &m_phrases[slot] : nullptr;
-}
-
-bool CTopic::SlotOf(int32_t speaker, int32_t listener, int32_t band, size_t* slot) const {
     if (band < 0 || band > 2) {
-        return false;
+        return nullptr;
     }
     uint32_t count = static_cast<uint32_t>(m_raceCount);
     uint32_t generic = static_cast<uint32_t>(Races().genericRace);
@@ -190,10 +178,9 @@ bool CTopic::SlotOf(int32_t speaker, int32_t listener, int32_t band, size_t* slo
     uint32_t l = static_cast<uint32_t>(listener) < count ? static_cast<uint32_t>(listener) : generic;
     // A generic race registered beyond this topic's table has no slot here.
     if (s >= count || l >= count) {
-        return false;
+        return nullptr;
     }
-    *slot = (static_cast<size_t>(s) * count + l) * 3 + static_cast<size_t>(band);
-    return true;
+    return &m_phrases[(static_cast<size_t>(s) * count + l) * 3 + static_cast<size_t>(band)];
 }
 
 bool CTopic::NameEquals(const std::string& text) const {

@@ -7,7 +7,6 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,11 +43,8 @@ public:
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
     int32_t GetRaceCount() const { return m_raceCount; }
-    // The phrase written for (speaker, listener, band), or null; races outside the table stand for
-    // the generic race.
+    // The slot of (speaker, listener, band); races outside the table stand for the generic race.
     CTopicPhrase* GetPhrase(int32_t speaker, int32_t listener, int32_t band);
-    // The same slot, made empty when nothing was written there yet; null outside the table.
-    CTopicPhrase* MakePhrase(int32_t speaker, int32_t listener, int32_t band);
     // The name equals the text without regard to case.
     bool NameEquals(const std::string& text) const;
 
@@ -58,13 +54,8 @@ public:
 
 private:
     std::string m_name;
-    // The slot's number (speaker, then listener, then band); false outside the table.
-    bool SlotOf(int32_t speaker, int32_t listener, int32_t band, size_t* slot) const;
-
     int32_t m_raceCount;
-    // Only the slots written: a topic has text for a few of its race pairs, and the whole table
-    // of every topic would hold megabytes of empty phrases.
-    std::map<size_t, CTopicPhrase> m_phrases;
+    std::vector<CTopicPhrase> m_phrases; // speaker, then listener, then band
 };
 
 using TopicList = std::vector<std::unique_ptr<CTopic>>;
