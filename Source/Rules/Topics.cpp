@@ -81,7 +81,7 @@ public:
             *m_band = std::atoi(text);
         } else if (IsNamed(node.name(), "Text")) {
             if (*m_band >= 0 && *m_band <= 2) {
-                if (CTopicPhrase* phrase = m_topic->GetPhrase(m_speaker, m_listener, *m_band)) {
+                if (CTopicPhrase* phrase = m_topic->PhraseSlot(m_speaker, m_listener, *m_band)) {
                     CTopicPhrase replacement;
                     replacement.SetText(text);
                     *phrase = replacement;
@@ -164,13 +164,11 @@ const std::string& CTopicPhrase::GetRandomText(RuntimeRandom& generator) const {
     return m_alternatives[static_cast<size_t>(generator.Next()) % m_alternatives.size()];
 }
 
-CTopic::CTopic(int32_t raceCount)
-    : m_raceCount(raceCount > 0 ? raceCount : 1),
-      m_phrases(static_cast<size_t>(m_raceCount) * static_cast<size_t>(m_raceCount) * 3) {}
+CTopic::CTopic(int32_t raceCount) : m_raceCount(raceCount > 0 ? raceCount : 1) {}
 
-CTopicPhrase* CTopic::GetPhrase(int32_t speaker, int32_t listener, int32_t band) {
+int64_t CTopic::SlotIndex(int32_t speaker, int32_t listener, int32_t band) const {
     if (band < 0 || band > 2) {
-        return nullptr;
+        return -1;
     }
     uint32_t count = static_cast<uint32_t>(m_raceCount);
     uint32_t generic = static_cast<uint32_t>(Races().genericRace);
@@ -178,9 +176,20 @@ CTopicPhrase* CTopic::GetPhrase(int32_t speaker, int32_t listener, int32_t band)
     uint32_t l = static_cast<uint32_t>(listener) < count ? static_cast<uint32_t>(listener) : generic;
     // A generic race registered beyond this topic's table has no slot here.
     if (s >= count || l >= count) {
-        return nullptr;
+        return -1;
     }
-    return &m_phrases[(static_cast<size_t>(s) * count + l) * 3 + static_cast<size_t>(band)];
+    return (static_cast<int64_t>(s) * count + l) * 3 + band;
+}
+
+CTopicPhrase* CTopic::GetPhrase(int32_t speaker, int32_t listener, int32_t band) {
+    const int64_t slot = SlotIndex(speaker, listener, band);
+    const auto found = slot >= 0 ? m_phrases.find(slot) : m_phrases.end();
+    return found != m_phrases.end() ? &found->second : nullptr;
+}
+
+CTopicPhrase* CTopic::PhraseSlot(int32_t speaker, int32_t listener, int32_t band) {
+    const int64_t slot = SlotIndex(speaker, listener, band);
+    return slot >= 0 ? &m_phrases[slot] : nullptr;
 }
 
 bool CTopic::NameEquals(const std::string& text) const {

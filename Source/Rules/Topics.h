@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,8 +44,11 @@ public:
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
     int32_t GetRaceCount() const { return m_raceCount; }
-    // The slot of (speaker, listener, band); races outside the table stand for the generic race.
+    // The phrase in the slot of (speaker, listener, band), null while the slot is empty; races
+    // outside the table stand for the generic race.
     CTopicPhrase* GetPhrase(int32_t speaker, int32_t listener, int32_t band);
+    // The slot's phrase, made empty when the slot has none yet; null outside the table.
+    CTopicPhrase* PhraseSlot(int32_t speaker, int32_t listener, int32_t band);
     // The name equals the text without regard to case.
     bool NameEquals(const std::string& text) const;
 
@@ -53,9 +57,14 @@ public:
     int32_t source = 0;
 
 private:
+    // The index of the slot in the table (speaker, then listener, then band), or -1 outside it.
+    int64_t SlotIndex(int32_t speaker, int32_t listener, int32_t band) const;
+
     std::string m_name;
     int32_t m_raceCount;
-    std::vector<CTopicPhrase> m_phrases; // speaker, then listener, then band
+    // Only the slots a file wrote: a topic is written for a few of the table's race pairs, and
+    // the whole table of every topic read at a game's start cost megabytes of empty phrases.
+    std::unordered_map<int64_t, CTopicPhrase> m_phrases;
 };
 
 using TopicList = std::vector<std::unique_ptr<CTopic>>;
