@@ -2,6 +2,7 @@
 #include "Shell/ObjectThumbnails.h"
 
 #include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/LogoPath.h"
 #include "Graphics/OffscreenScene.h"
@@ -74,11 +75,15 @@ std::string EnsureComponentThumbnail(const CComponentDef* component, const char*
     classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
     const uint32_t colour0 = civ != nullptr ? civ->Race().baseColor : 0xFFFFFFFFu;
     const uint32_t colour1 = civ != nullptr ? civ->Race().trimColor : 0xFFD0D0D0u;
-    // The picture depends on the model, its style and the two colours alone: one drawn from the same
-    // for an earlier game is the picture this one would draw.
+    // The picture depends on the model's file, its style, the two colours and the mods (which may
+    // bring other pictures for the model) alone: one drawn from the same for an earlier game is the
+    // picture this one would draw.
+    const std::string modelFile = "./gfx/models/" + modelPrefix + "_" + model + ".x";
+    const char* registered = ResourceManagerFindFile(modelFile.c_str());
     char colours[24];
     std::snprintf(colours, sizeof colours, "%08X %08X", static_cast<unsigned>(colour0), static_cast<unsigned>(colour1));
-    const std::string drawnFrom = modelPrefix + "_" + model + " " + colours;
+    const std::string drawnFrom = (registered != nullptr ? std::string(registered) : modelFile) + " " + modelPrefix +
+                                  " " + colours + (GameFolders().ModsEnabled() ? " mods" : "");
     std::map<std::string, DrawnThumbnail>& drawn = Shell().componentThumbnails;
     if (const auto found = drawn.find(name);
         found != drawn.end() && found->second.drawnFrom == drawnFrom && found->second.texture) {
