@@ -337,7 +337,15 @@ void GlDevice::SyncForRead(TexelStore& store) {
 Result GlDevice::DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
                          uint32_t stencil) {
     FlushBatch();
-    if (!BindTarget()) {
+    const std::vector<Rect> areas = ClearAreas(State().viewport, rectCount, rects);
+    // A fresh target cleared whole needs no zeroes first (the sky's six faces were zeroed on the
+    // main thread only to be cleared again; the back buffer always has its picture).
+    Surface* rt = CurrentRenderTarget();
+    const bool whole = (flags & clear::Target) != 0 && rt != nullptr && rt != BackBufferSurface() &&
+                       areas.size() == 1 && areas[0].left <= 0 && areas[0].top <= 0 &&
+                       areas[0].right >= static_cast<int32_t>(rt->Width()) &&
+                       areas[0].bottom >= static_cast<int32_t>(rt->Height());
+    if (!BindTarget(whole)) {
         return kFail;
     }
     Color c = Color::FromArgb(color);
@@ -348,7 +356,7 @@ Result GlDevice::DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFFFFFFFFu);
-    for (const Rect& r : ClearAreas(State().viewport, rectCount, rects)) {
+    for (const Rect& r : areas) {
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (flags & clear::Target) {
             glClearNamedFramebufferfv(m_targetFbo, GL_COLOR, 0, rgba);

@@ -132,7 +132,8 @@ private:
     };
 
     void InitGl();
-    bool BindTarget();
+    // Binds the current render target; wholeClear when the caller clears all of it next.
+    bool BindTarget(bool wholeClear = false);
     // The multisampled colour and depth-stencil buffers of the back buffer's size, when the present
     // parameters ask for samples; false when the GL cannot make them.
     bool CreateMultisampleTargets(const PresentParams& params);

@@ -365,9 +365,9 @@ Result GlDevice::DoDraw(const DrawRequest& d) {
     return kOk;
 }
 
-bool GlDevice::BindTarget() {
+bool GlDevice::BindTarget(bool wholeClear) {
     Surface* rt = CurrentRenderTarget();
-    if (rt == nullptr || !EnsureGlTexture(rt->Store())) {
+    if (rt == nullptr || !EnsureGlTexture(rt->Store(), wholeClear ? static_cast<int32_t>(rt->LevelIndex()) : -1)) {
         return false;
     }
     Surface* ds = CurrentDepthStencil();

@@ -65,7 +65,7 @@ GLuint MakeTexture(GLenum target, const GlFormat& g, uint32_t levels) {
 
 } // namespace
 
-bool EnsureGlTexture(TexelStore& store) {
+bool EnsureGlTexture(TexelStore& store, int32_t wholeLevel) {
     GlFormat g = GlFormatOf(store.GetFormat());
     if (g.internalFormat == 0) {
         return false;
@@ -84,8 +84,9 @@ bool EnsureGlTexture(TexelStore& store) {
             if (store.HoldsCpuCopy()) {
                 glTextureSubImage2D(store.gpuName, static_cast<GLint>(i), 0, 0, static_cast<GLsizei>(l.width),
                                     static_cast<GLsizei>(l.height), g.format, g.type, l.bytes.data());
-            } else {
-                // A render target without a copy starts as the zeroed image a copy would have held.
+            } else if (static_cast<int32_t>(i) != wholeLevel) {
+                // A render target without a copy starts as the zeroed image a copy would have held;
+                // a level the caller is about to clear whole needs no zeroes first.
                 glClearTexImage(store.gpuName, static_cast<GLint>(i), g.format, g.type, nullptr);
             }
         }

@@ -20,9 +20,11 @@ struct GlFormat {
 
 GlFormat GlFormatOf(Format f);
 
-// Makes the GL texture when there is none and uploads the CPU copy when it changed; then lets the
-// copy go where the store's kind allows it. False when the store's format has no GL form.
-bool EnsureGlTexture(TexelStore& store);
+// Makes the GL texture when there is none and uploads the CPU copy when it changed (a store without
+// a copy starts zeroed, but for the level the caller is about to clear whole: wholeLevel, -1 for
+// none); then lets the copy go where the store's kind allows it. False when the store's format has
+// no GL form.
+bool EnsureGlTexture(TexelStore& store, int32_t wholeLevel = -1);
 // The same for the other kinds of texture, read only by shader programs.
 bool EnsureGlCubeTexture(CubeTexture& cube);
 bool EnsureGlVolumeTexture(VolumeTexture& volume);

@@ -372,6 +372,29 @@ TEST_F(GlDeviceTest, ImagesTheDeviceHoldsKeepNoCopyUntilLocked) {
     EXPECT_FALSE(target->Store().HoldsCpuCopy());
 }
 
+TEST_F(GlDeviceTest, AFreshTargetClearedInPartKeepsZeroesAroundThePart) {
+    Ref<Surface> back;
+    device->GetRenderTarget(0, back.Out());
+    const Rect top{0, 0, 32, 16};
+    struct Case {
+        const Rect* rect; // null: the whole target
+        uint32_t below;   // the pixel in the lower half after the clear
+    };
+    for (const Case& c : {Case{nullptr, kBlue}, Case{&top, 0u}}) {
+        Ref<Texture> fresh;
+        ASSERT_EQ(device->CreateTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, fresh.Out()),
+                  kOk);
+        Ref<Surface> level;
+        fresh->GetSurfaceLevel(0, level.Out());
+        ASSERT_EQ(device->SetRenderTarget(0, level.Get()), kOk);
+        device->Clear(c.rect != nullptr ? 1 : 0, c.rect, clear::Target, kBlue, 1.0f, 0);
+        ASSERT_EQ(device->SetRenderTarget(0, back.Get()), kOk);
+        const auto pixels = ReadTarget(level.Get());
+        EXPECT_EQ(pixels[4 * 32 + 5], kBlue);
+        EXPECT_EQ(pixels[24 * 32 + 5], c.below) << (c.rect != nullptr ? "cleared in part" : "cleared whole");
+    }
+}
+
 TEST_F(GlDeviceTest, FrontBufferHoldsWhatWasPresented) {
     device->Clear(0, nullptr, clear::Target, kGreen, 1.0f, 0);
     ASSERT_EQ(device->Present(), kOk);
