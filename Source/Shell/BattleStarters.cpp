@@ -155,6 +155,13 @@ void UIInstantBattle(classStarShip* attacker, classStarShip* defender, int32_t a
     // the damage itself is in the ships already.
     SettleFleetAfterBattle(attacker);
     SettleFleetAfterBattle(defender);
+    // Nothing shows this battle: the marks go before the ships die, or the map would keep a dead
+    // ship's picture for a battle that never plays (it keeps a marked ship's through its death).
+    for (classStarShip* ship : {attacker, defender}) {
+        if (ship != nullptr) {
+            ship->SetBattle(0);
+        }
+    }
     // A ship is destroyed as the unshown battle of the model destroys it (counted as lost).
     if (attackerDestroyed != 0 && attacker != nullptr && !attacker->IsFleet()) {
         attacker->Destroy(1);

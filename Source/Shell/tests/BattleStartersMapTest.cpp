@@ -75,6 +75,29 @@ TEST_F(BattleStartersMapTest, WithoutTheCameraWaitTheBattleIsStillDrawnOnTheMapA
     EXPECT_EQ(g_bPreventMoveShip, 0);
 }
 
+// A battle settled at once (battles not shown) takes the dead ship's picture off the map at once,
+// as a shown battle does at its end.
+TEST_F(BattleStartersMapTest, ABattleSettledAtOnceTakesTheDeadShipOffTheMap) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    hooks.Preferences().SetInt("GameOptions", "BattleType", 0);
+    classStarShip* attacker = AddShip(0, 4, 2, 3);
+    classStarShip* defender = AddShip(1, 5, 2, 2);
+    Attach(attacker, "ShipSettledA");
+    Attach(defender, "ShipSettledD");
+    ASSERT_NE(Find(defender), nullptr);
+    ASSERT_FALSE(Find(defender)->IsHidden());
+    // As the model marks both before it hands the battle over.
+    attacker->SetBattle(1);
+    defender->SetBattle(1);
+    UISimpleShipBattle(attacker, defender, 0, 1, 10, 0, nullptr);
+    EXPECT_TRUE(defender->IsDestroyed());
+    ISceneNode* left = Find(defender);
+    EXPECT_TRUE(left == nullptr || left->IsHidden()) << "the dead ship's picture stays on the map";
+    ASSERT_NE(Find(attacker), nullptr);
+    EXPECT_FALSE(Find(attacker)->IsHidden());
+    EXPECT_EQ(defender->GetBattle(), 0);
+}
+
 TEST_F(BattleStartersMapTest, ATerrorStarStrikeWatchedOnTheMapBeginsWhenTheCameraHasComeToTheTerrorStar) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     hooks.Preferences().SetInt("GameOptions", "BattleType", 1);
