@@ -35,6 +35,7 @@ void IGameFlowHooks::StopGalaxyCreationThread() {}
 NewGameSetup* IGameFlowHooks::SetupRecord() {
     return nullptr;
 }
+void IGameFlowHooks::DrawRandomSetupChoices(NewGameSetup&) {}
 void IGameFlowHooks::SaveGameSetupPreferences() {}
 void IGameFlowHooks::BeginGame() {}
 void IGameFlowHooks::UpdateSoundFades() {}

@@ -40,6 +40,8 @@ public:
     // The new-game setup record the setup screens fill and the galaxy creation reads; the shell
     // keeps it. Null without one (the default keeps no record).
     virtual NewGameSetup* SetupRecord();
+    // The galaxy settings a quick start read that stand on a random choice are drawn.
+    virtual void DrawRandomSetupChoices(NewGameSetup& setup);
     virtual void SaveGameSetupPreferences();
     virtual void BeginGame();
 

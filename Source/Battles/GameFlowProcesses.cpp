@@ -259,6 +259,7 @@ void CQuickCreateNewGameProcess::OnUpdate(int32_t elapsedMs) {
     // Without a shell there is no setup record to fill; the quick start's choices go nowhere.
     if (NewGameSetup* setup = flow.SetupRecord()) {
         ReadQuickStartSetup(*setup);
+        flow.DrawRandomSetupChoices(*setup);
     }
     flow.ResetNamedEvent(kBeginCreateCiv);
     flow.ResetNamedEvent(kGalaxyCreated);

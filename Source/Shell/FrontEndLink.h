@@ -46,6 +46,13 @@ public:
     // Whether the opponents page had random intelligence on when the game was started; the galaxy
     // creation's thread asks, so the answer is a copy taken on the main thread.
     virtual bool IsRandomIntelligence() { return false; }
+    // The galaxy page's choice on one of its spinners (kinds 0 to 7: size, anomalies, star density,
+    // technology rate, stars, planets, habitable planets, asteroid fields): stores the index and
+    // answers whether it is the random item. False, storing nothing, without the page.
+    virtual bool GetSpinnerChoice(int32_t /*kind*/, int32_t* /*index*/) { return false; }
+    // Each galaxy spinner left on its random item gives the record one of its real items (a quick
+    // start reads the preferences, which keep the random items as the player left them).
+    virtual void DrawRandomSetupChoices(NewGameSetup& /*setup*/) {}
     // A game record of the high-score file reader, for the high scores screen.
     virtual void AddHighScoreRecord(const CPropertyBucket& /*record*/) {}
     // A tutorial file's root element, for the tutorial table.

@@ -226,6 +226,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_GAME_FLOW, RestartGalaxyCreationThread),
         ANSWERED(HOOKS_GAME_FLOW, StopGalaxyCreationThread),
         ANSWERED(HOOKS_GAME_FLOW, SetupRecord),
+        ANSWERED(HOOKS_GAME_FLOW, DrawRandomSetupChoices),
         ANSWERED(HOOKS_GAME_FLOW, SaveGameSetupPreferences),
         ANSWERED(HOOKS_GAME_FLOW, BeginGame),
         ANSWERED(HOOKS_GAME_FLOW, UpdateSoundFades),

@@ -58,6 +58,7 @@
 
 #include <pugixml.hpp>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -263,8 +264,25 @@ void ShellGameFlowHooks::StopGalaxyCreationThread() {
     KillGalaxyThread();
 }
 
+void ShellGameFlowHooks::DrawRandomSetupChoices(NewGameSetup& setup) {
+    FrontEndScreens().DrawRandomSetupChoices(setup);
+}
+
 void ShellGameFlowHooks::SaveGameSetupPreferences() {
-    SaveGalaxySetupOptions(m_setup, GameFolders().Preferences());
+    IniSettings& prefs = GameFolders().Preferences();
+    SaveGalaxySetupOptions(m_setup, prefs);
+    if (m_setup.campaign != nullptr) {
+        return;
+    }
+    // The galaxy page's spinners, in the order the page names them.
+    static const char* const kSpinnerKeys[] = {"GalaxySize", "NumAnomalies", "StarDensity",      "TechnologyRate",
+                                               "NumStars",   "NumPlanets",   "HabitablePlanets", "NumAsteroidFields"};
+    for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(kSpinnerKeys)); ++kind) {
+        int32_t index = 0;
+        if (FrontEndScreens().GetSpinnerChoice(kind, &index)) {
+            prefs.SetInt("GalaxySetup", kSpinnerKeys[kind], index);
+        }
+    }
 }
 
 void ShellGameFlowHooks::SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,

@@ -28,7 +28,10 @@ public:
     void StopGalaxyCreationThread() override;
     // The new-game record the set-up screens fill and the creation thread reads.
     NewGameSetup* SetupRecord() override { return &m_setup; }
-    // The new game's choices are kept in the preferences for the next one.
+    // The galaxy page's spinners on their random items draw the record's settings.
+    void DrawRandomSetupChoices(NewGameSetup& setup) override;
+    // The new game's choices are kept in the preferences for the next one; a galaxy spinner left on
+    // its random item is kept as random, not as the setting drawn for this game.
     void SaveGameSetupPreferences() override;
     // The created galaxy's play begins (UIBeginGame).
     void BeginGame() override;

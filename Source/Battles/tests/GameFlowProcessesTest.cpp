@@ -44,6 +44,11 @@ public:
     bool IsNamedEventSignalled(const std::string& name) override { return signalled.count(name) != 0; }
     bool WaitForNamedEvent(const std::string& name, uint32_t) override { return IsNamedEventSignalled(name); }
     NewGameSetup* SetupRecord() override { return &setup; }
+    void DrawRandomSetupChoices(NewGameSetup& drawn) override {
+        // What the galaxy page would draw for a spinner left on random, after the preferences' value.
+        calls.push_back("DrawRandomSetupChoices of size " + std::to_string(drawn.galaxySize));
+        drawn.galaxySize = 1;
+    }
     void BeginGame() override {
         calls.push_back("BeginGame");
         // What the interface begins on: a galaxy readied for play or not.
@@ -169,7 +174,9 @@ TEST_F(GameFlowTest, TheQuickStartReadsThePreferencesAndHandsOverToANewGame) {
     prefs.SetInt("OpponentSetup", "NumOpponents", 2);
     flow.windows = true;
     Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
-    EXPECT_EQ(flow.setup.galaxySize, 4);
+    // The spinners the player left on random are drawn after the preferences are read.
+    EXPECT_TRUE(Called("DrawRandomSetupChoices of size 4"));
+    EXPECT_EQ(flow.setup.galaxySize, 1);
     EXPECT_EQ(flow.setup.gameOptions[2], 0);
     EXPECT_EQ(flow.setup.victorySwitches[1], 0);
     EXPECT_EQ(flow.setup.slotActive[12], 0) << "the custom race plays only as the player's race";
@@ -192,7 +199,7 @@ TEST_F(GameFlowTest, TheQuickStartAfterACustomMapGamePlaysAStandardGalaxy) {
     flow.windows = true;
     Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
     EXPECT_TRUE(flow.setup.customMapPath.empty());
-    EXPECT_EQ(flow.setup.galaxySize, 2);
+    EXPECT_TRUE(Called("DrawRandomSetupChoices of size 2"));
 }
 
 TEST_F(GameFlowTest, TheQuickStartReadsThePlayersRaceFileWithoutLosingAShippedRace) {

@@ -159,6 +159,20 @@ bool FrontEndScreensLink::IsRandomIntelligence() {
     return IsCommittedRandomIntelligence();
 }
 
+bool FrontEndScreensLink::GetSpinnerChoice(int32_t kind, int32_t* index) {
+    CGalaxyWnd* page = GetGalaxyPage();
+    return page != nullptr && page->GetSpinnerChoice(kind, index);
+}
+
+void FrontEndScreensLink::DrawRandomSetupChoices(NewGameSetup& setup) {
+    if (CGalaxyWnd* page = GetGalaxyPage()) {
+        if (page->IsCreated() == 0) {
+            page->Create();
+        }
+        page->DrawRandomChoices(setup);
+    }
+}
+
 void FrontEndScreensLink::AddHighScoreRecord(const CPropertyBucket& record) {
     if (CHighScoresWnd* scores = GetHighScoresScreen()) {
         scores->AddHighScore(record);

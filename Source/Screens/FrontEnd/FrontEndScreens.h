@@ -23,6 +23,9 @@ public:
     void ShowLoadingScreen() override;
     void CloseLoadingScreen() override;
     bool IsRandomIntelligence() override;
+    // The galaxy page's (made when it is not yet).
+    bool GetSpinnerChoice(int32_t kind, int32_t* index) override;
+    void DrawRandomSetupChoices(NewGameSetup& setup) override;
     // To the high scores screen, when it exists.
     void AddHighScoreRecord(const CPropertyBucket& record) override;
     // Into the tutorial table.

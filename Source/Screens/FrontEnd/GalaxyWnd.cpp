@@ -759,21 +759,7 @@ void CGalaxyWnd::CommitSettings() {
     for (int32_t kind = 0; kind < kGalaxySpinnerCount; ++kind) {
         setup->*kSpinnerRows[kind].field = SpinnerIndex(kind);
     }
-    if (m_hasRandom) {
-        // A spinner on its random item takes one of its real items; a list of the random item
-        // alone takes index 0.
-        for (int32_t kind : {kSpinnerHabitable, kSpinnerDensity, kSpinnerAnomalies, kSpinnerTechRate, kSpinnerStars,
-                             kSpinnerPlanets, kSpinnerAsteroids}) {
-            const int32_t last = SpinnerLast(kind);
-            if (SpinnerIndex(kind) == last) {
-                setup->*kSpinnerRows[kind].field = last > 0 ? FrontEndRand() % last : 0;
-            }
-        }
-    }
-    if (SpinnerIndex(kSpinnerSize) == SpinnerLast(kSpinnerSize)) {
-        const int32_t standard = SpinnerLast(kSpinnerSize) + 1 - 2;
-        setup->galaxySize = standard > 0 ? FrontEndRand() % standard : 0;
-    }
+    DrawRandomChoices(*setup);
     const char* map = m_mapCombo != nullptr ? m_mapCombo->GetSelectedText() : nullptr;
     const char* scenario = m_scenarioCombo != nullptr ? m_scenarioCombo->GetSelectedText() : nullptr;
     ApplyCustomMapAndScenario(map != nullptr ? map : m_mapName, scenario != nullptr ? scenario : m_scenarioName);
@@ -789,6 +775,25 @@ void CGalaxyWnd::CommitSettings() {
         if (o.box != nullptr) {
             setup->gameOptions[o.index] = IsFieldChecked(GetObjId(o.box));
         }
+    }
+}
+
+void CGalaxyWnd::DrawRandomChoices(NewGameSetup& setup) {
+    if (m_hasRandom) {
+        // A spinner on its random item takes one of its real items; a list of the random item
+        // alone takes index 0.
+        for (int32_t kind : {kSpinnerHabitable, kSpinnerDensity, kSpinnerAnomalies, kSpinnerTechRate, kSpinnerStars,
+                             kSpinnerPlanets, kSpinnerAsteroids}) {
+            const int32_t last = SpinnerLast(kind);
+            if (SpinnerIndex(kind) == last) {
+                setup.*kSpinnerRows[kind].field = last > 0 ? FrontEndRand() % last : 0;
+            }
+        }
+    }
+    if (SpinnerIndex(kSpinnerSize) == SpinnerLast(kSpinnerSize)) {
+        // The size list ends with its custom and random items.
+        const int32_t standard = SpinnerLast(kSpinnerSize) + 1 - 2;
+        setup.galaxySize = standard > 0 ? FrontEndRand() % standard : 0;
     }
 }
 

@@ -54,6 +54,8 @@ public:
     // False only when every choice equals the record (a random choice always differs).
     bool HasChanged();
     void CommitSettings();
+    // Each spinner on its random item (but the minor races') gives the record one of its real items.
+    void DrawRandomChoices(NewGameSetup& setup);
     void DescribeVictoryConditions();
     void OnCustomMapChanged();
     void OnScenarioChanged();

@@ -10,6 +10,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
@@ -100,6 +101,42 @@ TEST_F(NewGameFlowTest, FromTheTitleScreenToTheNewGamesProcess) {
     // The choices are kept for the next game.
     EXPECT_EQ(GameFolders().Preferences().GetInt("RaceSetup", "PlayerRace", -1), 3);
     SetGameModeInfo(nullptr);
+}
+
+// A spinner the player left on random stays random for the next game: the preferences keep the
+// random item, not the setting drawn for this game, and a quick start from them draws again.
+TEST_F(NewGameFlowTest, ASpinnerLeftOnRandomIsKeptRandomAndAQuickStartDrawsItAgain) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    galaxy->Create();
+    SpinnerWin* anomalies = galaxy->GetSpinner(kSpinnerAnomalies);
+    SpinnerWin* size = galaxy->GetSpinner(kSpinnerSize);
+    ASSERT_TRUE(anomalies != nullptr && size != nullptr);
+    const int32_t randomAnomalies = anomalies->GetItemCount() - 1;
+    const int32_t randomSize = size->GetItemCount() - 1;
+    anomalies->SetIndex(randomAnomalies);
+    size->SetIndex(randomSize);
+    galaxy->GetSpinner(kSpinnerStars)->SetIndex(1);
+    galaxy->CommitSettings();
+    NewGameSetup& setup = *GameFlowHooks().SetupRecord();
+    EXPECT_LT(setup.anomalySetting, randomAnomalies);
+    EXPECT_LT(setup.galaxySize, randomSize - 1) << "neither random nor custom";
+
+    GameFlowHooks().SaveGameSetupPreferences();
+    IniSettings& prefs = GameFolders().Preferences();
+    EXPECT_EQ(prefs.GetInt("GalaxySetup", "NumAnomalies", -1), randomAnomalies);
+    EXPECT_EQ(prefs.GetInt("GalaxySetup", "GalaxySize", -1), randomSize);
+    EXPECT_EQ(prefs.GetInt("GalaxySetup", "NumStars", -1), 1);
+
+    // The quick start reads the random items and the page draws them.
+    setup.anomalySetting = randomAnomalies;
+    setup.galaxySize = randomSize;
+    setup.starSetting = 1;
+    GameFlowHooks().DrawRandomSetupChoices(setup);
+    EXPECT_LT(setup.anomalySetting, randomAnomalies);
+    EXPECT_LT(setup.galaxySize, randomSize - 1);
+    EXPECT_EQ(setup.starSetting, 1);
+    InstallFrontEndScreens(nullptr);
 }
 
 } // namespace
