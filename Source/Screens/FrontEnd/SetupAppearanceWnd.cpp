@@ -221,8 +221,13 @@ void CSetupAppearanceWnd::ApplyToRace() {
     race->SetColours(PackRaceColour(m_colours[kHullColour]), PackRaceColour(m_colours[kTrimColour]),
                      PackRaceColour(m_colours[kEngineColour]), PackRaceColour(m_colours[kRaceColour]),
                      PackRaceColour(m_colours[kInterfaceColour]));
+    // The selected style becomes the race's; with none selected (the race's own style is one the list
+    // does not show, a hidden one) the race keeps its style: a race without one would build ships
+    // with no style's models or pictures.
     const bool chosen = m_styles != nullptr && m_styles->GetFirstSelectedItem() != nullptr;
-    race->SetShipStyle(chosen && galaxy != nullptr ? galaxy->GetShipStyle(m_styles->GetFirstSelectedValue()) : nullptr);
+    if (chosen && galaxy != nullptr) {
+        race->SetShipStyle(galaxy->GetShipStyle(m_styles->GetFirstSelectedValue()));
+    }
     race->SetModuleStyle(m_moduleStyle);
 }
 

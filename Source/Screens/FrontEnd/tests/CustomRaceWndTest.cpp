@@ -9,6 +9,7 @@
 #include "Civs/Civilization.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
+#include "Rules/ShipStyle.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Rules/AbilityOptions.h"
@@ -690,6 +691,29 @@ TEST_F(CustomRaceWndTest, TheColourPickerSendsItsMixToTheSwatchThatAsked) {
     const std::array<float, 4> x = {0.999f, 0.5f, 0.0f, 1.0f};
     EXPECT_EQ(PackSwatchColour(x), 0xFFFF8000u);
     EXPECT_EQ(PackRaceColour(x), 0xFFFE7F00u);
+}
+
+// A race whose style the list does not show (a hidden style) keeps it when a colour is changed: the
+// list then has no selection, which is no choice of a race without a style.
+TEST_F(CustomRaceWndTest, ARaceKeepsAHiddenStyleWhenItsColoursChange) {
+    Make();
+    UseCustomRace("Veiled");
+    CPropertyBucket hiddenStyle;
+    hiddenStyle.AddProperty("Name", "Veiled Style");
+    hiddenStyle.AddProperty("Prefix", "DV");
+    hiddenStyle.AddInt("Hidden", 1);
+    auto* style = new CShipStyle;
+    style->ReadProperties(hiddenStyle);
+    galaxy->AddShipStyle(style);
+    GetCustomRace()->SetShipStyle(style);
+    designer->SelectTab(kTabAppearance);
+    CSetupAppearanceWnd& page = *designer->Appearance();
+    Click(page, page.ButtonId(kHullColour));
+    Click(*picker, picker->Id("ColorPicker_Apply_Button"));
+    EXPECT_EQ(GetCustomRace()->baseColor & 0xFFFFFFu, 0x505050u) << "the colour was taken";
+    EXPECT_EQ(GetCustomRace()->shipStyle, style);
+    GetCustomRace()->SetShipStyle(nullptr);
+    galaxy->RemoveShipStyle("Veiled Style");
 }
 
 TEST_F(CustomRaceWndTest, TheRaceListListsLoadsAndDeletesSavedRaces) {
