@@ -4,7 +4,7 @@ swatches, the custom style button and the place of the colony ship's model view
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, label, list_rows, panel_look
 
 PACKAGE = "CustomApperanceWnd"
 SCREEN = "CSetupAppearanceWnd"
@@ -36,6 +36,7 @@ OBJECTS = [
         states={"Mouse away": panel_look(260, 456, inner=True)}),
     font("CustomApperance_Style_Font", "CustomApperance_Style_Listbox", face=BODY_FACE, size=-12, color=TEXT,
          align=0),
+    list_rows("CustomApperance_Style_Listbox", 260, 14),
     obj("CustomApperance_Style_New_Button", BACK, "Button", x=16, y=540, w=260, h=28, states=button_states(),
         tooltip="Makes a ship style of your own."),
     font("CustomApperance_Style_New_Font", "CustomApperance_Style_New_Button", face=BODY_FACE, size=-12, color=TEXT,

@@ -2,7 +2,7 @@
 and bonuses, and the race's abilities summed (CSetupPoliticalPartyWnd)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, label, list_rows, panel_look
 
 PACKAGE = "CustomPoliticalWnd"
 SCREEN = "CSetupPoliticalPartyWnd"
@@ -26,6 +26,7 @@ OBJECTS = [
         states={"Mouse away": panel_look(240, 524, inner=True)}),
     font("CustomPolitical_Avalible_Font", "CustomPolitical_Avalible_Listbox", face=BODY_FACE, size=-12, color=TEXT,
          align=0),
+    list_rows("CustomPolitical_Avalible_Listbox", 240, 14),
     obj("CustomPolitical_Logo_PictureFrame", BACK, "PictureFrame", x=272, y=48, w=64, h=64),
     *label("CustomPolitical_Name_Title", BACK, 348, 60, 364, 26, size=-16, face=TITLE_FACE),
     *text("CustomPolitical_Discription_FText", 272, 124, 440, 150, TEXT_SECONDARY),

@@ -7,6 +7,8 @@ TEXT = 0xE6EDF5
 TEXT_SECONDARY = 0x9FB2C8
 TEXT_DISABLED = 0x5C6B7D
 ACCENT = 0x48C6FF
+# The accent pressed ("Mouse down"): a selected row.
+PRESSED = 0x2A8FC4
 WARNING = 0xF2C14E
 TITLE_FACE = "BankGothic Md BT"
 BODY_FACE = "Arial"
@@ -42,6 +44,16 @@ def selectable_panel_states(w, h):
     selected = Picture("InnerPanel_Selected.png", (PANEL_PICTURE, PANEL_PICTURE), "inner_panel",
                        colours=(0x223A5C, ACCENT))
     return {"Mouse away": panel_look(w, h, inner=True), "Mouse down": look(selected)}
+
+
+def list_rows(list_name, w, h):
+    """A plain list's rows (its ListBoxEntry): the row under the mouse faintly lit and the selected
+    row in the accent, so that the player sees what the list holds chosen."""
+    def row(state, colour, alpha):
+        return look(Picture(f"ListRow_{state}_{w}x{h}.png", (w, h), "solid", colours=(colour,), alpha=alpha))
+
+    return obj(f"{list_name}_Row", list_name, "ListBoxEntry", x=0, y=0, w=w, h=h,
+               states={"Mouse over": row("Over", ACCENT, 36), "Mouse down": row("Selected", PRESSED, 150)})
 
 
 def button_states(height=BUTTON_SIZE[1]):
