@@ -10,6 +10,8 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 #include "Rules/ShipStyle.h"
+#include "Rules/Topics.h"
+#include "Rules/FlavorTexts.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Rules/AbilityOptions.h"
@@ -66,6 +68,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
         LoadShippedRaces();
+        // The setup screens' topics, read as the program reads them: after the races, before any
+        // screen is made (a page made first reads them only once, with whatever races it then finds).
+        LoadPreGameFlavorTexts(true);
         LoadAbilityOptionTable(ContentDir() + "/Data/English/AbilityBonuses.xml", "", false, nullptr);
         LoadShippedShipStyles({"DividezEmpire.xml", "DominionOfVodo.xml"});
         // The shipped political parties, as the rules loader registers them.
@@ -620,6 +625,7 @@ TEST_F(CustomRaceWndTest, TheOpponentsLevelMovesThePersonalitySliders) {
     designer->SelectTab(kTabPersonality);
     CCustomPersonalityWnd& page = *designer->Personality();
     classCivilization* race = GetCustomRace();
+    ASSERT_NE(FindTopic("CustomRace_Part1_LowAgression", true), nullptr) << "the setup screens' topics were read";
     race->aiAbilities = 50;
     race->financialResources = 60;
     race->description.clear();
